@@ -499,11 +499,6 @@ BlocoChequesEmitidos::BlocoChequesEmitidos(QWidget* dono)
 }
 
 void BlocoChequesEmitidos::poe(QGridLayout* campos, int& linha) {
-    for (const auto& [rotulo, w] : {std::pair{QStringLiteral("Entrada em Dinheiro"), edEntrada},
-                                    std::pair{QStringLiteral("Número de Cheques"), edNroCheques}}) {
-        campos->addWidget(new TLabelZk(rotulo, dono_), linha, 0);
-        campos->addWidget(w, linha++, 1);
-    }
     auto* grupo = new QGroupBox(QStringLiteral("Inclusão dos Cheques"), dono_);
     auto* g = new QGridLayout(grupo);
     int l = 0;
@@ -535,6 +530,9 @@ void BlocoChequesEmitidos::recarrega() {
 
 void BlocoChequesEmitidos::somenteLeitura(bool sim) {
     BlocoCheques::somenteLeitura(sim);
+    // A stored invoice lists its cheques; no next cheque is proposed.
+    if (sim)
+        for (TEditZk* e : {edValorCheque, edData, edBomPara}) e->clear();
     for (QWidget* w : std::initializer_list<QWidget*>{edEntrada, edNroCheques, edData, edBomPara,
                                                       edValorCheque, edNumero, edObservacoes})
         w->setFocusPolicy(sim ? Qt::NoFocus : Qt::StrongFocus);

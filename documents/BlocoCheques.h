@@ -126,7 +126,7 @@ class BlocoChequesEmitidos : public BlocoCheques {
     Q_OBJECT
 public:
     explicit BlocoChequesEmitidos(QWidget* dono);
-    // The fields, the group "Inclusão dos Cheques", the list and its footer into `campos`.
+    // The group "Inclusão dos Cheques", the list and its footer into `campos`.
     void poe(QGridLayout* campos, int& linha);
 
     ContasBancarias* contas;

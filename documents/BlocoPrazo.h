@@ -68,7 +68,7 @@ public:
         QString somaDiferente;      // the list plus down payment (plus advances) not the total
         QString semRestante;        // nothing left to finance after the down payment and advances
         bool tipoPrimeiro = false;  // the document type before the group in the tab order
-        std::function<int()> maximoParcelas;  // the setting, read when checked
+        std::function<int()> maximoParcelas = [] { return 999; };  // the setting, read when checked
         QString rotuloNumero = QStringLiteral("Número de Parcelas");
         QString rotuloEspacamento = QStringLiteral("Número de Dias/Todo Dia");
         // Payables, neither interest nor its total shown, the instalments sharing the net
@@ -76,6 +76,8 @@ public:
         bool pagar = false;
         QString entradaMaior =  // the down payment not below the net amount
             QStringLiteral("O valor da entrada deve ser menor que o valor total com descontos.");
+        // Confirmar and "Alterar Parcela" disabled until a plan is generated.
+        bool esperaPlano = true;
     };
     struct Padroes {
         int idTipoDocumento = 0, idGrupo = 0, idSubgrupo = 0;
@@ -96,6 +98,7 @@ public:
     void poeLista(QGridLayout* grade, int& linha);
     // The fields in tab order, from `antes` to `depois`.
     void ordem(QWidget* antes, QWidget* depois);
+    bool esperaPlano() const { return tipo_.esperaPlano; }
 
     db::DataSet* CdsParcelas;
     TEditZk* edNumeroParcelas;

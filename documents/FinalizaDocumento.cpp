@@ -185,6 +185,14 @@ void TfFinalizaDocumento::adicionaCampo(const QString& rotulo, QWidget* w) {
     campos_->addWidget(w, linhaCampos_++, 1);
 }
 
+QWidget* TfFinalizaDocumento::ultimoCampo() const {
+    for (int r = linhaCampos_ - 1; r >= 0; --r)
+        for (int c = campos_->columnCount() - 1; c > 0; --c)
+            if (QLayoutItem* i = campos_->itemAtPosition(r, c))
+                if (QWidget* w = i->widget(); w && (w->focusPolicy() & Qt::TabFocus)) return w;
+    return nullptr;
+}
+
 void TfFinalizaDocumento::adicionaAntesDoResultado(const QString& rotulo, QWidget* w) {
     campos_->removeWidget(rotuloResultado_);
     campos_->removeWidget(edValorTotalComDescontos);
@@ -462,28 +470,4 @@ bool TfFinalizaDocumento::conclui(const std::function<void(db::Connection&)>& es
         return false;
     concluida(proprio);
     return true;
-}
-
-PalavrasCheque TfFinalizaDocumento::palavrasCheque() const {
-    return {QStringLiteral("O valor da entrada deve ser menor que o valor total com descontos, "
-                           "corrija o valor da entrada."),
-            tipo().forma(dominio::FormaPagamentoVenda::Cheque).recusa};
-}
-
-void TfFinalizaDocumento::gravaCheques(const BlocoCheques& bloco, Currency entrada,
-                                       db::Connection& c) {
-    // Cheques the document receives; a kind that issues them writes its own.
-    const auto* recebidos = qobject_cast<const BlocoChequesRecebidos*>(&bloco);
-    if (!recebidos) throw std::logic_error("cheques emitidos sem gravador do tipo");
-    const pagamento::VistaPedido v = pedido();
-    pagamento::GravaCheque(tipo(),
-                           {v.idDocumento, v.total, v.desconto, entrada, recebidos->cheques()}, c,
-                           complemento());
-}
-
-bool TfFinalizaDocumento::gravaPrazo(const pagamento::PrazoPedido& plano,
-                                     const std::function<void(db::DataSet&)>& proprio) {
-    const finalizacao::Complemento extra = complemento();
-    return conclui([&](db::Connection& c) { pagamento::GravaPrazo(tipo(), plano, c, extra); },
-                   proprio);
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/Log.h"
+#include "documents/AdaptadorFinalizacao.h"
 #include "documents/Finalizacao.h"
 #include "documents/Pagamentos.h"
 #include "platform/db/Connection.h"
@@ -25,12 +26,6 @@ namespace db {
 class DataSet;
 }
 
-// What a kind says on its cheque form.
-struct PalavrasCheque {
-    QString entradaMaior;  // the down payment above what is left to pay
-    QString diferente;     // the cheques and the down payment do not add up to it
-};
-
 // The finishing or invoicing window of a document kind in one payment form. It shows the totals
 // block: the lines' total, a discount (and, for kinds that have one, an addition) in reais or as
 // a percentage of that total, each checked as it is left, and the resulting amount; then the
@@ -38,10 +33,10 @@ struct PalavrasCheque {
 // Confirmar and Fechar. What the kind says in its refusals comes with `Totais`; the row of the
 // payment form names the window (`objeto`) and captions it (`janela`, `consulta`).
 //
-// A kind derives its one adapter from this class and gives what the payment forms ask of it: the
-// pure members below, and where it differs from the defaults, the optional ones. Its windows are
-// made by `finalizacao::TelaDe` (documents/TelasFinalizacao.h), one per payment form.
-class TfFinalizaDocumento : public ui::FormBase {
+// A kind derives its one adapter from this class and gives what the payment forms ask of it
+// (`AdaptadorFinalizacao`). Its windows are made by `finalizacao::TelaDe`
+// (documents/TelasFinalizacao.h), one per payment form.
+class TfFinalizaDocumento : public ui::FormBase, public AdaptadorFinalizacao {
     Q_OBJECT
 public:
     // The caption of a discount or addition in each unit: "Desconto(R$)", "Desconto(%)".
@@ -116,66 +111,13 @@ public:
     TEditZk* edDesconto2 = nullptr;
     virtual void edDesconto2Exit();
 
-    // ---- What every kind gives the payment forms.
-    virtual const finalizacao::Tipo& tipo() const = 0;
-    // The document shown, editable or, when consulted, read-only; false when the form closes
-    // itself.
-    virtual bool mostra() = 0;
-    virtual bool consultando() const = 0;
-    // Its checks before the writer, each refusal shown.
-    virtual bool confere() = 0;
-    // The writers' request: the document, its total and discount (and the kind's invoice).
-    virtual pagamento::VistaPedido pedido() const = 0;
-    // After the commit: the in-memory row (`proprio` mirrors the payment form's own columns), the
-    // message, the receipt and what the kind does next.
-    virtual void concluida(const std::function<void(db::DataSet&)>& proprio) = 0;
-
-    // ---- What a kind may give; the defaults suit a kind without it.
-    // The second group of lines, the finishing moment and the advances, for the writers.
-    virtual finalizacao::Complemento complemento() const { return {}; }
-    // Before the writer's transaction: false after a refusal shown.
-    virtual bool antesDeGravar() { return true; }
-    // Inside the writer's transaction, after the payment form's writer (a log line that commits
-    // with it).
-    virtual void gravando(db::Connection& c) { Q_UNUSED(c); }
-    // The document's customer, whose credit the credit forms check; 0 for none.
-    virtual qint64 idCliente() const { return 0; }
-    // The discounts' maximums (and whatever else the kind checks last); true by default.
-    virtual bool limites() { return true; }
-    // The document's in-memory row, whose stored plan a consulted card form shows.
-    virtual db::DataSet* registro() { return nullptr; }
-    // A document of no value refused as the form opens (the form then closes itself).
-    virtual bool recusaSemValor() { return false; }
-    // The advances' field, which the card form lists among its own.
-    virtual TEditZk* campoAdiantamento() const { return nullptr; }
-    // cheques: the block made and laid out (the kind's screen), its words, the document shown
-    // (the stored down payment when consulted) and, for cheques the firm issues, their writer.
-    virtual BlocoCheques* poeCheques() { return nullptr; }
-    virtual PalavrasCheque palavrasCheque() const;
-    virtual bool mostraCheques() { return mostra(); }
-    virtual void gravaCheques(const BlocoCheques& bloco, db::Currency entrada, db::Connection& c);
-    // instalments: the plan made and laid out; the document and the plan shown (a stored plan
-    // when consulted; true when the plan is to be computed); the day the due dates count from
-    // (none after a refusal shown); the code the instalments carry; the booklet; and a writer of
-    // the kind's own (true once committed), else the receivables' writer with `proprio`.
-    virtual BlocoPrazo* poePrazo() { return nullptr; }
-    BlocoPrazo* Plano = nullptr;  // the plan `poePrazo` made
-    virtual bool mostraPrazo() { return mostra() && !consultando(); }
-    virtual std::optional<QDate> inicioPrazo() { return QDate::currentDate(); }
-    virtual QString codigoPrazo() const { return QString::number(pedido().idDocumento); }
-    virtual void imprimeCarne(qint64 id) { Q_UNUSED(id); }
-    virtual bool gravaPrazo(const pagamento::PrazoPedido& plano,
-                            const std::function<void(db::DataSet&)>& proprio);
-    // How the kind shows a form where it differs: the deposit's failure sentence (the error's
-    // text after it) and its accounts as a plain list; the card list heading the card form, and
-    // what is said when there is no card.
-    virtual QString falhaDeposito() const { return {}; }
-    virtual bool contasSimples() const { return false; }
-    virtual bool cartaoPrimeiro() const { return false; }
-    virtual QString semCartao() const { return {}; }
-
     // ---- What the payment forms use.
     const finalizacao::FormaPagamento& linha() const { return linha_; }
+    // The cheque list and the instalment plan their forms made on this window.
+    BlocoCheques* Cheques = nullptr;
+    BlocoPrazo* Plano = nullptr;
+    // The last field Tab reaches above the fields a form adds (its blocks chain on from it).
+    QWidget* ultimoCampo() const;
     // The payment form's fields and behaviour, made by the table's screen factory; once.
     void poeForma();
     template <class P>
@@ -197,6 +139,11 @@ public:
     QGridLayout* campos_;
     int linhaCampos_ = 0;
     void adicionaCampo(const QString& rotulo, QWidget* w);
+    // A field just above the result, before any `adicionaCampo`.
+    void adicionaAntesDoResultado(const QString& rotulo, QWidget* w);
+    // The captioned fields laid out again in two columns side by side, the first half on the
+    // left (a form that must leave room below them).
+    void camposEmDuasColunas();
     // What the form shows above its buttons (scrolling when the screen is too small): the
     // fields, and whatever a form places around them.
     QVBoxLayout* corpo_;
@@ -241,11 +188,6 @@ protected:
     bool checaMaximo(int lado, bool limitar, db::Currency maximo, const QString& recusa);
     // The totals block editable (an invoice being made) or only shown.
     void totaisEditaveis(bool sim);
-    // A field just above the result, before any `adicionaCampo`.
-    void adicionaAntesDoResultado(const QString& rotulo, QWidget* w);
-    // The captioned fields laid out again in two columns side by side, the first half on the
-    // left (a form that must leave room below them).
-    void camposEmDuasColunas();
 
 private:
     const finalizacao::FormaPagamento linha_;

@@ -8,12 +8,13 @@
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "documents/BlocoPrazo.h"
+#include "documents/Documento.h"
 #include "documents/TelasFinalizacao.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/Dialogs.h"
 #include "registers/Clientes.h"
 
-TfFinalizaPrazo::TfFinalizaPrazo(TfFinalizaDocumento& t) : FormaNaTela(t), Plano(t.poePrazo()) {
+TfFinalizaPrazo::TfFinalizaPrazo(TfFinalizaDocumento& t) : FormaNaTela(t), Plano(poe(t)) {
     Plano->mudou = [this] { CalculaValorTotal(); };
     // After the discounts' own handlers, which recompute only the net amount.
     const auto recalcula = [this] { CalculaValorTotal(); };
@@ -23,6 +24,24 @@ TfFinalizaPrazo::TfFinalizaPrazo(TfFinalizaDocumento& t) : FormaNaTela(t), Plano
         if (e) connect(e, &TEditZk::exited, this, recalcula);
     connect(Plano->btnGerarParcelas, &QPushButton::clicked, this,
             [this] { btnGerarParcelasClick(); });
+}
+
+BlocoPrazo* TfFinalizaPrazo::poe(TfFinalizaDocumento& t) {
+    QWidget* antes = t.ultimoCampo();
+    auto* p = new BlocoPrazo(&t, t.textosPrazo());
+    t.Plano = p;
+    const auto campo = [&t](const QString& r, QWidget* w) { t.adicionaCampo(r, w); };
+    QList<QPair<QString, QWidget*>> antesDaParcela;
+    if (TEditZk* a = t.campoAdiantamento())
+        antesDaParcela = {{QStringLiteral("Adiantamento(R$)"), a}};
+    p->poeCampos(campo, t.campos_, t.linhaCampos_, antesDaParcela);
+    if (t.leiaute().duasColunas) t.camposEmDuasColunas();
+    p->poeLista(t.campos_, t.linhaCampos_);
+    if (!t.leiaute().prazoNaOrdemFeita) {
+        p->ordem(antes, t.btnConfirmar);
+        QWidget::setTabOrder(t.btnConfirmar, t.btnFechar);
+    }
+    return p;
 }
 
 bool TfFinalizaPrazo::CalculaValorTotal() {
@@ -60,15 +79,32 @@ void TfFinalizaPrazo::confirma() {
     const db::Currency totalJuros = TfFinalizaDocumento::reais(p.edValorTotalDescontoJuros);
     const db::Currency entrada = p.entrada();
     const int n = p.numero();
-    tela.gravaPrazo(plano, [&](db::DataSet& ds) {
-        ds.setValue(QStringLiteral("VALOR_TOTAL"), totalJuros);
-        ds.setValue(QStringLiteral("ENTRADA"), entrada);
-        ds.setValue(QStringLiteral("NUMERO_PARCELAS"), qint64(n));
-    });
+    tela.conclui([&](db::Connection& c) { tela.gravaPrazo(plano, c); },
+                 [&](db::DataSet& ds) {
+                     ds.setValue(QStringLiteral("VALOR_TOTAL"), totalJuros);
+                     ds.setValue(QStringLiteral("ENTRADA"), entrada);
+                     ds.setValue(QStringLiteral("NUMERO_PARCELAS"), qint64(n));
+                     tela.espelhaPrazo(plano, ds);
+                 });
 }
 
 void TfFinalizaPrazo::mostra() {
-    if (tela.mostraPrazo()) CalculaValorTotal();
+    Plano->reinicia(tela.padroesPrazo());
+    if (Plano->esperaPlano()) {
+        // Confirmar waits for a generated plan.
+        Plano->btnAlterarParcela->setEnabled(false);
+        tela.btnConfirmar->setEnabled(false);
+    }
+    if (!tela.mostra()) return;
+    if (!tela.consultando()) {
+        if (!tela.recusaSemValor()) CalculaValorTotal();
+        return;
+    }
+    const finalizacao::Tipo& tipo = tela.tipo();
+    Plano->mostraGravado(tipo.documento->tabela.texto(), tipo.documento->chave.texto(),
+                         tipo.adiantamentos ? tipo.adiantamentos->coluna.texto() : QString(),
+                         tela.linha().modulo, tela.pedido().idDocumento);
+    tela.btnFechar->setFocus();
 }
 
 void TfFinalizaPrazo::aposComprovante(qint64 id) {

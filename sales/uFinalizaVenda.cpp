@@ -28,7 +28,9 @@ TfFinalizaVenda::TfFinalizaVenda(dominio::FormaPagamentoVenda forma, QWidget* pa
                           {.descontoMaior = QStringLiteral(
                                "O valor dos descontos deve ser menor que o valor total da venda, "
                                "corrija o valor total do desconto."),
-                           .rotuloResultado = QStringLiteral("Valor Total com Descontos")}) {
+                           .rotuloResultado = forma == dominio::FormaPagamentoVenda::Cheque
+                                                  ? QStringLiteral("Valor Total C/Descontos")
+                                                  : QStringLiteral("Valor Total com Descontos")}) {
     // Any refusal too: the sale's words, the cause only where the clerk can act on it.
     falhas_ = {.sentenca = kNaoFinalizada};
 }
@@ -79,9 +81,13 @@ bool TfFinalizaVenda::mostraVenda() {
         cbDescRP->setEnabled(true);
         edDesconto->setReadOnly(false);
         if (edValorTotal->text() == QLatin1String("R$ 0,00")) {
-            ExibeMensagem(
-                QStringLiteral("Essa venda não pode ser finalizada, uma venda só pode ser "
-                               "finalizada se o valor total for maior que R$ 0,00."));
+            ExibeMensagem(linha().forma == dominio::FormaPagamentoVenda::Cheque
+                              ? QStringLiteral("Essa venda não pode ser finalizada, para finalizar "
+                                               "uma venda ela deve ter valor total maior que R$ "
+                                               "0,00")
+                              : QStringLiteral("Essa venda não pode ser finalizada, uma venda só "
+                                               "pode ser finalizada se o valor total for maior "
+                                               "que R$ 0,00."));
             fecharAoMostrar();
             return false;
         }
@@ -138,31 +144,6 @@ void TfFinalizaVenda::concluida(const std::function<void(db::DataSet&)>& proprio
 
 // ---- cheques
 
-BlocoCheques* TfFinalizaVenda::poeCheques() {
-    cheques = new BlocoChequesRecebidos(this);
-    // "Dados da Venda": the discount rows of every finishing form, then the down payment and
-    // the number of cheques; the cheques below.
-    if (QLayoutItem* rotulo = campos_->itemAtPosition(3, 0))
-        if (auto* l = qobject_cast<QLabel*>(rotulo->widget()))
-            l->setText(QStringLiteral("Valor Total C/Descontos"));
-    adicionaCampo(QStringLiteral("Entrada em Dinheiro"), cheques->edEntrada);
-    adicionaCampo(QStringLiteral("Número de Cheques"), cheques->edNroCheques);
-    corpo_->removeItem(campos_);
-    campos_->setParent(nullptr);
-    auto* dadosVenda = new QGroupBox(QStringLiteral("Dados da Venda"), this);
-    (new QVBoxLayout(dadosVenda))->addLayout(campos_);
-    auto* titulo = new TLabelZk(QStringLiteral("Forma de Pagamento: Cheque"), this);
-    QFont negrito = titulo->font();
-    negrito.setBold(true);
-    negrito.setPointSize(negrito.pointSize() + 2);
-    titulo->setFont(negrito);
-    corpo_->insertWidget(0, titulo);
-    corpo_->insertWidget(1, dadosVenda);
-    cheques->poe(corpo_, 2);
-    cheques->ordem(edDesconto);
-    return cheques;
-}
-
 PalavrasCheque TfFinalizaVenda::palavrasCheque() const {
     return {QStringLiteral("O valor da entrada deve ser menor que o valor total da venda com "
                            "descontos, corrija o valor da entrada."),
@@ -171,29 +152,8 @@ PalavrasCheque TfFinalizaVenda::palavrasCheque() const {
 }
 
 bool TfFinalizaVenda::mostraCheques() {
-    reinicia();
-    if (!consultando()) {
-        cheques->edTitular->setText(Venda->nomeCliente().toUpper().left(50));
-        // This form words the refusal of a zero total its own way.
-        Venda->atualizaLinhas();
-        const db::Value itens = DmVendas().CDSItensVendas->aggregate(QStringLiteral("TOTAL"));
-        if (!itens.isNull() && textoMoeda(itens.toCurrency()) == QLatin1String("R$ 0,00")) {
-            ExibeMensagem(
-                QStringLiteral("Essa venda não pode ser finalizada, para finalizar uma "
-                               "venda ela deve ter valor total maior que R$ 0,00"));
-            fecharAoMostrar();
-            return false;
-        }
-    }
-    if (!mostraVenda()) return false;
-    if (consultando()) {
-        // A stored sale shows its whole net amount as the value of a cheque.
-        cheques->calcula(reais(edValorTotalComDescontos), false);
-        db::DataSet& v = *DmVendas().CdsVendas;
-        if (v.isActive() && !v.isEmpty())
-            cheques->edEntrada->setText(
-                textoMoeda(v.field(QStringLiteral("ENTRADA")).asCurrency()));
-    }
+    if (!mostra()) return false;
+    if (consultando()) Cheques->calcula(reais(edValorTotalComDescontos), false);
     btnFechar->setFocus();
     return true;
 }
@@ -205,39 +165,23 @@ qint64 TfFinalizaVenda::idCliente() const {
 
 // ---- instalments
 
-BlocoPrazo* TfFinalizaVenda::poePrazo() {
-    Plano = new BlocoPrazo(
-        this,
-        {.tituloParcela = QStringLiteral("Alteração de Parcela de Venda Finalizada a Prazo"),
-         .somaDiferente = QStringLiteral("O valor total das parcelas + entrada deve ser igual ao "
-                                         "valor total da venda com desconto e juros."),
-         .semRestante =
-             QStringLiteral("O valor da entrada deve ser menor que o valor total com descontos."),
-         .maximoParcelas = [] { return AmbVendas().AMB_Vendas_NumeroMaxParcelasPrazo; }});
-    Plano->poe([this](const QString& r, QWidget* w) { adicionaCampo(r, w); }, campos_,
-               linhaCampos_);
-    setTabOrder(cbDescRP, edDesconto);
-    Plano->ordem(edDesconto, btnConfirmar);
-    setTabOrder(btnConfirmar, btnFechar);
-    return Plano;
+BlocoPrazo::Tipo TfFinalizaVenda::textosPrazo() const {
+    return {
+        .tituloParcela = QStringLiteral("Alteração de Parcela de Venda Finalizada a Prazo"),
+        .somaDiferente = QStringLiteral("O valor total das parcelas + entrada deve ser igual ao "
+                                        "valor total da venda com desconto e juros."),
+        .semRestante =
+            QStringLiteral("O valor da entrada deve ser menor que o valor total com descontos."),
+        .maximoParcelas = [] { return AmbVendas().AMB_Vendas_NumeroMaxParcelasPrazo; }};
 }
 
-bool TfFinalizaVenda::mostraPrazo() {
-    reinicia();
-    Plano->reinicia({.idTipoDocumento = AmbVendas().AMB_Vendas_IdTipoDocumento,
-                     .idGrupo = AmbVendas().AMB_Vendas_IdGrupoContasReceber,
-                     .idSubgrupo = AmbVendas().AMB_Vendas_IdSubgrupoContasReceber,
-                     .todoDia = AmbVendas().AMB_Vendas_NroDiasTodoDia != Vencimentos::NumeroDias,
-                     .dias = AmbVendas().AMB_Vendas_Dias});
-    // Confirmar waits for a generated plan.
-    Plano->btnAlterarParcela->setEnabled(false);
-    btnConfirmar->setEnabled(false);
-    if (!mostraVenda()) return false;
-    if (!consultando()) return true;
-    Plano->mostraGravado(QStringLiteral("vendas"), QStringLiteral("id_venda"), {},
-                         dominio::Modulo::VendaPrazo, Venda->idDocumento());
-    btnFechar->setFocus();
-    return false;
+BlocoPrazo::Padroes TfFinalizaVenda::padroesPrazo() const {
+    const auto& a = AmbVendas();
+    return {.idTipoDocumento = a.AMB_Vendas_IdTipoDocumento,
+            .idGrupo = a.AMB_Vendas_IdGrupoContasReceber,
+            .idSubgrupo = a.AMB_Vendas_IdSubgrupoContasReceber,
+            .todoDia = a.AMB_Vendas_NroDiasTodoDia != Vencimentos::NumeroDias,
+            .dias = a.AMB_Vendas_Dias};
 }
 
 std::optional<QDate> TfFinalizaVenda::inicioPrazo() {

@@ -9,8 +9,6 @@
 #include "platform/db/Currency.h"
 #include "sales/FinalizaVenda.h"
 
-class BlocoChequesRecebidos;
-
 // What every payment form shows when its finishing failed (the cause goes to the log).
 inline const QString kNaoFinalizada =
     QStringLiteral("Não foi possível finalizar a venda, tente novamente.");
@@ -26,7 +24,6 @@ public:
     // Shows the form modally for the entry form's sale.
     void abre(documento::Tela& venda);
     documento::Tela* Venda = nullptr;
-    BlocoChequesRecebidos* cheques = nullptr;
 
     bool ChecaDescontoMaximo();
     void edDescontoExit() override;
@@ -44,13 +41,18 @@ public:
     // Mirror, the row's `log` (when not empty), message, receipt, next sale, close.
     void concluida(const std::function<void(db::DataSet&)>& proprio) override;
     qint64 idCliente() const override;
+    QString nomeCliente() const override { return Venda->nomeCliente(); }
     bool limites() override { return ChecaDescontoMaximo(); }
     db::DataSet* registro() override;
-    BlocoCheques* poeCheques() override;
+    LeiauteFormas leiaute() const override {
+        return {.grupoCheques = QStringLiteral("Dados da Venda"),
+                .tituloCheques = QStringLiteral("Forma de Pagamento: Cheque")};
+    }
     PalavrasCheque palavrasCheque() const override;
+    // Fechar focused; a stored sale shows its whole net amount as the value of a cheque.
     bool mostraCheques() override;
-    BlocoPrazo* poePrazo() override;
-    bool mostraPrazo() override;
+    BlocoPrazo::Tipo textosPrazo() const override;
+    BlocoPrazo::Padroes padroesPrazo() const override;
     std::optional<QDate> inicioPrazo() override;
     QString codigoPrazo() const override { return Venda->codigo(); }
     void imprimeCarne(qint64 id) override { Venda->imprimeCarne(id); }

@@ -121,6 +121,10 @@ TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent,
     setTabOrder(edDataFinalizacao, edHoraFinalizacao);
     setTabOrder(edHoraFinalizacao, cbDescRPP);
     connect(edHoraFinalizacao, &TEditZk::exited, this, [this] { edHoraFinalizacaoExit(); });
+    // The finishing day dates a plan: leaving it recomputes as a discount does.
+    connect(edDataFinalizacao, &TEditZk::exited, this, [this] {
+        if (Plano) Plano->mudou();
+    });
 }
 
 namespace {
@@ -352,52 +356,10 @@ void TfFinalizaOrdemServicos::concluida(const std::function<void(db::DataSet&)>&
 
 // ---- cheques
 
-BlocoCheques* TfFinalizaOrdemServicos::poeCheques() {
-    cheques = new BlocoChequesRecebidos(this);
-    auto* descontos = campoMoeda(this, "edValorTotalDescontos", true);
-    adicionaAntesDoResultado(QStringLiteral("Valor Total dos Descontos"), descontos);
-    // The discounts' total follows the totals block.
-    for (TEditZk* e : {edValorTotal, edValorTotalComDescontos})
-        connect(e, &QLineEdit::textChanged, descontos, [this, descontos] {
-            descontos->setText(textoMoeda(total() - reais(edValorTotalComDescontos)));
-        });
-    adicionaCampo(QStringLiteral("Entrada em Dinheiro"), cheques->edEntrada);
-    adicionaCampo(QStringLiteral("Adiantamento(R$)"), edAdiantamento);
-    adicionaCampo(QStringLiteral("Número de Cheques"), cheques->edNroCheques);
-    camposEmDuasColunas();
-
-    // "Dados da Ordem de Serviço": the date and hour and the totals, in two columns beside each
-    // other so the cheques fit below; then the cheques.
-    QLayoutItem* quando = corpo_->takeAt(0);
-    corpo_->removeItem(campos_);
-    auto* dados = new QGroupBox(QStringLiteral("Dados da Ordem de Serviço"), this);
-    auto* dv = new QVBoxLayout(dados);
-    quando->layout()->setParent(nullptr);
-    dv->addLayout(quando->layout());
-    dv->addLayout(campos_);
-    corpo_->insertWidget(0, dados);
-    cheques->poe(corpo_, 1);
-    cheques->ordem(edDescontoS);
-    return cheques;
-}
-
 PalavrasCheque TfFinalizaOrdemServicos::palavrasCheque() const {
     return {QStringLiteral("O valor da entrada + adiantamento deve ser menor que o valor total da "
                            "ordem de serviços com descontos, corrija os valores."),
             tipo().forma(dominio::FormaPagamentoVenda::Cheque).recusa};
-}
-
-bool TfFinalizaOrdemServicos::mostraCheques() {
-    mostra();
-    if (!consultando()) {
-        if (recusaSemValor()) return false;
-        cheques->edTitular->setText(Ordem->nomeCliente().toUpper().left(50));
-        return true;
-    }
-    db::DataSet& o = *DmOrdensServicos().CdsOrdensServicos;
-    if (o.isActive() && !o.isEmpty())
-        cheques->edEntrada->setText(textoMoeda(o.field(QStringLiteral("ENTRADA")).asCurrency()));
-    return true;
 }
 
 qint64 TfFinalizaOrdemServicos::idCliente() const {
@@ -405,49 +367,35 @@ qint64 TfFinalizaOrdemServicos::idCliente() const {
     return o.isActive() && !o.isEmpty() ? o.field(QStringLiteral("ID_CLIENTE")).asInteger() : 0;
 }
 
+QString TfFinalizaOrdemServicos::nomeCliente() const {
+    return Ordem->nomeCliente();
+}
+
 // ---- instalments
 
-BlocoPrazo* TfFinalizaOrdemServicos::poePrazo() {
-    Plano = new BlocoPrazo(
-        this,
-        {.tituloParcela = QStringLiteral("Alteração de Parcela de Venda Finalizada a Prazo"),
-         .somaDiferente = QStringLiteral(
-             "O valor total das parcelas + entrada + adiantamento deve ser igual ao valor total "
-             "da venda com desconto e juros."),
-         .semRestante = QStringLiteral(
-             "O valor total - descontos - entrada - adiantamento deve ser maior que 0."),
-         .tipoPrimeiro = true,
-         .maximoParcelas = [] { return AmbOrdemServico().AMB_OrdemServico_NumeroMaxParcelasPrazo; },
-         .rotuloNumero = QStringLiteral("Nro. de Parcelas"),
-         .rotuloEspacamento = QStringLiteral("Nro.Dias/Todo Dia")});
-    Plano->poeCampos([this](const QString& r, QWidget* w) { adicionaCampo(r, w); }, campos_,
-                     linhaCampos_, {{QStringLiteral("Adiantamento(R$)"), edAdiantamento}});
-    // The totals and the plan side by side, so the list fits below on a small screen.
-    camposEmDuasColunas();
-    Plano->poeLista(campos_, linhaCampos_);
-    Plano->ordem(edDescontoS, btnConfirmar);
-    setTabOrder(btnConfirmar, btnFechar);
-    // The finishing day dates the plan: leaving it recomputes as a discount does.
-    connect(edDataFinalizacao, &TEditZk::exited, this, [this] { Plano->mudou(); });
-    return Plano;
+BlocoPrazo::Tipo TfFinalizaOrdemServicos::textosPrazo() const {
+    return {
+        .tituloParcela = QStringLiteral("Alteração de Parcela de Venda Finalizada a Prazo"),
+        .somaDiferente = QStringLiteral(
+            "O valor total das parcelas + entrada + adiantamento deve ser igual ao valor total "
+            "da venda com desconto e juros."),
+        .semRestante = QStringLiteral(
+            "O valor total - descontos - entrada - adiantamento deve ser maior que 0."),
+        .tipoPrimeiro = true,
+        .maximoParcelas = [] { return AmbOrdemServico().AMB_OrdemServico_NumeroMaxParcelasPrazo; },
+        .rotuloNumero = QStringLiteral("Nro. de Parcelas"),
+        .rotuloEspacamento = QStringLiteral("Nro.Dias/Todo Dia"),
+        .esperaPlano = false};
 }
 
-bool TfFinalizaOrdemServicos::mostraPrazo() {
+BlocoPrazo::Padroes TfFinalizaOrdemServicos::padroesPrazo() const {
     const AmbienteOrdemServico& a = AmbOrdemServico();
-    Plano->reinicia({.idTipoDocumento = a.AMB_OrdemServico_IdTipoDocumento,
-                     .idGrupo = a.AMB_OrdemServico_IdGrupoContasReceber,
-                     .idSubgrupo = a.AMB_OrdemServico_IdSubgrupoContasReceber,
-                     .todoDia = a.AMB_OrdemServico_NroDiasTodoDia != Vencimentos::NumeroDias,
-                     .dias = a.AMB_OrdemServico_Dias});
-    mostraOrdem();
-    if (!consultando()) return !recusaSemValor();
-    mostraFinalizada();
-    Plano->mostraGravado(QStringLiteral("ordens_servicos"), QStringLiteral("id_ordem_servicos"),
-                         QStringLiteral("adiantamento"), dominio::Modulo::OrdemServicoPrazo,
-                         Ordem->idDocumento());
-    return false;
+    return {.idTipoDocumento = a.AMB_OrdemServico_IdTipoDocumento,
+            .idGrupo = a.AMB_OrdemServico_IdGrupoContasReceber,
+            .idSubgrupo = a.AMB_OrdemServico_IdSubgrupoContasReceber,
+            .todoDia = a.AMB_OrdemServico_NroDiasTodoDia != Vencimentos::NumeroDias,
+            .dias = a.AMB_OrdemServico_Dias};
 }
-
 std::optional<QDate> TfFinalizaOrdemServicos::inicioPrazo() {
     const QDate inicio = momento().data;
     if (inicio.isValid()) return inicio;

@@ -7,7 +7,6 @@
 #include "documents/TelasFinalizacao.h"
 #include "platform/db/Currency.h"
 
-class BlocoChequesRecebidos;
 class TfDadosOrdensServicos;
 
 // A service order's finishing window, for each payment form: the finishing date and hour, the
@@ -34,7 +33,6 @@ public:
     TLabelZk*& lbDescontoS = lbDesconto2;
     TEditZk*& edDescontoP = edDesconto;
     TEditZk*& edDescontoS = edDesconto2;
-    BlocoChequesRecebidos* cheques = nullptr;
 
     bool ChecaDescontoMaximoProdutos();
     bool ChecaDescontoMaximoServicos();
@@ -76,11 +74,15 @@ public:
     QString falhaDeposito() const override {
         return QStringLiteral("Erro ao finalizar a ordem de serviços, mensagem de erro:");
     }
-    BlocoCheques* poeCheques() override;
+    QString nomeCliente() const override;
+    LeiauteFormas leiaute() const override {
+        return {.grupoCheques = QStringLiteral("Dados da Ordem de Serviço"),
+                .totalDescontos = true,
+                .duasColunas = true};
+    }
     PalavrasCheque palavrasCheque() const override;
-    bool mostraCheques() override;
-    BlocoPrazo* poePrazo() override;
-    bool mostraPrazo() override;
+    BlocoPrazo::Tipo textosPrazo() const override;
+    BlocoPrazo::Padroes padroesPrazo() const override;
     std::optional<QDate> inicioPrazo() override;
     QString codigoPrazo() const override;
     void imprimeCarne(qint64 id) override;

@@ -279,30 +279,10 @@ pagamento::VistaPedido TfFaturaPedidoCompra::pedido() const {
 
 // ---- cheques
 
-BlocoCheques* TfFaturaPedidoCompra::poeCheques() {
-    cheques = new BlocoChequesEmitidos(this);
-    cheques->poe(campos_, linhaCampos_);
-    return cheques;
-}
-
 PalavrasCheque TfFaturaPedidoCompra::palavrasCheque() const {
     return {QStringLiteral("O valor da entrada deve ser menor que o valor total do pedido com "
                            "acréscimos e descontos, corrija o valor da entrada."),
             tipo().forma(F::Cheque).recusa};
-}
-
-bool TfFaturaPedidoCompra::mostraCheques() {
-    if (!mostraPedido()) return false;
-    if (!consultando()) {
-        edDocumento->setFocus();
-        return true;
-    }
-    for (TEditZk* e : {cheques->edValorCheque, cheques->edData, cheques->edBomPara}) e->clear();
-    db::Query q(QStringLiteral(
-        "SELECT entrada FROM pedidos_compras WHERE id_pedido_compra = :id_pedido_compra"));
-    q.bind(QStringLiteral("id_pedido_compra"), Pedido->IDPedidoCompra);
-    cheques->edEntrada->setText(textoMoeda(q.scalar().toCurrency()));
-    return true;
 }
 
 compras::Fatura TfFaturaPedidoCompra::fatura(Currency entrada) const {
@@ -315,10 +295,11 @@ compras::Fatura TfFaturaPedidoCompra::fatura(Currency entrada) const {
             .entrada = entrada};
 }
 
-void TfFaturaPedidoCompra::gravaCheques(const BlocoCheques&, Currency entrada, db::Connection& c) {
+void TfFaturaPedidoCompra::gravaCheques(const BlocoCheques& bloco, Currency entrada,
+                                        db::Connection& c) {
     compras::Cheques p;
     static_cast<compras::Fatura&>(p) = fatura(entrada);
-    const db::DataSet& l = *cheques->CdsCheques;
+    const db::DataSet& l = *bloco.CdsCheques;
     for (int i = 0; i < l.recordCount(); ++i) {
         const db::RowRef r = l.rowAt(i);
         p.cheques.push_back({.bomPara = r[QStringLiteral("BOM_PARA")].toDate(),
@@ -332,47 +313,26 @@ void TfFaturaPedidoCompra::gravaCheques(const BlocoCheques&, Currency entrada, d
 
 // ---- instalments
 
-BlocoPrazo* TfFaturaPedidoCompra::poePrazo() {
-    Plano = new BlocoPrazo(
-        this,
-        {.tituloParcela =
-             QStringLiteral("Alteração de Parcela de Pedido de Compra Faturado a Prazo"),
-         .somaDiferente = tipo().forma(F::APrazo).recusa,
-         .tipoPrimeiro = true,
-         .maximoParcelas = [] { return 999; },  // what three digits hold
-         .rotuloNumero = QStringLiteral("Nro. de Parcelas"),
-         .pagar = true,
-         .entradaMaior = QStringLiteral(
-             "O valor da entrada deve ser menor que o valor total com descontos e acréscimos.")});
-    Plano->poe([this](const QString& r, QWidget* w) { adicionaCampo(r, w); }, campos_,
-               linhaCampos_);
-    return Plano;
+BlocoPrazo::Tipo TfFaturaPedidoCompra::textosPrazo() const {
+    return {.tituloParcela =
+                QStringLiteral("Alteração de Parcela de Pedido de Compra Faturado a Prazo"),
+            .somaDiferente = tipo().forma(F::APrazo).recusa,
+            .tipoPrimeiro = true,
+            .rotuloNumero = QStringLiteral("Nro. de Parcelas"),
+            .pagar = true,
+            .entradaMaior = QStringLiteral(
+                "O valor da entrada deve ser menor que o valor total com descontos e acréscimos.")};
 }
 
-bool TfFaturaPedidoCompra::mostraPrazo() {
-    // The purchase settings are read anew: another workstation may have changed them.
-    BlocoPrazo::Padroes padroes;
+BlocoPrazo::Padroes TfFaturaPedidoCompra::padroesPrazo() const {
     db::Query q(
         QStringLiteral("SELECT id_tipo_documento, id_grupo_contas_pagar, "
                        "id_subgrupo_contas_pagar FROM configuracoes_pedidos_compras"));
     q.exec();
-    if (q.next())
-        padroes = {.idTipoDocumento = int(q.value(0).toInt()),
-                   .idGrupo = int(q.value(1).toInt()),
-                   .idSubgrupo = int(q.value(2).toInt())};
-    q.close();
-    Plano->reinicia(padroes);
-    Plano->btnAlterarParcela->setEnabled(false);
-    if (!mostraPedido()) return false;
-    if (consultando()) {
-        Plano->mostraGravado(QStringLiteral("pedidos_compras"), QStringLiteral("id_pedido_compra"),
-                             {}, dominio::Modulo::PedidoCompraPrazo, Pedido->IDPedidoCompra);
-        return false;
-    }
-    // Confirmar waits for a generated plan.
-    btnConfirmar->setEnabled(false);
-    edDocumento->setFocus();
-    return true;
+    if (!q.next()) return {};
+    return {.idTipoDocumento = int(q.value(0).toInt()),
+            .idGrupo = int(q.value(1).toInt()),
+            .idSubgrupo = int(q.value(2).toInt())};
 }
 
 std::optional<QDate> TfFaturaPedidoCompra::inicioPrazo() {
@@ -396,8 +356,7 @@ QString TfFaturaPedidoCompra::codigoPrazo() const {
     return edDocumento->text().trimmed();
 }
 
-bool TfFaturaPedidoCompra::gravaPrazo(const pagamento::PrazoPedido& plano,
-                                      const std::function<void(db::DataSet&)>&) {
+void TfFaturaPedidoCompra::gravaPrazo(const pagamento::PrazoPedido& plano, db::Connection& c) {
     compras::Prazo p;
     static_cast<compras::Fatura&>(p) = fatura(plano.entrada);
     p.todoDia = plano.todoDia;
@@ -406,15 +365,14 @@ bool TfFaturaPedidoCompra::gravaPrazo(const pagamento::PrazoPedido& plano,
     p.idGrupoContasPagar = plano.idGrupoContasReceber;  // the plan's groups, of payables here
     p.idSubgrupoContasPagar = plano.idSubgrupoContasReceber;
     p.parcelas = plano.parcelas;
-    return conclui([&p](db::Connection& c) { compras::GravaPrazo(p, c); },
-                   [&p](db::DataSet& r) {
-                       r.setValue(QStringLiteral("ND"),
-                                  p.todoDia ? QStringLiteral("T") : QStringLiteral("N"));
-                       r.setValue(QStringLiteral("NRO_ND"), p.dias);
-                       r.setValue(QStringLiteral("CARENCIA"), p.carencia);
-                       r.setValue(QStringLiteral("NUMERO_PARCELAS"), int(p.parcelas.size()));
-                       r.setValue(QStringLiteral("ENTRADA"), p.entrada);
-                   });
+    compras::GravaPrazo(p, c);
+}
+
+void TfFaturaPedidoCompra::espelhaPrazo(const pagamento::PrazoPedido& plano, db::DataSet& r) {
+    r.setValue(QStringLiteral("ND"), plano.todoDia ? QStringLiteral("T") : QStringLiteral("N"));
+    r.setValue(QStringLiteral("NRO_ND"), plano.dias);
+    r.setValue(QStringLiteral("CARENCIA"), plano.carencia);
+    r.setValue(QStringLiteral("NUMERO_PARCELAS"), int(plano.parcelas.size()));
 }
 
 // ---- the chooser

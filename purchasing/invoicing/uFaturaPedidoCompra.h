@@ -10,7 +10,6 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/FormBase.h"
 
-class BlocoChequesEmitidos;
 class TfDadosPedidosCompras;
 class TComboBoxZk;
 namespace compras {
@@ -33,7 +32,6 @@ public:
     TEditZk *edDocumento, *edDataFaturamento, *edDataEntrega;
     TLabelZk* lbDataEntrega;
     TEditZk*& edValorTotalAPagar = edValorTotalComDescontos;
-    BlocoChequesEmitidos* cheques = nullptr;
 
     const finalizacao::Tipo& tipo() const override;
     bool mostra() override;
@@ -47,18 +45,18 @@ public:
     void gravando(db::Connection& c) override;
     // The in-memory order, the message, the entry form, close.
     void concluida(const std::function<void(db::DataSet&)>& proprio) override;
-    BlocoCheques* poeCheques() override;
+    LeiauteFormas leiaute() const override { return {.prazoNaOrdemFeita = true}; }
     PalavrasCheque palavrasCheque() const override;
-    bool mostraCheques() override;
     void gravaCheques(const BlocoCheques& bloco, db::Currency entrada, db::Connection& c) override;
-    BlocoPrazo* poePrazo() override;
-    bool mostraPrazo() override;
+    BlocoPrazo::Tipo textosPrazo() const override;
+    // Read anew: another workstation may have changed the purchase settings.
+    BlocoPrazo::Padroes padroesPrazo() const override;
     // The invoice's date; none after a refusal shown (it, or an empty spacing field).
     std::optional<QDate> inicioPrazo() override;
     QString codigoPrazo() const override;
-    // The payables' writer, then what `conclui` does; true once committed.
-    bool gravaPrazo(const pagamento::PrazoPedido& plano,
-                    const std::function<void(db::DataSet&)>& proprio) override;
+    // The payables' writer and its plan's columns.
+    void gravaPrazo(const pagamento::PrazoPedido& plano, db::Connection& c) override;
+    void espelhaPrazo(const pagamento::PrazoPedido& plano, db::DataSet& r) override;
 
 protected:
     struct Textos {

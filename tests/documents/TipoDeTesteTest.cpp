@@ -715,7 +715,6 @@ public:
         falhas_ = {.sentenca = QStringLiteral("Pedido não finalizado.")};
     }
     qint64 idPedido = 0;
-    BlocoChequesRecebidos* cheques = nullptr;
 
     const finalizacao::Tipo& tipo() const override { return TresFormas(); }
     bool consultando() const override { return false; }
@@ -734,16 +733,6 @@ public:
     pagamento::VistaPedido pedido() const override { return {idPedido, total(), desconto(), {}}; }
     void concluida(const std::function<void(db::DataSet&)>&) override { close(); }
 
-    BlocoCheques* poeCheques() override {
-        cheques = new BlocoChequesRecebidos(this);
-        adicionaCampo(QStringLiteral("Entrada em Dinheiro"), cheques->edEntrada);
-        adicionaCampo(QStringLiteral("Número de Cheques"), cheques->edNroCheques);
-        cheques->poe(corpo_, corpo_->count());
-        setTabOrder(edDesconto, cheques->edEntrada);
-        setTabOrder(cheques->edEntrada, cheques->edNroCheques);
-        setTabOrder(cheques->edNroCheques, cheques->edData);
-        return cheques;
-    }
     PalavrasCheque palavrasCheque() const override {
         return {QStringLiteral("Entrada maior que o pedido."),
                 QStringLiteral("Cheques não fecham com o pedido.")};
@@ -868,9 +857,9 @@ TEST_F(TipoDeTeste, ItsChooserAndTheSharedFormsFinishItInEachOfItsPaymentForms) 
              digita("20");
              tecla(Qt::Key_Tab);
              // The cheque proposed for what is left, listed as a clerk fills it in.
-             f.cheques->edBomPara->setText(QStringLiteral("10/04/2026"));
-             f.cheques->edNumero->setText(QStringLiteral("123"));
-             QTest::mouseClick(f.cheques->btnIncluirCheque, Qt::LeftButton);
+             f.Cheques->edBomPara->setText(QStringLiteral("10/04/2026"));
+             f.Cheques->edNumero->setText(QStringLiteral("123"));
+             QTest::mouseClick(f.Cheques->btnIncluirCheque, Qt::LeftButton);
          },
          "",
          "F|4|90,0000|R|10,0000|||20,0000|95,0000",

@@ -36,6 +36,11 @@ using test::fotografa;
 
 namespace {
 
+// The cheque block the form made on the window.
+BlocoChequesEmitidos* emitidos(const TfFinalizaDocumento& f) {
+    return qobject_cast<BlocoChequesEmitidos*>(f.Cheques);
+}
+
 using F = dominio::FormaPagamentoVenda;
 
 // Purchase orders with their items written straight, invoiced through the writers and forms.
@@ -1001,50 +1006,50 @@ TEST_F(Parcelado, ChequeInvoiceFromTheFormAndItsConsultView) {
                 EXPECT_EQ(f.windowTitle(),
                           QStringLiteral("Faturamento de Pedido de Compra com Cheque"));
                 f.edDocumento->setText(QStringLiteral("NF2"));
-                f.cheques->edEntrada->setText(QStringLiteral("R$ 60,00"));
-                sai(f.cheques->edEntrada);
-                f.cheques->edNroCheques->setText(QStringLiteral("3"));
-                sai(f.cheques->edNroCheques);
-                EXPECT_EQ(f.cheques->edValorCheque->text(), QStringLiteral("R$ 80,00"));
+                emitidos(f)->edEntrada->setText(QStringLiteral("R$ 60,00"));
+                sai(emitidos(f)->edEntrada);
+                emitidos(f)->edNroCheques->setText(QStringLiteral("3"));
+                sai(emitidos(f)->edNroCheques);
+                EXPECT_EQ(emitidos(f)->edValorCheque->text(), QStringLiteral("R$ 80,00"));
                 dialogos.clear();
                 f.btnConfirmar->click();
                 EXPECT_EQ(dialogos.lastText(),
                           QStringLiteral("Nenhum cheque foi cadastrado, cadastre o(s) cheque(s) "
                                          "e tente novamente."));
-                f.cheques->edValorCheque->setText(QStringLiteral("R$ 0,00"));
-                f.cheques->btnIncluirCheque->click();
+                emitidos(f)->edValorCheque->setText(QStringLiteral("R$ 0,00"));
+                emitidos(f)->btnIncluirCheque->click();
                 EXPECT_EQ(dialogos.lastText(),
                           QStringLiteral("O valor do cheque precisa ser preenchido."));
-                f.cheques->edValorCheque->setText(QStringLiteral("R$ 100,00"));
-                f.cheques->edBomPara->clear();
-                f.cheques->btnIncluirCheque->click();
+                emitidos(f)->edValorCheque->setText(QStringLiteral("R$ 100,00"));
+                emitidos(f)->edBomPara->clear();
+                emitidos(f)->btnIncluirCheque->click();
                 EXPECT_EQ(dialogos.lastText(), QStringLiteral("Data inválida, digite uma data "
                                                               "válida no formato: dd/mm/aaaa"));
-                EXPECT_EQ(f.cheques->CdsCheques->recordCount(), 0);
-                f.cheques->edBomPara->setText(QStringLiteral("20/04/2026"));
-                f.cheques->edNumero->setText(QStringLiteral("A1"));
-                f.cheques->btnIncluirCheque->click();
-                EXPECT_EQ(f.cheques->edValorCheque->text(), QStringLiteral("R$ 70,00"));
-                EXPECT_EQ(f.cheques->lbValorRestante->text(),
+                EXPECT_EQ(emitidos(f)->CdsCheques->recordCount(), 0);
+                emitidos(f)->edBomPara->setText(QStringLiteral("20/04/2026"));
+                emitidos(f)->edNumero->setText(QStringLiteral("A1"));
+                emitidos(f)->btnIncluirCheque->click();
+                EXPECT_EQ(emitidos(f)->edValorCheque->text(), QStringLiteral("R$ 70,00"));
+                EXPECT_EQ(emitidos(f)->lbValorRestante->text(),
                           QStringLiteral("Valor Restante:R$ 140,00"));
-                f.cheques->edNroCheques->setText(QStringLiteral("2"));
-                sai(f.cheques->edNroCheques);
-                EXPECT_EQ(f.cheques->edValorCheque->text(), QStringLiteral("R$ 140,00"));
-                f.cheques->edValorCheque->setText(QStringLiteral("R$ 150,00"));
-                f.cheques->edBomPara->setText(QStringLiteral("10/04/2026"));
-                f.cheques->edNumero->setText(QStringLiteral("A2"));
+                emitidos(f)->edNroCheques->setText(QStringLiteral("2"));
+                sai(emitidos(f)->edNroCheques);
+                EXPECT_EQ(emitidos(f)->edValorCheque->text(), QStringLiteral("R$ 140,00"));
+                emitidos(f)->edValorCheque->setText(QStringLiteral("R$ 150,00"));
+                emitidos(f)->edBomPara->setText(QStringLiteral("10/04/2026"));
+                emitidos(f)->edNumero->setText(QStringLiteral("A2"));
                 // On a short screen the last cheque, which closes Incluir Cheque, leaves the
                 // form where it was and the focus on the next cheque's date.
                 auto* painel = f.findChild<QScrollArea*>();
                 f.resize(f.width(), 260);
                 QApplication::processEvents();
                 painel->verticalScrollBar()->setValue(0);
-                f.cheques->btnIncluirCheque->setFocus();
-                f.cheques->btnIncluirCheque->click();
+                emitidos(f)->btnIncluirCheque->setFocus();
+                emitidos(f)->btnIncluirCheque->click();
                 EXPECT_EQ(painel->verticalScrollBar()->value(), 0);
-                EXPECT_EQ(f.focusWidget(), f.cheques->edData);
-                EXPECT_FALSE(f.cheques->btnIncluirCheque->isEnabled());
-                EXPECT_EQ(f.cheques->lbValorRestante->text(),
+                EXPECT_EQ(f.focusWidget(), emitidos(f)->edData);
+                EXPECT_FALSE(emitidos(f)->btnIncluirCheque->isEnabled());
+                EXPECT_EQ(emitidos(f)->lbValorRestante->text(),
                           QStringLiteral("Valor Lançado a mais:R$ 10,00"));
                 dialogos.clear();
                 f.btnConfirmar->click();
@@ -1052,11 +1057,11 @@ TEST_F(Parcelado, ChequeInvoiceFromTheFormAndItsConsultView) {
                           QStringLiteral("O pedido de compra não pode ser finalizada, pois o "
                                          "valor total do(s) cheque(s) é diferente do valor total "
                                          "do pedido."));
-                f.cheques->btnExcluirCheque->click();
-                EXPECT_TRUE(f.cheques->btnIncluirCheque->isEnabled());
-                f.cheques->edValorCheque->setText(QStringLiteral("R$ 140,00"));
-                f.cheques->edNumero->setText(QStringLiteral("A2"));
-                f.cheques->btnIncluirCheque->click();
+                emitidos(f)->btnExcluirCheque->click();
+                EXPECT_TRUE(emitidos(f)->btnIncluirCheque->isEnabled());
+                emitidos(f)->edValorCheque->setText(QStringLiteral("R$ 140,00"));
+                emitidos(f)->edNumero->setText(QStringLiteral("A2"));
+                emitidos(f)->btnIncluirCheque->click();
                 fotografa(f, QStringLiteral("faturamento-cheque"));
                 f.btnConfirmar->click();
             });
@@ -1077,14 +1082,14 @@ TEST_F(Parcelado, ChequeInvoiceFromTheFormAndItsConsultView) {
             fotografa(f, QStringLiteral("faturamento-cheque-consulta"));
             EXPECT_EQ(f.windowTitle(),
                       QStringLiteral("Consulta de Faturamento de Pedido de Compra com Cheque"));
-            EXPECT_EQ(f.cheques->edNroCheques->text(), QStringLiteral("2"));
-            EXPECT_EQ(f.cheques->edEntrada->text(), QStringLiteral("R$ 60,00"));
+            EXPECT_EQ(emitidos(f)->edNroCheques->text(), QStringLiteral("2"));
+            EXPECT_EQ(emitidos(f)->edEntrada->text(), QStringLiteral("R$ 60,00"));
             EXPECT_FALSE(f.btnConfirmar->isVisible());
-            EXPECT_FALSE(f.cheques->btnIncluirCheque->isEnabled());
-            EXPECT_FALSE(f.cheques->cbContas->isEnabled());
-            EXPECT_EQ(f.cheques->CdsCheques->rowAt(0)[QStringLiteral("NUMERO")].toString(),
+            EXPECT_FALSE(emitidos(f)->btnIncluirCheque->isEnabled());
+            EXPECT_FALSE(emitidos(f)->cbContas->isEnabled());
+            EXPECT_EQ(emitidos(f)->CdsCheques->rowAt(0)[QStringLiteral("NUMERO")].toString(),
                       QStringLiteral("A2"));
-            EXPECT_EQ(f.cheques->CdsCheques->rowAt(0)[QStringLiteral("APELIDO")].toString(),
+            EXPECT_EQ(emitidos(f)->CdsCheques->rowAt(0)[QStringLiteral("APELIDO")].toString(),
                       QStringLiteral("CONTA"));
             f.btnFechar->click();
         });

@@ -28,6 +28,11 @@ using namespace test;
 
 namespace {
 
+// The cheque block the form made on the window.
+BlocoChequesRecebidos* cheques(const TfFinalizaDocumento& f) {
+    return qobject_cast<BlocoChequesRecebidos*>(f.Cheques);
+}
+
 using F = dominio::FormaPagamentoVenda;
 
 const QString kDiferente = QStringLiteral(
@@ -66,9 +71,9 @@ protected:
         sai(e);
     }
     static void incluiCheque(TfFinalizaVenda& f, const char* valor, const char* numero = "1") {
-        f.cheques->edValorCheque->setText(QString::fromUtf8(valor));
-        f.cheques->edNumero->setText(QString::fromUtf8(numero));
-        f.cheques->btnIncluirCheque->click();
+        cheques(f)->edValorCheque->setText(QString::fromUtf8(valor));
+        cheques(f)->edNumero->setText(QString::fromUtf8(numero));
+        cheques(f)->btnIncluirCheque->click();
     }
     static qint64 linhas(const char* tabela) {
         return test::conta(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabela));
@@ -83,35 +88,35 @@ TEST_F(FinalizacaoCheque, ProposalsAndRemainderFollowTheList) {
         noCheque(v, [&](TfFinalizaVenda& f) {
             test::fotografa(f, QStringLiteral("venda-finaliza-cheque"));
             EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 100,00"));
-            digita(f.cheques->edNroCheques, "2");
-            EXPECT_EQ(f.cheques->edValorCheque->text(), QStringLiteral("R$ 50,00"));
-            EXPECT_EQ(f.cheques->lbValorRestante->text(),
+            digita(cheques(f)->edNroCheques, "2");
+            EXPECT_EQ(cheques(f)->edValorCheque->text(), QStringLiteral("R$ 50,00"));
+            EXPECT_EQ(cheques(f)->lbValorRestante->text(),
                       QStringLiteral("Valor Restante:R$ 100,00"));
             incluiCheque(f, "R$ 60,00");
-            EXPECT_EQ(f.cheques->edValorCheque->text(), QStringLiteral("R$ 40,00"));
-            EXPECT_EQ(f.cheques->lbValorRestante->text(),
+            EXPECT_EQ(cheques(f)->edValorCheque->text(), QStringLiteral("R$ 40,00"));
+            EXPECT_EQ(cheques(f)->lbValorRestante->text(),
                       QStringLiteral("Valor Restante:R$ 40,00"));
-            EXPECT_EQ(f.cheques->lbTotalChequesLancados->text(),
+            EXPECT_EQ(cheques(f)->lbTotalChequesLancados->text(),
                       QStringLiteral("Valor Total dos Cheques já Cadastrados:R$ 60,00"));
-            EXPECT_TRUE(f.cheques->edNumero->text().isEmpty());
-            EXPECT_TRUE(f.cheques->btnIncluirCheque->isEnabled());
+            EXPECT_TRUE(cheques(f)->edNumero->text().isEmpty());
+            EXPECT_TRUE(cheques(f)->btnIncluirCheque->isEnabled());
             incluiCheque(f, "R$ 50,00");
-            EXPECT_EQ(f.cheques->lbValorRestante->text(),
+            EXPECT_EQ(cheques(f)->lbValorRestante->text(),
                       QStringLiteral("Valor Lançado a mais:R$ 10,00"));
-            EXPECT_FALSE(f.cheques->btnIncluirCheque->isEnabled());
+            EXPECT_FALSE(cheques(f)->btnIncluirCheque->isEnabled());
             f.btnConfirmar->click();
             EXPECT_EQ(dialogos.lastText(), kDiferente);
             EXPECT_TRUE(f.isVisible());
             // Deleting one (the current row, the last one) opens the list again.
-            f.cheques->btnExcluirCheque->click();
-            EXPECT_TRUE(f.cheques->btnIncluirCheque->isEnabled());
-            EXPECT_EQ(f.cheques->edValorCheque->text(), QStringLiteral("R$ 40,00"));
-            digita(f.cheques->edNroCheques, "1");
-            EXPECT_FALSE(f.cheques->btnIncluirCheque->isEnabled());
+            cheques(f)->btnExcluirCheque->click();
+            EXPECT_TRUE(cheques(f)->btnIncluirCheque->isEnabled());
+            EXPECT_EQ(cheques(f)->edValorCheque->text(), QStringLiteral("R$ 40,00"));
+            digita(cheques(f)->edNroCheques, "1");
+            EXPECT_FALSE(cheques(f)->btnIncluirCheque->isEnabled());
             // A value typed with a third decimal and included at once is taken to the cent.
-            digita(f.cheques->edNroCheques, "2");
+            digita(cheques(f)->edNroCheques, "2");
             incluiCheque(f, "40,005");
-            EXPECT_EQ(f.cheques->CdsCheques->aggregate(QStringLiteral("TOTAL")).toCurrency(),
+            EXPECT_EQ(cheques(f)->CdsCheques->aggregate(QStringLiteral("TOTAL")).toCurrency(),
                       *Currency::parse(u"100,01"));
         });
     });
@@ -124,7 +129,7 @@ TEST_F(FinalizacaoCheque, ProposalsAndRemainderFollowTheList) {
 TEST_F(FinalizacaoCheque, RefusalsBeforeTheTransaction) {
     naVendaAberta([&](TfDadosVendas& v) {
         noCheque(v, [&](TfFinalizaVenda& f) {
-            EXPECT_EQ(f.cheques->cbBancos->count(), 0);
+            EXPECT_EQ(cheques(f)->cbBancos->count(), 0);
             incluiCheque(f, "R$ 100,00");
             EXPECT_EQ(
                 dialogos.lastText(),
@@ -138,9 +143,9 @@ TEST_F(FinalizacaoCheque, RefusalsBeforeTheTransaction) {
                 b.close();
             });
             QKeyEvent f7(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
-            QCoreApplication::sendEvent(f.cheques->cbBancos, &f7);
-            EXPECT_EQ(f.cheques->cbBancos->count(), 1);
-            EXPECT_EQ(f.cheques->cbBancos->currentIndex(), -1);
+            QCoreApplication::sendEvent(cheques(f)->cbBancos, &f7);
+            EXPECT_EQ(cheques(f)->cbBancos->count(), 1);
+            EXPECT_EQ(cheques(f)->cbBancos->currentIndex(), -1);
             incluiCheque(f, "R$ 0,00");
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("O valor do cheque precisa ser preenchido."));
@@ -148,15 +153,16 @@ TEST_F(FinalizacaoCheque, RefusalsBeforeTheTransaction) {
             EXPECT_EQ(dialogos.lastText(), QStringLiteral("Nenhum cheque foi cadastrado, cadastre "
                                                           "o(s) cheque(s) e tente novamente."));
             dialogos.clear();
-            digita(f.cheques->edEntrada, "R$ 100,01");
+            digita(cheques(f)->edEntrada, "R$ 100,01");
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("O valor da entrada deve ser menor que o valor total da venda "
                                      "com descontos, corrija o valor da entrada."));
             dialogos.clear();
-            digita(f.cheques->edEntrada, "R$ 100,00");
+            digita(cheques(f)->edEntrada, "R$ 100,00");
             EXPECT_TRUE(dialogos.texts().isEmpty());
-            EXPECT_EQ(f.cheques->edValorCheque->text(), QStringLiteral("R$ 0,00"));
-            EXPECT_EQ(f.cheques->lbValorRestante->text(), QStringLiteral("Valor Restante:R$ 0,00"));
+            EXPECT_EQ(cheques(f)->edValorCheque->text(), QStringLiteral("R$ 0,00"));
+            EXPECT_EQ(cheques(f)->lbValorRestante->text(),
+                      QStringLiteral("Valor Restante:R$ 0,00"));
         });
     });
     EXPECT_EQ(linhas("cheques_recebidos") + linhas("caixa"), 0);
@@ -175,26 +181,26 @@ TEST_F(FinalizacaoCheque, FinishesWithDownPaymentAndChequesAndShowsThemLater) {
         sai(v.edCodCli);
         dialogos.onModal([&](QDialog& escolha) {
             noCheque(v, [&](TfFinalizaVenda& f) {
-                EXPECT_EQ(f.cheques->edTitular->text(), QStringLiteral("JOAO"));
-                EXPECT_EQ(f.cheques->cbBancos->currentText(), QStringLiteral("BANCO DO BRASIL"));
+                EXPECT_EQ(cheques(f)->edTitular->text(), QStringLiteral("JOAO"));
+                EXPECT_EQ(cheques(f)->cbBancos->currentText(), QStringLiteral("BANCO DO BRASIL"));
                 f.cbDescRP->setCurrentIndex(0);
                 digita(f.edDesconto, "R$ 20,00");
-                digita(f.cheques->edEntrada, "R$ 20,00");
-                digita(f.cheques->edNroCheques, "2");
-                EXPECT_EQ(f.cheques->edValorCheque->text(), QStringLiteral("R$ 30,00"));
-                f.cheques->edData->setText(QStringLiteral("10/03/2026"));
-                f.cheques->edBomPara->setText(QStringLiteral("10/04/2026"));
-                f.cheques->edAgencia->setText(QStringLiteral("0001"));
-                f.cheques->edCC->setText(QStringLiteral("123-x"));
-                f.cheques->edObservacoes->setPlainText(QStringLiteral("pré-datado"));
+                digita(cheques(f)->edEntrada, "R$ 20,00");
+                digita(cheques(f)->edNroCheques, "2");
+                EXPECT_EQ(cheques(f)->edValorCheque->text(), QStringLiteral("R$ 30,00"));
+                cheques(f)->edData->setText(QStringLiteral("10/03/2026"));
+                cheques(f)->edBomPara->setText(QStringLiteral("10/04/2026"));
+                cheques(f)->edAgencia->setText(QStringLiteral("0001"));
+                cheques(f)->edCC->setText(QStringLiteral("123-x"));
+                cheques(f)->edObservacoes->setPlainText(QStringLiteral("pré-datado"));
                 incluiCheque(f, "R$ 30,00", "850001");
-                f.cheques->edBomPara->setText(QStringLiteral("10/05/2026"));
-                f.cheques->cbBancos->setCurrentIndex(1);
-                f.cheques->edObservacoes->clear();
+                cheques(f)->edBomPara->setText(QStringLiteral("10/05/2026"));
+                cheques(f)->cbBancos->setCurrentIndex(1);
+                cheques(f)->edObservacoes->clear();
                 incluiCheque(f, "R$ 30,00", "850002");
                 f.btnConfirmar->click();
                 EXPECT_FALSE(f.isVisible());
-                EXPECT_TRUE(f.cheques->CdsCheques->isEmpty());
+                EXPECT_TRUE(cheques(f)->CdsCheques->isEmpty());
             });
             static_cast<TfFormaPagamentoVenda&>(escolha).botao(F::Cheque)->click();
         });
@@ -211,24 +217,27 @@ TEST_F(FinalizacaoCheque, FinishesWithDownPaymentAndChequesAndShowsThemLater) {
             auto& f = static_cast<TfFinalizaVenda&>(d);
             mostrou = true;
             EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 80,00"));
-            EXPECT_EQ(f.cheques->edEntrada->text(), QStringLiteral("R$ 20,00"));
+            EXPECT_EQ(cheques(f)->edEntrada->text(), QStringLiteral("R$ 20,00"));
             // A stored sale shows its whole net amount as the value of a cheque.
-            EXPECT_EQ(f.cheques->edValorCheque->text(), QStringLiteral("R$ 80,00"));
-            EXPECT_EQ(f.cheques->edNroCheques->text(), QStringLiteral("2"));
-            ASSERT_EQ(f.cheques->CdsCheques->recordCount(), 2);
-            EXPECT_EQ(f.cheques->CdsCheques
-                          ->valueAt(1, f.cheques->CdsCheques->indexOf(QStringLiteral("NOME_BANCO")))
-                          .toString(),
-                      QStringLiteral("ITAU"));
-            EXPECT_EQ(f.cheques->CdsCheques
-                          ->valueAt(0, f.cheques->CdsCheques->indexOf(QStringLiteral("DATA")))
+            EXPECT_EQ(cheques(f)->edValorCheque->text(), QStringLiteral("R$ 80,00"));
+            EXPECT_EQ(cheques(f)->edNroCheques->text(), QStringLiteral("2"));
+            ASSERT_EQ(cheques(f)->CdsCheques->recordCount(), 2);
+            EXPECT_EQ(
+                cheques(f)
+                    ->CdsCheques
+                    ->valueAt(1, cheques(f)->CdsCheques->indexOf(QStringLiteral("NOME_BANCO")))
+                    .toString(),
+                QStringLiteral("ITAU"));
+            EXPECT_EQ(cheques(f)
+                          ->CdsCheques
+                          ->valueAt(0, cheques(f)->CdsCheques->indexOf(QStringLiteral("DATA")))
                           .toDate(),
                       QDate(2026, 3, 10));
             EXPECT_TRUE(f.btnConfirmar->isHidden());
-            EXPECT_TRUE(f.cheques->btnExcluirCheque->isHidden());
-            EXPECT_FALSE(f.cheques->btnIncluirCheque->isEnabled());
-            EXPECT_FALSE(f.cheques->cbBancos->isEnabled());
-            EXPECT_TRUE(f.cheques->edEntrada->isReadOnly());
+            EXPECT_TRUE(cheques(f)->btnExcluirCheque->isHidden());
+            EXPECT_FALSE(cheques(f)->btnIncluirCheque->isEnabled());
+            EXPECT_FALSE(cheques(f)->cbBancos->isEnabled());
+            EXPECT_TRUE(cheques(f)->edEntrada->isReadOnly());
         });
         v.btnFinalizarVendaClick();  // F10 of a finished sale: its stored payment form
         EXPECT_TRUE(mostrou);
@@ -308,15 +317,15 @@ TEST_F(FinalizacaoCheque, CreditLimitCountsTheAmountAfterTheDownPayment) {
         v.edCodCli->setText(QStringLiteral("1"));
         sai(v.edCodCli);
         noCheque(v, [&](TfFinalizaVenda& f) {
-            digita(f.cheques->edEntrada, "R$ 40,00");
+            digita(cheques(f)->edEntrada, "R$ 40,00");
             incluiCheque(f, "R$ 60,00");
             f.btnConfirmar->click();
             EXPECT_TRUE(dialogos.lastText().startsWith(QStringLiteral(
                 "Não foi possível finalizar a venda com cheque, o limite já utilizado(")));
             EXPECT_TRUE(dialogos.lastText().contains(QStringLiteral("R$ 60,00")));
             EXPECT_TRUE(f.isVisible());
-            f.cheques->btnExcluirCheque->click();
-            digita(f.cheques->edEntrada, "R$ 50,00");
+            cheques(f)->btnExcluirCheque->click();
+            digita(cheques(f)->edEntrada, "R$ 50,00");
             incluiCheque(f, "R$ 50,00");
             f.btnConfirmar->click();
             EXPECT_FALSE(f.isVisible());
@@ -332,17 +341,17 @@ TEST_F(FinalizacaoCheque, ARefusedChequeLeavesNothingBehind) {
     cadastraBanco(2, "ITAU");
     naVendaAberta([&](TfDadosVendas& v) {
         noCheque(v, [&](TfFinalizaVenda& f) {
-            digita(f.cheques->edEntrada, "R$ 10,00");
-            digita(f.cheques->edNroCheques, "2");
+            digita(cheques(f)->edEntrada, "R$ 10,00");
+            digita(cheques(f)->edNroCheques, "2");
             incluiCheque(f, "R$ 45,00");
-            f.cheques->cbBancos->setCurrentIndex(1);
+            cheques(f)->cbBancos->setCurrentIndex(1);
             incluiCheque(f, "R$ 45,00");
             db::Query::execute(QStringLiteral("DELETE FROM bancos WHERE id_banco = 2"));
             f.btnConfirmar->click();
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("Não foi possível finalizar a venda, tente novamente."));
             EXPECT_TRUE(f.isVisible());
-            EXPECT_EQ(f.cheques->CdsCheques->recordCount(), 2);
+            EXPECT_EQ(cheques(f)->CdsCheques->recordCount(), 2);
         });
     });
     EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(), QStringLiteral("A"));
@@ -402,7 +411,7 @@ TEST_F(FinalizacaoCheque, BankPickedFromItsListLeavesTheKeyboardToTheNextFields)
     cadastraBanco(3, "ITAU");
     naVendaAberta([&](TfDadosVendas& v) {
         noCheque(v, [&](TfFinalizaVenda& f) {
-            BlocoChequesRecebidos& c = *f.cheques;
+            BlocoChequesRecebidos& c = *cheques(f);
             int entradas = 0, saidas = 0;
             QObject::connect(c.cbBancos, &TComboBoxZk::entered, &f, [&] { ++entradas; });
             QObject::connect(c.cbBancos, &TComboBoxZk::exited, &f, [&] { ++saidas; });

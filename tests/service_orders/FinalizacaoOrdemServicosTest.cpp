@@ -43,6 +43,11 @@ using db::Currency;
 
 namespace {
 
+// The cheque block the form made on the window.
+BlocoChequesRecebidos* cheques(const TfFinalizaDocumento& f) {
+    return qobject_cast<BlocoChequesRecebidos*>(f.Cheques);
+}
+
 using DM = TDmOrdensServicos;
 using F = dominio::FormaPagamentoVenda;
 using TelaVista = TfFinalizaOrdemServicos;
@@ -503,12 +508,12 @@ TEST_F(FinalizacaoOS, ChequeFormProposesWhatTheAdvancesLeave) {
         finaliza<TelaCheque>(F::Cheque, [&](TelaCheque& f) {
             EXPECT_TRUE(f.edDataFinalizacao->isReadOnly());
             EXPECT_TRUE(f.edHoraFinalizacao->isReadOnly());
-            EXPECT_EQ(f.cheques->edValorCheque->text(), QStringLiteral("R$ 70,00"));
+            EXPECT_EQ(cheques(f)->edValorCheque->text(), QStringLiteral("R$ 70,00"));
             // The discounts' total follows each discount, and the proposal what they leave.
             auto* descontos = f.findChild<TEditZk*>(QStringLiteral("edValorTotalDescontos"));
             digita(f.edDescontoP, "10 %");
             EXPECT_EQ(descontos->text(), QStringLiteral("R$ 6,00"));
-            EXPECT_EQ(f.cheques->edValorCheque->text(), QStringLiteral("R$ 64,00"));
+            EXPECT_EQ(cheques(f)->edValorCheque->text(), QStringLiteral("R$ 64,00"));
             digita(f.edDescontoP, "0,00 %");
             EXPECT_EQ(descontos->text(), QStringLiteral("R$ 0,00"));
             // The customer's credit comes before any test of the cheques: R$ 70,00 left.
@@ -518,19 +523,20 @@ TEST_F(FinalizacaoOS, ChequeFormProposesWhatTheAdvancesLeave) {
                 QStringLiteral("Não foi possível finalizar a ordem de serviços com cheque, o "
                                "limite já utilizado(")));
             sql(QStringLiteral("UPDATE clientes SET tem_limite_credito = 'N'"));
-            EXPECT_EQ(f.cheques->edTitular->text(), QStringLiteral("JOAO"));
-            digita(f.cheques->edEntrada, "R$ 80,00");
+            EXPECT_EQ(cheques(f)->edTitular->text(), QStringLiteral("JOAO"));
+            digita(cheques(f)->edEntrada, "R$ 80,00");
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("O valor da entrada + adiantamento deve ser menor que o "
                                      "valor total da ordem de serviços com descontos, "
                                      "corrija os valores."));
-            digita(f.cheques->edEntrada, "R$ 0,00");
+            digita(cheques(f)->edEntrada, "R$ 0,00");
             f.btnConfirmar->click();
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("Nenhum cheque foi cadastrado, cadastre o(s) cheque(s) "
                                      "e tente novamente."));
-            f.cheques->btnIncluirCheque->click();
-            EXPECT_EQ(f.cheques->lbValorRestante->text(), QStringLiteral("Valor Restante:R$ 0,00"));
+            cheques(f)->btnIncluirCheque->click();
+            EXPECT_EQ(cheques(f)->lbValorRestante->text(),
+                      QStringLiteral("Valor Restante:R$ 0,00"));
             fotografa(f, QStringLiteral("os-finaliza-cheque"));
             f.btnConfirmar->click();
             EXPECT_FALSE(f.isVisible());
@@ -550,8 +556,8 @@ TEST_F(FinalizacaoOS, ChequeFormProposesWhatTheAdvancesLeave) {
     naOrdem(id, QStringLiteral("Consultar"), [&] {
         dialogos.onModal([&](QDialog& d) {
             auto& f = static_cast<TelaCheque&>(d);
-            EXPECT_EQ(f.cheques->CdsCheques->recordCount(), 1);
-            EXPECT_EQ(f.cheques->edNroCheques->text(), QStringLiteral("1"));
+            EXPECT_EQ(cheques(f)->CdsCheques->recordCount(), 1);
+            EXPECT_EQ(cheques(f)->edNroCheques->text(), QStringLiteral("1"));
             EXPECT_FALSE(f.btnConfirmar->isVisible());
             fotografa(f, QStringLiteral("os-consulta-cheque"));
         });
