@@ -243,6 +243,14 @@ void FormBase::hideEvent(QHideEvent* e) {
         filtering_ = false;
     }
     QDialog::hideEvent(e);
+    // A question answered just before its form closes has the window manager hand the focus to
+    // the form as it goes, and then to no window at all: the keys would reach nothing until a
+    // click. The owner takes the focus back unless another window already has it.
+    if (!e->spontaneous() && isWindow() && parentWidget()) {
+        QWidget* dono = parentWidget()->window();
+        const QWidget* ativa = QApplication::activeWindow();
+        if (dono->isVisible() && (!ativa || ativa == this)) dono->activateWindow();
+    }
 }
 
 // Sees the keys of every control of this form before the control does.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
@@ -11,6 +12,7 @@
 
 #include "platform/ui/ScrollPanel.h"
 #include "tests/platform/ui/SampleForms.h"
+#include "tests/support/AtivaJanela.h"
 #include "tests/support/ScriptedDialogs.h"
 
 using namespace sample;
@@ -317,4 +319,41 @@ TEST(SampleForms, AScrolledFormOpensAtItsContentsHeightUpToTheScreen) {
         }
         form.hide();
     }
+}
+
+// A question answered just before its form closes leaves no window active for a moment (the window
+// manager hands the focus to the form as it goes): the form's owner takes it back, so the next
+// keys reach it; a form closing while another window has the focus leaves that one alone.
+TEST(SampleForms, AClosingFormHandsTheFocusBackToItsOwner) {
+    QWidget dono;
+    dono.setGeometry(50, 60, 600, 400);
+    dono.show();
+    ASSERT_TRUE(test::ativaJanela(dono));
+    for (const bool outraAtiva : {false, true}) {
+        SCOPED_TRACE(outraAtiva);
+        ui::FormBase form(&dono);
+        (new QVBoxLayout(&form))->addWidget(new QPushButton(QStringLiteral("Fechar"), &form));
+        form.show();
+        ASSERT_TRUE(test::ativaJanela(form));
+        QDialog pergunta;  // as the message boxes are made: without an owner
+        pergunta.show();
+        ASSERT_TRUE(test::ativaJanela(pergunta));
+        QWidget outra;
+        if (outraAtiva) {
+            outra.show();
+            ASSERT_TRUE(test::ativaJanela(outra));
+        }
+        pergunta.hide();
+        QApplication::processEvents();
+        form.hide();
+        const QWidget* esperada = outraAtiva ? &outra : &dono;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == esperada; }, 2000))
+            << (QApplication::activeWindow()
+                    ? QApplication::activeWindow()->metaObject()->className()
+                    : "no window");
+        outra.hide();
+        dono.activateWindow();
+        ASSERT_TRUE(test::ativaJanela(dono));
+    }
+    dono.hide();
 }
