@@ -71,6 +71,61 @@ void InsereParcela(const Lado& lado, qint64 id, const NovaParcela& p,
     Insere(t.parcelas, v, c);
 }
 
+QStringList ColunasDigitadas(const Lado& lado, std::initializer_list<const char*> proprias) {
+    QStringList r{QStringLiteral("lancamento"),
+                  QStringLiteral("data_emissao"),
+                  QStringLiteral("valor"),
+                  QStringLiteral("data_vencimento"),
+                  QStringLiteral("id_tipo_documento"),
+                  lado.parte.texto(),
+                  QStringLiteral("historico"),
+                  QStringLiteral("documento"),
+                  QStringLiteral("desconto"),
+                  QStringLiteral("acrescimo"),
+                  QStringLiteral("numero_parcela"),
+                  QStringLiteral("numero_parcelas"),
+                  lado.grupo.texto(),
+                  lado.subgrupo.texto()};
+    for (const char* p : proprias) r << QString::fromLatin1(p);
+    return r;
+}
+
+void GravaDigitado(const Lado& lado, bool novo, qint64 id, const Digitado& l, qint64 idParte,
+                   std::vector<Coluna> proprias, db::Connection& c) {
+    const quitacao::Tabelas& t = lado.tabelas;
+    std::vector<Coluna> v{{"lancamento", l.lancamento},
+                          {"data_emissao", l.dataEmissao},
+                          {"valor", l.valor},
+                          {"data_vencimento", l.dataVencimento},
+                          {"id_tipo_documento", db::Value::keyOrNull(l.idTipoDocumento)},
+                          {lado.parte, idParte},
+                          {"historico", l.historico},
+                          {"documento", l.documento},
+                          {"desconto", l.desconto},
+                          {"acrescimo", l.acrescimo},
+                          {"numero_parcela", l.numeroParcela},
+                          {"numero_parcelas", l.numeroParcelas},
+                          {lado.grupo, db::Value::keyOrNull(l.idGrupo)},
+                          {lado.subgrupo, db::Value::keyOrNull(l.idSubgrupo)}};
+    v.insert(v.end(), proprias.begin(), proprias.end());
+    if (novo) {
+        v.push_back({t.chaveParcela, id});
+        v.push_back({lado.lote, id});
+        v.push_back({"modulo", lado.dinheiro.modulo});
+        Insere(t.parcelas, v, c);
+        return;
+    }
+    QStringList atribui;
+    for (const Coluna& x : v) atribui << QStringLiteral("%1 = :%1").arg(x.nome.texto());
+    db::Query q(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :id_parcela")
+            .arg(t.parcelas.texto(), atribui.join(QStringLiteral(", ")), t.chaveParcela.texto()),
+        c);
+    for (const Coluna& x : v) q.bind(x.nome.texto(), x.valor);
+    q.bind(QStringLiteral("id_parcela"), id);
+    q.exec();
+}
+
 qint64 GravaNovos(const Lado& lado, const NovoLancamento& n, const std::vector<Coluna>& proprias,
                   db::Connection& c) {
     const Tabela t = lado.tabela();
@@ -135,6 +190,65 @@ void ExcluiOuCancelaParcela(const Lado& lado, qint64 id, const QString& operacao
                                {{QStringLiteral("id"), id}}, c);
     }
     ExcluiOuCancela(lado.tabela(), id, excluir, c);
+}
+
+Travada LeTravada(const Lado& lado, qint64 id, const std::vector<core::NomeSql>& proprias,
+                  db::Connection& c) {
+    const quitacao::Tabelas& t = lado.tabelas;
+    const auto ou = [](core::NomeSql coluna) {
+        return coluna ? coluna.texto() : QStringLiteral("0");
+    };
+    QStringList colunas{QStringLiteral("situacao"),
+                        QStringLiteral("lancamento"),
+                        lado.parte.texto(),
+                        QStringLiteral("data_vencimento"),
+                        t.ultimo.texto(),
+                        QStringLiteral("valor"),
+                        QStringLiteral("desconto"),
+                        QStringLiteral("acrescimo"),
+                        t.pago.texto(),
+                        ou(t.juros),
+                        ou(t.multa),
+                        ou(t.jurosAReceber),
+                        ou(t.multaAReceber),
+                        QStringLiteral("historico"),
+                        QStringLiteral("documento"),
+                        QStringLiteral("numero_parcela"),
+                        QStringLiteral("numero_parcelas")};
+    for (const core::NomeSql& p : proprias) colunas << p.texto();
+    db::Query q(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :id WITH LOCK")
+            .arg(colunas.join(QStringLiteral(", ")), t.parcelas.texto(), t.chaveParcela.texto()),
+        c);
+    q.bind(QStringLiteral("id"), id);
+    if (!finance::LeTravado(q))
+        throw ErroFinanceiro("O lançamento não foi encontrado. Talvez tenha sido excluído.");
+    const auto moeda = [&](int i) {
+        return q.value(i).isNull() ? Currency() : q.value(i).toCurrency();
+    };
+    Travada l{.situacao = q.value(0).toString().trimmed(),
+              .lancamento = q.value(1).toInt(),
+              .idParte = q.value(2).isNull() ? 0 : q.value(2).toInt(),
+              .vencimento = q.value(3).toDate(),
+              .ultimo = q.value(4).toDate()};
+    Currency* const quantias[] = {&l.valor,     &l.desconto,  &l.acrescimo,     &l.pago,
+                                  &l.jurosPago, &l.multaPaga, &l.jurosAReceber, &l.multaAReceber};
+    for (int i = 0; i < 8; ++i) *quantias[i] = moeda(5 + i);
+    l.historico = q.value(13).toString();
+    l.documento = q.value(14).toString();
+    l.parcela = q.value(15).toInt();
+    l.parcelas = q.value(16).toInt();
+    for (int i = 0; i < int(proprias.size()); ++i) l.proprias.push_back(q.value(17 + i));
+    q.close();
+    ConfereAberta(l.situacao, l.lancamento);
+    return l;
+}
+
+qint64 LinhaDinheiro(const Lado& lado, bool caixa, qint64 idConta, const QDate& data,
+                     Currency valor, const quitacao::Origem& o, db::Connection& c) {
+    if (caixa) return quitacao::LinhaCaixa(lado.dinheiro, data, valor, o, c);
+    if (idConta > 0) return quitacao::LinhaConta(lado.dinheiro, idConta, data, valor, o, c);
+    return 0;
 }
 
 void MontaLista(db::DataSet& ds, const Lado& lado, const QString& consulta, const Lista& l) {

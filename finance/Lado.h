@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Identificadores.h"
+#include "core/cadastro/Copia.h"
 #include "finance/MovimentoQuitacao.h"
 #include "finance/Parcelamento.h"
 #include "finance/TabelaContas.h"
@@ -48,6 +49,30 @@ struct Lado {
     // "contas a pagar"
     QString contas() const { return QStringLiteral("contas a ") + verbo; }
 };
+
+// What an instalment's entry form has typed, alike on both sides; each side adds its person, the
+// date and amount paid now and its own terms.
+struct Digitado {
+    qint64 lancamento = 0;
+    QDate dataEmissao, dataVencimento;
+    qint64 idTipoDocumento = 0, idGrupo = 0, idSubgrupo = 0;  // 0: none
+    QString documento, historico, observacoes;
+    int numeroParcela = 1, numeroParcelas = 1;
+    db::Currency valor, desconto, acrescimo;
+    // A change or payment: the instalment as the form showed it, of the side's typed columns.
+    std::optional<cadastro::Registro> lido;
+};
+
+// The columns GravaDigitado writes from what the form shows, with the side's own; a change or
+// payment is refused with cadastro::RegistroAlterado when another workstation changed one since
+// the form read it.
+QStringList ColunasDigitadas(const Lado& lado, std::initializer_list<const char*> proprias);
+
+// Writes the typed columns of an instalment, its person `idParte` and the side's own columns
+// `proprias`: a new one ("novo") inserted under key `id`, its own batch, tagged with the side's
+// tag; else its row updated. In the caller's transaction.
+void GravaDigitado(const Lado& lado, bool novo, qint64 id, const Digitado& l, qint64 idParte,
+                   std::vector<Coluna> proprias, db::Connection& c);
 
 // One open instalment as a writer hands it over; keys of 0 or less are stored as NULL, and so are
 // a discount and addition not given.
@@ -102,6 +127,58 @@ void MontaLista(db::DataSet& ds, const Lado& lado, const QString& consulta, cons
 // The open instalments of one person for a payment of several at once, the same way.
 void MontaQuitaVarias(db::DataSet& ds, const Lado& lado, const QString& consulta,
                       const std::function<db::Value(const db::RowRef&)>& calcula);
+
+// An instalment read under its row lock, held until the transaction ends, as the payment
+// writers need it: what its payments changed (no interest or fine on payables) and the side's
+// own columns `proprias` in their order. Throws when it is gone, cancelled or settled.
+struct Travada {
+    QString situacao;
+    qint64 lancamento = 0, idParte = 0;
+    QDate vencimento, ultimo;
+    db::Currency valor, desconto, acrescimo;
+    db::Currency pago, jurosPago, multaPaga, jurosAReceber, multaAReceber;
+    QString historico, documento;
+    int parcela = 0, parcelas = 0;
+    std::vector<db::Value> proprias;
+    db::Currency devido() const { return valor + acrescimo - desconto - pago; }
+};
+Travada LeTravada(const Lado& lado, qint64 id, const std::vector<core::NomeSql>& proprias,
+                  db::Connection& c);
+
+// One payment against several open instalments of one person, the chosen instalments oldest due
+// date first; `Pagamento` is how the side's money moves.
+template <class Pagamento>
+struct Varias {
+    std::vector<qint64> parcelas;
+    db::Currency pago, desconto, acrescimo;
+    QDate data;
+    Pagamento pagamento;
+};
+
+// The cash-book or bank row of one instalment's share, by the form of payment: cash, a bank
+// account (`idConta`), or none (0) for the side's other forms; returns its key.
+qint64 LinhaDinheiro(const Lado& lado, bool caixa, qint64 idConta, const QDate& data,
+                     db::Currency valor, const quitacao::Origem& o, db::Connection& c);
+
+// The payment row of one instalment's share as the side's `Pagamento` made it, with the key of
+// the money row it wrote (0: none of its own), the charges it paid and what it changed of the
+// instalment, so that deleting it gives exactly that back; returns its key.
+template <class Pagamento>
+qint64 GravaPagamento(const Lado& lado, qint64 idParcela, const QDate& data, db::Currency valor,
+                      const Pagamento& p, qint64 idLancamento, const quitacao::Divisao& d,
+                      const quitacao::Antes& a, db::Connection& c) {
+    const bool conta = p.forma == decltype(p.forma)::Conta;
+    return quitacao::GravaFeito(lado.tabelas,
+                                {.idParcela = idParcela,
+                                 .data = data,
+                                 .valor = valor,
+                                 .forma = Codigo(p.forma),
+                                 .idConta = conta ? p.idConta : 0,
+                                 .idLancamento = idLancamento,
+                                 .divisao = d,
+                                 .antes = a},
+                                c);
+}
 
 // The statics both sides' data modules offer over their instalment table, spelt once; the side
 // is named through `lado`.

@@ -126,15 +126,16 @@ rec::Lancamento digitada(qint64 id, const QDate& hoje) {
     q.bind(QStringLiteral("id"), id);
     q.exec();
     q.next();
-    rec::Lancamento l{.lancamento = q.value(0).toInt(),
-                      .dataEmissao = q.value(1).toDate(),
-                      .dataVencimento = q.value(2).toDate(),
-                      .dataRecebimento = hoje,
-                      .historico = QStringLiteral("PARCELA"),
-                      .codigoCliente = q.value(6).toInt(),
-                      .valor = q.value(3).toCurrency(),
-                      .multa = q.value(5).toCurrency(),
-                      .juros = q.value(4).toCurrency()};
+    rec::Lancamento l;
+    l.lancamento = q.value(0).toInt();
+    l.dataEmissao = q.value(1).toDate();
+    l.dataVencimento = q.value(2).toDate();
+    l.dataRecebimento = hoje;
+    l.historico = QStringLiteral("PARCELA");
+    l.codigoCliente = q.value(6).toInt();
+    l.valor = q.value(3).toCurrency();
+    l.multa = q.value(5).toCurrency();
+    l.juros = q.value(4).toCurrency();
     l.valorRecebido = rec::Calcula({}, l).ValorAReceber;
     return l;
 }

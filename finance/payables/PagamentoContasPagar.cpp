@@ -24,11 +24,6 @@ namespace pagar {
 namespace {
 
 const QString kCpaga = QStringLiteral("CPAGA");
-
-// The instalments, their payments and the money rows, as the side declares them.
-const contas::Lado& lado() {
-    return LadoContasPagar();
-}
 const QString kAcimaDoDevido = QStringLiteral(
     "O valor que será pago deve ser menor ou igual ao Valor Total + Acrescimos  - Descontos.");
 
@@ -38,41 +33,10 @@ void travas(bool caixa, db::Connection& c) {
     numeracao::Trava(numeracao::Marcador::ContasPagar, c);
 }
 
-// The instalment's row, held until the transaction ends.
-struct Linha {
-    QString situacao;
-    qint64 lancamento = 0, idFornecedor = 0;
-    Currency valor, desconto, acrescimo, pago;
-    QString historico, documento;
-    QDate ultimoPagamento;
-    Currency devido() const { return valor + acrescimo - desconto - pago; }
-};
+using Linha = contas::Travada;
 
 Linha leTravada(qint64 id, db::Connection& c) {
-    db::Query q(QStringLiteral("SELECT lancamento, valor, desconto, situacao, acrescimo, "
-                               "valor_pago, historico, id_fornecedor, data_ultimo_pagamento, "
-                               "documento FROM contas_pagar WHERE id_conta_pagar = :id WITH LOCK"),
-                c);
-    q.bind(QStringLiteral("id"), id);
-    if (!finance::LeTravado(q))
-        throw ErroFinanceiro("O lançamento não foi encontrado. Talvez tenha sido excluído.");
-    const auto moeda = [&](int i) {
-        return q.value(i).isNull() ? Currency() : q.value(i).toCurrency();
-    };
-    Linha l;
-    l.lancamento = q.value(0).toInt();
-    l.valor = moeda(1);
-    l.desconto = moeda(2);
-    l.situacao = q.value(3).toString().trimmed();
-    l.acrescimo = moeda(4);
-    l.pago = moeda(5);
-    l.historico = q.value(6).toString();
-    l.idFornecedor = q.value(7).isNull() ? 0 : q.value(7).toInt();
-    l.ultimoPagamento = q.value(8).toDate();
-    l.documento = q.value(9).toString();
-    q.close();
-    contas::ConfereAberta(l.situacao, l.lancamento);
-    return l;
+    return contas::LeTravada(LadoContasPagar(), id, {}, c);
 }
 
 // The later of the stored last-payment date (none counts as earlier) and this payment's.
@@ -85,10 +49,8 @@ using quitacao::Origem;
 // The cash or bank debit of one instalment's share; returns its key.
 qint64 linhaDinheiroOuConta(const Pagamento& p, const QDate& data, Currency valor, const Origem& o,
                             db::Connection& c) {
-    if (p.forma == Forma::Dinheiro) return quitacao::LinhaCaixa(lado().dinheiro, data, valor, o, c);
-    if (p.forma == Forma::Conta)
-        return quitacao::LinhaConta(lado().dinheiro, p.idConta, data, valor, o, c);
-    return 0;
+    return contas::LinhaDinheiro(LadoContasPagar(), p.forma == Forma::Dinheiro,
+                                 p.forma == Forma::Conta ? p.idConta : 0, data, valor, o, c);
 }
 
 // The issued cheque of a payment, of one instalment or (no key) of several; returns its key.
@@ -111,15 +73,8 @@ qint64 cheque(const Cheque& ch, Currency valor, qint64 idFornecedor, qint64 idMo
 // it that it changed, so that deleting it gives exactly that back.
 qint64 linhaPagamento(qint64 idContaPagar, const QDate& data, Currency valor, const Pagamento& p,
                       qint64 idLancamento, const quitacao::Antes& a, db::Connection& c) {
-    return quitacao::GravaFeito(lado().tabelas,
-                                {.idParcela = idContaPagar,
-                                 .data = data,
-                                 .valor = valor,
-                                 .forma = Codigo(p.forma),
-                                 .idConta = p.forma == Forma::Conta ? p.idConta : 0,
-                                 .idLancamento = idLancamento,
-                                 .antes = a},
-                                c);
+    return contas::GravaPagamento(LadoContasPagar(), idContaPagar, data, valor, p, idLancamento, {},
+                                  a, c);
 }
 
 // What the payment needs that the dialogs collected, checked before anything is written.
@@ -139,20 +94,7 @@ const cadastro::Substantivo kNome{QStringLiteral("lançamento de contas a pagar"
 }  // namespace
 
 const QStringList& ColunasDigitadas() {
-    static const QStringList c{QStringLiteral("lancamento"),
-                               QStringLiteral("data_emissao"),
-                               QStringLiteral("valor"),
-                               QStringLiteral("data_vencimento"),
-                               QStringLiteral("id_tipo_documento"),
-                               QStringLiteral("id_fornecedor"),
-                               QStringLiteral("historico"),
-                               QStringLiteral("documento"),
-                               QStringLiteral("desconto"),
-                               QStringLiteral("acrescimo"),
-                               QStringLiteral("numero_parcela"),
-                               QStringLiteral("numero_parcelas"),
-                               QStringLiteral("id_grupo_contas_pagar"),
-                               QStringLiteral("id_subgrupo_contas_pagar")};
+    static const QStringList c = contas::ColunasDigitadas(LadoContasPagar(), {});
     return c;
 }
 
@@ -210,7 +152,7 @@ qint64 Grava(Operacao op, qint64 id, const Lancamento& l, const Pagamento& p, db
                     "O valor a pagar deve ser maior que zero, altere o valor da parcela ou o "
                     "valor do desconto para que o valor a pagar não fique negativo.");
             pago = antes.pago;
-            ultimaData = antes.ultimoPagamento;
+            ultimaData = antes.ultimo;
             situacao = devido == zero ? QStringLiteral("Q") : antes.situacao;
         } else {
             if (l.pagoAgora < zero) throw ErroFinanceiro("O valor a pagar não pode ser negativo.");
@@ -219,54 +161,18 @@ qint64 Grava(Operacao op, qint64 id, const Lancamento& l, const Pagamento& p, db
                     "O valor que está pagando não pode ser maior que o valor que está "
                     "devendo.");
             pago = antes.pago + l.pagoAgora;
-            ultimaData =
-                paga ? ultimo(antes.ultimoPagamento, l.dataPagamento) : antes.ultimoPagamento;
+            ultimaData = paga ? ultimo(antes.ultimo, l.dataPagamento) : antes.ultimo;
             situacao =
                 devido - l.pagoAgora.cents() > zero ? QStringLiteral("A") : QStringLiteral("Q");
         }
     }
 
-    const std::initializer_list<std::pair<QString, db::Value>> valores{
-        {QStringLiteral("id"), id},
-        {QStringLiteral("lancamento"), l.lancamento},
-        {QStringLiteral("data_emissao"), l.dataEmissao},
-        {QStringLiteral("valor"), l.valor},
-        {QStringLiteral("data_vencimento"), l.dataVencimento},
-        {QStringLiteral("id_tipo_documento"), db::Value::keyOrNull(l.idTipoDocumento)},
-        {QStringLiteral("id_fornecedor"), idFornecedor},
-        {QStringLiteral("historico"), l.historico},
-        {QStringLiteral("documento"), l.documento},
-        {QStringLiteral("desconto"), l.desconto},
-        {QStringLiteral("acrescimo"), l.acrescimo},
-        {QStringLiteral("numero_parcela"), l.numeroParcela},
-        {QStringLiteral("numero_parcelas"), l.numeroParcelas},
-        {QStringLiteral("id_grupo"), db::Value::keyOrNull(l.idGrupo)},
-        {QStringLiteral("id_subgrupo"), db::Value::keyOrNull(l.idSubgrupo)},
-        {QStringLiteral("ultimo"), ultimaData},
-        {QStringLiteral("valor_pago"), pago},
-        {QStringLiteral("situacao"), situacao}};
-    db::Query::execute(
-        op == Operacao::Novo
-            ? QStringLiteral(
-                  "INSERT INTO contas_pagar (id_conta_pagar, id_contas_pagar, lancamento, "
-                  "data_emissao, valor, data_vencimento, id_tipo_documento, id_fornecedor, "
-                  "historico, documento, desconto, acrescimo, numero_parcela, numero_parcelas, "
-                  "id_grupo_contas_pagar, id_subgrupo_contas_pagar, data_ultimo_pagamento, "
-                  "valor_pago, situacao, modulo) VALUES (:id, :id, :lancamento, :data_emissao, "
-                  ":valor, :data_vencimento, :id_tipo_documento, :id_fornecedor, :historico, "
-                  ":documento, :desconto, :acrescimo, :numero_parcela, :numero_parcelas, "
-                  ":id_grupo, :id_subgrupo, :ultimo, :valor_pago, :situacao, 'CPAGA')")
-            : QStringLiteral(
-                  "UPDATE contas_pagar SET lancamento = :lancamento, data_emissao = "
-                  ":data_emissao, valor = :valor, data_vencimento = :data_vencimento, "
-                  "id_tipo_documento = :id_tipo_documento, id_fornecedor = :id_fornecedor, "
-                  "historico = :historico, documento = :documento, desconto = :desconto, "
-                  "acrescimo = :acrescimo, numero_parcela = :numero_parcela, numero_parcelas = "
-                  ":numero_parcelas, id_grupo_contas_pagar = :id_grupo, "
-                  "id_subgrupo_contas_pagar = :id_subgrupo, data_ultimo_pagamento = :ultimo, "
-                  "valor_pago = :valor_pago, situacao = :situacao WHERE id_conta_pagar = :id"),
-        valores, c);
-    TDmContasPagar::GravaObservacoes(id, l.observacoes, c);
+    contas::GravaDigitado(LadoContasPagar(), op == Operacao::Novo, id, l, idFornecedor,
+                          {{"data_ultimo_pagamento", ultimaData},
+                           {"valor_pago", pago},
+                           {"situacao", situacao},
+                           {"observacoes", l.observacoes}},
+                          c);
 
     if (paga) {
         const Origem o{id, l.lancamento, idFornecedor, l.documento, l.historico};
@@ -274,7 +180,7 @@ qint64 Grava(Operacao op, qint64 id, const Lancamento& l, const Pagamento& p, db
                                  ? cheque(*p.cheque, l.pagoAgora, idFornecedor, id, c)
                                  : linhaDinheiroOuConta(p, l.dataPagamento, l.pagoAgora, o, c);
         linhaPagamento(id, l.dataPagamento, l.pagoAgora, p, linha,
-                       {.ultimo = op == Operacao::Novo ? QDate() : antes.ultimoPagamento}, c);
+                       {.ultimo = op == Operacao::Novo ? QDate() : antes.ultimo}, c);
     }
 
     const QString numero = QString::number(l.lancamento);
@@ -315,17 +221,17 @@ int PagaVarias(const Varias& v, db::Connection& c) {
         l.acrescimo += a.acrescimo;
         bool quita = false;
         const Currency w = rateio.paga(l.devido(), quita);
-        idFornecedor = l.idFornecedor;
+        idFornecedor = l.idParte;
         const qint64 linha =
-            w > zero ? linhaDinheiroOuConta(
-                           v.pagamento, v.data, w,
-                           {id, l.lancamento, l.idFornecedor, l.documento, l.historico}, c)
-                     : 0;
+            w > zero
+                ? linhaDinheiroOuConta(v.pagamento, v.data, w,
+                                       {id, l.lancamento, l.idParte, l.documento, l.historico}, c)
+                : 0;
         db::Query::execute(
             QStringLiteral("UPDATE contas_pagar SET data_ultimo_pagamento = :ultimo, valor_pago "
                            "= :valor_pago, desconto = :desconto, acrescimo = :acrescimo, "
                            "situacao = :situacao WHERE id_conta_pagar = :id"),
-            {{QStringLiteral("ultimo"), ultimo(l.ultimoPagamento, v.data)},
+            {{QStringLiteral("ultimo"), ultimo(l.ultimo, v.data)},
              {QStringLiteral("valor_pago"), l.pago + w},
              {QStringLiteral("desconto"), l.desconto},
              {QStringLiteral("acrescimo"), l.acrescimo},
@@ -335,8 +241,7 @@ int PagaVarias(const Varias& v, db::Connection& c) {
         if (w > zero) {
             feitos.push_back(linhaPagamento(
                 id, v.data, w, v.pagamento, linha,
-                {.ultimo = l.ultimoPagamento, .desconto = a.desconto, .acrescimo = a.acrescimo},
-                c));
+                {.ultimo = l.ultimo, .desconto = a.desconto, .acrescimo = a.acrescimo}, c));
             ++pagas;
         }
         GeraLog(QStringLiteral("Lançamento de contas a pagar pago, lancamento:") +
@@ -374,7 +279,8 @@ QString excluiUm(qint64 idPagamento, bool proprio, db::Connection& c) {
             "O cheque emitido não foi encontrado, provavelmente o cheque emitido foi excluído "
             "ou várias parcelas foram quitadas utilizando apenas um cheque emitido.");
     };
-    return quitacao::ExcluiPagamento({lado().dinheiro, lado().tabelas, outras, {}}, idPagamento, c)
+    return quitacao::ExcluiPagamento(
+               {LadoContasPagar().dinheiro, LadoContasPagar().tabelas, outras, {}}, idPagamento, c)
         .aviso;
 }
 

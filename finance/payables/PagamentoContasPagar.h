@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/ambiente/Codigos.h"
-#include "core/cadastro/Copia.h"
+#include "finance/Lado.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 
@@ -37,18 +37,11 @@ struct Pagamento {
 };
 
 // One instalment as the entry form has it typed.
-struct Lancamento {
-    qint64 lancamento = 0;
-    QDate dataEmissao, dataVencimento;
-    QDate dataPagamento;                                      // may be null
-    qint64 idTipoDocumento = 0, idGrupo = 0, idSubgrupo = 0;  // 0: none
-    QString documento, historico, observacoes;
+// `lido`: of ColunasDigitadas().
+struct Lancamento : contas::Digitado {
+    QDate dataPagamento;  // may be null
     qint64 codigoFornecedor = 0;
-    int numeroParcela = 1, numeroParcelas = 1;
-    db::Currency valor, desconto, acrescimo;
     db::Currency pagoAgora;  // "Novo": the paid value; "Quitar": the value paid now
-    // A change or payment: the instalment as the form showed it, of ColunasDigitadas().
-    std::optional<cadastro::Registro> lido;
 };
 
 // The columns a save writes from what the form shows; a change or payment is refused with
@@ -66,12 +59,7 @@ qint64 Grava(Operacao op, qint64 idContaPagar, const Lancamento& l, const Pagame
              db::Connection& c = db::Connection::instance());
 
 // One payment to a supplier against several open instalments.
-struct Varias {
-    std::vector<qint64> parcelas;  // the chosen instalments, oldest due date first
-    db::Currency pago, desconto, acrescimo;
-    QDate data;
-    Pagamento pagamento;
-};
+using Varias = contas::Varias<Pagamento>;
 // Settles the instalments in order while something of the payment is left: the whole addition
 // onto the first, the discount onto each up to what it owes, each with its cash or bank row,
 // its payment row and its log line; a cheque is one for the whole payment, of no single

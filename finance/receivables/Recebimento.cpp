@@ -27,60 +27,21 @@ namespace recebimento {
 namespace {
 
 const QString kCrece = QStringLiteral("CRECE");
-
-// The instalments, their payments and the money rows, as the side declares them.
-const contas::Lado& lado() {
-    return LadoContasReceber();
-}
 const cadastro::Substantivo kNome{QStringLiteral("lançamento de contas a receber"),
                                   QStringLiteral("lançamentos de contas a receber")};
 
-// The instalment's row, held until the transaction ends.
-struct Linha {
+// The instalment's row, held until the transaction ends, with its interest and fine terms.
+struct Linha : contas::Travada {
     Guardado g;
-    qint64 lancamento = 0, idCliente = 0;
-    QDate vencimento;
-    Currency valor, desconto, acrescimo, juros, multa;
-    QString historico, documento;
-    int parcela = 0, parcelas = 0;
+    Currency juros, multa;  // percent
 };
 
 Linha leTravada(qint64 id, db::Connection& c) {
-    db::Query q(QStringLiteral(
-                    "SELECT situacao, valor_recebido, juros_recebido, multa_recebida, "
-                    "valor_a_receber_juros, valor_a_receber_multa, data_ultimo_recebimento, "
-                    "lancamento, id_cliente, data_vencimento, valor, desconto, acrescimo, juros, "
-                    "multa, historico, documento, numero_parcela, numero_parcelas "
-                    "FROM contas_receber WHERE id_conta_receber = :id WITH LOCK"),
-                c);
-    q.bind(QStringLiteral("id"), id);
-    if (!finance::LeTravado(q))
-        throw ErroFinanceiro("O lançamento não foi encontrado. Talvez tenha sido excluído.");
-    const auto moeda = [&](int i) {
-        return q.value(i).isNull() ? Currency() : q.value(i).toCurrency();
-    };
-    Linha l;
-    l.g.situacao = q.value(0).toString().trimmed();
-    l.g.valorRecebido = moeda(1);
-    l.g.jurosRecebido = moeda(2);
-    l.g.multaRecebida = moeda(3);
-    l.g.jurosAReceber = moeda(4);
-    l.g.multaAReceber = moeda(5);
-    l.g.ultimoRecebimento = q.value(6).toDate();
-    l.lancamento = q.value(7).toInt();
-    l.idCliente = q.value(8).isNull() ? 0 : q.value(8).toInt();
-    l.vencimento = q.value(9).toDate();
-    l.valor = moeda(10);
-    l.desconto = moeda(11);
-    l.acrescimo = moeda(12);
-    l.juros = moeda(13);
-    l.multa = moeda(14);
-    l.historico = q.value(15).toString();
-    l.documento = q.value(16).toString();
-    l.parcela = q.value(17).toInt();
-    l.parcelas = q.value(18).toInt();
-    q.close();
-    contas::ConfereAberta(l.g.situacao, l.lancamento);
+    Linha l{contas::LeTravada(LadoContasReceber(), id, {"juros", "multa"}, c)};
+    l.g = {l.situacao,      l.pago,          l.jurosPago, l.multaPaga,
+           l.jurosAReceber, l.multaAReceber, l.ultimo};
+    l.juros = l.proprias[0].isNull() ? Currency() : l.proprias[0].toCurrency();
+    l.multa = l.proprias[1].isNull() ? Currency() : l.proprias[1].toCurrency();
     return l;
 }
 
@@ -120,15 +81,12 @@ void travas(bool comissao, bool caixa, db::Connection& c) {
 using quitacao::Origem;
 qint64 linhaDinheiroOuConta(const Pagamento& p, const QDate& data, Currency valor, const Origem& o,
                             db::Connection& c) {
-    if (p.forma == Forma::Dinheiro) return quitacao::LinhaCaixa(lado().dinheiro, data, valor, o, c);
-    if (p.forma == Forma::Conta) {
-        if (p.idConta < 1)
-            throw ErroFinanceiro(
-                "Nenhuma conta de bancária foi selecionada para creditar o "
-                "valor. Tente novamente.");
-        return quitacao::LinhaConta(lado().dinheiro, p.idConta, data, valor, o, c);
-    }
-    return 0;
+    const bool conta = p.forma == Forma::Conta;
+    if (conta && p.idConta < 1)
+        throw ErroFinanceiro(
+            "Nenhuma conta de bancária foi selecionada para creditar o valor. Tente novamente.");
+    return contas::LinhaDinheiro(LadoContasReceber(), p.forma == Forma::Dinheiro,
+                                 conta ? p.idConta : 0, data, valor, o, c);
 }
 
 // The cheque or the card instalments of a payment, tied to one instalment or (key 0) to none;
@@ -183,16 +141,8 @@ using quitacao::Antes;
 qint64 historicoRecebimento(qint64 idContaReceber, const QDate& data, Currency valor,
                             const quitacao::Divisao& d, const Pagamento& p, qint64 idLancamento,
                             const Antes& a, db::Connection& c) {
-    return quitacao::GravaFeito(lado().tabelas,
-                                {.idParcela = idContaReceber,
-                                 .data = data,
-                                 .valor = valor,
-                                 .forma = Codigo(p.forma),
-                                 .idConta = p.forma == Forma::Conta ? p.idConta : 0,
-                                 .idLancamento = idLancamento,
-                                 .divisao = d,
-                                 .antes = a},
-                                c);
+    return contas::GravaPagamento(LadoContasReceber(), idContaReceber, data, valor, p, idLancamento,
+                                  d, a, c);
 }
 
 qint64 idPorCodigo(core::NomeSql tabela, core::NomeSql coluna, qint64 codigo, db::Connection& c) {
@@ -202,24 +152,8 @@ qint64 idPorCodigo(core::NomeSql tabela, core::NomeSql coluna, qint64 codigo, db
 }  // namespace
 
 const QStringList& ColunasDigitadas() {
-    static const QStringList c{QStringLiteral("lancamento"),
-                               QStringLiteral("data_emissao"),
-                               QStringLiteral("valor"),
-                               QStringLiteral("data_vencimento"),
-                               QStringLiteral("id_tipo_documento"),
-                               QStringLiteral("id_cliente"),
-                               QStringLiteral("historico"),
-                               QStringLiteral("documento"),
-                               QStringLiteral("desconto"),
-                               QStringLiteral("acrescimo"),
-                               QStringLiteral("numero_parcelas"),
-                               QStringLiteral("numero_parcela"),
-                               QStringLiteral("id_grupo_contas_receber"),
-                               QStringLiteral("id_subgrupo_contas_receber"),
-                               QStringLiteral("multa"),
-                               QStringLiteral("juros"),
-                               QStringLiteral("id_vendedor"),
-                               QStringLiteral("comissao")};
+    static const QStringList c = contas::ColunasDigitadas(
+        LadoContasReceber(), {"multa", "juros", "id_vendedor", "comissao"});
     return c;
 }
 
@@ -320,54 +254,20 @@ qint64 Grava(Operacao op, qint64 id, const Lancamento& l, const Pagamento& p, db
         quita = devido <= l.valorRecebido.cents();
     depois.situacao = quita ? QStringLiteral("Q") : (novo ? QStringLiteral("A") : g.situacao);
 
-    const QString colunas = QStringLiteral(
-        "lancamento = :lancamento, data_emissao = :data_emissao, valor = :valor, "
-        "data_vencimento = :data_vencimento, id_tipo_documento = :id_tipo_documento, "
-        "data_ultimo_recebimento = :data_ultimo_recebimento, valor_recebido = :valor_recebido, "
-        "id_cliente = :id_cliente, historico = :historico, documento = :documento, "
-        "desconto = :desconto, acrescimo = :acrescimo, numero_parcelas = :numero_parcelas, "
-        "numero_parcela = :numero_parcela, situacao = :situacao, "
-        "id_grupo_contas_receber = :id_grupo, id_subgrupo_contas_receber = :id_subgrupo, "
-        "multa = :multa, juros = :juros, juros_recebido = :juros_recebido, "
-        "valor_a_receber_juros = :valor_a_receber_juros, "
-        "valor_a_receber_multa = :valor_a_receber_multa, multa_recebida = :multa_recebida, "
-        "id_vendedor = :id_vendedor, comissao = :comissao, observacoes = :observacoes");
-    if (novo)
-        db::Query::execute(
-            QStringLiteral("INSERT INTO contas_receber (id_conta_receber, id_contas_receber, "
-                           "modulo, situacao) VALUES (:id, :id, 'CRECE', 'A')"),
-            {{QStringLiteral("id"), id}}, c);
-    db::Query::execute(
-        QStringLiteral("UPDATE contas_receber SET ") + colunas +
-            QStringLiteral(" WHERE id_conta_receber = :id"),
-        {{QStringLiteral("lancamento"), l.lancamento},
-         {QStringLiteral("data_emissao"), l.dataEmissao},
-         {QStringLiteral("valor"), l.valor},
-         {QStringLiteral("data_vencimento"), l.dataVencimento},
-         {QStringLiteral("id_tipo_documento"), db::Value::keyOrNull(l.idTipoDocumento)},
-         {QStringLiteral("data_ultimo_recebimento"), depois.ultimoRecebimento},
-         {QStringLiteral("valor_recebido"), depois.valorRecebido},
-         {QStringLiteral("id_cliente"), idCliente},
-         {QStringLiteral("historico"), l.historico},
-         {QStringLiteral("documento"), l.documento},
-         {QStringLiteral("desconto"), l.desconto},
-         {QStringLiteral("acrescimo"), l.acrescimo},
-         {QStringLiteral("numero_parcelas"), l.numeroParcelas},
-         {QStringLiteral("numero_parcela"), l.numeroParcela},
-         {QStringLiteral("situacao"), depois.situacao},
-         {QStringLiteral("id_grupo"), db::Value::keyOrNull(l.idGrupo)},
-         {QStringLiteral("id_subgrupo"), db::Value::keyOrNull(l.idSubgrupo)},
-         {QStringLiteral("multa"), l.multa},
-         {QStringLiteral("juros"), l.juros},
-         {QStringLiteral("juros_recebido"), depois.jurosRecebido},
-         {QStringLiteral("valor_a_receber_juros"), depois.jurosAReceber},
-         {QStringLiteral("valor_a_receber_multa"), depois.multaAReceber},
-         {QStringLiteral("multa_recebida"), depois.multaRecebida},
-         {QStringLiteral("id_vendedor"), db::Value::keyOrNull(idVendedor)},
-         {QStringLiteral("comissao"), idVendedor > 0 ? l.comissao : zero},
-         {QStringLiteral("observacoes"), db::Value::textOrNull(l.observacoes)},
-         {QStringLiteral("id"), id}},
-        c);
+    contas::GravaDigitado(LadoContasReceber(), novo, id, l, idCliente,
+                          {{"data_ultimo_recebimento", depois.ultimoRecebimento},
+                           {"valor_recebido", depois.valorRecebido},
+                           {"situacao", depois.situacao},
+                           {"multa", l.multa},
+                           {"juros", l.juros},
+                           {"juros_recebido", depois.jurosRecebido},
+                           {"valor_a_receber_juros", depois.jurosAReceber},
+                           {"valor_a_receber_multa", depois.multaAReceber},
+                           {"multa_recebida", depois.multaRecebida},
+                           {"id_vendedor", db::Value::keyOrNull(idVendedor)},
+                           {"comissao", idVendedor > 0 ? l.comissao : zero},
+                           {"observacoes", db::Value::textOrNull(l.observacoes)}},
+                          c);
 
     // The seller's commission follows the instalment unless it was paid already.
     const QString situacaoComissao = TdmComissoes::GetSituacaoComissao(id, kCrece, c);
@@ -455,13 +355,12 @@ ResultadoVarias RecebeVarias(const Varias& v, db::Connection& c) {
                                parcela(l.g, l.valor, l.acrescimo, l.desconto, l.juros, l.multa));
         bool quita = false;
         const Currency x = rateio.paga(r.ValorAReceber.cents(), quita);
-        res.idCliente = l.idCliente;
+        res.idCliente = l.idParte;
 
         qint64 linha = 0;
         if (x > zero) {
-            linha =
-                linhaDinheiroOuConta(v.pagamento, v.data, x,
-                                     {id, l.lancamento, l.idCliente, l.documento, l.historico}, c);
+            linha = linhaDinheiroOuConta(
+                v.pagamento, v.data, x, {id, l.lancamento, l.idParte, l.documento, l.historico}, c);
             if (linha == 0) linha = vinculo;
             ++res.recebidas;
         }
@@ -654,7 +553,8 @@ QString excluiUm(qint64 idRecebimento, bool proprias, db::Connection& c) {
     recibo.bind(QStringLiteral("id"), idRecebimento);
     const db::Value idRecibo = recibo.scalar();
     const quitacao::Excluiu r = quitacao::ExcluiPagamento(
-        {lado().dinheiro, lado().tabelas, outras, encargos}, idRecebimento, c);
+        {LadoContasReceber().dinheiro, LadoContasReceber().tabelas, outras, encargos},
+        idRecebimento, c);
     QString avisos = r.aviso;
     if (r.encargosZerados)
         avisos += QStringLiteral(

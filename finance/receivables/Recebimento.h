@@ -6,7 +6,7 @@
 
 #include "core/JurosMulta.h"
 #include "core/ambiente/Codigos.h"
-#include "core/cadastro/Copia.h"
+#include "finance/Lado.h"
 #include "finance/Quitacao.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
@@ -45,22 +45,14 @@ struct Pagamento {
     std::optional<Cartao> cartao;
 };
 
-// One instalment as the entry form has it typed.
-struct Lancamento {
-    qint64 lancamento = 0;
-    QDate dataEmissao, dataVencimento;
-    QDate dataRecebimento;                                    // may be null
-    qint64 idTipoDocumento = 0, idGrupo = 0, idSubgrupo = 0;  // 0: none
-    QString documento, historico, observacoes;
+// One instalment as the entry form has it typed; `lido`: of ColunasDigitadas().
+struct Lancamento : contas::Digitado {
+    QDate dataRecebimento;  // may be null
     qint64 codigoCliente = 0;
     std::optional<qint64> codigoVendedor;
-    int numeroParcela = 1, numeroParcelas = 1;
-    db::Currency comissao;  // percent
-    db::Currency valor, desconto, acrescimo;
+    db::Currency comissao;       // percent
     db::Currency multa, juros;   // percent
     db::Currency valorRecebido;  // received now
-    // A change or receipt: the instalment as the form showed it, of ColunasDigitadas().
-    std::optional<cadastro::Registro> lido;
 };
 
 // The columns a save writes from what the form shows; a change or receipt is refused with
@@ -90,12 +82,7 @@ qint64 Grava(Operacao op, qint64 idContaReceber, const Lancamento& l, const Paga
              db::Connection& c = db::Connection::instance());
 
 // One payment of a customer against several open instalments.
-struct Varias {
-    std::vector<qint64> parcelas;  // the chosen instalments, oldest due date first
-    db::Currency pago, desconto, acrescimo;
-    QDate data;
-    Pagamento pagamento;
-};
+using Varias = contas::Varias<Pagamento>;
 struct ResultadoVarias {
     QString texto;                     // the customer receipt's description
     qint64 idCliente = 0;              // of the last instalment reached

@@ -142,16 +142,18 @@ TEST_F(PagamentoContasPagar, SeveralAtOnceRefusesWhatChangedAndPaysNothing) {
 namespace {
 
 pagar::Lancamento lancamento(const char* valor, const char* pagoAgora, QDate data = kHoje) {
-    return {.lancamento = 7,
-            .dataEmissao = QDate(2025, 3, 1),
-            .dataVencimento = QDate(2025, 4, 1),
-            .dataPagamento = data,
-            .documento = QStringLiteral("NF7"),
-            .historico = QStringLiteral("LUZ"),
-            .observacoes = QStringLiteral("MEDIDOR 2"),
-            .codigoFornecedor = 50,
-            .valor = R(valor),
-            .pagoAgora = R(pagoAgora)};
+    pagar::Lancamento l;
+    l.lancamento = 7;
+    l.dataEmissao = QDate(2025, 3, 1);
+    l.dataVencimento = QDate(2025, 4, 1);
+    l.dataPagamento = data;
+    l.documento = QStringLiteral("NF7");
+    l.historico = QStringLiteral("LUZ");
+    l.observacoes = QStringLiteral("MEDIDOR 2");
+    l.codigoFornecedor = 50;
+    l.valor = R(valor);
+    l.pagoAgora = R(pagoAgora);
+    return l;
 }
 
 qint64 grava(pagar::Operacao op, qint64 id, const pagar::Lancamento& l,

@@ -172,14 +172,15 @@ TEST_F(Recebimentos, NothingReceivedWritesNothingAndBadInputsAreRefusedBeforeAny
 }
 
 TEST_F(Recebimentos, ANewInstalmentIsSavedOpenOrAlreadyReceivedWithItsReleasedCommission) {
-    rec::Lancamento l{.lancamento = 40,
-                      .dataEmissao = hoje,
-                      .dataVencimento = hoje.addDays(30),
-                      .historico = QStringLiteral("SERVICO"),
-                      .codigoCliente = 70,
-                      .codigoVendedor = 30,
-                      .comissao = R("10"),
-                      .valor = R("80")};
+    rec::Lancamento l;
+    l.lancamento = 40;
+    l.dataEmissao = hoje;
+    l.dataVencimento = hoje.addDays(30);
+    l.historico = QStringLiteral("SERVICO");
+    l.codigoCliente = 70;
+    l.codigoVendedor = 30;
+    l.comissao = R("10");
+    l.valor = R("80");
     const qint64 aberta = grava(rec::Operacao::Novo, 0, l);
     EXPECT_EQ(escalar(QStringLiteral("SELECT situacao || modulo || COALESCE(id_modulo, -1) || "
                                      "'/' || id_contas_receber || '/' || "

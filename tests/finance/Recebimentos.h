@@ -52,17 +52,19 @@ protected:
         q.bind(QStringLiteral("id"), id);
         q.exec();
         q.next();
-        return {.lancamento = q.value(0).toInt(),
-                .dataEmissao = q.value(1).toDate(),
-                .dataVencimento = q.value(2).toDate(),
-                .dataRecebimento = hoje,
-                .documento = q.value(7).toString(),
-                .historico = q.value(6).toString(),
-                .codigoCliente = 70,
-                .valor = q.value(3).toCurrency(),
-                .multa = q.value(5).toCurrency(),
-                .juros = q.value(4).toCurrency(),
-                .valorRecebido = R(recebido)};
+        rec::Lancamento l;
+        l.lancamento = q.value(0).toInt();
+        l.dataEmissao = q.value(1).toDate();
+        l.dataVencimento = q.value(2).toDate();
+        l.dataRecebimento = hoje;
+        l.documento = q.value(7).toString();
+        l.historico = q.value(6).toString();
+        l.codigoCliente = 70;
+        l.valor = q.value(3).toCurrency();
+        l.multa = q.value(5).toCurrency();
+        l.juros = q.value(4).toCurrency();
+        l.valorRecebido = R(recebido);
+        return l;
     }
     qint64 grava(rec::Operacao op, qint64 id, const rec::Lancamento& l,
                  const rec::Pagamento& p = {}) {
