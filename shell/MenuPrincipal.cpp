@@ -16,6 +16,7 @@
 #include "core/ambiente/Sessao.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/Fonts.h"
+#include "platform/ui/Atalhos.h"
 #include "shell/RegistroTelas.h"
 
 namespace {
@@ -301,9 +302,10 @@ void MenuPrincipal::montaMenu() {
     for (const EntradaMenu& e : EntradasMenu()) {
         const QString nome = QLatin1StringView(e.objeto);
         QMenu* pai = *e.pai ? menus_.value(QLatin1StringView(e.pai)) : nullptr;
+        const QString rotulo = ui::textoLiteral(texto(e.texto));
         QAction* a;
         if (e.forma == F::Submenu) {
-            QMenu* m = pai ? pai->addMenu(texto(e.texto)) : barra->addMenu(texto(e.texto));
+            QMenu* m = pai ? pai->addMenu(rotulo) : barra->addMenu(rotulo);
             m->setObjectName(nome);
             menus_.insert(nome, m);
             a = m->menuAction();
@@ -311,7 +313,7 @@ void MenuPrincipal::montaMenu() {
                 QObject::connect(m, &QMenu::aboutToShow, &janela_,
                                  [this] { AtualizaDisponibilidade(); });
         } else {
-            a = pai ? pai->addAction(texto(e.texto)) : barra->addAction(texto(e.texto));
+            a = pai ? pai->addAction(rotulo) : barra->addAction(rotulo);
             if (abreTela(e.forma))
                 QObject::connect(a, &QAction::triggered, &janela_,
                                  [this, nome] { AbreTela(nome, &janela_); });
@@ -322,6 +324,9 @@ void MenuPrincipal::montaMenu() {
         a->setObjectName(nome);
         acoes_.insert(nome, a);
     }
+    // Alt and letters reach every entry without the mouse.
+    ui::daAtalhos(barra->actions());
+    for (QMenu* m : std::as_const(menus_)) ui::daAtalhos(m->actions());
 }
 
 void MenuPrincipal::montaToolBar() {

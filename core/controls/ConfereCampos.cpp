@@ -7,6 +7,7 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/MemoZk.h"
+#include "platform/ui/Atalhos.h"
 
 namespace zk {
 
@@ -15,7 +16,7 @@ QString nomeCampo(const QWidget* campo) {
     if (proprio.isValid() && !proprio.toString().isEmpty()) return proprio.toString();
     for (const QLabel* l : campo->window()->findChildren<QLabel*>()) {
         if (l->buddy() != campo) continue;
-        QString t = l->text().remove(u'&').trimmed();
+        QString t = ui::semAtalho(l->text()).trimmed();
         if (t.endsWith(u':')) t.chop(1);
         return t.trimmed();
     }

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Atalhos.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyboardFlow.h"
 #include "platform/ui/ScrollPanel.h"
@@ -82,7 +83,7 @@ QAbstractButton* FormBase::buttonForKey(int key) const {
     }
     for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
         if (b->window() != this || !b->isEnabled() || !b->isVisibleTo(this)) continue;
-        const QString caption = b->text().remove(QLatin1Char('&'));
+        const QString caption = semAtalho(b->text());
         const bool match = key == Qt::Key_Escape ? caption == name
                                                  : caption.startsWith(name + QLatin1Char(' ')) ||
                                                        caption.startsWith(name + QLatin1Char('-'));

@@ -22,6 +22,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/PreviewDialog.h"
 #include "platform/ui/AbreUrl.h"
+#include "platform/ui/Atalhos.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LookupCombo.h"
 #include "reports/dialogs/DialogoRelatorio.h"
@@ -217,7 +218,8 @@ protected:
     void conduz(const QString& nome, const EntradaMenu* e, Contagem& c,
                 const EntradaMenu* alvo = nullptr) {
         QAction* a = janela_->Menu->acao(nome);
-        const QString rotulo = e ? caminho(*e) : QStringLiteral("Barra > ") + a->text();
+        const QString rotulo =
+            e ? caminho(*e) : QStringLiteral("Barra > ") + ui::semAtalho(a->text());
         ++c.entradas;
         if (!a->isEnabled() || !a->isVisible()) {
             c.falhas << rotulo + L(": desabilitada");

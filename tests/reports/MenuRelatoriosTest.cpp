@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include "core/RelatoriosCabecalho.h"
+#include "platform/ui/Atalhos.h"
 #include "platform/ui/FormBase.h"
 #include "reports/road/Chaves.h"
 #include "reports/sales_stock/Telas.h"
@@ -118,14 +119,14 @@ TEST_F(MenuRelatorios, FiveHundredFifteenEntriesInTheirSubmenusWithCaptionsAsWri
     };
     for (const auto& [objeto, texto] : textos) {
         ASSERT_NE(menu.acao(L(objeto)), nullptr) << objeto;
-        EXPECT_EQ(menu.acao(L(objeto))->text(), L(texto));
+        EXPECT_EQ(ui::semAtalho(menu.acao(L(objeto))->text()), L(texto));
     }
     // Menu order inside a submenu, with a submenu between entries.
     const QList<QAction*> vendas = menu.submenu(QStringLiteral("mRelVendas"))->actions();
     ASSERT_EQ(vendas.size(), 44 - 17 - 10 + 2);
-    EXPECT_EQ(vendas.front()->text(), QStringLiteral("Comprovante de Venda"));
-    EXPECT_EQ(vendas[14]->text(), QStringLiteral("Produtos Vendidos"));
-    EXPECT_EQ(vendas.back()->text(), QStringLiteral("Entradas de Vendas"));
+    EXPECT_EQ(ui::semAtalho(vendas.front()->text()), QStringLiteral("Comprovante de Venda"));
+    EXPECT_EQ(ui::semAtalho(vendas[14]->text()), QStringLiteral("Produtos Vendidos"));
+    EXPECT_EQ(ui::semAtalho(vendas.back()->text()), QStringLiteral("Entradas de Vendas"));
 }
 
 TEST_F(MenuRelatorios, EveryMenuKeyIsInItsDialogsTableAndEveryTableKeyIsWrittenByAnEntry) {

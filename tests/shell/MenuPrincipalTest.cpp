@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFontInfo>
@@ -10,6 +11,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QSet>
+#include <QTest>
 #include <QToolBar>
 
 #include "core/Permissoes.h"
@@ -19,6 +21,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Fonts.h"
 #include "platform/ui/AbreUrl.h"
+#include "platform/ui/Atalhos.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/ConfigIni.h"
 #include "shell/MenuPrincipal.h"
@@ -28,6 +31,7 @@
 #include "shell/uPrincipal.h"
 #include "tests/shell/JanelaTeste.h"
 #include "tests/support/AmbienteTeste.h"
+#include "tests/support/AtivaJanela.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -132,20 +136,76 @@ TEST(MenuTabela, NinetyEightUniqueCodesEachExtendingItsParentAndKnownToThePermis
 TEST_F(Menu, TopLevelMenusInOrderWithTheirCaptionsAndTheReportPlacesDisabled) {
     auto w = janela();
     QStringList topo;
-    for (QAction* a : w->menuBar()->actions()) topo << a->text();
+    for (QAction* a : w->menuBar()->actions()) topo << ui::semAtalho(a->text());
     EXPECT_EQ(topo, QStringList({"Cadastros", "Movimentação de Estoque", "Faturamento",
                                  "Relatórios", "Utilitários", "Ajuda", "Sair"}));
     EXPECT_EQ(w->Menu->submenu(QStringLiteral("mCadastros"))->actions().size(), 24);
-    EXPECT_EQ(acao(*w, "mRelOrdensServicos")->text(), QStringLiteral("Ordens de Servicos"));
-    EXPECT_EQ(acao(*w, "mConfiguracoesBuscaServicos")->text(),
+    EXPECT_EQ(ui::semAtalho(acao(*w, "mRelOrdensServicos")->text()),
+              QStringLiteral("Ordens de Servicos"));
+    EXPECT_EQ(ui::semAtalho(acao(*w, "mConfiguracoesBuscaServicos")->text()),
               QStringLiteral("Configurações da Busca de Servicos"));
     EXPECT_FALSE(acao(*w, "mRelContasPagar")->isEnabled());
     // The texts that send the user to a menu lead to an entry that is there.
-    EXPECT_EQ(acao(*w, "mBackup")->text(), QStringLiteral("Backup"));
-    EXPECT_EQ(w->Menu->submenu(QStringLiteral("mUtilitarios"))->title(),
+    EXPECT_EQ(ui::semAtalho(acao(*w, "mBackup")->text()), QStringLiteral("Backup"));
+    EXPECT_EQ(ui::semAtalho(w->Menu->submenu(QStringLiteral("mUtilitarios"))->title()),
               QStringLiteral("Utilitários"));
-    EXPECT_EQ(acao(*w, "InformaessobreoSistema1")->text(),
+    EXPECT_EQ(ui::semAtalho(acao(*w, "InformaessobreoSistema1")->text()),
               QStringLiteral("Informações sobre o Sistema"));
+}
+
+// Every level of the menu answers letters of its own, so Alt and letters reach each entry, and
+// the captions still read as written.
+TEST_F(Menu, EachLevelTakesDistinctLettersAndAltWalksToAScreen) {
+    RegistraTela<TfManutClientes>(QStringLiteral("mClientes"));
+    auto w = janela();
+    std::vector<std::pair<QString, QList<QAction*>>> niveis = {
+        {QStringLiteral("barra"), w->menuBar()->actions()}};
+    for (const EntradaMenu& e : EntradasMenu())
+        if (e.forma == FormaEntrada::Submenu)
+            niveis.emplace_back(QLatin1StringView(e.objeto),
+                                w->Menu->submenu(QLatin1StringView(e.objeto))->actions());
+    // A level longer than the alphabet, or of captions made of the same letters, leaves some
+    // entries without one: only those whose every letter another entry holds.
+    QStringList semLetra, repetidas;
+    int comLetra = 0;
+    for (const auto& [nivel, acoes] : niveis) {
+        QSet<QChar> letras;
+        for (QAction* a : acoes) {
+            const QChar c = ui::letraAtalho(a->text()).toLower();
+            if (c.isNull()) continue;
+            ++comLetra;
+            if (letras.contains(c) || c.unicode() >= 128)
+                repetidas << nivel + u':' + a->objectName();
+            letras << c;
+        }
+        for (QAction* a : acoes) {
+            if (!ui::letraAtalho(a->text()).isNull()) continue;
+            for (QChar c : a->text().toLower())
+                if (c.unicode() < 128 && c.isLetter() && !letras.contains(c))
+                    semLetra << a->objectName();
+        }
+    }
+    EXPECT_EQ(repetidas, QStringList());
+    EXPECT_EQ(semLetra, QStringList());
+    EXPECT_GT(comLetra, int(EntradasMenu().size()) * 8 / 10);
+    for (const EntradaMenu& e : EntradasMenu())
+        EXPECT_EQ(ui::semAtalho(acao(*w, e.objeto)->text()), QString::fromUtf8(e.texto))
+            << e.objeto;
+
+    w->show();
+    ASSERT_TRUE(test::ativaJanela(*w));
+    // Alt alone puts the keyboard on the menu bar.
+    QTest::keyClick(w.get(), Qt::Key_Alt);
+    EXPECT_EQ(w->menuBar()->activeAction(), acao(*w, "mCadastros"));
+    QTest::keyClick(w->menuBar(), Qt::Key_Escape);
+    // Alt+C opens "Cadastros", C there "Clientes".
+    QTest::keyClick(w.get(), Qt::Key_C, Qt::AltModifier);
+    QMenu* cadastros = w->Menu->submenu(QStringLiteral("mCadastros"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QApplication::activePopupWidget() == cadastros; }, 5000));
+    QTest::keyClick(cadastros, Qt::Key_C);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogos.modalClasses.empty(); }, 5000));
+    EXPECT_EQ(dialogos.modalClasses, std::vector<QString>{QStringLiteral("TfManutClientes")});
 }
 
 TEST_F(Menu, RegistryReportsTheEntriesStillWaitingAndDisablesThem) {

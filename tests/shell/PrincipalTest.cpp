@@ -32,6 +32,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/ProgramFolder.h"
+#include "platform/ui/Atalhos.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/uPrincipal.h"
 #include "tests/shell/JanelaTeste.h"
@@ -247,7 +248,7 @@ TEST_F(Principal, SingleFileHidesTheDatabaseFolderEntryAndToolbarFollowsItsFile)
     EXPECT_FALSE(w->botoes[16]->isVisible());
     EXPECT_FALSE(w->separadores[16]->isVisible());
     EXPECT_TRUE(w->botoes[0]->isVisible());
-    EXPECT_EQ(w->mRelOrdensServicosCampos->text().left(23),
+    EXPECT_EQ(ui::semAtalho(w->mRelOrdensServicosCampos->text()).left(23),
               QStringLiteral("Ordens de Serviços por "));
 }
 

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QTest>
 
+#include "platform/ui/Atalhos.h"
 #include "tests/support/AtivaJanela.h"
 
 namespace test {
@@ -73,7 +74,7 @@ QStringList GradesPrendemTab(QDialog& d) {
         QStringList faltam;
         for (QWidget* b : botoes)
             if (!alcancados.contains(b))
-                faltam << static_cast<QAbstractButton*>(b)->text().remove(QLatin1Char('&'));
+                faltam << ui::semAtalho(static_cast<QAbstractButton*>(b)->text());
         if (!faltam.isEmpty() && d.isVisible())
             falhas << nome + QStringLiteral(": Tab não alcança ") +
                           faltam.join(QStringLiteral(", "));

@@ -24,6 +24,7 @@
 #include "finance/receivables/uDadosContasReceber.h"
 #include "kits/Telas.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Atalhos.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FormBase.h"
 #include "platform/ui/ScrollPanel.h"
@@ -170,7 +171,7 @@ bool evita(const QAbstractButton& b) {
         QStringLiteral("testar"),    QStringLiteral("conectar"),  QStringLiteral("atualizar"),
         QStringLiteral("zerar"),     QStringLiteral("apagar"),    QStringLiteral("desfazer"),
         QStringLiteral("visualizar")};
-    const QString texto = b.text().remove(QLatin1Char('&')).toLower();
+    const QString texto = ui::semAtalho(b.text()).toLower();
     for (const QString& p : palavras)
         if (texto.contains(p)) return true;
     return false;

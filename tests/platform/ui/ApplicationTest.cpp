@@ -15,6 +15,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Atalhos.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBase.h"
 #include "platform/ui/Signals.h"
@@ -108,8 +109,7 @@ TEST(Application, QtsOwnMenusAndDialogsSpeakPortuguese) {
     std::unique_ptr<QMenu> menu(campo.createStandardContextMenu());
     QStringList itens;
     for (const QAction* a : menu->actions())
-        if (!a->isSeparator())
-            itens << a->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+        if (!a->isSeparator()) itens << ui::semAtalho(a->text()).section(QLatin1Char('\t'), 0, 0);
     EXPECT_TRUE(itens.contains(QStringLiteral("Copiar")))
         << itens.join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(itens.contains(QStringLiteral("Colar")))
@@ -118,7 +118,7 @@ TEST(Application, QtsOwnMenusAndDialogsSpeakPortuguese) {
         << itens.join(QLatin1Char(',')).toStdString();
 
     QDialogButtonBox botoes(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
-    EXPECT_EQ(botoes.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
+    EXPECT_EQ(ui::semAtalho(botoes.button(QDialogButtonBox::Cancel)->text()),
               QStringLiteral("Cancelar"));
 
     // The file and print dialogs take their captions from the same translation.
