@@ -104,12 +104,14 @@ void TelaConfiguracoes::constroi() {
     coluna->addStretch();
 
     QHBoxLayout* linha = nullptr;
+    TLabelZk* pergunta = nullptr;
     for (const Campo& c : d_.campos) {
         const bool local = c.chaveIni != nullptr;
         QWidget* dono = local ? donoLocal : donoGlobal;
         QGridLayout* g = local ? gradeLocal : gradeGlobal;
+        TLabelZk* extra = nullptr;
         if (c.rotulo || !linha) {
-            auto* pergunta = new TLabelZk(QString::fromUtf8(c.rotulo ? c.rotulo : ""), dono);
+            pergunta = new TLabelZk(QString::fromUtf8(c.rotulo ? c.rotulo : ""), dono);
             pergunta->setWordWrap(true);
             pergunta->setMinimumWidth(460);
             pergunta->setMaximumWidth(560);
@@ -119,7 +121,7 @@ void TelaConfiguracoes::constroi() {
             linha = new QHBoxLayout;
             g->addLayout(linha, r, 1);
         } else if (c.nomeRotulo) {
-            auto* extra = new TLabelZk(dono);
+            extra = new TLabelZk(dono);
             extra->setObjectName(QLatin1StringView(c.nomeRotulo));
             linha->addWidget(extra);
         }
@@ -173,6 +175,11 @@ void TelaConfiguracoes::constroi() {
             w = e;
         }
         w->setObjectName(QLatin1StringView(c.objeto));
+        // A refusal names its field: by its own label, else by the question of its row.
+        if (c.rotulo || extra)
+            (extra ? extra : pergunta)->setBuddy(w);
+        else if (!pergunta->text().isEmpty())
+            w->setProperty("NomeCampo", zk::nomeCampo(pergunta->buddy()));
         if (c.dica) TfHintPadrao::aplica(w, QString::fromUtf8(c.dica));
         linha->addWidget(w);
         if (c.botao) {

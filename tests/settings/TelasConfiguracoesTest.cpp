@@ -29,6 +29,7 @@
 #include "settings/uConfiguracoesVendas.h"
 #include "settings/uConfiguracoesVendasConsignadas.h"
 #include "shell/DmConfiguracoes.h"
+#include "shell/MenuPrincipal.h"
 #include "shell/RegistroTelas.h"
 #include "tests/settings/Foco.h"
 #include "tests/support/AmbienteTeste.h"
@@ -646,7 +647,49 @@ TEST_F(Telas, NumberFieldsTakeTheirColumnsDigits) {
     dialogos.clear();
     f.gravar();
     EXPECT_EQ(dialogos.lastText(),
-              QStringLiteral("O valor digitado não cabe nesse campo: o maior valor aceito é "
-                             "99999,9999%."));
+              QStringLiteral("O valor digitado não cabe no campo \"Juros diário por atraso(%)\": "
+                             "o maior valor aceito é 99999,9999%."));
     EXPECT_EQ(guardado(), antes);
+}
+
+// Every field a settings screen refuses is named in the refusal, the clerk never left to guess
+// which one "nesse campo" is: each screen opened from its menu entry, each field given what it
+// cannot take (a number past its column, a character the database cannot hold).
+TEST_F(Telas, EveryRefusalNamesItsField) {
+    settings::RegistraTelas();
+    QStringList anonimos;
+    int campos = 0;
+    const auto tela = [&](QDialog& d) {
+        auto examina = [&](QWidget* w, const QString& recusa) {
+            ++campos;
+            if (recusa.isEmpty() || recusa.contains(u"nesse campo") ||
+                recusa.startsWith(u"O texto digitado"))
+                anonimos << d.objectName() + u'.' + w->objectName() + u": " + recusa;
+        };
+        for (TEditZk* e : d.findChildren<TEditZk*>()) {
+            if (e->isReadOnly() || !e->isEnabled() || e->Data()) continue;
+            if (e->Numero()) {
+                e->setMaxLength(32767);
+                e->setText(QString(40, u'9'));
+            } else {
+                e->setText(QStringLiteral("中"));
+            }
+            examina(e, e->recusa());
+        }
+        for (TMemoZk* m : d.findChildren<TMemoZk*>()) {
+            if (m->isReadOnly() || !m->isEnabled()) continue;
+            m->setPlainText(QStringLiteral("中"));
+            examina(m, m->recusa());
+        }
+    };
+    for (const EntradaMenu& e : EntradasMenu()) {
+        if (!QLatin1StringView(e.objeto).startsWith(u"mConfiguracoes") ||
+            !TelaRegistrada(QLatin1StringView(e.objeto)))
+            continue;
+        dialogos.onModal(tela);
+        AbreTela(QLatin1StringView(e.objeto), nullptr);
+    }
+    EXPECT_GT(campos, 20);
+    EXPECT_EQ(anonimos, QStringList());
+    LimpaRegistroTelas();
 }
