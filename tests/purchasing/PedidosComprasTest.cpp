@@ -6,6 +6,7 @@
 #include "core/ambiente/Decimais.h"
 #include "core/controls/LabelZk.h"
 #include "platform/db/Transaction.h"
+#include "purchasing/invoicing/uFaturaPedidoCompra.h"
 #include "purchasing/orders/uAlteraItemPedidoCompra.h"
 #include "purchasing/orders/uManutPedidosCompras.h"
 #include "tests/purchasing/PedidosCompras.h"
@@ -143,9 +144,15 @@ TEST_F(PedidosCompras, TheListShowsAnOpenOrderAtItsProductsTotal) {
 // the form shows enabled.
 TEST_F(PedidosCompras, TabLeavesTheItemsGridForFaturarPedido) {
     produto(1);
+    fornecedor(1, 1);
     pedidoDireto();
-    abre(1, QStringLiteral("Continuar"),
-         [&](TfDadosPedidosCompras& f) { EXPECT_EQ(test::GradesPrendemTab(f), QStringList()); });
+    sql(QStringLiteral("UPDATE pedidos_compras SET id_fornecedor = 1 WHERE id_pedido_compra = 1"));
+    purchasing::RegistraFaturamento();
+    abre(1, QStringLiteral("Continuar"), [&](TfDadosPedidosCompras& f) {
+        // Invoiceable: the button the walk must reach is there to be reached.
+        ASSERT_TRUE(f.btnFaturar->isVisible() && f.btnFaturar->isEnabled());
+        EXPECT_EQ(test::GradesPrendemTab(f), QStringList());
+    });
 }
 
 // What the form refuses before anything is written, each with its message.
