@@ -3,6 +3,7 @@
 #include "core/Caixa.h"
 #include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
 #include "finance/commissions/DataModuleComissoes.h"
+#include "finance/payables/DataModuleContasPagar.h"
 #include "finance/receivables/DataModuleContasReceber.h"
 #include "finance/receivables/Recebimento.h"
 #include "platform/db/DataSet.h"
@@ -387,4 +388,47 @@ TEST_F(ContasReceber, ReversalRefusesAMissingInstalmentAndCancelsTheCommissionOf
     }
     EXPECT_EQ(escalar(QStringLiteral("SELECT situacao FROM comissoes")).toString(),
               QStringLiteral("C"));
+}
+
+// Both sides' lists are set up by one piece over each side's words: a side that got the other's
+// caption, or lost its amount owed, shows it on the screen.
+TEST(LadosContas, EachSideCaptionsItsListsInItsOwnWords) {
+    db::DataSet& pagar = *DmContasPagar().CdsContasPagar;
+    db::DataSet& receber = *DmContasReceber().CdsContasReceber;
+    db::DataSet& pagarVarias = *DmContasPagar().CdsQuitaVarias;
+    db::DataSet& receberVarias = *DmContasReceber().CdsQuitaVarias;
+    const struct {
+        db::DataSet& ds;
+        const char *campo, *rotulo;
+    } casos[] = {
+        {pagar, "VALOR", "Valor"},
+        {pagar, "VALOR_PAGO", "Valor Pago"},
+        {pagar, "VALOR_A_PAGAR", "Valor a Pagar"},
+        {pagar, "DATA_ULTIMO_PAGAMENTO", "D.Últ.Pagamento"},
+        {pagar, "RAZAO_FORNECEDOR", "R.Social/Nome do Fornecedor"},
+        {pagar, "DATA_EMISSAO", "D.Emissão"},
+        {receber, "VALOR", "Valor da Parcela"},
+        {receber, "VALOR_RECEBIDO", "Valor Recebido"},
+        {receber, "VALOR_A_RECEBER", "Valor a Receber"},
+        {receber, "DATA_ULTIMO_RECEBIMENTO", "D.Último Recebimento"},
+        {receber, "NOME_CLIENTE", "Nome/Razão Social do Cliente"},
+        {receber, "SITUACAO_EXTENSO", "Situação"},
+        {pagarVarias, "VALOR_PAGO", "Valor Pago"},
+        {pagarVarias, "VALOR_A_PAGAR", "Valor a Pagar"},
+        {pagarVarias, "DATA_EMISSAO", "Data Emissão"},
+        {receberVarias, "VALOR_RECEBIDO", "Valor Recebido"},
+        {receberVarias, "VALOR_A_RECEBER", "Valor a Receber"},
+        {receberVarias, "ACRESCIMO", "Acréscimo(R$)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        EXPECT_EQ(c.ds.def(QString::fromLatin1(c.campo)).label, QString::fromUtf8(c.rotulo));
+    }
+    for (db::DataSet* ds : {&pagar, &receber, &pagarVarias, &receberVarias})
+        for (const char* campo : {"VALOR", "DESCONTO", "ACRESCIMO"})
+            EXPECT_TRUE(ds->def(QString::fromLatin1(campo)).currency) << campo;
+    EXPECT_TRUE(pagar.def(QStringLiteral("RAZAO_FORNECEDOR")).joined);
+    EXPECT_TRUE(receber.def(QStringLiteral("NOME_VENDEDOR")).joined);
+    EXPECT_TRUE(pagar.def(QStringLiteral("ID_CONTA_PAGAR")).key);
+    EXPECT_TRUE(receberVarias.def(QStringLiteral("ID_CONTA_RECEBER")).key);
 }
