@@ -140,22 +140,35 @@ TEST_F(TamanhoTelas, ScreensOpenedFromOthersFitTheLaptopScreen) {
         {QStringLiteral("Conta a receber"), [] { return new TfDadosContasReceber; }},
         {QStringLiteral("Lançamento de caixa"), [] { return new TfDadosCaixa; }},
     };
+    // The choosers and finishing windows have no title-bar buttons: the first three above.
+    QSet<QString> semBotoes = {telas[0].first, telas[1].first, telas[2].first};
     // Every payment form each kind offers, in its finishing window.
     auto finalizacoes = [&]<class K>(const char* tipo, const finalizacao::Tipo& t) {
-        for (const finalizacao::FormaPagamento& f : t.formas)
+        for (const finalizacao::FormaPagamento& f : t.formas) {
             telas.push_back({QString::fromUtf8(tipo) + f.rotulo,
                              [forma = f.forma] { return finalizacao::NovaTela<K>(forma); }});
+            semBotoes << telas.back().first;
+        }
     };
     finalizacoes.operator()<TfFaturaPedidoCompra>("Faturar ", FaturamentoPedidoCompra());
     finalizacoes.operator()<TfFinalizaVenda>("Venda ", FinalizacaoVenda());
     finalizacoes.operator()<TfFinalizaOrdemServicos>("O.S. ", FinalizacaoOrdemServicos());
-    QStringList grandes;
+    QStringList grandes, comBotoes;
     for (const auto& [nome, cria] : telas) {
         std::unique_ptr<QDialog> d(cria());
         const QString f = falha(nome, *d);
         if (!f.isEmpty()) grandes << f;
+        if (!semBotoes.contains(nome)) continue;
+        // No button asked of the window manager; the form then keeps its size while shown, so
+        // none maximises it either (openbox draws its buttons regardless).
+        const Qt::WindowFlags w = d->windowFlags();
+        if (!(w & Qt::CustomizeWindowHint) ||
+            (w &
+             (Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)))
+            comBotoes << nome;
     }
     EXPECT_EQ(grandes, QStringList());
+    EXPECT_EQ(comBotoes, QStringList());
 }
 
 namespace {
