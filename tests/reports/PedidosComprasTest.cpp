@@ -9,6 +9,7 @@
 #include "reports/purchasing/RelatoriosPedidosCompras.h"
 #include "shell/RegistroTelas.h"
 #include "tests/reports/Previa.h"
+#include "tests/reports/Recibos.h"
 #include "tests/reports/VendasPeriodo.h"
 
 using relatorio::Dialogo;
@@ -475,4 +476,32 @@ TEST_F(PedidosCompras, EveryKeyPrintsWithRows) {
                   .previas,
               1);
     for (qint64 id : {1, 2, 3, 4}) EXPECT_FALSE(imprime(id).isEmpty()) << id;
+}
+
+// Each list of one payment form, by every form the purchase has, prints its title and total over
+// an order of that form, and words its empty period; the texts read as the golden file holds them.
+TEST_F(PedidosCompras, OneFormListsWordEachForm) {
+    const char* formas[] = {"V", "P", "C", "T"};
+    for (int i = 0; i < 4; ++i)
+        pedido({.id = i + 1,
+                .situacao = "R",
+                .forma = formas[i],
+                .faturamento = 11,
+                .entrega = 12,
+                .total = "10",
+                .fornecedor = 1});
+    const Parametros p = fornecedor("40", "DISTRIBUIDORA PARANÁ LTDA");
+    QStringList linhas;
+    for (const char* lista :
+         {"Recebidos", "Faturados", "RecebidosUmFornecedor", "FaturadosUmFornecedor"})
+        for (const char* forma : formas) {
+            const QByteArray chave = QByteArray("PedidosCompras") + lista + forma;
+            const Dialogo d =
+                QByteArray(lista).contains("Um") ? Dialogo::DatasFornecedor : Dialogo::Datas;
+            const auto cheio = test::roda(chave.constData(), "01/12/2026", "31/12/2026", d, p);
+            const auto vazio = test::roda(chave.constData(), "01/11/2026", "30/11/2026", d, p);
+            linhas << QString::fromLatin1(chave) << T(cheio.previa, "lbTitulo")
+                   << T(cheio.previa, "lbTotal") << vazio.mensagens;
+        }
+    EXPECT_EQ(linhas.join(u'\n'), test::golden(QStringLiteral("listas_uma_forma.txt")).join(u'\n'));
 }
