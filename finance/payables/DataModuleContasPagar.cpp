@@ -13,42 +13,36 @@ db::Value valorAPagar(const db::RowRef& r) {
 
 }  // namespace
 
-// The fields in the order of quitacao::Tabelas and contas::Lado; payables charge no interest.
-// Entry numbers and every key share one lock, so writers that take several never wait on each
-// other in opposite order.
+// Payables charge no interest or fines. Entry numbers and every key share one lock, so writers
+// that take several never wait on each other in opposite order.
 const contas::Lado& LadoContasPagar() {
     static const contas::Lado lado{
-        {"contas_pagar",
-         "id_conta_pagar",
-         "valor_pago",
-         {},
-         {},
-         {},
-         {},
-         "data_ultimo_pagamento",
-         "pagamentos_contas_pagar",
-         "id_pagamento_conta_pagar",
-         "id_modulo",
-         {},
-         {},
-         {},
-         {},
-         "ultimo_pagamento_antes",
-         QStringLiteral("CONTAS_PAGAR"),
-         QStringLiteral("CAI"),
-         QStringLiteral("Pagamento não encontrado."),
-         QStringLiteral("O lançamento de contas a pagar não foi encontrado.")},
-        "id_contas_pagar",
-        "fornecedores",
-        "id_fornecedor",
-        "id_grupo_contas_pagar",
-        "id_subgrupo_contas_pagar",
-        {QStringLiteral("C.Pagar-Lanc.:"), QStringLiteral("CPAGA"), dominio::DebitoCredito::Debito,
-         dominio::Modulo::ContaPagar},
-        QStringLiteral("pagar"),
-        QStringLiteral("Valor Pago"),
-        {},
-        {{"cheques_emitidos", "id_cheque_emitido", &TDmChequesEmitidos::CancelarExcluir}}};
+        .tabelas = {.parcelas = "contas_pagar",
+                    .chaveParcela = "id_conta_pagar",
+                    .pago = "valor_pago",
+                    .ultimo = "data_ultimo_pagamento",
+                    .feitos = "pagamentos_contas_pagar",
+                    .chaveFeito = "id_pagamento_conta_pagar",
+                    .contaFeito = "id_modulo",
+                    .ultimoAntes = "ultimo_pagamento_antes",
+                    .trava = QStringLiteral("CONTAS_PAGAR"),
+                    .formaCaixa = QStringLiteral("CAI"),
+                    .naoEncontrado = QStringLiteral("Pagamento não encontrado."),
+                    .parcelaNaoEncontrada =
+                        QStringLiteral("O lançamento de contas a pagar não foi encontrado.")},
+        .lote = "id_contas_pagar",
+        .tabelaParte = "fornecedores",
+        .parte = "id_fornecedor",
+        .grupo = "id_grupo_contas_pagar",
+        .subgrupo = "id_subgrupo_contas_pagar",
+        .dinheiro = {.prefixo = QStringLiteral("C.Pagar-Lanc.:"),
+                     .modulo = QStringLiteral("CPAGA"),
+                     .dc = dominio::DebitoCredito::Debito,
+                     .moduloConta = dominio::Modulo::ContaPagar},
+        .verbo = QStringLiteral("pagar"),
+        .rotuloPago = QStringLiteral("Valor Pago"),
+        .marcadas = {
+            {"cheques_emitidos", "id_cheque_emitido", &TDmChequesEmitidos::CancelarExcluir}}};
     return lado;
 }
 
