@@ -28,7 +28,10 @@ protected:
     void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(o, index);
         auto* view = qobject_cast<const QAbstractItemView*>(o->widget);
-        bool current = view && view->currentIndex().row() == index.row();
+        // Where several rows may be chosen, the current one is not thereby chosen: its frame
+        // alone shows it.
+        bool current = view && view->selectionMode() == QAbstractItemView::SingleSelection &&
+                       view->currentIndex().row() == index.row();
         if (!(o->state & QStyle::State_Selected) && !current) return;
         o->state &= ~QStyle::State_Selected;
         o->state &= ~QStyle::State_HasFocus;

@@ -148,35 +148,34 @@ TEST_F(TelasContasPagar, SeveralAtOnceByAmountOrRowsWithOneChequeCollectedFirst)
     parcelas(3);
     TfQuitaVariasContasPagar f;
     mostra(f, [&] {
-        EXPECT_FALSE(f.btnPagar->isEnabled());
-        f.edCodFor->setText(QStringLiteral("50"));
-        sai(f.edCodFor);
-        EXPECT_EQ(f.DBGParcelas->rowCount(), 3);
+        EXPECT_FALSE(f.btnQuitar->isEnabled());
+        f.edCodPessoa->setText(QStringLiteral("50"));
+        sai(f.edCodPessoa);
+        EXPECT_EQ(f.DBGParcelas->model()->rowCount(), 3);
         EXPECT_EQ(f.edValorTotal->text(), QStringLiteral("R$ 300,00"));
 
-        f.btnPagarClick();
+        f.btnQuitarClick();
         EXPECT_EQ(dialogos.lastText(),
                   QStringLiteral("O valor que está sendo pago deve ser maior que R$ 0,00"));
         // By the amount: rows in due-date order.
-        f.edValorAPagar->setText(QStringLiteral("R$ 250,00"));
-        sai(f.edValorAPagar);
+        f.edValor->setText(QStringLiteral("R$ 250,00"));
+        sai(f.edValor);
         EXPECT_EQ(f.DBGParcelas->selectionModel()->selectedRows().size(), 3);
-        f.edValorAPagar->setText(QStringLiteral("R$ 400,00"));
-        sai(f.edValorAPagar);
-        EXPECT_EQ(f.edValorAPagar->text(), QStringLiteral("R$ 300,00"));
+        f.edValor->setText(QStringLiteral("R$ 400,00"));
+        sai(f.edValor);
+        EXPECT_EQ(f.edValor->text(), QStringLiteral("R$ 300,00"));
 
         // By rows: the amount follows them, with the discount off.
         f.edDescontos->setText(QStringLiteral("R$ 30,00"));
         sai(f.edDescontos);
-        f.selecionaParcelas({1, 3});
-        f.CalculaValorAPagar();
-        EXPECT_EQ(f.edValorAPagar->text(), QStringLiteral("R$ 170,00"));
+        f.seleciona({1, 3});
+        EXPECT_EQ(f.edValor->text(), QStringLiteral("R$ 170,00"));
         test::fotografa(f, QStringLiteral("quita_varias_contas_pagar"));
 
         // The cheque dialog closed without saving pays nothing.
         f.cbFormaPagamento->setCurrentIndex(2);
         dialogos.onModal([&](QDialog&) { f.dadosCheque->btnFechar->click(); });
-        f.btnPagarClick();
+        f.btnQuitarClick();
         EXPECT_EQ(dialogos.lastText(),
                   QStringLiteral("Os dados do cheque emitido não foram preenchidos. Para quitar "
                                  "um lançamento com cheque emitido é necessário que os dados do "
@@ -196,9 +195,9 @@ TEST_F(TelasContasPagar, SeveralAtOnceByAmountOrRowsWithOneChequeCollectedFirst)
             test::fotografa(*f.dadosCheque, QStringLiteral("cheque_emitido_pagar"));
             f.dadosCheque->btnGravarClick();
         });
-        f.btnPagarClick();
+        f.btnQuitarClick();
         EXPECT_EQ(dialogos.lastText(), QStringLiteral("Lançamentos pagos com sucesso."));
-        EXPECT_EQ(f.DBGParcelas->rowCount(), 0);
+        EXPECT_EQ(f.DBGParcelas->model()->rowCount(), 0);
     });
     // The discount went to the first row chosen; the one in between was left alone.
     EXPECT_EQ(estado(), QStringLiteral("Q 70.00; A 0.00; Q 100.00"));

@@ -414,16 +414,16 @@ protected:
             dialogos.onModal([&](QDialog& d) {
                 auto& v = dynamic_cast<TfQuitaVariasContasPagar&>(d);
                 v.edDocumento->setText(documento);
-                v.edCodFor->setText(QStringLiteral("50"));
-                Q_EMIT v.edCodFor->exited();
-                v.edDataPagamento->setText(dia(dias));
+                v.edCodPessoa->setText(QStringLiteral("50"));
+                Q_EMIT v.edCodPessoa->exited();
+                v.edData->setText(dia(dias));
                 v.edDescontos->setText(QString::fromLatin1(desconto));
                 Q_EMIT v.edDescontos->exited();
                 v.edAcrescimos->setText(QString::fromLatin1(acrescimo));
                 Q_EMIT v.edAcrescimos->exited();
-                v.edValorAPagar->setText(QString::fromLatin1(valor));
-                Q_EMIT v.edValorAPagar->exited();
-                v.btnPagarClick();
+                v.edValor->setText(QString::fromLatin1(valor));
+                Q_EMIT v.edValor->exited();
+                v.btnQuitarClick();
                 v.btnFechar->click();
             });
             f.btnQuitarVarias->click();

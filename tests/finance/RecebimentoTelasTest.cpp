@@ -194,34 +194,33 @@ TEST_F(TelasRecebimento, SeveralAtOnceByAmountThenByRowsKeptByInstalment) {
     naLista([&](TfManutContasReceber& f) {
         dialogos.onModal([&](QDialog& d) {
             auto& q = dynamic_cast<TfQuitaVariasContasReceber&>(d);
-            q.edCodCli->setText(QStringLiteral("70"));
-            q.edCodCli->setFocus();
-            q.edValorAReceber->setFocus();  // leaves the code: the instalments are listed
-            EXPECT_EQ(q.edNomeCli->text(), QStringLiteral("BETO"));
+            q.edCodPessoa->setText(QStringLiteral("70"));
+            q.edCodPessoa->setFocus();
+            q.edValor->setFocus();  // leaves the code: the instalments are listed
+            EXPECT_EQ(q.edNomePessoa->text(), QStringLiteral("BETO"));
             EXPECT_EQ(q.edValorTotal->text(), QStringLiteral("R$ 300,00"));
-            q.edValorAReceber->setText(QStringLiteral("R$ 250,00"));
-            q.edDataRecebimento->setFocus();
+            q.edValor->setText(QStringLiteral("R$ 250,00"));
+            q.edData->setFocus();
             EXPECT_EQ(q.selecionadas(), (QList<qint64>{1, 2, 3}));
             test::fotografa(q, QStringLiteral("contas_receber_varias"));
             dialogos.answer(ui::mrYes);  // confirm
             dialogos.answer(ui::mrNo);   // no customer receipt
-            q.btnReceber->click();
+            q.btnQuitar->click();
             EXPECT_EQ(estado(), QStringLiteral("Q100.00 Q100.00 A50.00"));
 
             // Chosen by hand; the first is received elsewhere meanwhile: the choice follows the
             // instalments, so the one no longer listed is not replaced by its neighbour.
             for (int i : {4, 5}) parcela(i, "100", 40 + i);
-            q.edCodCli->setText(QStringLiteral("70"));
-            q.edCodCli->setFocus();
+            q.edCodPessoa->setText(QStringLiteral("70"));
+            q.edCodPessoa->setFocus();
             q.edDocumento->setFocus();
             q.seleciona({3, 5});
-            q.DBGParcelasCellClick();
-            EXPECT_EQ(q.edValorAReceber->text(), QStringLiteral("R$ 150,00"));
+            EXPECT_EQ(q.edValor->text(), QStringLiteral("R$ 150,00"));
             sql(
                 QStringLiteral("UPDATE contas_receber SET situacao = 'Q' WHERE "
                                "id_conta_receber = 3"));
             dialogos.answer(ui::mrYes);
-            q.btnReceber->click();
+            q.btnQuitar->click();
             EXPECT_TRUE(dialogos.lastText().startsWith(QStringLiteral(
                 "Não foi possível quitar os lançamentos.O valor que será recebido")));
             EXPECT_EQ(q.selecionadas(), (QList<qint64>{5}));
@@ -243,14 +242,14 @@ TEST_F(TelasRecebimento, SeveralAtOnceReceiptNamesEachDueDate) {
     naLista([&](TfManutContasReceber& f) {
         dialogos.onModal([&](QDialog& d) {
             auto& q = dynamic_cast<TfQuitaVariasContasReceber&>(d);
-            q.edCodCli->setText(QStringLiteral("70"));
-            q.edCodCli->setFocus();
-            q.edValorAReceber->setFocus();
-            q.edValorAReceber->setText(QStringLiteral("R$ 170,00"));
-            q.edDataRecebimento->setFocus();
+            q.edCodPessoa->setText(QStringLiteral("70"));
+            q.edCodPessoa->setFocus();
+            q.edValor->setFocus();
+            q.edValor->setText(QStringLiteral("R$ 170,00"));
+            q.edData->setFocus();
             dialogos.answer(ui::mrYes);  // confirm
             dialogos.answer(ui::mrYes);  // the customer receipt
-            q.btnReceber->click();
+            q.btnQuitar->click();
             q.btnFechar->click();
         });
         f.btnQuitarVarias->click();

@@ -172,16 +172,16 @@ protected:
         naReceber([&](TfManutContasReceber& f) {
             dialogos.onModal([&](QDialog& d) {
                 auto& q = dynamic_cast<TfQuitaVariasContasReceber&>(d);
-                q.edCodCli->setText(QString::fromLatin1(cliente));
-                q.edCodCli->setFocus();
-                q.edValorAReceber->setFocus();
-                q.edValorAReceber->setText(QString::fromLatin1(valor));
-                q.edDataRecebimento->setFocus();
+                q.edCodPessoa->setText(QString::fromLatin1(cliente));
+                q.edCodPessoa->setFocus();
+                q.edValor->setFocus();
+                q.edValor->setText(QString::fromLatin1(valor));
+                q.edData->setFocus();
                 q.cbFormaPagamento->setCurrentIndex(int(forma));
                 responde(forma);
                 dialogos.answer(ui::mrYes);  // confirm
                 dialogos.answer(ui::mrYes);  // the customer receipt
-                q.btnReceber->click();
+                q.btnQuitar->click();
                 q.btnFechar->click();
             });
             f.btnQuitarVarias->click();
@@ -260,13 +260,13 @@ protected:
         naPagar([&](TfManutContasPagar& f) {
             dialogos.onModal([&](QDialog& d) {
                 auto& v = dynamic_cast<TfQuitaVariasContasPagar&>(d);
-                v.edCodFor->setText(QStringLiteral("50"));
-                Q_EMIT v.edCodFor->exited();
-                v.edValorAPagar->setText(QString::fromLatin1(valor));
-                Q_EMIT v.edValorAPagar->exited();
+                v.edCodPessoa->setText(QStringLiteral("50"));
+                Q_EMIT v.edCodPessoa->exited();
+                v.edValor->setText(QString::fromLatin1(valor));
+                Q_EMIT v.edValor->exited();
                 v.cbFormaPagamento->setCurrentIndex(2);
                 respondeCheque(*v.dadosCheque);
-                v.btnPagarClick();
+                v.btnQuitarClick();
                 v.btnFechar->click();
             });
             f.btnQuitarVarias->click();
