@@ -203,11 +203,14 @@ TEST_F(LeituraRelatorio, TheWaitShowsUntilThePreviewAndThePagesMemoryIsGivenBack
 class MensagemDemorada : public test::ScriptedDialogs {
 public:
     int message(ui::MessageKind kind, const QString& title, const QString& text) override {
-        QEventLoop aberta;
-        QTimer::singleShot(1500, &aberta, &QEventLoop::quit);
-        aberta.exec();
+        aberta = true;
+        QEventLoop laco;
+        QTimer::singleShot(1500, &laco, &QEventLoop::quit);
+        laco.exec();
+        aberta = false;
         return ScriptedDialogs::message(kind, title, text);
     }
+    bool aberta = false;
 };
 
 class RelatorioVazio : public test::VendasPeriodo {
@@ -240,18 +243,21 @@ TEST_F(RelatorioVazio, MessageOpenWhileKeepAliveTicksShowsNoWaitWindow) {
         if (c.inTransaction() || db::callUnderWay(c)) return;
         db::Query::execute(QStringLiteral("SELECT codigo FROM clientes WHERE id_Cliente = -1"));
     });
+    // Only while the message is open: on a loaded machine the report's own reading may rightly
+    // outlast the wait window's delay.
+    MensagemDemorada mensagem;
     bool viuEspera = false;
     QTimer vigia;
     vigia.setInterval(10);
     QObject::connect(&vigia, &QTimer::timeout, [&] {
-        if (QDialog* espera = ui::EsperaBanco::instancia().janela()) {
+        QDialog* espera = ui::EsperaBanco::instancia().janela();
+        if (espera && mensagem.aberta) {
             viuEspera = true;
             espera->findChild<QAbstractButton*>(QStringLiteral("btnCancelar"))->click();
         }
     });
     mantem.start();
     vigia.start();
-    MensagemDemorada mensagem;
     mensagem.onModal([](QDialog& d) {
         d.findChild<QLineEdit*>(QStringLiteral("edDataInicial"))->setText(S("01/12/2025"));
         d.findChild<QLineEdit*>(QStringLiteral("edDataFinal"))->setText(S("31/12/2025"));
