@@ -107,10 +107,28 @@ T& picker() {
 }  // namespace
 
 TfDadosDocumento::TfDadosDocumento(const Declaracao& d, QWidget* parent)
-    : ui::FormBase(parent), d_(d) {
+    : ui::FormBase(parent), gradeCabecalho(new QGridLayout), gradeProduto(new QGridLayout), d_(d) {
     setObjectName(d_.nomeObjeto);
     setWindowTitle(d_.titulo);
+    criaCabecalho();
+    criaProduto();
+    criaLinhas();
+    QGroupBox* dados = montaCabecalho();
+    QGroupBox* produtos = montaProduto();
+    QHBoxLayout* totais = montaTotais();
+    QHBoxLayout* botoes = montaBotoes();
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(dados);
+    v->addWidget(produtos);
+    v->addWidget(dbgLinhas, 1);
+    v->addLayout(totais);
+    v->addLayout(botoes);
+    resize(1000, 640);
+    liga();
+    if (d_.dataOpcional) criaDataOpcional();
+}
 
+void TfDadosDocumento::criaCabecalho() {
     edCodigo = edit(this, "edCodigo", 9);
     edCodigo->setCodigo(true);
     edCodigo->setAlignment(Qt::AlignRight);
@@ -129,7 +147,9 @@ TfDadosDocumento::TfDadosDocumento(const Declaracao& d, QWidget* parent)
     edCodVen->setAlignment(Qt::AlignRight);
     edNomeVen = somenteLeitura(this, "edNomeVen");
     btnBVen = botao(this, "btnBVen", QStringLiteral("..."));
+}
 
+void TfDadosDocumento::criaProduto() {
     edCodPro = edit(this, "edCodPro", 15, true);
     edCodPro->setAlignment(Qt::AlignRight);
     edCodigoBarras = edit(this, "edCodigoBarras", 15, true);
@@ -151,7 +171,10 @@ TfDadosDocumento::TfDadosDocumento(const Declaracao& d, QWidget* parent)
     edValorTotal->setAlignment(Qt::AlignRight);
     btnIncluirItem = botao(this, "btnIncluirItem", QStringLiteral("F2 - Incluir Item"));
     btnIncluirKit = botao(this, "btnIncluirKit", QStringLiteral("Incluir Kit"));
+}
 
+// The lines' grid, the totals and the button row; the search and new buttons are for the mouse.
+void TfDadosDocumento::criaLinhas() {
     dbgLinhas = new ui::DbGrid(this);
     dbgLinhas->setObjectName(d_.nomeGrade);
     dbgLinhas->setDataSet(d_.linhas,
@@ -182,76 +205,80 @@ TfDadosDocumento::TfDadosDocumento(const Declaracao& d, QWidget* parent)
         b->setFocusPolicy(Qt::ClickFocus);
         b->setFixedWidth(28);
     }
+}
 
-    // Each field with its caption above it.
-    auto campo = [this](QGridLayout* g, int coluna, int largura, const QString& rotulo, QWidget* w,
-                        std::initializer_list<QWidget*> extras = {}) {
-        poeCampo(g, 0, coluna, largura, rotulo, w, extras);
-    };
+QGroupBox* TfDadosDocumento::montaCabecalho() {
     auto ou = [](const QString& texto, const char* padrao) {
         return texto.isEmpty() ? QString::fromUtf8(padrao) : texto;
     };
     auto* dados = new QGroupBox(d_.grupoCabecalho, this);
-    auto* gd = new QGridLayout(dados);
-    gradeCabecalho = gd;
-    campo(gd, 0, 1, d_.rotuloCodigo, edCodigo);
-    campo(gd, 1, 1, QStringLiteral("Data"), edData);
+    dados->setLayout(gradeCabecalho.layout());
+    cadastro::Grade& g = gradeCabecalho;
+    poeCampo(g, 0, 0, 1, d_.rotuloCodigo, edCodigo);
+    poeCampo(g, 0, 1, 1, QStringLiteral("Data"), edData);
     if (d_.comHora)
-        campo(gd, 2, 1, QStringLiteral("Hora"), edHora);
+        poeCampo(g, 0, 2, 1, QStringLiteral("Hora"), edHora);
     else
         edHora->hide();
-    campo(gd, 3, 1, ou(d_.cliente.rotuloCodigo, "Cód.Cliente"), edCodCli);
-    campo(gd, 4, 3, ou(d_.cliente.rotuloNome, "Nome/Razão Social do Cliente"), edNomeCli,
-          {btnBCli, btnNCli});
+    poeCampo(g, 0, 3, 1, ou(d_.cliente.rotuloCodigo, "Cód.Cliente"), edCodCli);
+    poeCampo(g, 0, 4, 3, ou(d_.cliente.rotuloNome, "Nome/Razão Social do Cliente"), edNomeCli,
+             {btnBCli, btnNCli});
     if (d_.vendedor.registro) {
-        campo(gd, 7, 1, ou(d_.vendedor.rotuloCodigo, "Cód.Vendedor"), edCodVen);
-        campo(gd, 8, 2, ou(d_.vendedor.rotuloNome, "Nome do Vendedor"), edNomeVen, {btnBVen});
-        gd->setColumnStretch(8, 2);
+        poeCampo(g, 0, 7, 1, ou(d_.vendedor.rotuloCodigo, "Cód.Vendedor"), edCodVen);
+        poeCampo(g, 0, 8, 2, ou(d_.vendedor.rotuloNome, "Nome do Vendedor"), edNomeVen, {btnBVen});
+        g.layout()->setColumnStretch(8, 2);
     } else {
         for (QWidget* w : std::initializer_list<QWidget*>{edCodVen, edNomeVen, btnBVen}) w->hide();
     }
-    gd->setColumnStretch(4, 3);
+    g.layout()->setColumnStretch(4, 3);
+    return dados;
+}
 
+// Code, barcode, description and unit over a row of their own: stock, quantity, prices and the
+// include buttons.
+QGroupBox* TfDadosDocumento::montaProduto() {
     auto* produtos = new QGroupBox(d_.grupoLinhas, this);
-    auto* gp = new QGridLayout(produtos);
-    gradeProduto = gp;
-    campo(gp, 0, 1, QStringLiteral("Código do Produto"), edCodPro);
-    campo(gp, 1, 1, QStringLiteral("Código de Barras"), edCodigoBarras);
-    campo(gp, 2, 3, QStringLiteral("Descrição do Produto"), edDescPro);
-    campo(gp, 5, 1, QStringLiteral("Unidade"), edUnidade, {btnBPro, btnNPro});
-    auto* gp2 = new QGridLayout;
-    campo(gp2, 0, 1, QStringLiteral("Quantidade Atual em Estoque"), edQuantAtual);
-    campo(gp2, 1, 1, QStringLiteral("Quantidade"), edQuantidade);
-    campo(gp2, 2, 1, QStringLiteral("Valor Unitário"), edValorUnitario);
-    campo(gp2, 3, 1, QStringLiteral("Valor Total"), edValorTotal);
-    gp2->addWidget(btnIncluirItem, 1, 4);
+    produtos->setLayout(gradeProduto.layout());
+    cadastro::Grade& g = gradeProduto;
+    poeCampo(g, 0, 0, 1, QStringLiteral("Código do Produto"), edCodPro);
+    poeCampo(g, 0, 1, 1, QStringLiteral("Código de Barras"), edCodigoBarras);
+    poeCampo(g, 0, 2, 3, QStringLiteral("Descrição do Produto"), edDescPro);
+    poeCampo(g, 0, 5, 1, QStringLiteral("Unidade"), edUnidade, {btnBPro, btnNPro});
+    cadastro::Grade valores = g.dentro(2);
+    poeCampo(valores, 0, 0, 1, QStringLiteral("Quantidade Atual em Estoque"), edQuantAtual);
+    poeCampo(valores, 0, 1, 1, QStringLiteral("Quantidade"), edQuantidade);
+    poeCampo(valores, 0, 2, 1, QStringLiteral("Valor Unitário"), edValorUnitario);
+    poeCampo(valores, 0, 3, 1, QStringLiteral("Valor Total"), edValorTotal);
+    valores.poe(0, 4, 1, nullptr, btnIncluirItem);
     if (d_.comKits)
-        gp2->addWidget(btnIncluirKit, 1, 5);
+        valores.poe(0, 5, 1, nullptr, btnIncluirKit);
     else
         btnIncluirKit->hide();
-    gp->addLayout(gp2, 2, 0, 1, 6);
-    gp->setColumnStretch(2, 3);
+    g.layout()->setColumnStretch(2, 3);
+    return produtos;
+}
 
+QHBoxLayout* TfDadosDocumento::montaTotais() {
     auto* totais = new QHBoxLayout;
     totais->addWidget(lbTotal);
     totais->addSpacing(24);
     totais->addWidget(lbTotalProdutos);
     totais->addStretch(1);
     totais->addWidget(lbFormaPagamento);
-    auto* botoes = botoes_ = new QHBoxLayout;
+    return totais;
+}
+
+QHBoxLayout* TfDadosDocumento::montaBotoes() {
+    botoes_ = new QHBoxLayout;
     for (TBitBtnZk* b :
          {btnAlteraritem, btnMotivoCancelamento, btnExcluirItem, btnFinalizar, btnObservacoes})
-        botoes->addWidget(b);
-    botoes->addStretch(1);
-    botoes->addWidget(btnFechar);
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(dados);
-    v->addWidget(produtos);
-    v->addWidget(dbgLinhas, 1);
-    v->addLayout(totais);
-    v->addLayout(botoes);
-    resize(1000, 640);
+        botoes_->addWidget(b);
+    botoes_->addStretch(1);
+    botoes_->addWidget(btnFechar);
+    return botoes_;
+}
 
+void TfDadosDocumento::liga() {
     connect(edCodPro, &TEditZk::entered, this, [this] { edCodProEnter(); });
     connect(edQuantidade, &TEditZk::exited, this, [this] { edQuantidadeExit(); });
     connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
@@ -270,16 +297,18 @@ TfDadosDocumento::TfDadosDocumento(const Declaracao& d, QWidget* parent)
     connect(btnBPro, &QPushButton::clicked, this, [this] { btnBProClick(); });
     connect(btnNPro, &QPushButton::clicked, this, [this] { btnNProClick(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
-    if (d_.dataOpcional) {
-        edDataOpcional = new TEditZk(this);
-        edDataOpcional->setObjectName(d_.dataOpcional->nomeObjeto);
-        edDataOpcional->setMaxLength(10);
-        edDataOpcional->setData(true);
-        poeCampo(gradeCabecalho, 0, 2, 1, d_.dataOpcional->rotulo, edDataOpcional);
-        setTabOrder(edData, edDataOpcional);
-        setTabOrder(edDataOpcional, edCodCli);
-        connect(edDataOpcional, &TEditZk::exited, this, [this] { edDataOpcionalExit(); });
-    }
+}
+
+// Beside the date, between it and the customer in the Tab order.
+void TfDadosDocumento::criaDataOpcional() {
+    edDataOpcional = new TEditZk(this);
+    edDataOpcional->setObjectName(d_.dataOpcional->nomeObjeto);
+    edDataOpcional->setMaxLength(10);
+    edDataOpcional->setData(true);
+    poeCampo(gradeCabecalho, 0, 2, 1, d_.dataOpcional->rotulo, edDataOpcional);
+    setTabOrder(edData, edDataOpcional);
+    setTabOrder(edDataOpcional, edCodCli);
+    connect(edDataOpcional, &TEditZk::exited, this, [this] { edDataOpcionalExit(); });
 }
 
 QDate TfDadosDocumento::dataOpcional() const {
@@ -296,17 +325,12 @@ void TfDadosDocumento::edDataOpcionalExit() {
              nova.isValid() ? db::Value(nova) : db::Value());
 }
 
-TLabelZk* TfDadosDocumento::poeCampo(QGridLayout* g, int linha, int coluna, int largura,
+TLabelZk* TfDadosDocumento::poeCampo(cadastro::Grade& g, int linha, int coluna, int colunas,
                                      const QString& rotulo, QWidget* w,
-                                     std::initializer_list<QWidget*> extras) {
+                                     std::initializer_list<QWidget*> aoLado) {
     auto* l = new TLabelZk(rotulo, this);
     l->setBuddy(w);
-    g->addWidget(l, linha, coluna, 1, largura);
-    auto* h = new QHBoxLayout;
-    h->setSpacing(2);
-    h->addWidget(w, 1);
-    for (QWidget* x : extras) h->addWidget(x);
-    g->addLayout(h, linha + 1, coluna, 1, largura);
+    g.poe(linha, coluna, colunas, l, w, aoLado);
     return l;
 }
 
@@ -653,12 +677,18 @@ bool TfDadosDocumento::alteraCabecalho(core::NomeSql coluna, const db::Value& va
     return false;
 }
 
-void TfDadosDocumento::gravaCabecalho() {
-    if (idDocumento() != 0) return;
+struct TfDadosDocumento::Novo {
+    qint64 idCliente = 0, idVendedor = 0;
+    QDate data, opcional;
+    QTime hora;
+};
+
+std::optional<TfDadosDocumento::Novo> TfDadosDocumento::confereNovo() {
     const Textos& t = d_.textos;
-    auto falha = [](const QString& texto, TEditZk* e) {
+    auto falha = [](const QString& texto, TEditZk* e) -> std::optional<Novo> {
         ExibeMensagem(texto);
         e->setFocus();
+        return std::nullopt;
     };
     if (edCodigo->text().trimmed().isEmpty()) return falha(t.semCodigo, edCodigo);
     if (edData->text().trimmed().isEmpty() || !core::ValidaData(edData->text().trimmed()))
@@ -680,40 +710,54 @@ void TfDadosDocumento::gravaCabecalho() {
             recusada = p.bloqueado + r->value(QStringLiteral("MOTIVO_BLOQUEADO")).toString();
         return r->value(p.registro->chave.texto().toUpper()).toInt();
     };
-    const qint64 idCliente = chave(d_.cliente, edCodCli);
-    if (idCliente == -1) return falha(t.clienteNaoCadastrado, edCodCli);
+    Novo n;
+    n.idCliente = chave(d_.cliente, edCodCli);
+    if (n.idCliente == -1) return falha(t.clienteNaoCadastrado, edCodCli);
     if (!recusada.isEmpty()) return falha(recusada, edCodCli);
-    const qint64 idVendedor = chave(d_.vendedor, edCodVen);
-    if (idVendedor == -1) return falha(t.vendedorNaoCadastrado, edCodVen);
+    n.idVendedor = chave(d_.vendedor, edCodVen);
+    if (n.idVendedor == -1) return falha(t.vendedorNaoCadastrado, edCodVen);
     if (!recusada.isEmpty()) return falha(recusada, edCodVen);
-    const QDate data = edData->dataDigitada();
-    QTime hora = QTime::fromString(edHora->text().trimmed(), QStringLiteral("hh:mm:ss"));
-    if (!hora.isValid())
-        hora = QTime::fromString(edHora->text().trimmed(), QStringLiteral("hh:mm"));
+    n.data = edData->dataDigitada();
+    n.hora = QTime::fromString(edHora->text().trimmed(), QStringLiteral("hh:mm:ss"));
+    if (!n.hora.isValid())
+        n.hora = QTime::fromString(edHora->text().trimmed(), QStringLiteral("hh:mm"));
+    n.opcional = dataOpcional();
+    return n;
+}
+
+void TfDadosDocumento::gravaCabecalho() {
+    if (idDocumento() != 0) return;
+    const std::optional<Novo> n = confereNovo();
+    if (!n) return;
     // A code another document took meanwhile is replaced when the row is written.
     qint64 codigo = inteiro(edCodigo);
-    qint64 id = 0;
     std::vector<documento::Coluna> colunas = {
-        {"data", data},
-        {d_.cliente.registro->chave, db::Value::keyOrNull(idCliente)},
+        {"data", n->data},
+        {d_.cliente.registro->chave, db::Value::keyOrNull(n->idCliente)},
         {"situacao", QStringLiteral("A")}};
-    if (d_.comHora) colunas.push_back({"hora", hora.isValid() ? db::Value(hora) : db::Value()});
+    if (d_.comHora)
+        colunas.push_back({"hora", n->hora.isValid() ? db::Value(n->hora) : db::Value()});
     if (d_.vendedor.registro)
-        colunas.push_back({d_.vendedor.registro->chave, db::Value::keyOrNull(idVendedor)});
-    const QDate opcional = dataOpcional();
+        colunas.push_back({d_.vendedor.registro->chave, db::Value::keyOrNull(n->idVendedor)});
     if (d_.dataOpcional)
-        colunas.push_back(
-            {d_.dataOpcional->coluna, opcional.isValid() ? db::Value(opcional) : db::Value()});
+        colunas.push_back({d_.dataOpcional->coluna,
+                           n->opcional.isValid() ? db::Value(n->opcional) : db::Value()});
     colunasNovas(colunas);
+    qint64 id = 0;
     try {
-        id = documento::InsereCabecalho(*d_.documento, codigo, colunas, t.cadastrado);
+        id = documento::InsereCabecalho(*d_.documento, codigo, colunas, d_.textos.cadastrado);
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcVendas(), t.falhaCadastro, e);
-        ExibeMensagem(t.falhaCadastro + QString::fromStdString(e.what()));
+        core::RegistraFalha(lcVendas(), d_.textos.falhaCadastro, e);
+        ExibeMensagem(d_.textos.falhaCadastro + QString::fromStdString(e.what()));
         return;
     }
     IdDocumento = id;
     edCodigo->setText(QString::number(codigo));
+    espelhaNovo(id, codigo, *n);
+    AtualizaGridItens();
+}
+
+void TfDadosDocumento::espelhaNovo(qint64 id, qint64 codigo, const Novo& n) {
     db::DataSet& v = *d_.cabecalho;
     if (!v.isActive()) {
         v.setCommandText(d_.selectCabecalho + QStringLiteral("WHERE 1 = 0"));
@@ -722,13 +766,13 @@ void TfDadosDocumento::gravaCabecalho() {
     v.append();
     v.setValue(d_.campoChave, id);
     v.setValue(QStringLiteral("CODIGO"), codigo);
-    v.setValue(QStringLiteral("DATA"), data);
+    v.setValue(QStringLiteral("DATA"), n.data);
     const struct {
         const Pessoa& pessoa;
         qint64 id;
         const TEditZk *codigo, *nome;
-    } pessoas[] = {{d_.cliente, idCliente, edCodCli, edNomeCli},
-                   {d_.vendedor, idVendedor, edCodVen, edNomeVen}};
+    } pessoas[] = {{d_.cliente, n.idCliente, edCodCli, edNomeCli},
+                   {d_.vendedor, n.idVendedor, edCodVen, edNomeVen}};
     for (const auto& p : pessoas) {
         if (p.id <= 0 || !p.pessoa.registro) continue;
         v.setValue(p.pessoa.campoId, p.id);
@@ -737,12 +781,11 @@ void TfDadosDocumento::gravaCabecalho() {
     }
     v.setValue(QStringLiteral("SITUACAO"), QStringLiteral("A"));
     for (const auto& [campo, valor] : d_.espelhoNovo) v.setValue(campo, valor);
-    if (d_.comHora && hora.isValid()) v.setValue(QStringLiteral("HORA"), hora);
-    if (opcional.isValid()) v.setValue(d_.dataOpcional->campo, opcional);
+    if (d_.comHora && n.hora.isValid()) v.setValue(QStringLiteral("HORA"), n.hora);
+    if (n.opcional.isValid()) v.setValue(d_.dataOpcional->campo, n.opcional);
     espelhoNovo(v);
     v.post();
     v.mergeChangeLog();
-    AtualizaGridItens();
 }
 
 bool TfDadosDocumento::fechandoVazio() const {

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "core/Identificadores.h"
+#include "core/cadastro/Disposicao.h"
 #include "documents/TelaDocumento.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Value.h"
 #include "platform/ui/FormBase.h"
 
 class QAbstractButton;
+class QGroupBox;
 class QHBoxLayout;
 class TEditZk;
 class TBitBtnZk;
@@ -32,7 +34,6 @@ namespace documento {
 struct Definicao;
 struct Coluna;
 }  // namespace documento
-class QGridLayout;
 
 // What the entry form of a document kind shows and does alike: the header (code, date, hour,
 // customer, seller) with its search and new-record buttons, the product input by code or barcode
@@ -270,9 +271,11 @@ protected:
     QString preco(db::Currency v) const;
     // The header group's and the product group's grids, for a kind's own fields: caption in one
     // row, field under it.
-    QGridLayout *gradeCabecalho = nullptr, *gradeProduto = nullptr;
-    TLabelZk* poeCampo(QGridLayout* g, int linha, int coluna, int largura, const QString& rotulo,
-                       QWidget* w, std::initializer_list<QWidget*> extras = {});
+    cadastro::Grade gradeCabecalho, gradeProduto;
+    // The field under its caption (which it returns) with widgets beside it at their own width.
+    TLabelZk* poeCampo(cadastro::Grade& g, int linha, int coluna, int colunas,
+                       const QString& rotulo, QWidget* w,
+                       std::initializer_list<QWidget*> aoLado = {});
     void mostraDicas(bool mostra);
     QString textoQuantidade(db::Currency q) const;
     static QString moeda(db::Currency v);  // "R$ 1.234,56"
@@ -283,6 +286,22 @@ protected:
     static qint64 inteiro(const TEditZk* e);
 
 private:
+    // The constructor's steps: the header's, the product's and the lines' widgets, then their
+    // groups and rows, then what each does.
+    void criaCabecalho();
+    void criaProduto();
+    void criaLinhas();
+    QGroupBox* montaCabecalho();
+    QGroupBox* montaProduto();
+    QHBoxLayout* montaTotais();
+    QHBoxLayout* montaBotoes();
+    void liga();
+    void criaDataOpcional();
+    // A new document's header as typed, once its fields passed the checks (told and focused
+    // otherwise), and its in-memory row once written.
+    struct Novo;
+    std::optional<Novo> confereNovo();
+    void espelhaNovo(qint64 id, qint64 codigo, const Novo& n);
     // A document never written being closed ("Fechar" took the focus): the field left on the
     // way is neither checked nor looked up, so closing an empty form says nothing.
     bool fechandoVazio() const;

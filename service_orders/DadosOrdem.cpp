@@ -36,7 +36,7 @@ QHBoxLayout* fila(QWidget* dono, std::initializer_list<QWidget*> ws) {
 TfDadosOrdem::TfDadosOrdem(const Declaracao& d, const Ordem& o, QWidget* parent)
     : TfDadosDocumento(d, parent), o_(o) {
     edCodVen->setMaxLength(4);
-    gradeProduto->parentWidget()->hide();
+    gradeProduto.layout()->parentWidget()->hide();
 
     auto botao = [this](const char* nome, const QString& texto) {
         auto* b = new TBitBtnZk(texto, this);
@@ -45,7 +45,8 @@ TfDadosOrdem::TfDadosOrdem(const Declaracao& d, const Ordem& o, QWidget* parent)
     };
     TEditZk** edits[] = {&edCampo1, &edCampo2, &edCampo3, &edCampo4, &edCampo5};
     TLabelZk** rotulos[] = {&lbCampo1, &lbCampo2, &lbCampo3, &lbCampo4, &lbCampo5};
-    auto* extras = new QGridLayout;
+    // Under the header's first row, over both of its rows.
+    cadastro::Grade extras = gradeCabecalho.dentro(2, 2);
     for (int i = 0; i < 5; ++i) {
         auto* e = *edits[i] = new TEditZk(this);
         e->setObjectName(QStringLiteral("edCampo%1").arg(i + 1));
@@ -69,7 +70,6 @@ TfDadosOrdem::TfDadosOrdem(const Declaracao& d, const Ordem& o, QWidget* parent)
     }
     edPrazo->setMaximumWidth(110);
     poeCampo(extras, 0, 5, 1, o_.rotuloPrazo, edPrazo);
-    gradeCabecalho->addLayout(extras, 2, 0, 2, gradeCabecalho->columnCount());
     QWidget* ordem[] = {edCodigo, edData,   edHora,   edCodCli, edCodVen, edCampo1,
                         edCampo2, edCampo3, edCampo4, edCampo5, edPrazo};
     for (size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);

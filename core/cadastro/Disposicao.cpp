@@ -62,6 +62,22 @@ void Grade::poe(int linha, int coluna, int colunas, QWidget* rotulo, QWidget* co
     poe(c.controle, c.controles, controle, linha * 2 + 1);
 }
 
+void Grade::poe(int linha, int coluna, int colunas, QWidget* rotulo, QWidget* controle,
+                std::initializer_list<QWidget*> aoLado) {
+    if (rotulo) g_->addWidget(rotulo, linha * 2, coluna, 1, colunas);
+    auto* h = new QHBoxLayout;
+    h->setSpacing(2);
+    h->addWidget(controle, 1);
+    for (QWidget* w : aoLado) h->addWidget(w);
+    g_->addLayout(h, linha * 2 + 1, coluna, 1, colunas);
+}
+
+Grade Grade::dentro(int fila, int filas) {
+    auto* g = new QGridLayout;
+    g_->addLayout(g, fila, 0, filas, -1);
+    return Grade(g);
+}
+
 Disposicao::Disposicao(QWidget* dono, int colunas, int linhas)
     : dono_(dono),
       porColuna_(std::max((linhas + colunas - 1) / colunas, 1)),

@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QString>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,14 @@ public:
     QGridLayout* layout() const { return g_; }
     // The caption (none: nullptr) and the control over `colunas` columns from `coluna`.
     void poe(int linha, int coluna, int colunas, QWidget* rotulo, QWidget* controle);
+    // The control in a box with widgets beside it at their own width (its search and new
+    // buttons); the cell is not shared.
+    void poe(int linha, int coluna, int colunas, QWidget* rotulo, QWidget* controle,
+             std::initializer_list<QWidget*> aoLado);
+    // A grid of its own over the whole width from the layout's row `fila` (a caption row is
+    // `linha * 2`, its controls' the next) over `filas`: cells whose columns do not line up with
+    // these.
+    Grade dentro(int fila, int filas = 1);
 
 private:
     struct Celula {

@@ -177,8 +177,7 @@ TfDadosPedidosCompras::TfDadosPedidosCompras(QWidget* parent)
     edCodigoBarras->setMaxLength(14);
 
     // A row of their own under code, date and supplier.
-    auto* datas = new QGridLayout;
-    gradeCabecalho->addLayout(datas, 2, 0, 1, -1);
+    cadastro::Grade datas = gradeCabecalho.dentro(2);
     for (TEditZk* e : {edPrazoEntrega, edDocumento, edDataFaturamento, edDataEntrega})
         e->setFixedWidth(110);
     poeCampo(datas, 0, 0, 1, QStringLiteral("Prazo para Entrega"), edPrazoEntrega);
@@ -187,20 +186,19 @@ TfDadosPedidosCompras::TfDadosPedidosCompras(QWidget* parent)
         poeCampo(datas, 0, 2, 1, QStringLiteral("Data do Faturamento"), edDataFaturamento);
     lbDataFaturamento->setObjectName(QStringLiteral("lbDataFaturamento"));
     lbDataEntrega = poeCampo(datas, 0, 3, 1, QStringLiteral("Data da Entrega"), edDataEntrega);
-    datas->setColumnStretch(4, 1);
+    datas.layout()->setColumnStretch(4, 1);
     lbDataEntrega->setObjectName(QStringLiteral("lbDataEntrega"));
 
     btnUltimasEntradas = new TBitBtnZk(QStringLiteral("Últimas Entradas"), this);
     btnUltimasEntradas->setObjectName(QStringLiteral("btnUltimasEntradas"));
     btnUltimasEntradas->setFocusPolicy(Qt::ClickFocus);
-    auto* estoque = new QGridLayout;
-    gradeProduto->addLayout(estoque, 3, 0, 1, -1);
+    cadastro::Grade estoque = gradeProduto.dentro(3);
     for (TEditZk* e : {edEstoqueMinimo, edEstoqueMaximo, edMaximoMenosAtual}) e->setFixedWidth(110);
     poeCampo(estoque, 0, 0, 1, QStringLiteral("Estq.Mínimo"), edEstoqueMinimo);
     poeCampo(estoque, 0, 1, 1, QStringLiteral("Estq.Máximo"), edEstoqueMaximo);
     poeCampo(estoque, 0, 2, 1, QStringLiteral("Máximo-Atual"), edMaximoMenosAtual,
              {btnUltimasEntradas});
-    estoque->setColumnStretch(3, 1);
+    estoque.layout()->setColumnStretch(3, 1);
 
     btnReceber = new TBitBtnZk(QStringLiteral("Receber Pedido"), this);
     btnReceber->setObjectName(QStringLiteral("btnReceber"));
