@@ -22,6 +22,7 @@
 #include "finance/commissions/DataModuleComissoes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/ui/KeyboardFlow.h"
 #include "registers/Bancos.h"
 #include "registers/Clientes.h"
 #include "registers/Vendedores.h"
@@ -158,8 +159,8 @@ TfDadosChequesRecebidos::TfDadosChequesRecebidos(QWidget* parent)
                                                   "vendedor ou \nF5 - Busca o vendedor por "
                                                   "nome\n|0"));
     TfHintPadrao::aplica(cbBancos, QStringLiteral("Bancos|F7 - Cadastra um novo banco\n|0"));
-    for (QObject* o : std::initializer_list<QObject*>{edCodCli, edCodVen})
-        o->installEventFilter(this);
+    ui::keysPress(*edCodCli, {{Qt::Key_F5, btnBCli}, {Qt::Key_F7, btnNCli}});
+    ui::keysPress(*edCodVen, {{Qt::Key_F5, btnBVen}});
 
     connect(edCodCli, &TEditZk::exited, this, [this] { edCodCliExit(); });
     connect(edCodVen, &TEditZk::exited, this, [this] { edCodVenExit(); });
@@ -207,22 +208,6 @@ TfManutVendedores& TfDadosChequesRecebidos::vendedores() {
         vendedores_->setWindowFlags(vendedores_->windowFlags() | Qt::Window);
     }
     return *vendedores_;
-}
-
-bool TfDadosChequesRecebidos::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(e)->key();
-        TBitBtnZk* b = nullptr;
-        if (watched == edCodCli)
-            b = tecla == Qt::Key_F5 ? btnBCli : tecla == Qt::Key_F7 ? btnNCli : nullptr;
-        else if (watched == edCodVen && tecla == Qt::Key_F5)
-            b = btnBVen;
-        if (b) {
-            if (b->isEnabled()) b->click();
-            return true;
-        }
-    }
-    return TfDadosCheque::eventFilter(watched, e);
 }
 
 void TfDadosChequesRecebidos::edCodCliExit() {

@@ -32,7 +32,6 @@ public:
     ChequeRecebidoDigitado digitado() const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
     void limpaProprios() override;
     void mostraProprios(db::DataSet& linha) override;
     void somenteLeitura(bool sim) override;

@@ -30,6 +30,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/KeyboardFlow.h"
 #include "registers/CamposCliente.h"
 #include "registers/Clientes.h"
 #include "registers/TiposDocumentos.h"
@@ -169,8 +170,8 @@ void TfDadosContasReceber::criaCampos() {
                                         "novo Cliente\r\n|0"));
     TfHintPadrao::aplica(edCodVen, QStringLiteral("Código do Vendedor|Digite o código do vendedor "
                                                   "ou \r\nF5 - Busca o vendedor por nome\r\n|0"));
-    for (QObject* o : std::initializer_list<QObject*>{edCodCli, edCodVen})
-        o->installEventFilter(this);
+    ui::keysPress(*edCodCli, {{Qt::Key_F5, btnBCli}, {Qt::Key_F7, btnNCli}});
+    ui::keysPress(*edCodVen, {{Qt::Key_F5, btnBVen}});
 }
 
 void TfDadosContasReceber::ligaCampos() {
@@ -255,22 +256,6 @@ TfManutClientes& TfDadosContasReceber::clientes() {
 
 TfManutVendedores& TfDadosContasReceber::vendedores() {
     return cadastro::Janela<TfManutVendedores>(this);
-}
-
-bool TfDadosContasReceber::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(e)->key();
-        TBitBtnZk* b = nullptr;
-        if (watched == edCodCli)
-            b = tecla == Qt::Key_F5 ? btnBCli : tecla == Qt::Key_F7 ? btnNCli : nullptr;
-        else if (watched == edCodVen && tecla == Qt::Key_F5)
-            b = btnBVen;
-        if (b) {
-            if (b->isEnabled()) b->click();
-            return true;
-        }
-    }
-    return ui::FormBase::eventFilter(watched, e);
 }
 
 rec::Operacao TfDadosContasReceber::operacao() const {

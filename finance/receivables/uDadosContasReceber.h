@@ -49,7 +49,6 @@ public:
 
 protected:
     void formShow() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void criaCampos();

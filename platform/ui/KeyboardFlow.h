@@ -1,7 +1,11 @@
 #pragma once
+#include <initializer_list>
+#include <utility>
 
+class QAbstractButton;
 class QAbstractItemView;
 class QDialog;
+class QWidget;
 
 namespace ui {
 
@@ -12,5 +16,9 @@ void leavesOnTab(QAbstractItemView& view);
 // Enter in a text field of the form goes on to the next control as Tab does, which leaves the
 // field through its checks; on a button it presses it. For a FormBase.
 void enterMovesOn(QDialog& form);
+
+// Keys on a field that press buttons (F5 its search, F7 a new record), whatever the modifiers.
+// The field never sees them, even while their button is disabled and does nothing.
+void keysPress(QWidget& field, std::initializer_list<std::pair<int, QAbstractButton*>> keys);
 
 }  // namespace ui
