@@ -37,12 +37,16 @@ TfDadosOrdem::TfDadosOrdem(const Declaracao& d, const Ordem& o, QWidget* parent)
     : TfDadosDocumento(d, parent), o_(o) {
     edCodVen->setMaxLength(4);
     gradeProduto.layout()->parentWidget()->hide();
+    criaCampos();
+    criaServicos();
+    // Its frame included, within a 1366x768 screen less the taskbar: the two grids share what
+    // is left.
+    resize(1000, 700);
+}
 
-    auto botao = [this](const char* nome, const QString& texto) {
-        auto* b = new TBitBtnZk(texto, this);
-        b->setObjectName(QLatin1String(nome));
-        return b;
-    };
+// The five free fields and the deadline under the header's first row, after the seller in the
+// Tab order.
+void TfDadosOrdem::criaCampos() {
     TEditZk** edits[] = {&edCampo1, &edCampo2, &edCampo3, &edCampo4, &edCampo5};
     TLabelZk** rotulos[] = {&lbCampo1, &lbCampo2, &lbCampo3, &lbCampo4, &lbCampo5};
     // Under the header's first row, over both of its rows.
@@ -80,7 +84,15 @@ TfDadosOrdem::TfDadosOrdem(const Declaracao& d, const Ordem& o, QWidget* parent)
         if (!o_.prazoEmDias && v.isNull() && !edPrazo->text().trimmed().isEmpty()) return;
         saiCampo(edPrazo, "prazo", QStringLiteral("PRAZO"), v);
     });
+}
 
+// The services' grid with its buttons and total under the products'.
+void TfDadosOrdem::criaServicos() {
+    auto botao = [this](const char* nome, const QString& texto) {
+        auto* b = new TBitBtnZk(texto, this);
+        b->setObjectName(QLatin1String(nome));
+        return b;
+    };
     btnIncluirProduto = botao("btnIncluirProduto", QStringLiteral("F2 - Incluir Produto"));
     btnAlteraritem->setText(QStringLiteral("Alterar Produto"));
     btnExcluirItem->setText(QStringLiteral("F3 - Excluir Produto"));
@@ -118,9 +130,6 @@ TfDadosOrdem::TfDadosOrdem(const Declaracao& d, const Ordem& o, QWidget* parent)
     totais_ = fila(this, {lbTotal});
     totais_->insertSpacing(1, 16);
     v->insertLayout(depois + 3, totais_);
-    // Its frame included, within a 1366x768 screen less the taskbar: the two grids share what
-    // is left.
-    resize(1000, 700);
 }
 
 std::array<TEditZk*, 5> TfDadosOrdem::campos() const {

@@ -54,6 +54,8 @@ protected:
     QAbstractButton* botaoDaTecla(int tecla) const override;
 
 private:
+    void criaCampos();
+    void criaServicos();
     Ordem o_;
     QHBoxLayout* totais_;
 };

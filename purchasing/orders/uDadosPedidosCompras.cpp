@@ -150,6 +150,24 @@ const TfDadosDocumento::Declaracao& TfDadosPedidosCompras::declaracao() {
 
 TfDadosPedidosCompras::TfDadosPedidosCompras(QWidget* parent)
     : TfDadosDocumento(declaracao(), parent) {
+    criaCampos();
+    btnReceber = new TBitBtnZk(QStringLiteral("Receber Pedido"), this);
+    btnReceber->setObjectName(QStringLiteral("btnReceber"));
+    if (auto* v = qobject_cast<QVBoxLayout*>(layout()))
+        if (auto* botoes = qobject_cast<QHBoxLayout*>(v->itemAt(v->count() - 1)->layout()))
+            botoes->insertWidget(botoes->indexOf(btnFinalizar) + 1, btnReceber);
+    btnIncluirItem->setText(QStringLiteral("Incluir Item"));
+    btnExcluirItem->setText(QStringLiteral("Excluir Item"));
+    btnAlterarItem->setText(QStringLiteral("Alterar Item"));
+    btnObservacoes->setText(QStringLiteral("Observações"));
+    lbTotalProdutos->hide();
+    lbTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    liga();
+}
+
+// The delivery dates and document under the header's first row; the stock limits under the
+// product's values.
+void TfDadosPedidosCompras::criaCampos() {
     auto edit = [this](const char* nome, int tamanho, bool data) {
         auto* e = new TEditZk(this);
         e->setObjectName(QLatin1String(nome));
@@ -199,19 +217,9 @@ TfDadosPedidosCompras::TfDadosPedidosCompras(QWidget* parent)
     poeCampo(estoque, 0, 2, 1, QStringLiteral("Máximo-Atual"), edMaximoMenosAtual,
              {btnUltimasEntradas});
     estoque.layout()->setColumnStretch(3, 1);
+}
 
-    btnReceber = new TBitBtnZk(QStringLiteral("Receber Pedido"), this);
-    btnReceber->setObjectName(QStringLiteral("btnReceber"));
-    if (auto* v = qobject_cast<QVBoxLayout*>(layout()))
-        if (auto* botoes = qobject_cast<QHBoxLayout*>(v->itemAt(v->count() - 1)->layout()))
-            botoes->insertWidget(botoes->indexOf(btnFinalizar) + 1, btnReceber);
-    btnIncluirItem->setText(QStringLiteral("Incluir Item"));
-    btnExcluirItem->setText(QStringLiteral("Excluir Item"));
-    btnAlterarItem->setText(QStringLiteral("Alterar Item"));
-    btnObservacoes->setText(QStringLiteral("Observações"));
-    lbTotalProdutos->hide();
-    lbTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
+void TfDadosPedidosCompras::liga() {
     // The supplier's own search and new-record forms in place of the customer's.
     disconnect(btnBFor, &QPushButton::clicked, nullptr, nullptr);
     disconnect(btnNFor, &QPushButton::clicked, nullptr, nullptr);

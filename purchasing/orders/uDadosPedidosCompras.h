@@ -97,6 +97,8 @@ protected:
     void formShow() override;
 
 private:
+    void criaCampos();
+    void liga();
     void mostraFaturado();
     void ajustaBotoes();
 };
