@@ -2,9 +2,14 @@
 #include <QLatin1String>
 #include <QString>
 #include <QStringView>
+#include <algorithm>
+#include <deque>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 // The coded values the program stores, each beside its stored text. The texts are the
 // database's and never change; code names the value, the text appears only where a row is
@@ -13,7 +18,8 @@ namespace dominio {
 
 // `vendas.situacao` and the other documents' headers.
 enum class SituacaoDocumento { Aberto, Finalizado, Cancelado };
-// `vendas.forma_pagamento`.
+// `vendas.forma_pagamento`. A payment form declared beside these (`pagamento::Declara`) takes a
+// value of its own past them (`declara`).
 enum class FormaPagamentoVenda { AVista, Deposito, APrazo, Cheque, Cartao };
 // `dc` of the cash book and of bank entries.
 enum class DebitoCredito { Debito, Credito };
@@ -188,12 +194,29 @@ public:
                                  .toStdString()) {}
 };
 
+// Values declared while the program starts, past its type's table (the money rows' tag of a
+// payment form a module adds): each keeps its stored text, which no other value has.
+template <class E>
+std::deque<std::pair<E, std::string>>& declarados() {
+    static std::deque<std::pair<E, std::string>> d;
+    return d;
+}
+
+// The stored text of a declared value; empty for none.
+template <class E>
+std::string_view codigoDeclarado(E e) {
+    for (const auto& d : declarados<E>())
+        if (d.first == e) return d.second;
+    return {};
+}
+
 // The stored text of a value.
 template <class E>
 constexpr std::string_view codigo(E e) {
     for (const auto& p : Codigos<E>::tabela)
         if (p.valor == e) return p.texto;
-    return {};
+    if (std::is_constant_evaluated()) return {};
+    return codigoDeclarado(e);
 }
 
 template <class E>
@@ -207,7 +230,23 @@ template <class E>
 std::optional<E> procura(QStringView texto) {
     for (const auto& p : Codigos<E>::tabela)
         if (texto == QLatin1String(p.texto.data(), qsizetype(p.texto.size()))) return p.valor;
+    for (const auto& [valor, t] : declarados<E>())
+        if (texto == QLatin1String(t.data(), qsizetype(t.size()))) return valor;
     return std::nullopt;
+}
+
+// A new value of `E` stored as `texto`; std::invalid_argument for an empty text or one another
+// value already stores, which would read back as that value.
+template <class E>
+E declara(std::string_view texto) {
+    if (texto.empty() || procura<E>(QString::fromLatin1(texto.data(), qsizetype(texto.size()))))
+        throw std::invalid_argument(std::string(Codigos<E>::nome) +
+                                    " repetido ou vazio: " + std::string(texto));
+    int proximo = 0;
+    for (const auto& p : Codigos<E>::tabela) proximo = std::max(proximo, int(p.valor) + 1);
+    for (const auto& d : declarados<E>()) proximo = std::max(proximo, int(d.first) + 1);
+    declarados<E>().emplace_back(E(proximo), std::string(texto));
+    return E(proximo);
 }
 
 // The value a stored text names; any other text throws CodigoDesconhecido.

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <span>
+#include <string>
 
 // The seal of a permission row: a digest bound to the row's key, its profile and its grant
 // flag, so that a seal copied from another row, or a flag edited outside the program, reads as
@@ -27,3 +28,6 @@ struct CodigoPermissao {
     const char* modulo;  // the path of menu captions shown to the administrator (UTF-8)
 };
 std::span<const CodigoPermissao> CodigosPermissao();
+// A code added while the program starts (a payment form declared beside the program's own),
+// kept in code order; std::logic_error for a code the table has.
+void DeclaraCodigoPermissao(const std::string& codigo, const char* modulo);

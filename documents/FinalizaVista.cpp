@@ -7,7 +7,9 @@ void TfFinalizaVista::confirma() {
     if (!tela.confere()) return;
     const pagamento::VistaPedido dados = tela.pedido();
     const finalizacao::Complemento extra = tela.complemento();
-    tela.conclui([&](db::Connection& c) { pagamento::GravaVista(tela.tipo(), dados, c, extra); });
+    const dominio::FormaPagamentoVenda forma = tela.linha().forma;
+    tela.conclui(
+        [&](db::Connection& c) { pagamento::GravaVista(tela.tipo(), dados, c, extra, forma); });
 }
 
 FormaNaTela* finalizacao::TelaVista(TfFinalizaDocumento& janela) {

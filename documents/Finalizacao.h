@@ -3,7 +3,9 @@
 #include <QString>
 #include <QTime>
 #include <functional>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/Dominio.h"
@@ -62,6 +64,13 @@ struct FormaPagamento {
     QString janela;    // "Finalização da Venda a Vista"
     QString consulta;  // the caption of a stored document, where the kind words it otherwise
     QString log;       // "Venda %1 finalizada a vista."
+    // Words the kind's own reports take from the row, by names those reports give them, where
+    // their rule from `titulo` does not word the form: {"frase", "com depósito/transferência/PIX"}.
+    std::map<std::string, QString> palavras;
+    QString palavra(const std::string& nome, const QString& senao) const {
+        const auto p = palavras.find(nome);
+        return p == palavras.end() ? senao : p->second;
+    }
 };
 
 // Advances paid while the document was open: their sum is a header column, charged no more at

@@ -6,6 +6,7 @@
 #include "core/Caixa.h"
 #include "core/Dominio.h"
 #include "core/Identificadores.h"
+#include "core/Permissoes.h"
 #include "core/Recusa.h"
 #include "core/ambiente/Contas.h"
 #include "documents/TelasFinalizacao.h"
@@ -57,8 +58,8 @@ bool semResto(const finalizacao::Tipo& t, const finalizacao::Documento& v) {
 }  // namespace
 
 void GravaVista(const finalizacao::Tipo& t, const VistaPedido& dados, db::Connection& c,
-                const finalizacao::Complemento& extra) {
-    const finalizacao::FormaPagamento& forma = t.forma(F::AVista);
+                const finalizacao::Complemento& extra, F qual) {
+    const finalizacao::FormaPagamento& forma = t.forma(qual);
     finalizacao::Pedido p = pedido(dados, forma, extra);
     p.gravaPagamento = [&t, &forma, &dados](const finalizacao::Documento& v, db::Connection& c) {
         if (semResto(t, v)) return;
@@ -263,58 +264,104 @@ void porModulo(const char* tabela, const char* chave, const Reversao& r, const Q
     for (qint64 id : ids) desfaz(id, r.operacao, c);
 }
 
-const Forma kFormas[] = {
-    {F::AVista, "A Vista", "btnVista", false, false,
-     [](const Reversao& r, const QString& modulo, db::Connection& c) {
-         if (r.finalizado) caixa(r, modulo, c);
-     },
-     finalizacao::TelaVista},
-    {F::APrazo, "A Prazo", "btnPrazo", true, true,
-     [](const Reversao& r, const QString& modulo, db::Connection& c) {
-         entrada(r, modulo, c);
-         if (r.fornecedor)
-             porModulo("contas_pagar", "id_conta_pagar", r, modulo, c,
-                       TDmContasPagar::ExcluirCancelar);
-         else
-             porModulo("contas_receber", "id_conta_receber", r, modulo, c,
-                       TDmContasReceber::ExcluirCancelar);
-     },
-     finalizacao::TelaPrazo},
-    {F::Cheque, "Cheque", "btnCheque", true, true,
-     [](const Reversao& r, const QString& modulo, db::Connection& c) {
-         entrada(r, modulo, c);
-         if (r.fornecedor)
-             porModulo("cheques_emitidos", "id_cheque_emitido", r, modulo, c,
-                       TDmChequesEmitidos::CancelarExcluir);
-         else
-             porModulo("cheques_recebidos", "id_cheque_recebido", r, modulo, c,
-                       TDmChequesRecebidos::ExcluirCancelarChequesRecebidos);
-     },
-     finalizacao::TelaCheque},
-    {F::Cartao, "Cartão", "btnCartao", false, true,
-     [](const Reversao& r, const QString& modulo, db::Connection& c) {
-         entrada(r, modulo, c);
-         porModulo("lancamentos_cartoes", "id_lancamento_cartao", r, modulo, c,
-                   TdmLancamentosCartoes::ExcluirCancelar);
-     },
-     finalizacao::TelaCartao},
-    // The bank rows and their commission go in any status.
-    {F::Deposito, "Pix/Depósito/Transferência", "btnDeposito", false, false,
-     [](const Reversao& r, const QString& modulo, db::Connection& c) {
-         TDmLancamentosContas::ExcluiLancamentosContasByModulo(modulo, r.idDocumento, c);
-         comissao(r, modulo, c);
-     },
-     finalizacao::TelaDeposito},
-};
+// Built on first use: a declaration made while the program starts may come before this file's
+// own initialisation.
+std::vector<Forma>& formas() {
+    static std::vector<Forma> f = {
+        {F::AVista, "A Vista", "btnVista", false, false,
+         [](const Reversao& r, const QString& modulo, db::Connection& c) {
+             if (r.finalizado) caixa(r, modulo, c);
+         },
+         finalizacao::TelaVista},
+        {F::APrazo, "A Prazo", "btnPrazo", true, true,
+         [](const Reversao& r, const QString& modulo, db::Connection& c) {
+             entrada(r, modulo, c);
+             if (r.fornecedor)
+                 porModulo("contas_pagar", "id_conta_pagar", r, modulo, c,
+                           TDmContasPagar::ExcluirCancelar);
+             else
+                 porModulo("contas_receber", "id_conta_receber", r, modulo, c,
+                           TDmContasReceber::ExcluirCancelar);
+         },
+         finalizacao::TelaPrazo},
+        {F::Cheque, "Cheque", "btnCheque", true, true,
+         [](const Reversao& r, const QString& modulo, db::Connection& c) {
+             entrada(r, modulo, c);
+             if (r.fornecedor)
+                 porModulo("cheques_emitidos", "id_cheque_emitido", r, modulo, c,
+                           TDmChequesEmitidos::CancelarExcluir);
+             else
+                 porModulo("cheques_recebidos", "id_cheque_recebido", r, modulo, c,
+                           TDmChequesRecebidos::ExcluirCancelarChequesRecebidos);
+         },
+         finalizacao::TelaCheque},
+        {F::Cartao, "Cartão", "btnCartao", false, true,
+         [](const Reversao& r, const QString& modulo, db::Connection& c) {
+             entrada(r, modulo, c);
+             porModulo("lancamentos_cartoes", "id_lancamento_cartao", r, modulo, c,
+                       TdmLancamentosCartoes::ExcluirCancelar);
+         },
+         finalizacao::TelaCartao},
+        // The bank rows and their commission go in any status.
+        {F::Deposito, "Pix/Depósito/Transferência", "btnDeposito", false, false,
+         [](const Reversao& r, const QString& modulo, db::Connection& c) {
+             TDmLancamentosContas::ExcluiLancamentosContasByModulo(modulo, r.idDocumento, c);
+             comissao(r, modulo, c);
+         },
+         finalizacao::TelaDeposito},
+    };
+    return f;
+}
+
+std::vector<FormaDeclarada>& declaradas() {
+    static std::vector<FormaDeclarada> d;
+    return d;
+}
+bool tiposLidos = false;
 
 }  // namespace
 
 std::span<const Forma> Formas() {
-    return kFormas;
+    return formas();
+}
+
+void Declara(const FormaDeclarada& d) {
+    auto recusa = [](const char* porque) {
+        throw std::logic_error(std::string("pagamento: forma declarada ") + porque);
+    };
+    for (const Forma& f : formas())
+        if (f.forma == d.forma.forma) recusa("com o valor de outra forma");
+    if (!d.forma.tela || !d.forma.desfaz) recusa("sem tela ou sem estorno");
+    if (d.permissoes.size() != d.linhas.size()) recusa("sem o texto de cada permissão");
+    for (const auto& [tabela, linha] : d.linhas) {
+        // The headers' `forma_pagamento` is CHAR(1) and the money rows' `modulo` VARCHAR(5).
+        if (linha.forma != d.forma.forma) recusa("com a linha de outra forma");
+        if (linha.letra.size() != 1) recusa("com letra de tamanho diferente de 1");
+        const qsizetype modulo = dominio::texto(linha.modulo).size();
+        if (modulo < 1 || modulo > 5) recusa("com módulo vazio ou maior que 5");
+        if (linha.permissao.isEmpty()) recusa("sem permissão");
+    }
+    if (tiposLidos) recusa("depois que os tipos leram suas formas");
+    formas().push_back(d.forma);
+    declaradas().push_back(d);
+    for (size_t i = 0; i < d.linhas.size(); ++i)
+        DeclaraCodigoPermissao(d.linhas[i].second.permissao.toStdString(), d.permissoes[i]);
+}
+
+finalizacao::Tipo ComDeclaradas(finalizacao::Tipo t) {
+    tiposLidos = true;
+    for (const FormaDeclarada& d : declaradas())
+        for (const auto& [tabela, linha] : d.linhas) {
+            if (QLatin1String(tabela) != t.documento->tabela.texto()) continue;
+            if (t.porLetra(linha.letra))
+                throw std::logic_error(std::string("pagamento: letra repetida em ") + tabela);
+            t.formas.push_back(linha);
+        }
+    return t;
 }
 
 const Forma& DaForma(F f) {
-    for (const Forma& x : kFormas)
+    for (const Forma& x : formas())
         if (x.forma == f) return x;
     throw std::out_of_range("pagamento: forma de pagamento desconhecida");
 }

@@ -32,7 +32,8 @@ struct Fatura {
     std::vector<documento::Coluna> colunas;
 };
 
-// One cash-book row of the net amount, also for 0,00: money in for a sale, out for a purchase.
+// One cash-book row of the net amount, also for 0,00: money in for a sale, out for a purchase;
+// under the row of `forma`, the cash or a form declared alike.
 struct VistaPedido {
     qint64 idDocumento = 0;
     db::Currency total;  // the lines' total the form showed
@@ -40,7 +41,8 @@ struct VistaPedido {
     Fatura fatura;
 };
 void GravaVista(const finalizacao::Tipo& t, const VistaPedido& dados, db::Connection& c,
-                const finalizacao::Complemento& extra = {});
+                const finalizacao::Complemento& extra = {},
+                dominio::FormaPagamentoVenda forma = dominio::FormaPagamentoVenda::AVista);
 
 // One entry on the bank account, dated the day of the deposit: a credit for a sale, a debit for
 // a purchase (its `fatura.data` unused).
@@ -120,8 +122,7 @@ struct Reversao {
 // What a payment form is in every kind: its name where no kind words it, the chooser's button
 // (a kind's row may name it otherwise), whether it sells on credit (hidden for a customer with
 // overdue receivables), whether it takes a down payment in cash, and the undoing of the rows its
-// writer left under the kind's tag `modulo`. Its stored letter is `dominio::texto(forma)`,
-// where a kind's row does not store another.
+// writer left under the kind's tag `modulo`. Its stored letter is its kind's row's `letra`.
 struct Forma {
     dominio::FormaPagamentoVenda forma;
     const char* nome;
@@ -136,6 +137,24 @@ struct Forma {
 // iterates this rather than spelling them.
 std::span<const Forma> Formas();
 const Forma& DaForma(dominio::FormaPagamentoVenda f);
+
+// A payment form added beside the program's own by one declaration, made while the program
+// starts, before any kind first reads its rows: what every kind shares of it (`forma.forma` a
+// value of `dominio::declara`; its writer is its screen's), and each kind's row in the kind's own
+// words (its letter, captions, tag, permission), by the kind's header table ("vendas"). A kind
+// it gives no row does not offer it. Its permission codes join `CodigosPermissao()`, worded by
+// `permissoes` in the rows' order; a database already made grants them through an upgrade step.
+struct FormaDeclarada {
+    Forma forma;
+    std::vector<std::pair<const char*, finalizacao::FormaPagamento>> linhas;
+    std::vector<const char*> permissoes;  // "Faturamento->Vendas->Finalizar Venda com Vale"
+};
+// std::logic_error for a form declared twice or too late, a letter the header cannot hold (one
+// character) or a tag the money rows cannot (up to five).
+void Declara(const FormaDeclarada& d);
+// The kind `t` with the rows the declared forms give it after its own; std::logic_error when one
+// repeats a letter of the kind's. Each kind's declaration passes through it once.
+finalizacao::Tipo ComDeclaradas(finalizacao::Tipo t);
 
 // Undoes, in the caller's transaction, every money, cheque, card, receivable, bank and
 // commission row a finishing in `forma` wrote for the document; throws what an undo refused.

@@ -1,12 +1,13 @@
 #include "sales/FinalizaVenda.h"
 
+#include "documents/Pagamentos.h"
 #include "sales/DataModuleVendas.h"
 
 using F = dominio::FormaPagamentoVenda;
 using M = dominio::Modulo;
 
 const finalizacao::Tipo& FinalizacaoVenda() {
-    static const finalizacao::Tipo t{
+    static const finalizacao::Tipo t = pagamento::ComDeclaradas({
         .documento = &TDmVendas::Documento(),
         .tabelaClientes = "clientes",
         .chaveCliente = "id_cliente",
@@ -94,7 +95,7 @@ const finalizacao::Tipo& FinalizacaoVenda() {
         .clienteNaoExiste = QStringLiteral(
             "O cliente não foi encontrado no cadastro, verifique se o cliente realmente existe e "
             "tente novamente."),
-    };
+    });
     return t;
 }
 

@@ -1,12 +1,13 @@
 #include "service_orders/FinalizaOrdemServicos.h"
 
+#include "documents/Pagamentos.h"
 #include "service_orders/DmOrdensServicos.h"
 
 using F = dominio::FormaPagamentoVenda;
 using M = dominio::Modulo;
 
 const finalizacao::Tipo& FinalizacaoOrdemServicos() {
-    static const finalizacao::Tipo t{
+    static const finalizacao::Tipo t = pagamento::ComDeclaradas({
         .documento = &TDmOrdensServicos::Produtos(),
         .tabelaClientes = "clientes",
         .chaveCliente = "id_cliente",
@@ -103,6 +104,6 @@ const finalizacao::Tipo& FinalizacaoOrdemServicos() {
         .clienteNaoExiste = QStringLiteral(
             "O cliente não foi encontrado no cadastro, verifique se o cliente realmente existe e "
             "tente novamente."),
-    };
+    });
     return t;
 }

@@ -1,3 +1,9 @@
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <stdexcept>
+#include <vector>
+
 #include "core/Permissoes.h"
 
 namespace {
@@ -323,6 +329,25 @@ const CodigoPermissao codigos[] = {
 
 }  // namespace
 
+namespace {
+
+std::vector<CodigoPermissao>& todos() {
+    static std::vector<CodigoPermissao> t(std::begin(codigos), std::end(codigos));
+    return t;
+}
+
+}  // namespace
+
 std::span<const CodigoPermissao> CodigosPermissao() {
-    return codigos;
+    return todos();
+}
+
+void DeclaraCodigoPermissao(const std::string& codigo, const char* modulo) {
+    static std::deque<std::string> nomes;  // the table holds their characters
+    std::vector<CodigoPermissao>& t = todos();
+    const auto depois = std::ranges::find_if(
+        t, [&](const CodigoPermissao& c) { return std::strcmp(c.codigo, codigo.c_str()) >= 0; });
+    if (depois != t.end() && codigo == depois->codigo)
+        throw std::logic_error("permissão repetida: " + codigo);
+    t.insert(depois, {nomes.emplace_back(codigo).c_str(), modulo});
 }

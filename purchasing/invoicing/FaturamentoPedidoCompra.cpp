@@ -3,6 +3,7 @@
 #include "core/Caixa.h"
 #include "core/Dominio.h"
 #include "core/Recusa.h"
+#include "documents/Pagamentos.h"
 #include "finance/cheques_cards/DataModuleChequesEmitidos.h"
 #include "finance/payables/DataModuleContasPagar.h"
 #include "purchasing/orders/DataModulePedidosCompras.h"
@@ -10,9 +11,10 @@
 using F = dominio::FormaPagamentoVenda;
 using M = dominio::Modulo;
 
-// `finalizado` follows "Pedido de compra [recebido e ]" on the order's entry form.
+// `finalizado` follows "Pedido de compra [recebido e ]" on the order's entry form; `titulo` and
+// `palavras` word the lists of one form (reports/purchasing/RelatoriosPedidosCompras.cpp).
 const finalizacao::Tipo& FaturamentoPedidoCompra() {
-    static const finalizacao::Tipo t{
+    static const finalizacao::Tipo t = pagamento::ComDeclaradas({
         .documento = &TDmPedidosCompras::Documento(),
         .tabelaClientes = "fornecedores",
         .chaveCliente = "id_fornecedor",
@@ -20,6 +22,7 @@ const finalizacao::Tipo& FaturamentoPedidoCompra() {
                     .letra = QStringLiteral("V"),
                     .rotulo = QStringLiteral("A Vista"),
                     .extenso = QStringLiteral("A Vista    "),
+                    .titulo = QStringLiteral("A Vista"),
                     .total = QStringLiteral("A Vista"),
                     .finalizado = QStringLiteral("faturado a vista"),
                     .modulo = M::PedidoCompraVista,
@@ -28,11 +31,15 @@ const finalizacao::Tipo& FaturamentoPedidoCompra() {
                     .objeto = QStringLiteral("fFaturaPedidoCompraVista"),
                     .janela = QStringLiteral("Faturamento Ped.Compra a Vista"),
                     .consulta = QStringLiteral("Consulta Fat.Ped.Compra a Vista"),
-                    .log = QStringLiteral("Pedido de compra %1 faturado a vista.")},
+                    .log = QStringLiteral("Pedido de compra %1 faturado a vista."),
+                    .palavras = {{"faturadosUmFornecedor",
+                                  QStringLiteral("Pedidos de Compras Faturados A Vista de um "
+                                                 "Fornecedor(Ord./Filtrado por D.Faturamento)")}}},
                    {.forma = F::APrazo,
                     .letra = QStringLiteral("P"),
                     .rotulo = QStringLiteral("Prazo"),
                     .extenso = QStringLiteral("A Prazo    "),
+                    .titulo = QStringLiteral("A Prazo"),
                     .total = QStringLiteral("A Prazo"),
                     .finalizado = QStringLiteral("faturado a prazo"),
                     .modulo = M::PedidoCompraPrazo,
@@ -51,6 +58,7 @@ const finalizacao::Tipo& FaturamentoPedidoCompra() {
                     .letra = QStringLiteral("C"),
                     .rotulo = QStringLiteral("Cheque"),
                     .extenso = QStringLiteral("Cheque     "),
+                    .titulo = QStringLiteral("com Cheque"),
                     .total = QStringLiteral("Com Cheque"),
                     .finalizado = QStringLiteral("faturado com cheques"),
                     .modulo = M::PedidoCompraCheque,
@@ -63,11 +71,18 @@ const finalizacao::Tipo& FaturamentoPedidoCompra() {
                     .janela = QStringLiteral("Faturamento de Pedido de Compra com Cheque"),
                     .consulta =
                         QStringLiteral("Consulta de Faturamento de Pedido de Compra com Cheque"),
-                    .log = QStringLiteral("Pedido de compra %1 faturado com cheque.")},
+                    .log = QStringLiteral("Pedido de compra %1 faturado com cheque."),
+                    .palavras = {{"recebidosUmFornecedor",
+                                  QStringLiteral("Ped.Compras Recebidos e Fat.Com Cheque de um "
+                                                 "Fornecedor(Ord./Filtrado por D.Entrega)")},
+                                 {"faturadosUmFornecedor",
+                                  QStringLiteral("Ped.Compras Faturados Com Cheque de um "
+                                                 "Fornecedor(Ord./Filtrado por D.Faturamento)")}}},
                    {.forma = F::Deposito,
                     .letra = QStringLiteral("T"),
                     .rotulo = QStringLiteral("PIX/Transferência"),
                     .extenso = QStringLiteral("Pix/Transf."),
+                    .titulo = QStringLiteral("com Depósito/Transf./PIX"),
                     .total = QStringLiteral("Com Dep./Transf./PIX"),
                     // No `finalizado`: the entry form names no transfer.
                     .comprovante = QStringLiteral("Pix/Transferência"),
@@ -80,7 +95,15 @@ const finalizacao::Tipo& FaturamentoPedidoCompra() {
                         QStringLiteral("Faturamento de Pedido de Compra com PIX/Transferência"),
                     .consulta = QStringLiteral(
                         "Consulta de Faturamento de Pedido de Compra com PIX/Transferência"),
-                    .log = QStringLiteral("Pedido de compra %1 faturado com PIX/transferência.")}},
+                    .log = QStringLiteral("Pedido de compra %1 faturado com PIX/transferência."),
+                    .palavras = {{"total", QStringLiteral("com Depósito/Transferência/PIX")},
+                                 {"frase", QStringLiteral("com depósito/transferência/PIX")},
+                                 {"recebidosUmFornecedor",
+                                  QStringLiteral("Ped.Compras Recebidos e Fat.com Dep./Transf./PIX "
+                                                 "de um Fornecedor(Ord./Filtr.por D.Entrega)")},
+                                 {"faturadosUmFornecedor",
+                                  QStringLiteral("Ped.Compras Faturados com Dep./Transf./PIX de um "
+                                                 "Fornecedor(Ord./Filtr.por D.Faturamento)")}}}},
         .unidadeDesconto = "desc_rp",
         .valorDesconto = "desconto",
         .acrescimo = finalizacao::Acrescimo{"acre_rp", "acrescimo"},
@@ -112,7 +135,7 @@ const finalizacao::Tipo& FaturamentoPedidoCompra() {
         .jaFaturado = QStringLiteral(
             "O pedido de compra já foi faturado, não é possível faturar um pedido de compra mais "
             "de uma vez."),
-    };
+    });
     return t;
 }
 

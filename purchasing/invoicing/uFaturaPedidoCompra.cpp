@@ -403,7 +403,14 @@ bool TfFormaPagamentoPedidoCompra::confere(F forma) {
          "Para faturar um pedido com PIX/transferência é necessário que o fornecedor esteja "
          "cadastrado."}};
     for (const auto& [f, texto] : semFornecedor)
-        if (f == forma) ExibeMensagem(QString::fromUtf8(texto));
+        if (f == forma) {
+            ExibeMensagem(QString::fromUtf8(texto));
+            return false;
+        }
+    // A form added beside these is refused alike, in its own caption.
+    ExibeMensagem(QStringLiteral("Para faturar um pedido com %1 é necessário que o fornecedor "
+                                 "esteja cadastrado.")
+                      .arg(FaturamentoPedidoCompra().forma(forma).rotulo));
     return false;
 }
 

@@ -185,16 +185,34 @@ qint64 chaveFornecedor(const Parametros& p) {
     return ok ? core::RetornaIdPorCodigo("fornecedores", "id_fornecedor", c) : -1;
 }
 
-// A text per payment form of the key, in the order of the purchase's forms. A form the texts do
-// not reach stops the report with its letter rather than print another form's words.
-Texto porForma(std::array<const char*, 4> textos) {
-    return [textos](const Argumentos& a) {
-        const std::vector<finalizacao::FormaPagamento>& formas = FaturamentoPedidoCompra().formas;
-        for (size_t i = 0; i < formas.size() && i < textos.size(); ++i)
-            if (formas[i].letra == QLatin1Char(a.formaPagamento)) return S(textos[i]);
-        throw std::logic_error(std::string("pedidos de compras: sem textos para a forma ") +
-                               a.formaPagamento);
+// The text of the key's payment form, worded from its row. A letter the purchase has no row for
+// stops the report rather than print another form's words.
+Texto porForma(std::function<QString(const finalizacao::FormaPagamento&)> texto) {
+    return [texto](const Argumentos& a) {
+        const finalizacao::FormaPagamento* f =
+            FaturamentoPedidoCompra().porLetra(QString(QLatin1Char(a.formaPagamento)));
+        if (!f)
+            throw std::logic_error(std::string("pedidos de compras: sem a forma ") +
+                                   a.formaPagamento);
+        return texto(*f);
     };
+}
+// `titulo` within a text ("Relatório de ... %1(...)").
+Texto comTitulo(const char* texto) {
+    return porForma(
+        [t = S(texto)](const finalizacao::FormaPagamento& f) { return t.arg(f.titulo); });
+}
+// The form in a sentence ("com cheque"): the row's "frase", else its `titulo` in lower case.
+Texto comFrase(const char* texto) {
+    return porForma([t = S(texto)](const finalizacao::FormaPagamento& f) {
+        return t.arg(f.palavra("frase", f.titulo.toLower()));
+    });
+}
+// A one-supplier title: the row's own, else `titulo` within the text.
+Texto umFornecedor(const char* nome, const char* texto) {
+    return porForma([nome, t = S(texto)](const finalizacao::FormaPagamento& f) {
+        return f.palavra(nome, t.arg(f.titulo));
+    });
 }
 // A text per status of the key: open or cancelled.
 Texto porSituacao(const char* abertos, const char* cancelados) {
@@ -284,17 +302,15 @@ std::vector<Lista> listas() {
     };
     const char* vTotal = "V.Total dos Pedidos de Compras Faturados ";
     const char* vTotalUm = "V.Total dos Pedidos Faturados ";
+    // The total of one form: the row's "total", else its `titulo`.
+    auto totalDe = [](const char* texto) {
+        return porForma([t = S(texto)](const finalizacao::FormaPagamento& f) {
+            return t.arg(f.palavra("total", f.titulo));
+        });
+    };
     const Texto totalRecebidos =
-        porForma({"Valor Total dos Pedidos de Compras Recebidos e Faturados A Vista: ",
-                  "Valor Total dos Pedidos de Compras Recebidos e Faturados A Prazo: ",
-                  "Valor Total dos Pedidos de Compras Recebidos e Faturados com Cheque: ",
-                  "Valor Total dos Pedidos de Compras Recebidos e Faturados com "
-                  "Depósito/Transferência/PIX: "});
-    const Texto totalFaturados =
-        porForma({"Valor Total dos Pedidos de Compras Faturados A Vista: ",
-                  "Valor Total dos Pedidos de Compras Faturados A Prazo: ",
-                  "Valor Total dos Pedidos de Compras Faturados com Cheque: ",
-                  "Valor Total dos Pedidos de Compras Faturados com Depósito/Transferência/PIX: "});
+        totalDe("Valor Total dos Pedidos de Compras Recebidos e Faturados %1: ");
+    const Texto totalFaturados = totalDe("Valor Total dos Pedidos de Compras Faturados %1: ");
     auto total = [](Texto rotulo) {
         return std::vector<relatorio::Total>{
             {.memo = "lbTotal", .rotulo = std::move(rotulo), .campo = "VALOR_TOTAL"}};
@@ -331,19 +347,10 @@ std::vector<Lista> listas() {
         {nome("GeraRecebidosVPCT"),
          "frPedidosRecebidosVPCT",
          {kRecebidos, kUmaForma, kPorEntrega},
-         porForma({"Relatório de Pedidos de Compras Recebidos e Faturados A Vista(Ordenado/"
-                   "Filtrado por Data de Entrega)",
-                   "Relatório de Pedidos de Compras Recebidos e Faturados A Prazo(Ordenado/"
-                   "Filtrado por Data de Entrega)",
-                   "Relatório de Pedidos de Compras Recebidos e Faturados com Cheque(Ordenado/"
-                   "Filtrado por Data de Entrega)",
-                   "Relatório de Pedidos de Compras Recebidos e Faturados com Depósito/Transf./"
-                   "PIX(Ordenado/Filtrado por Data de Entrega)"}),
-         porForma({"Nenhum pedido de compra recebido e faturado a vista nesse período.",
-                   "Nenhum pedido de compra recebido e faturado a prazo nesse período.",
-                   "Nenhum pedido de compra recebido e faturado com cheque nesse período.",
-                   "Nenhum pedido de compra recebido e faturado com depósito/transferência/PIX "
-                   "nesse período."}),
+         comTitulo(
+             "Relatório de Pedidos de Compras Recebidos e Faturados %1(Ordenado/Filtrado por Data "
+             "de Entrega)"),
+         comFrase("Nenhum pedido de compra recebido e faturado %1 nesse período."),
          total(totalRecebidos),
          false,
          true});
@@ -351,19 +358,9 @@ std::vector<Lista> listas() {
         {nome("GeraFaturadosVPCT"),
          "frPedidosFaturadosVPCT",
          {kFaturados, kUmaForma, kPorFaturamento},
-         porForma({"Relatório de Pedidos de Compras Faturados A Vista(Ordenado/Filtrado por Data "
-                   "de Faturamento)",
-                   "Relatório de Pedidos de Compras Faturados A Prazo(Ordenado/Filtrado por Data "
-                   "de Faturamento)",
-                   "Relatório de Pedidos de Compras Faturados com Cheque(Ordenado/Filtrado por "
-                   "Data de Faturamento)",
-                   "Relatório de Pedidos de Compras Faturados com Depósito/Transf./PIX(Ordenado/"
-                   "Filtrado por Data de Faturamento)"}),
-         porForma({"Nenhum pedido de compra faturado a vista nesse período.",
-                   "Nenhum pedido de compra faturado a prazo nesse período.",
-                   "Nenhum pedido de compra faturado com cheque nesse período.",
-                   "Nenhum pedido de compra faturado com depósito/transferência/PIX nesse "
-                   "período."}),
+         comTitulo("Relatório de Pedidos de Compras Faturados %1(Ordenado/Filtrado por Data de "
+                   "Faturamento)"),
+         comFrase("Nenhum pedido de compra faturado %1 nesse período."),
          total(totalFaturados),
          false,
          true});
@@ -371,22 +368,10 @@ std::vector<Lista> listas() {
         {nome("GeraRecebidosUmFornecedorVPCT"),
          "frRecebidosUmFornecedorVPCT",
          {kRecebidos, kUmFornecedor, kUmaForma, kPorEntrega},
-         porForma({"Ped.Compras Recebidos e Faturados A Vista de um Fornecedor(Ord./Filtrado por "
-                   "D.Entrega)",
-                   "Ped.Compras Recebidos e Faturados A Prazo de um Fornecedor(Ord./Filtrado por "
-                   "D.Entrega)",
-                   "Ped.Compras Recebidos e Fat.Com Cheque de um Fornecedor(Ord./Filtrado por "
-                   "D.Entrega)",
-                   "Ped.Compras Recebidos e Fat.com Dep./Transf./PIX de um Fornecedor(Ord./Filtr."
-                   "por D.Entrega)"}),
-         porForma({"Nenhum pedido de compra recebido e faturado a vista desse fornecedor nesse "
-                   "período.",
-                   "Nenhum pedido de compra recebido e faturado a prazo desse fornecedor nesse "
-                   "período.",
-                   "Nenhum pedido de compra recebido e faturado com cheque desse fornecedor nesse "
-                   "período.",
-                   "Nenhum pedido de compra recebido e faturado com depósito/transferência/PIX "
-                   "desse fornecedor nesse período."}),
+         umFornecedor("recebidosUmFornecedor",
+                      "Ped.Compras Recebidos e Faturados %1 de um Fornecedor(Ord./Filtrado por "
+                      "D.Entrega)"),
+         comFrase("Nenhum pedido de compra recebido e faturado %1 desse fornecedor nesse período."),
          total(totalRecebidos),
          true,
          true});
@@ -394,19 +379,9 @@ std::vector<Lista> listas() {
         {nome("GeraFaturadosUmFornecedorVPCT"),
          "frFaturadosUmFornecedorVPCT",
          {kFaturados, kUmFornecedor, kUmaForma, kPorFaturamento},
-         porForma({"Pedidos de Compras Faturados A Vista de um Fornecedor(Ord./Filtrado por "
-                   "D.Faturamento)",
-                   "Ped.Compras Faturados A Prazo de um Fornecedor(Ord./Filtrado por "
-                   "D.Faturamento)",
-                   "Ped.Compras Faturados Com Cheque de um Fornecedor(Ord./Filtrado por "
-                   "D.Faturamento)",
-                   "Ped.Compras Faturados com Dep./Transf./PIX de um Fornecedor(Ord./Filtr.por "
-                   "D.Faturamento)"}),
-         porForma({"Nenhum pedido de compra faturado a vista desse fornecedor nesse período.",
-                   "Nenhum pedido de compra faturado a prazo desse fornecedor nesse período.",
-                   "Nenhum pedido de compra faturado com cheque desse fornecedor nesse período.",
-                   "Nenhum pedido de compra faturado com depósito/transferência/PIX desse "
-                   "fornecedor nesse período."}),
+         umFornecedor("faturadosUmFornecedor",
+                      "Ped.Compras Faturados %1 de um Fornecedor(Ord./Filtrado por D.Faturamento)"),
+         comFrase("Nenhum pedido de compra faturado %1 desse fornecedor nesse período."),
          total(totalFaturados),
          true,
          true});

@@ -30,36 +30,13 @@
 #include "tests/sales/Vendas.h"
 #include "tests/support/AtivaJanela.h"
 #include "tests/support/CapturaTela.h"
+#include "tests/support/PercorreTab.h"
 
 using namespace test;
 
 namespace {
 
 using F = dominio::FormaPagamentoVenda;
-
-// Where Tab stops: a widget that takes the focus by Tab, shown and enabled, and neither a
-// read-only edit nor the panel the fields scroll in.
-bool paraNoTab(const QWidget& w, const QWidget& janela) {
-    if (!w.isVisibleTo(&janela) || !w.isEnabled() || !(w.focusPolicy() & Qt::TabFocus) ||
-        w.focusProxy() || qobject_cast<const QScrollArea*>(&w))
-        return false;
-    const auto* e = qobject_cast<const QLineEdit*>(&w);
-    return !e || !e->isReadOnly();
-}
-
-// The stop the focus is at: the outermost one holding it (a combo, not its own edit).
-QWidget* parada(QWidget* w, const QWidget& janela) {
-    QWidget* r = w;
-    for (QWidget* p = w; p && p != &janela; p = p->parentWidget())
-        if (paraNoTab(*p, janela)) r = p;
-    return r;
-}
-
-QString nome(const QWidget* w) {
-    if (!w) return QStringLiteral("(nothing)");
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                     : w->objectName();
-}
 
 class OrdemTabFinalizacao : public VendasTeste {
 protected:
@@ -219,29 +196,17 @@ TEST_F(OrdemTabFinalizacao, TabVisitsTheFieldsInScreenOrderThenConfirmarAndFecha
                 dialogos.onModal([&](QDialog& d) {
                     visto = true;
                     ASSERT_TRUE(test::ativaJanela(d));
-                    test::fotografa(
-                        d, QStringLiteral("tab-%1-%2").arg(QLatin1String(c.tipo.foto), nome(&d)));
-                    const auto onde = [&d] { return nome(parada(QApplication::focusWidget(), d)); };
+                    test::fotografa(d, QStringLiteral("tab-%1-%2")
+                                           .arg(QLatin1String(c.tipo.foto), d.objectName()));
                     auto& fin = static_cast<TfFinalizaDocumento&>(d);
                     // An instalment form's Confirmar waits for a generated plan.
                     if (!fin.btnConfirmar->isEnabled())
                         paradas.removeOne(QStringLiteral("btnConfirmar"));
-                    QWidget* primeiro = d.findChild<QWidget*>(paradas.front());
-                    ASSERT_TRUE(primeiro);
-                    primeiro->setFocus();
-                    QStringList ida{onde()}, volta{onde()};
-                    for (qsizetype i = 0; i < paradas.size(); ++i) {
-                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                        ida << onde();
-                    }
-                    for (qsizetype i = 0; i < paradas.size(); ++i) {
-                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
-                                        Qt::ShiftModifier);
-                        volta.prepend(onde());
-                    }
+                    ASSERT_TRUE(d.findChild<QWidget*>(paradas.front()));
+                    const test::Percurso p = test::PercorreTab(d, paradas);
                     const QString ciclo = (QStringList(paradas) << paradas.front()).join(u' ');
-                    EXPECT_EQ(ida.join(u' '), ciclo);
-                    EXPECT_EQ(volta.join(u' '), ciclo);
+                    EXPECT_EQ(p.ida, ciclo);
+                    EXPECT_EQ(p.volta, ciclo);
                     fin.btnFechar->click();
                 });
                 static_cast<TfFormaPagamentoDocumento&>(escolha).botao(c.forma)->click();

@@ -52,33 +52,9 @@
 #include "tests/support/CapturaTela.h"
 #include "tests/support/DadosCompletos.h"
 #include "tests/support/TabNasGrades.h"
+#include "tests/support/TamanhoTela.h"
 
 namespace {
-
-// 768 px less a 28-px taskbar; the frame of a window manager such as openbox: a title bar of at
-// most 28 px and borders of 4 px.
-constexpr int kLargura = 1366, kAltura = 740, kTitulo = 28, kBorda = 4;
-
-// The size the window takes when shown: as its form resized it, never below its layout's least;
-// one not shown whose content scrolls will be shrunk to the screen, down to that least.
-QSize tamanho(QWidget& w) {
-    if (QLayout* l = w.layout()) l->activate();
-    const QSize minimo = w.minimumSizeHint().expandedTo(w.minimumSize());
-    if (w.isVisible()) return w.size().expandedTo(minimo);
-    if (w.findChild<ui::ScrollPanel*>()) return minimo;
-    if (w.testAttribute(Qt::WA_Resized)) return w.size().expandedTo(minimo);
-    return w.sizeHint().expandedTo(minimo);
-}
-
-QString falha(const QString& nome, QWidget& w) {
-    const QSize s = tamanho(w);
-    if (s.width() + 2 * kBorda <= kLargura && s.height() + kTitulo + 2 * kBorda <= kAltura)
-        return {};
-    return QStringLiteral("%1 (%2): %3x%4")
-        .arg(nome, QString::fromLatin1(w.metaObject()->className()))
-        .arg(s.width())
-        .arg(s.height());
-}
 
 class TamanhoTelas : public test::RegistroTeste {
 protected:
@@ -103,7 +79,7 @@ TEST_F(TamanhoTelas, EveryMenuScreenFitsTheLaptopScreen) {
     int medidas = 0;
     std::function<void(QDialog&)> mede = [&](QDialog& d) {
         ++medidas;
-        const QString f = falha(d.windowTitle(), d);
+        const QString f = test::NaoCabeNaTela(d.windowTitle(), d);
         if (!f.isEmpty()) grandes << f;
         dialogos.onModal(mede);
         d.reject();
@@ -156,7 +132,7 @@ TEST_F(TamanhoTelas, ScreensOpenedFromOthersFitTheLaptopScreen) {
     QStringList grandes, comBotoes;
     for (const auto& [nome, cria] : telas) {
         std::unique_ptr<QDialog> d(cria());
-        const QString f = falha(nome, *d);
+        const QString f = test::NaoCabeNaTela(nome, *d);
         if (!f.isEmpty()) grandes << f;
         if (!semBotoes.contains(nome)) continue;
         // No button asked of the window manager; the form then keeps its size while shown, so
@@ -218,7 +194,7 @@ public:
         d.show();
         QApplication::processEvents();
         if (!d.isVisible()) return d.result();
-        const QString f = falha(d.windowTitle(), d);
+        const QString f = test::NaoCabeNaTela(d.windowTitle(), d);
         if (!f.isEmpty() && !grandes.contains(f)) grandes << f;
         confereColunas(d, classe);
         if (form && !vistas.contains(nome) && nivel_ < kProfundidade &&

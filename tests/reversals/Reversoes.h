@@ -1,0 +1,557 @@
+// The fixture of the reversals through the windows: documents of every kind finished through
+// their forms and cancelled from their lists, payments made and undone, every money row read.
+#pragma once
+#include <QDate>
+#include <QRegularExpression>
+#include <functional>
+#include <map>
+
+#include "core/ambiente/Contas.h"
+#include "core/ambiente/Listas.h"
+#include "core/ambiente/OrdemServico.h"
+#include "core/ambiente/Vendas.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/ComboBoxZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/MemoZk.h"
+#include "documents/DadosDocumento.h"
+#include "documents/Documento.h"
+#include "documents/FormaPagamento.h"
+#include "documents/ListaDocumento.h"
+#include "documents/uSatelites.h"
+#include "finance/Telas.h"
+#include "finance/cash_bank/ContasBancarias.h"
+#include "finance/cash_bank/uSelecionaContaBancaria.h"
+#include "finance/cheques_cards/DataModuleChequesEmitidos.h"
+#include "finance/cheques_cards/DataModuleChequesRecebidos.h"
+#include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
+#include "finance/cheques_cards/uDadosChequesRecebidos.h"
+#include "finance/cheques_cards/uManutChequesEmitidos.h"
+#include "finance/cheques_cards/uManutChequesRecebidos.h"
+#include "finance/commissions/DataModuleComissoes.h"
+#include "finance/commissions/uManutComissoes.h"
+#include "finance/commissions/uPagamentosVendedoresCheque.h"
+#include "finance/payables/DataModuleContasPagar.h"
+#include "finance/payables/uDadosContasPagar.h"
+#include "finance/payables/uManutContasPagar.h"
+#include "finance/payables/uPagamentosContasPagar.h"
+#include "finance/payables/uQuitaVariasContasPagar.h"
+#include "finance/payables/uQuitarChequeEmitido.h"
+#include "finance/receivables/DataModuleContasReceber.h"
+#include "finance/receivables/uDadosContasReceber.h"
+#include "finance/receivables/uDadosRecebimento.h"
+#include "finance/receivables/uManutContasReceber.h"
+#include "finance/receivables/uQuitaVariasContasReceber.h"
+#include "finance/receivables/uRecebimentosContasReceber.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/LookupCombo.h"
+#include "purchasing/Telas.h"
+#include "purchasing/orders/uDadosPedidosCompras.h"
+#include "sales/DataModuleVendas.h"
+#include "sales/Telas.h"
+#include "sales/uDadosVendas.h"
+#include "service_orders/DmOrdensServicos.h"
+#include "service_orders/Telas.h"
+#include "service_orders/uDadosOrdensServicos.h"
+#include "shell/RegistroTelas.h"
+#include "tests/finance/Dinheiro.h"
+#include "tests/finance/Recebimentos.h"
+#include "tests/support/ScriptedDialogs.h"
+
+namespace reversoes {
+
+using namespace fin;
+
+enum class Forma { Dinheiro, Conta, Cheque, Cartao };  // in the forms' combo order
+using F = dominio::FormaPagamentoVenda;
+// The document kinds whose cancellation reverses their finishing, by their menu entries.
+enum class Tipo { Venda, OrdemServicos, PedidoCompra };
+
+// Payments made through the finance windows as a clerk makes them, and their reversals through
+// the same windows, every money row read back.
+class Reversoes : public Recebimentos {
+protected:
+    void SetUp() override {
+        Recebimentos::SetUp();
+        finance::RegistraTelas();
+        receber_ = AmbContas().AMB_ContasReceber_FormaRecebimento;
+        pagar_ = AmbContas().AMB_ContasPagar_FormaPagamento;
+        AmbContas().AMB_ContasReceber_FormaRecebimento = FormaRecebimento::Dinheiro;
+        AmbContas().AMB_ContasPagar_FormaPagamento = FormaPagamento::Dinheiro;
+        AmbListas().AMB_ContasPagar_PrimeiroAcessoManut = true;
+        cartao(1, "S");
+        sql(QStringLiteral("UPDATE cartoes SET local_credito = 'CAI'"));
+        sql(QStringLiteral(
+            "INSERT INTO fornecedores (id_fornecedor, codigo, razao, ativo_inativo_bloqueado) "
+            "VALUES (5, 50, 'ACME', 'A')"));
+        // What the documents sell and buy, to a customer of their own (code 80).
+        sql(QStringLiteral(
+            "INSERT INTO clientes (id_cliente, codigo, nome, ativo_inativo_bloqueado) VALUES (8, "
+            "80, 'CIDA', 'A')"));
+        sql(QStringLiteral(
+            "INSERT INTO produtos (id_produto, codigo, descricao, unidade, quantidade, pcusto, "
+            "pvenda, comissao, ativo_inativo) VALUES (1, '1', 'PRODUTO', 'UN', 100, 4, 50, 10, "
+            "'A')"));
+        sql(QStringLiteral(
+            "INSERT INTO servicos (id_servico, codigo, descricao, valor, unidade, comissao, "
+            "ativo_inativo_bloqueado) VALUES (1, 1, 'SERVICO', 50, 'UN', 20, 'A')"));
+        AmbVendas().AMB_Vendas_NumeroMaxParcelasPrazo = 12;
+        AmbVendas().AMB_Vendas_NroDiasTodoDia = Vencimentos::NumeroDias;
+        AmbVendas().AMB_Vendas_Dias = 30;
+        AmbOrdemServico().AMB_OrdemServico_NumeroMaxParcelasPrazo = 12;
+        AmbOrdemServico().AMB_OrdemServico_NroDiasTodoDia = Vencimentos::NumeroDias;
+        AmbOrdemServico().AMB_OrdemServico_Dias = 30;
+        sales::RegistraTelas();
+        ordens_servicos::RegistraTelas();
+        purchasing::RegistraTelas();
+    }
+    void TearDown() override {
+        LimpaRegistroTelas();
+        TfDadosVendas::ganchos() = {};
+        TfDadosOrdensServicos::ganchos() = {};
+        TfDadosPedidosCompras::ganchos() = {};
+        test::ReiniciaAmbiente();
+        AmbContas().AMB_ContasReceber_FormaRecebimento = receber_;
+        AmbContas().AMB_ContasPagar_FormaPagamento = pagar_;
+        Recebimentos::TearDown();
+    }
+
+    QString dia(int dias) const {
+        return hoje.addDays(dias).toString(QStringLiteral("dd/MM/yyyy"));
+    }
+
+    // The dialog the form of payment opens, answered as the clerk would.
+    void responde(Forma forma) {
+        if (forma == Forma::Dinheiro) return;
+        dialogos.onModal([this, forma](QDialog& d) {
+            if (forma == Forma::Conta) {
+                auto& s = dynamic_cast<TfSelecionaContaBancaria&>(d);
+                s.contas->combo->setCurrentIndex(0);
+                s.btnSelecionar->click();
+            } else if (forma == Forma::Cheque) {
+                auto& ch = dynamic_cast<TfQuitarChequeRecebido&>(d);
+                ch.edNumero->setText(QStringLiteral("000777"));
+                ch.btnConfirmar->click();
+            } else {
+                auto& k = dynamic_cast<TfQuitarCartao&>(d);
+                k.edNumeroParcelas->setText(QStringLiteral("2"));
+                k.btnConfirmar->click();
+            }
+        });
+    }
+
+    void naReceber(const std::function<void(TfManutContasReceber&)>& acao) {
+        TfManutContasReceber f;
+        dialogos.onModal([&](QDialog&) {
+            f.edDataInicial->setText(dia(-400));
+            f.edDataFinal->setText(dia(400));
+            f.Filtrar(false);
+            acao(f);
+        });
+        f.showModal();
+    }
+    // "Quitar (Uma Parcela)" of the whole amount due, with the customer receipt.
+    void recebe(int id, Forma forma) {
+        naReceber([&](TfManutContasReceber& f) {
+            ASSERT_TRUE(
+                DmContasReceber().CdsContasReceber->locate(QStringLiteral("ID_CONTA_RECEBER"), id));
+            dialogos.onModal([&](QDialog& d) {
+                auto& e = dynamic_cast<TfDadosContasReceber&>(d);
+                e.cbFormaPagamento->setCurrentIndex(int(forma));
+                responde(forma);
+                dialogos.answer(ui::mrYes);  // the customer receipt
+                e.btnGravar->click();
+            });
+            f.btnQuitar->click();
+        });
+        ASSERT_TRUE(dialogos.texts().contains(
+            QStringLiteral("Lançamento de contas a receber quitado com sucesso.")))
+            << dialogos.lastText().toStdString();
+    }
+    // "Quitar (Várias Parcelas)" of the customer's open instalments with one payment, with the
+    // customer receipt.
+    void recebeVarias(const char* valor, Forma forma, const char* cliente = "70") {
+        naReceber([&](TfManutContasReceber& f) {
+            dialogos.onModal([&](QDialog& d) {
+                auto& q = dynamic_cast<TfQuitaVariasContasReceber&>(d);
+                q.edCodPessoa->setText(QString::fromLatin1(cliente));
+                q.edCodPessoa->setFocus();
+                q.edValor->setFocus();
+                q.edValor->setText(QString::fromLatin1(valor));
+                q.edData->setFocus();
+                q.cbFormaPagamento->setCurrentIndex(int(forma));
+                responde(forma);
+                dialogos.answer(ui::mrYes);  // confirm
+                dialogos.answer(ui::mrYes);  // the customer receipt
+                q.btnQuitar->click();
+                q.btnFechar->click();
+            });
+            f.btnQuitarVarias->click();
+        });
+        ASSERT_TRUE(dialogos.texts().contains(QStringLiteral("Lançamentos recebidos com sucesso.")))
+            << dialogos.lastText().toStdString();
+    }
+    // "Excluir Recebimentos" of instalment `id`, its newest receipt chosen; the last message.
+    QString excluiRecebimento(int id) {
+        const qint64 r =
+            escalar(QStringLiteral("SELECT MAX(id_recebimento_conta_receber) FROM "
+                                   "recebimentos_contas_receber WHERE id_conta_receber = %1")
+                        .arg(id))
+                .toInt();
+        naReceber([&](TfManutContasReceber& f) {
+            ASSERT_TRUE(
+                DmContasReceber().CdsContasReceber->locate(QStringLiteral("ID_CONTA_RECEBER"), id));
+            dialogos.onModal([&](QDialog&) {
+                finance::TfExclusaoHistorico& e = *f.exclusaoRecebimentos;
+                EXPECT_TRUE(e.dados->locate(QStringLiteral("ID_RECEBIMENTO_CONTA_RECEBER"), r));
+                e.btnExcluir->click();
+                e.btnFechar->click();
+            });
+            f.btnExcluirRecebimentos->click();
+        });
+        return dialogos.lastText();
+    }
+
+    // An open payable of supplier 5 (code 50), due in ten days.
+    static void aPagar(int id, const char* valor) {
+        db::Query::execute(
+            QStringLiteral(
+                "INSERT INTO contas_pagar (id_conta_pagar, id_contas_pagar, lancamento, "
+                "data_emissao, data_vencimento, valor, situacao, id_fornecedor, modulo, "
+                "historico, documento, numero_parcela, numero_parcelas) VALUES (:id, :id, :id, "
+                "CURRENT_DATE, CURRENT_DATE + 10, :valor, 'A', 5, 'CPAGA', 'COMPRA', 'NF-1', 1, "
+                "1)"),
+            {{QStringLiteral("id"), id}, {QStringLiteral("valor"), R(valor)}});
+    }
+    void naPagar(const std::function<void(TfManutContasPagar&)>& acao) {
+        TfManutContasPagar f;
+        dialogos.onModal([&](QDialog&) {
+            f.edDataInicial->setText(dia(-400));
+            f.edDataFinal->setText(dia(400));
+            f.Filtrar(false);
+            acao(f);
+        });
+        f.showModal();
+    }
+    void respondeCheque(TfQuitarChequeEmitido& ch) {
+        dialogos.onModal([&](QDialog&) {
+            ch.edBomPara->setText(dia(0));  // listed by today's period
+            ch.edNumero->setText(QStringLiteral("000123"));
+            ch.btnGravarClick();
+        });
+    }
+    // "Quitar (Uma Parcela)" of the whole amount, in cash or by an issued cheque.
+    void paga(int id, Forma forma) {
+        naPagar([&](TfManutContasPagar& f) {
+            ASSERT_TRUE(
+                DmContasPagar().CdsContasPagar->locate(QStringLiteral("ID_CONTA_PAGAR"), id));
+            dialogos.onModal([&](QDialog& d) {
+                auto& e = dynamic_cast<TfDadosContasPagar&>(d);
+                e.cbFormaPagamento->setCurrentIndex(forma == Forma::Cheque ? 2 : 0);
+                if (forma == Forma::Cheque) respondeCheque(*e.dadosCheque);
+                e.btnGravarClick();
+            });
+            f.btnQuitar->click();
+        });
+        ASSERT_TRUE(dialogos.texts().contains(
+            QStringLiteral("Lançamento de contas a pagar quitado com sucesso.")))
+            << dialogos.lastText().toStdString();
+    }
+    // "Quitar (Várias Parcelas)" of the supplier's open instalments with one issued cheque.
+    void pagaVariasComCheque(const char* valor) {
+        naPagar([&](TfManutContasPagar& f) {
+            dialogos.onModal([&](QDialog& d) {
+                auto& v = dynamic_cast<TfQuitaVariasContasPagar&>(d);
+                v.edCodPessoa->setText(QStringLiteral("50"));
+                Q_EMIT v.edCodPessoa->exited();
+                v.edValor->setText(QString::fromLatin1(valor));
+                Q_EMIT v.edValor->exited();
+                v.cbFormaPagamento->setCurrentIndex(2);
+                respondeCheque(*v.dadosCheque);
+                v.btnQuitarClick();
+                v.btnFechar->click();
+            });
+            f.btnQuitarVarias->click();
+        });
+        ASSERT_TRUE(dialogos.texts().contains(QStringLiteral("Lançamentos pagos com sucesso.")))
+            << dialogos.lastText().toStdString();
+    }
+    // "Excluir um Pagamento" of payable `id`, its newest payment chosen; the last message.
+    QString excluiPagamento(int id) {
+        const qint64 p = escalar(QStringLiteral("SELECT MAX(id_pagamento_conta_pagar) FROM "
+                                                "pagamentos_contas_pagar WHERE id_conta_pagar = %1")
+                                     .arg(id))
+                             .toInt();
+        naPagar([&](TfManutContasPagar& f) {
+            ASSERT_TRUE(
+                DmContasPagar().CdsContasPagar->locate(QStringLiteral("ID_CONTA_PAGAR"), id));
+            dialogos.onModal([&](QDialog&) {
+                finance::TfExclusaoHistorico& e = *f.exclusaoPagamentos;
+                EXPECT_TRUE(e.dados->locate(QStringLiteral("ID_PAGAMENTO_CONTA_PAGAR"), p));
+                e.btnExcluir->click();
+                e.btnFechar->click();
+            });
+            f.btnExcluirPagamento->click();
+        });
+        return dialogos.lastText();
+    }
+
+    // "Cancelar" (answered yes) or "Cheque Voltou" of the one cheque on its list; the last
+    // message shown.
+    template <class Lista>
+    QString noCheque(db::DataSet& ds, const QString& tabela, const QString& chave, bool cancela) {
+        Lista f;
+        dialogos.onModal([&](QDialog&) {
+            EXPECT_TRUE(ds.locate(
+                chave.toUpper(),
+                escalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(chave, tabela)).toInt()));
+            if (cancela) {
+                dialogos.answer(ui::mrYes);
+                f.btnCancelar->click();
+            } else {
+                f.btnChequeVoltou->click();
+            }
+        });
+        f.showModal();
+        return dialogos.lastText();
+    }
+    QString noRecebido(bool cancela) {
+        return noCheque<TfManutChequesRecebidos>(TDmChequesRecebidos::CdsChequesRecebidos(),
+                                                 QStringLiteral("cheques_recebidos"),
+                                                 QStringLiteral("id_cheque_recebido"), cancela);
+    }
+    // The newest received cheque cleared from its list: "Baixar", then a clearing date typed
+    // in "Alterar" and saved; every message shown.
+    QStringList baixaRecebido() {
+        TfManutChequesRecebidos f;
+        dialogos.clear();
+        dialogos.onModal([&](QDialog&) {
+            EXPECT_TRUE(TDmChequesRecebidos::CdsChequesRecebidos().locate(
+                QStringLiteral("ID_CHEQUE_RECEBIDO"),
+                escalar(QStringLiteral("SELECT MAX(id_cheque_recebido) FROM cheques_recebidos"))
+                    .toInt()));
+            f.btnBaixar->click();
+            dialogos.onModal([&](QDialog& d) {
+                auto& e = dynamic_cast<TfDadosChequesRecebidos&>(d);
+                e.edDataBaixa->setText(dia(0));
+                Q_EMIT e.edDataBaixa->exited();
+                e.btnGravar->click();
+                EXPECT_EQ(e.focusWidget(), e.edDataBaixa);
+            });
+            f.btnAlterar->click();
+        });
+        f.showModal();
+        return dialogos.texts();
+    }
+    // Two open commissions of seller 3 paid at once with one cheque from the commissions screen.
+    void pagaComissoesComCheque() {
+        for (int i : {1, 2})
+            TdmComissoes::GeraComissao({.idVendedor = 3,
+                                        .data = hoje,
+                                        .valor = R("10"),
+                                        .modulo = dominio::Modulo::VendaVista,
+                                        .idModulo = i,
+                                        .situacao = dominio::SituacaoComissao::APagar,
+                                        .documento = QStringLiteral("V%1").arg(i),
+                                        .valorTotal = R("100")});
+        naComissoes([&](TfManutComissoes& f) {
+            dialogos.onModal([](QDialog& d) {
+                auto& p = dynamic_cast<TfTelaFormaPagamentoComissao&>(d);
+                p.cbFormaPagamento->setCurrentIndex(2);
+                p.btnConfirmar->click();
+            });
+            dialogos.onModal([](QDialog& d) {
+                auto& ch = dynamic_cast<TfPagamentosVendedoresCheque&>(d);
+                ch.edCodigo->setText(QStringLiteral("40"));
+                ch.btnGravar->click();
+            });
+            f.btnPagarTodas->click();
+        });
+        ASSERT_EQ(dialogos.lastText(), QStringLiteral("Comissões pagas com sucesso."));
+    }
+    void naComissoes(const std::function<void(TfManutComissoes&)>& acao) {
+        AmbListas().AMB_Comissao_PrimeiroAcessoManut = true;
+        TfManutComissoes f;
+        dialogos.onModal([&](QDialog&) { acao(f); });
+        f.showModal();
+    }
+    // "Cancelar" of every commission on the screen.
+    void cancelaComissoes() {
+        naComissoes([&](TfManutComissoes& f) {
+            for (int i : {1, 2}) {
+                ASSERT_TRUE(DmComissoes().CdsComissoes->locate(
+                    QStringLiteral("ID_COMISSAO"),
+                    escalar(QStringLiteral("SELECT id_comissao FROM comissoes WHERE id_modulo = %1")
+                                .arg(i))
+                        .toInt()));
+                dialogos.answer(ui::mrYes);
+                f.btnCancelar->click();
+                EXPECT_EQ(dialogos.lastText(), QStringLiteral("Comissão cancelada com sucesso."));
+            }
+        });
+    }
+    QString noEmitido(bool cancela) {
+        return noCheque<TfManutChequesEmitidos>(TDmChequesEmitidos::CdsChequesEmitidos(),
+                                                QStringLiteral("cheques_emitidos"),
+                                                QStringLiteral("id_cheque_emitido"), cancela);
+    }
+
+    // An open document of R$ 100,00 in lines by seller 3 to customer 8 (from supplier 5), today.
+    void documentoAberto(Tipo t) {
+        ++codigo_;
+        const QDate hoje_ = QDate::currentDate();
+        qint64 codigo = codigo_;
+        db::Transaction tr;
+        if (t == Tipo::Venda) {
+            const qint64 id = documento::InsereCabecalho(TDmVendas::Documento(), codigo,
+                                                         {{"situacao", QStringLiteral("A")},
+                                                          {"id_vendedor", 3},
+                                                          {"id_cliente", 8},
+                                                          {"data", hoje_}},
+                                                         {}, tr.connection());
+            TfDadosVendas::GravarItemVenda(id, codigo_, 1, R("2"), R("50"));
+        } else if (t == Tipo::OrdemServicos) {
+            const qint64 id = documento::InsereCabecalho(TDmOrdensServicos::Produtos(), codigo,
+                                                         {{"situacao", QStringLiteral("A")},
+                                                          {"id_vendedor", 3},
+                                                          {"id_cliente", 8},
+                                                          {"valor_total", db::Currency()},
+                                                          {"data", hoje_}},
+                                                         {}, tr.connection());
+            TDmOrdensServicos::GravarProdutoOrdemServicos(id, codigo_, 1, R("1"), R("50"),
+                                                          tr.connection());
+            TDmOrdensServicos::GravarServico(id, codigo_, 1, R("1"), R("50"), tr.connection());
+        } else {
+            db::Query::execute(
+                QStringLiteral("INSERT INTO pedidos_compras (id_pedido_compra, codigo, data, "
+                               "id_fornecedor, situacao) VALUES (:id, :id, :data, 5, 'A')"),
+                {{QStringLiteral("id"), codigo_}, {QStringLiteral("data"), hoje_}},
+                tr.connection());
+            db::Query::execute(
+                QStringLiteral("INSERT INTO itens_pedidos_compras (id_item_pedido_compra, "
+                               "id_pedido_compra, id_produto, quantidade, valor_unitario) VALUES "
+                               "(:id, :id, 1, 2, 50)"),
+                {{QStringLiteral("id"), codigo_}}, tr.connection());
+        }
+        tr.commit();
+        ASSERT_EQ(codigo, codigo_);
+    }
+    // The kind's list from its menu entry, on the current document found by its code.
+    void naLista(Tipo t, const std::function<void(TfManutDocumento&)>& acao) {
+        static const char* const menus[] = {"mVendas", "mOrdensServicos", "mPedidosCompras"};
+        dialogos.onModal([&](QDialog& d) {
+            auto& l = dynamic_cast<TfManutDocumento&>(d);
+            l.edCodigo->setText(QString::number(codigo_));
+            l.Filtrar(QStringLiteral("BuscaRapida"));
+            ASSERT_EQ(l.chaveAtual() > 0, true);
+            acao(l);
+        });
+        ASSERT_TRUE(AbreTela(QString::fromLatin1(menus[int(t)]), nullptr));
+    }
+    template <class W>
+    static W* campo(QWidget& w, const char* nome) {
+        W* c = w.findChild<W*>(QLatin1String(nome));
+        EXPECT_NE(c, nullptr) << nome;
+        return c;
+    }
+    // Types into a field of the form and leaves it.
+    static void digita(QWidget& f, const char* nome, const char* texto) {
+        if (TEditZk* e = campo<TEditZk>(f, nome)) {
+            e->setFocus();
+            e->setText(QString::fromUtf8(texto));
+            Q_EMIT e->exited();
+        }
+    }
+    // "Continuar" on the document, then F10 (or "Faturar"), the chooser's button and the form
+    // filled as a clerk fills it for R$ 20,00 down (R$ 10,00 by card) and two instalments,
+    // cheques or card instalments, "Confirmar".
+    void finaliza(Tipo t, F forma) {
+        dialogos.defaultAnswer = ui::mrNo;  // no receipt, no booklet
+        naLista(t, [&](TfManutDocumento& l) {
+            dialogos.onModal([&](QDialog& e) {
+                dialogos.onModal([&](QDialog& escolha) {
+                    dialogos.onModal([&](QDialog& f) {
+                        if (forma == F::APrazo) {
+                            digita(f, "edNumeroParcelas", "2");
+                            digita(f, "edEntrada", "R$ 20,00");
+                            campo<QAbstractButton>(f, "btnGerarParcelas")->click();
+                        } else if (forma == F::Cheque) {
+                            digita(f, "edEntrada", "R$ 20,00");
+                            digita(f, "edNroCheques", "2");
+                            for (const char* numero : {"850001", "850002"}) {
+                                if (t == Tipo::PedidoCompra)
+                                    campo<TEditZk>(f, "edBomPara")->setText(dia(30));
+                                campo<TEditZk>(f, "edNumero")->setText(QString::fromLatin1(numero));
+                                campo<QAbstractButton>(f, "btnIncluirCheque")->click();
+                            }
+                        } else if (forma == F::Cartao) {
+                            digita(f, "edNumeroParcelas", "2");
+                            digita(f, "edEntrada", "R$ 10,00");
+                        }
+                        campo<QAbstractButton>(f, "btnConfirmar")->click();
+                        EXPECT_FALSE(f.isVisible()) << dialogos.lastText().toStdString();
+                    });
+                    dynamic_cast<TfFormaPagamentoDocumento&>(escolha).botao(forma)->click();
+                });
+                dynamic_cast<TfDadosDocumento&>(e).btnFinalizar->click();
+            });
+            l.btnContinuar->click();
+        });
+        dialogos.defaultAnswer = ui::mrYes;
+    }
+    // "Cancelar" on the document in its list, with a reason; the last message.
+    QString cancela(Tipo t) {
+        naLista(t, [&](TfManutDocumento& l) {
+            dialogos.onModal([](QDialog& d) {
+                auto& c = dynamic_cast<TfCancelamentoDocumento&>(d);
+                c.edMotivoCancelamento->setPlainText(QStringLiteral("DESISTIU"));
+                c.btnCancelar->click();
+            });
+            l.btnCancelar->click();
+        });
+        return dialogos.lastText();
+    }
+    // The newest open instalment of the document's customer, the first of its plan.
+    static int primeiraDoDocumento() {
+        return int(escalar(QStringLiteral("SELECT MIN(id_conta_receber) FROM contas_receber "
+                                          "WHERE id_cliente = 8"))
+                       .toInt());
+    }
+
+    test::ScriptedDialogs dialogos;
+    Dinheiro feito;  // after the operation, before its reversal
+
+private:
+    qint64 codigo_ = 500;
+    FormaRecebimento receber_{};
+    FormaPagamento pagar_{};
+};
+
+// Every money row and the stock.
+inline Dinheiro Le() {
+    Dinheiro d = LeDinheiro();
+    d[QStringLiteral("produtos")] =
+        escalar(QStringLiteral("SELECT LIST(id_produto || ':' || quantidade, ' ') FROM (SELECT * "
+                               "FROM produtos ORDER BY 1)"))
+            .toString();
+    return d;
+}
+
+// The rows of a table as before an operation, and those the operation added kept as their
+// history with the status `situacao`.
+inline QString Mantidas(const QString& antes, const QString& feito, const char* situacao) {
+    const auto chave = [](const QString& linha) { return linha.section(QLatin1Char(':'), 0, 0); };
+    std::map<qint64, QString> linhas;
+    for (const QString& l : antes.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        linhas[chave(l).toLongLong()] = l;
+    static const QRegularExpression letra(QStringLiteral("[A-Z]"));
+    for (QString l : feito.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (!linhas.contains(chave(l).toLongLong()))
+            linhas[chave(l).toLongLong()] = l.replace(letra, QLatin1String(situacao));
+    QStringList r;
+    for (const auto& [id, l] : linhas) r << l;
+    return r.join(QLatin1Char(' '));
+}
+
+}  // namespace reversoes

@@ -1,0 +1,39 @@
+#include "tests/support/TamanhoTela.h"
+
+#include <QLayout>
+#include <QWidget>
+
+#include "platform/ui/ScrollPanel.h"
+
+namespace test {
+
+namespace {
+
+// 768 px less a 28-px taskbar; the frame of a window manager such as openbox: a title bar of at
+// most 28 px and borders of 4 px.
+constexpr int kLargura = 1366, kAltura = 740, kTitulo = 28, kBorda = 4;
+
+// The size the window takes when shown: as its form resized it, never below its layout's least;
+// one not shown whose content scrolls will be shrunk to the screen, down to that least.
+QSize tamanho(QWidget& w) {
+    if (QLayout* l = w.layout()) l->activate();
+    const QSize minimo = w.minimumSizeHint().expandedTo(w.minimumSize());
+    if (w.isVisible()) return w.size().expandedTo(minimo);
+    if (w.findChild<ui::ScrollPanel*>()) return minimo;
+    if (w.testAttribute(Qt::WA_Resized)) return w.size().expandedTo(minimo);
+    return w.sizeHint().expandedTo(minimo);
+}
+
+}  // namespace
+
+QString NaoCabeNaTela(const QString& nome, QWidget& w) {
+    const QSize s = tamanho(w);
+    if (s.width() + 2 * kBorda <= kLargura && s.height() + kTitulo + 2 * kBorda <= kAltura)
+        return {};
+    return QStringLiteral("%1 (%2): %3x%4")
+        .arg(nome, QString::fromLatin1(w.metaObject()->className()))
+        .arg(s.width())
+        .arg(s.height());
+}
+
+}  // namespace test
