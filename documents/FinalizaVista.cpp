@@ -9,7 +9,7 @@ void TfFinalizaVista::confirma() {
     const finalizacao::Complemento extra = tela.complemento();
     const dominio::FormaPagamentoVenda forma = tela.linha().forma;
     tela.conclui(
-        [&](db::Connection& c) { pagamento::GravaVista(tela.tipo(), dados, c, extra, forma); });
+        [&](db::Connection& c) { pagamento::GravaComoVista(forma, tela.tipo(), dados, c, extra); });
 }
 
 FormaNaTela* finalizacao::TelaVista(TfFinalizaDocumento& janela) {

@@ -58,7 +58,12 @@ bool semResto(const finalizacao::Tipo& t, const finalizacao::Documento& v) {
 }  // namespace
 
 void GravaVista(const finalizacao::Tipo& t, const VistaPedido& dados, db::Connection& c,
-                const finalizacao::Complemento& extra, F qual) {
+                const finalizacao::Complemento& extra) {
+    GravaComoVista(F::AVista, t, dados, c, extra);
+}
+
+void GravaComoVista(F qual, const finalizacao::Tipo& t, const VistaPedido& dados, db::Connection& c,
+                    const finalizacao::Complemento& extra) {
     const finalizacao::FormaPagamento& forma = t.forma(qual);
     finalizacao::Pedido p = pedido(dados, forma, extra);
     p.gravaPagamento = [&t, &forma, &dados](const finalizacao::Documento& v, db::Connection& c) {

@@ -41,8 +41,11 @@ struct VistaPedido {
     Fatura fatura;
 };
 void GravaVista(const finalizacao::Tipo& t, const VistaPedido& dados, db::Connection& c,
-                const finalizacao::Complemento& extra = {},
-                dominio::FormaPagamentoVenda forma = dominio::FormaPagamentoVenda::AVista);
+                const finalizacao::Complemento& extra = {});
+// The same under another form's row and tag: a form declared beside the five that pays as cash.
+void GravaComoVista(dominio::FormaPagamentoVenda forma, const finalizacao::Tipo& t,
+                    const VistaPedido& dados, db::Connection& c,
+                    const finalizacao::Complemento& extra = {});
 
 // One entry on the bank account, dated the day of the deposit: a credit for a sale, a debit for
 // a purchase (its `fatura.data` unused).

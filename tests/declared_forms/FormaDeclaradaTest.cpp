@@ -190,6 +190,8 @@ TEST_F(FormaDeclarada, EveryKindFinishesReportsAndCancelsInTheNewForm) {
     for (const auto& c : casos) {
         const finalizacao::FormaPagamento& vale = tipoDe(c.tipo).forma(kVale);
         SCOPED_TRACE(vale.objeto.toStdString());
+        // The stock as it was before the document: a cancelled sale gives back what its items took.
+        const auto estoque = Le().at(QStringLiteral("produtos"));
         documentoAberto(c.tipo);
         const Dinheiro antes = Le();
         dialogos.defaultAnswer = ui::mrNo;  // no receipt
@@ -249,9 +251,11 @@ TEST_F(FormaDeclarada, EveryKindFinishesReportsAndCancelsInTheNewForm) {
                                           hoje.toLatin1().constData(), dialogo, p);
                 if (r.previas != 1 || test::texto(r.previa, "lbTotalFormaV").isEmpty()) continue;
                 ++listas;
-                EXPECT_TRUE(test::texto(r.previa, "lbTotalFormaZ")
-                                .endsWith(vale.total + QStringLiteral(": R$ 100,00")))
-                    << k.chave << ": " << test::texto(r.previa, "lbTotalFormaZ").toStdString();
+                // Worded as the kind's other forms: "... com Vale desse Cliente: R$ 100,00".
+                const QString linha = test::texto(r.previa, "lbTotalFormaZ");
+                EXPECT_TRUE(linha.contains(vale.total) &&
+                            linha.endsWith(QStringLiteral(": R$ 100,00")))
+                    << k.chave << ": " << linha.toStdString();
             }
         EXPECT_GE(listas, 2);
         if (c.tipo == Tipo::Venda) {
@@ -268,6 +272,7 @@ TEST_F(FormaDeclarada, EveryKindFinishesReportsAndCancelsInTheNewForm) {
         Dinheiro esperado = antes;
         esperado[QStringLiteral("comissoes")] = Mantidas(antes.at(QStringLiteral("comissoes")),
                                                          feito[QStringLiteral("comissoes")], "C");
+        esperado[QStringLiteral("produtos")] = estoque;
         EXPECT_EQ(Diferencas(esperado, Le()), QString());
     }
 }
