@@ -11,6 +11,7 @@
 #include "shell/RegistroTelas.h"
 #include "tests/finance/Dinheiro.h"
 #include "tests/finance/Recebimentos.h"
+#include "tests/reversals/Reversoes.h"
 #include "tests/support/AtivaJanela.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -32,20 +33,11 @@ struct Lado {
     std::map<QString, QString> depois;
 };
 
-class QuitaVarias : public Recebimentos, public testing::WithParamInterface<int> {
+class QuitaVarias : public reversoes::ContasEmDinheiro, public testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
-        Recebimentos::SetUp();
-        finance::RegistraTelas();
-        receber_ = AmbContas().AMB_ContasReceber_FormaRecebimento;
-        pagar_ = AmbContas().AMB_ContasPagar_FormaPagamento;
-        AmbContas().AMB_ContasReceber_FormaRecebimento = FormaRecebimento::Dinheiro;
-        AmbContas().AMB_ContasPagar_FormaPagamento = FormaPagamento::Dinheiro;
-        AmbListas().AMB_ContasPagar_PrimeiroAcessoManut = true;
+        ContasEmDinheiro::SetUp();
         AmbListas().AMB_ContasReceber_PrimeiroAcessoManut = true;
-        sql(QStringLiteral(
-            "INSERT INTO fornecedores (id_fornecedor, codigo, razao, ativo_inativo_bloqueado) "
-            "VALUES (5, 50, 'ACME', 'A')"));
         for (int i : {1, 2, 3}) {
             parcela(i, "100", 10 * i);
             db::Query::execute(
@@ -60,13 +52,6 @@ protected:
                  {QStringLiteral("vencimento"), hoje.addDays(10 * i)}});
         }
     }
-    void TearDown() override {
-        LimpaRegistroTelas();
-        AmbContas().AMB_ContasReceber_FormaRecebimento = receber_;
-        AmbContas().AMB_ContasPagar_FormaPagamento = pagar_;
-        Recebimentos::TearDown();
-    }
-
     // The form's own field, not one of the dialogs it owns.
     template <class W>
     static W& campo(QWidget& w, const char* nome) {
@@ -92,8 +77,6 @@ protected:
     test::ScriptedDialogs dialogos;
 
 private:
-    FormaRecebimento receber_{};
-    FormaPagamento pagar_{};
 };
 
 const QString hojeSql = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));

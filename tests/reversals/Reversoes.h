@@ -68,9 +68,9 @@ using F = dominio::FormaPagamentoVenda;
 // The document kinds whose cancellation reverses their finishing, by their menu entries.
 enum class Tipo { Venda, OrdemServicos, PedidoCompra };
 
-// Payments made through the finance windows as a clerk makes them, and their reversals through
-// the same windows, every money row read back.
-class Reversoes : public Recebimentos {
+// The finance windows with cash first on both sides and a supplier, ACME (code 50); the
+// settings it changes are given back.
+class ContasEmDinheiro : public Recebimentos {
 protected:
     void SetUp() override {
         Recebimentos::SetUp();
@@ -80,11 +80,30 @@ protected:
         AmbContas().AMB_ContasReceber_FormaRecebimento = FormaRecebimento::Dinheiro;
         AmbContas().AMB_ContasPagar_FormaPagamento = FormaPagamento::Dinheiro;
         AmbListas().AMB_ContasPagar_PrimeiroAcessoManut = true;
-        cartao(1, "S");
-        sql(QStringLiteral("UPDATE cartoes SET local_credito = 'CAI'"));
         sql(QStringLiteral(
             "INSERT INTO fornecedores (id_fornecedor, codigo, razao, ativo_inativo_bloqueado) "
             "VALUES (5, 50, 'ACME', 'A')"));
+    }
+    void TearDown() override {
+        LimpaRegistroTelas();
+        AmbContas().AMB_ContasReceber_FormaRecebimento = receber_;
+        AmbContas().AMB_ContasPagar_FormaPagamento = pagar_;
+        Recebimentos::TearDown();
+    }
+
+private:
+    FormaRecebimento receber_{};
+    FormaPagamento pagar_{};
+};
+
+// Payments made through the finance windows as a clerk makes them, and their reversals through
+// the same windows, every money row read back.
+class Reversoes : public ContasEmDinheiro {
+protected:
+    void SetUp() override {
+        ContasEmDinheiro::SetUp();
+        cartao(1, "S");
+        sql(QStringLiteral("UPDATE cartoes SET local_credito = 'CAI'"));
         // What the documents sell and buy, to a customer of their own (code 80).
         sql(QStringLiteral(
             "INSERT INTO clientes (id_cliente, codigo, nome, ativo_inativo_bloqueado) VALUES (8, "
@@ -107,14 +126,11 @@ protected:
         purchasing::RegistraTelas();
     }
     void TearDown() override {
-        LimpaRegistroTelas();
         TfDadosVendas::ganchos() = {};
         TfDadosOrdensServicos::ganchos() = {};
         TfDadosPedidosCompras::ganchos() = {};
         test::ReiniciaAmbiente();
-        AmbContas().AMB_ContasReceber_FormaRecebimento = receber_;
-        AmbContas().AMB_ContasPagar_FormaPagamento = pagar_;
-        Recebimentos::TearDown();
+        ContasEmDinheiro::TearDown();
     }
 
     QString dia(int dias) const {
@@ -524,8 +540,6 @@ protected:
 
 private:
     qint64 codigo_ = 500;
-    FormaRecebimento receber_{};
-    FormaPagamento pagar_{};
 };
 
 // Every money row and the stock.
