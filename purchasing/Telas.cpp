@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QPointer>
 
-#include "purchasing/invoicing/uFaturaPedidoCompra.h"
+#include "purchasing/invoicing/EscolhaFormaPedidoCompra.h"
 #include "purchasing/orders/uManutPedidosCompras.h"
 #include "purchasing/uEstoqueMinimo.h"
 #include "shell/uPrincipal.h"

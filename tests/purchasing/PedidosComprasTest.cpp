@@ -6,7 +6,7 @@
 #include "core/ambiente/Decimais.h"
 #include "core/controls/LabelZk.h"
 #include "platform/db/Transaction.h"
-#include "purchasing/invoicing/uFaturaPedidoCompra.h"
+#include "purchasing/invoicing/EscolhaFormaPedidoCompra.h"
 #include "purchasing/orders/uAlteraItemPedidoCompra.h"
 #include "purchasing/orders/uManutPedidosCompras.h"
 #include "tests/purchasing/PedidosCompras.h"

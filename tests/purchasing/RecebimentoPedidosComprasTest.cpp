@@ -13,6 +13,7 @@
 #include "documents/Pagamentos.h"
 #include "documents/uSatelites.h"
 #include "platform/db/Transaction.h"
+#include "purchasing/invoicing/EscolhaFormaPedidoCompra.h"
 #include "purchasing/invoicing/FaturamentoPedidoCompra.h"
 #include "purchasing/invoicing/uFaturaPedidoCompra.h"
 #include "purchasing/orders/uManutPedidosCompras.h"

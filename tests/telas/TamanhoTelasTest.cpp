@@ -29,6 +29,7 @@
 #include "platform/ui/FormBase.h"
 #include "platform/ui/ScrollPanel.h"
 #include "purchasing/Telas.h"
+#include "purchasing/invoicing/EscolhaFormaPedidoCompra.h"
 #include "purchasing/invoicing/FaturamentoPedidoCompra.h"
 #include "purchasing/invoicing/uFaturaPedidoCompra.h"
 #include "registers/Telas.h"
