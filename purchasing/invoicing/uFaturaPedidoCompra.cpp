@@ -260,9 +260,10 @@ const finalizacao::Tipo& TfFaturaPedidoCompra::tipo() const {
 
 bool TfFaturaPedidoCompra::mostra() {
     if (!mostraPedido()) return false;
-    // Only the transfer asks for something to be typed first.
-    if (!consultando())
-        (linha().forma == F::AVista ? static_cast<QWidget*>(btnFechar) : edDocumento)->setFocus();
+    // Only the transfer asks for something to be typed first. A form declared as cash-like has
+    // the cash screen, and starts where cash does.
+    const bool vista = pagamento::DaForma(linha().forma).tela == finalizacao::TelaVista;
+    if (!consultando()) (vista ? static_cast<QWidget*>(btnFechar) : edDocumento)->setFocus();
     return true;
 }
 

@@ -151,13 +151,15 @@ QStringList paradas(Tipo t) {
 
 // Each kind, end to end in the new form: its button in the chooser, refused without its
 // permission and opening its window with it; the window named and captioned by the row, fitting
-// the screen, Tab going round its fields; Confirmar writing the header's letter and one money
-// row under the form's tag; every list with totals per form and the sales summary counting it
-// on its own line; and the cancellation giving every money row back.
+// the screen, its first focus where the kind's cash window has it, Tab going round its fields;
+// Confirmar writing the header's letter and one money row under the form's tag; every list with
+// totals per form and the sales summary counting it on its own line; and the cancellation giving
+// every money row back.
 TEST_F(FormaDeclarada, EveryKindFinishesReportsAndCancelsInTheNewForm) {
     const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     const struct {
         Tipo tipo;
+        const char* foco;  // where the kind's cash window starts
         const char* cabecalho;
         const char* chave;
         const char* dc;
@@ -165,6 +167,7 @@ TEST_F(FormaDeclarada, EveryKindFinishesReportsAndCancelsInTheNewForm) {
         std::vector<std::pair<relatorio::Dialogo, const char*>> dialogos;  // code typed
     } casos[] = {
         {Tipo::Venda,
+         "cbDescRP",
          "SELECT forma_pagamento FROM vendas",
          "id_venda",
          "C",
@@ -173,6 +176,7 @@ TEST_F(FormaDeclarada, EveryKindFinishesReportsAndCancelsInTheNewForm) {
           {relatorio::Dialogo::DatasCliente, "80"},
           {relatorio::Dialogo::DatasVendedor, "30"}}},
         {Tipo::OrdemServicos,
+         "edDataFinalizacao",
          "SELECT forma_pagamento FROM ordens_servicos",
          "id_ordem_servicos",
          "C",
@@ -181,6 +185,7 @@ TEST_F(FormaDeclarada, EveryKindFinishesReportsAndCancelsInTheNewForm) {
           {relatorio::Dialogo::DatasCliente, "80"},
           {relatorio::Dialogo::DatasVendedor, "30"}}},
         {Tipo::PedidoCompra,
+         "btnFechar",
          "SELECT forma_pagamento FROM pedidos_compras",
          "id_pedido_compra",
          "D",
@@ -214,6 +219,8 @@ TEST_F(FormaDeclarada, EveryKindFinishesReportsAndCancelsInTheNewForm) {
                 EXPECT_EQ(d.windowTitle(), vale.janela);
                 EXPECT_EQ(fin.linha().letra, QStringLiteral("Z"));
                 EXPECT_EQ(test::NaoCabeNaTela(vale.janela, d), QString());
+                EXPECT_EQ(d.focusWidget() ? d.focusWidget()->objectName() : QString(),
+                          QString::fromLatin1(c.foco));
                 const QStringList p = paradas(c.tipo);
                 const QString ciclo = (QStringList(p) << p.front()).join(u' ');
                 const test::Percurso tab = test::PercorreTab(d, p);
