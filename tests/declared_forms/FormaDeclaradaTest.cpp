@@ -1,10 +1,11 @@
 // A payment form declared beside the program's own, by this file alone: a voucher taken as cash,
-// with its own letter, captions, money-row tags and permissions. Every kind offers it and
-// finishes, reports and cancels in it through its windows.
+// with its own letter, captions, money-row tags and permissions. Every kind, and the kind the
+// documents' tests declare, offers it and finishes, reports and cancels in it through its windows.
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <optional>
 
 #include "core/DataModuleCabecalho.h"
 #include "core/Permissoes.h"
@@ -23,9 +24,11 @@
 #include "reports/service_orders/RelatoriosOrdensServicos.h"
 #include "sales/FinalizaVenda.h"
 #include "service_orders/FinalizaOrdemServicos.h"
+#include "tests/documents/TipoDeTeste.h"
 #include "tests/reports/Previa.h"
 #include "tests/reversals/Reversoes.h"
 #include "tests/support/AtivaJanela.h"
+#include "tests/support/CapturaTela.h"
 #include "tests/support/PercorreTab.h"
 #include "tests/support/TamanhoTela.h"
 
@@ -72,22 +75,33 @@ const bool kDeclarada = [] {
     compra.objeto = QStringLiteral("fFaturaPedidoCompraVale");
     compra.janela = QStringLiteral("Faturamento de Pedido de Compra com Vale");
     compra.log = QStringLiteral("Pedido de compra %1 faturado com vale.");
+    finalizacao::FormaPagamento teste = linha("PTVAL", "03.99.39");
+    teste.historico = QStringLiteral("Pedido com vale nº ");
+    teste.objeto = QStringLiteral("fFinalizaPedidoVale");
+    teste.janela = QStringLiteral("Pedido pago em Vale");
     pagamento::Declara(
         {.forma = {kVale, "Vale", "btnVale", false, false, pagamento::DaForma(F::AVista).desfaz,
                    finalizacao::TelaVista},
-         .linhas = {{"vendas", venda}, {"ordens_servicos", os}, {"pedidos_compras", compra}},
+         .linhas = {{"vendas", venda},
+                    {"ordens_servicos", os},
+                    {"pedidos_compras", compra},
+                    {"pedidos_teste", teste}},
          .permissoes = {"Faturamento->Vendas->Finalizar Venda com Vale",
                         "Faturamento->Ordens de Serviços->Finalizar Ordem de Serviços com Vale",
-                        "Faturamento->Pedidos de Compras->Faturar com Vale"}});
+                        "Faturamento->Pedidos de Compras->Faturar com Vale",
+                        "Faturamento->Pedidos de Teste->Finalizar Pedido com Vale"}});
     return true;
 }();
 
 // ---- The checks (the map's test reads the declaration up to here).
 
-const finalizacao::Tipo& tipoDe(Tipo t) {
+// A kind of the program, or none: the kind the documents' tests declare.
+using Especie = std::optional<Tipo>;
+
+const finalizacao::Tipo& tipoDe(Especie t) {
     const finalizacao::Tipo* tipos[] = {&FinalizacaoVenda(), &FinalizacaoOrdemServicos(),
                                         &FaturamentoPedidoCompra()};
-    return *tipos[int(t)];
+    return t ? *tipos[int(*t)] : tipo_teste::TresFormas();
 }
 
 class FormaDeclarada : public Reversoes {
@@ -95,6 +109,7 @@ protected:
     void SetUp() override {
         Reversoes::SetUp();
         ASSERT_TRUE(kDeclarada);
+        tipo_teste::CriaTabelas();
         // The order's finishing moment is typed, as the kinds' Tab test walks it.
         AmbOrdemServico().AMB_OrdemServico_DeixarAlterarDataHora = true;
         RegistraCabecalhoEmpresa();
@@ -125,10 +140,22 @@ protected:
         InsertPermissaoPerfil(2, codigo, QStringLiteral("Vale"));
         t.commit();
     }
-    // The kind's chooser and the new form's window, reached as the clerk reaches them, given to
-    // `janela`; the chooser's button given to `botao` first.
-    void abre(Tipo t, const std::function<void(TfFormaPagamentoDocumento&)>& escolha) {
-        naLista(t, [&](TfManutDocumento& l) {
+    // An open document of R$ 100,00 by seller 3; the test kind's has no list, so it is kept.
+    void aberto(Especie t) {
+        if (t)
+            documentoAberto(*t);
+        else
+            pedidoTeste_ = tipo_teste::PedidoDeProdutos(1, 3);
+    }
+    // The kind's chooser, reached as the clerk reaches it, given to `escolha`.
+    void abre(Especie t, const std::function<void(TfFormaPagamentoDocumento&)>& escolha) {
+        if (!t) {
+            tipo_teste::EscolhaPedido e;
+            dialogos.onModal([&](QDialog&) { escolha(e); });
+            e.abre(pedidoTeste_);
+            return;
+        }
+        naLista(*t, [&](TfManutDocumento& l) {
             dialogos.onModal([&](QDialog& e) {
                 dialogos.onModal(
                     [&](QDialog& d) { escolha(dynamic_cast<TfFormaPagamentoDocumento&>(d)); });
@@ -137,28 +164,30 @@ protected:
             l.btnContinuar->click();
         });
     }
+    qint64 pedidoTeste_ = 0;
 };
 
 // What the window shows before Confirmar and Fechar: the kind's cash form's fields.
-QStringList paradas(Tipo t) {
+QStringList paradas(Especie t) {
     const char* campos[] = {
         "cbDescRP edDesconto",
         "edDataFinalizacao edHoraFinalizacao cbDescRPP edDescontoP cbDescRPS edDescontoS",
-        "cbDescRP edDesconto cbAcreRP edAcrescimo edDocumento edDataFaturamento"};
-    return QString::fromLatin1(campos[int(t)]).split(u' ')
+        "cbDescRP edDesconto cbAcreRP edAcrescimo edDocumento edDataFaturamento",
+        "cbDescRP edDesconto"};
+    return QString::fromLatin1(campos[t ? int(*t) : 3]).split(u' ')
            << QStringLiteral("btnConfirmar") << QStringLiteral("btnFechar");
 }
 
-// Each kind, end to end in the new form: its button in the chooser, refused without its
-// permission and opening its window with it; the window named and captioned by the row, fitting
-// the screen, its first focus where the kind's cash window has it, Tab going round its fields;
-// Confirmar writing the header's letter and one money row under the form's tag; every list with
-// totals per form and the sales summary counting it on its own line; and the cancellation giving
-// every money row back.
+// Each kind, the test kind too, end to end in the new form: its button in the chooser, refused
+// without its permission and opening its window with it; the window named and captioned by the
+// row, fitting the screen, its first focus where the kind's cash window has it, Tab going round
+// its fields; Confirmar writing the header's letter and one money row under the form's tag; every
+// list with totals per form and the sales summary counting it on its own line (the program's
+// kinds have them); and the cancellation giving every money row back.
 TEST_F(FormaDeclarada, EveryKindFinishesReportsAndCancelsInTheNewForm) {
     const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     const struct {
-        Tipo tipo;
+        Especie tipo;
         const char* foco;  // where the kind's cash window starts
         const char* cabecalho;
         const char* chave;
@@ -191,13 +220,20 @@ TEST_F(FormaDeclarada, EveryKindFinishesReportsAndCancelsInTheNewForm) {
          "D",
          "TfRelatoriosPedidosCompras.",
          {{relatorio::Dialogo::Datas, ""}, {relatorio::Dialogo::DatasFornecedor, "50"}}},
+        {std::nullopt,
+         "cbDescRP",
+         "SELECT forma_pagamento FROM pedidos_teste",
+         "id_pedido",
+         "C",
+         "",
+         {}},
     };
     for (const auto& c : casos) {
         const finalizacao::FormaPagamento& vale = tipoDe(c.tipo).forma(kVale);
         SCOPED_TRACE(vale.objeto.toStdString());
         // The stock as it was before the document: a cancelled sale gives back what its items took.
         const auto estoque = Le().at(QStringLiteral("produtos"));
-        documentoAberto(c.tipo);
+        aberto(c.tipo);
         const Dinheiro antes = Le();
         dialogos.defaultAnswer = ui::mrNo;  // no receipt
         bool vista = false;
@@ -207,6 +243,7 @@ TEST_F(FormaDeclarada, EveryKindFinishesReportsAndCancelsInTheNewForm) {
             EXPECT_EQ(b->objectName(), QStringLiteral("btnVale"));
             EXPECT_EQ(b->text(), QStringLiteral("Vale"));
             EXPECT_EQ(test::NaoCabeNaTela(escolha.windowTitle(), escolha), QString());
+            test::fotografa(escolha, vale.objeto + QStringLiteral("-escolha"));
             b->click();
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("Sem permissão para entrar nesse módulo."));
@@ -221,6 +258,7 @@ TEST_F(FormaDeclarada, EveryKindFinishesReportsAndCancelsInTheNewForm) {
                 EXPECT_EQ(test::NaoCabeNaTela(vale.janela, d), QString());
                 EXPECT_EQ(d.focusWidget() ? d.focusWidget()->objectName() : QString(),
                           QString::fromLatin1(c.foco));
+                test::fotografa(d, vale.objeto);
                 const QStringList p = paradas(c.tipo);
                 const QString ciclo = (QStringList(p) << p.front()).join(u' ');
                 const test::Percurso tab = test::PercorreTab(d, p);
@@ -264,7 +302,9 @@ TEST_F(FormaDeclarada, EveryKindFinishesReportsAndCancelsInTheNewForm) {
                             linha.endsWith(QStringLiteral(": R$ 100,00")))
                     << k.chave << ": " << linha.toStdString();
             }
-        EXPECT_GE(listas, 2);
+        if (c.tipo) {
+            EXPECT_GE(listas, 2);
+        }
         if (c.tipo == Tipo::Venda) {
             const auto r = test::roda("ResumoVendas", hoje.toLatin1().constData(),
                                       hoje.toLatin1().constData());
@@ -274,8 +314,14 @@ TEST_F(FormaDeclarada, EveryKindFinishesReportsAndCancelsInTheNewForm) {
         }
 
         feito = Le();
-        const QString texto = cancela(c.tipo);
-        EXPECT_TRUE(texto.endsWith(QStringLiteral(" com sucesso."))) << texto.toStdString();
+        if (c.tipo) {
+            const QString texto = cancela(*c.tipo);
+            EXPECT_TRUE(texto.endsWith(QStringLiteral(" com sucesso."))) << texto.toStdString();
+        } else {
+            db::Transaction t;
+            tipo_teste::Cancela(pedidoTeste_, t.connection());
+            t.commit();
+        }
         Dinheiro esperado = antes;
         esperado[QStringLiteral("comissoes")] = Mantidas(antes.at(QStringLiteral("comissoes")),
                                                          feito[QStringLiteral("comissoes")], "C");

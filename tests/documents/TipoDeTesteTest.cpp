@@ -32,6 +32,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "registers/Vendedores.h"
+#include "tests/documents/TipoDeTeste.h"
 #include "tests/support/AmbienteTeste.h"
 #include "tests/support/AtivaJanela.h"
 #include "tests/support/CapturaTela.h"
@@ -41,6 +42,7 @@
 using db::Currency;
 using F = dominio::FormaPagamentoVenda;
 using M = dominio::Modulo;
+using namespace tipo_teste;
 
 namespace {
 
@@ -71,78 +73,6 @@ QString linhas(const QString& s) {
     return r.join(u' ');
 }
 
-// A kind the program does not have, on tables only this test creates: an order whose product
-// lines put their quantity into stock, whose services are a second group of lines with their own
-// discount, that takes advances, and whose payment forms store letters of their own.
-const documento::Definicao& Produtos() {
-    static const documento::Definicao d{
-        .tabela = "pedidos_teste",
-        .chave = "id_pedido",
-        .tabelaLinhas = "linhas_teste",
-        .chaveLinha = "id_linha",
-        .moduloEstoque = QStringLiteral("OS"),
-        .naoAbertoLinha = QStringLiteral("Pedido fechado."),
-        .naoAbertoExclusao = QStringLiteral("Pedido fechado, nada excluído."),
-        .naoIncluido = QStringLiteral("entrou no pedido pois há apenas "),
-        .rotulos = {{"mov_estoque", QStringLiteral("OS"), true}},
-        .tipoLinha = documento::TipoLinha::EntradaEstoque,
-    };
-    return d;
-}
-
-const documento::Definicao& Servicos() {
-    static const documento::Definicao d{
-        .tabela = "pedidos_teste",
-        .chave = "id_pedido",
-        .tabelaLinhas = "servicos_teste",
-        .chaveLinha = "id_linha_servico",
-        .naoAbertoLinha = QStringLiteral("Pedido fechado."),
-        .naoAbertoExclusao = QStringLiteral("Pedido fechado, nada excluído."),
-        .tipoLinha = documento::TipoLinha::Servico,
-        .junta = false,
-        .tabelaItens = "itens_servico_teste",
-        .chaveItem = "id_servico",
-        .colunaCusto = std::nullopt,
-    };
-    return d;
-}
-
-finalizacao::FormaPagamento forma(F f, const char* letra, M m) {
-    return {.forma = f,
-            .letra = QString::fromLatin1(letra),
-            .rotulo = QStringLiteral("forma %1").arg(QLatin1String(letra)),
-            .extenso = QStringLiteral("extenso %1").arg(QLatin1String(letra)),
-            .finalizado = {},
-            .modulo = m,
-            .historico = QStringLiteral("Pedido %1 nº ").arg(QLatin1String(letra)),
-            .entrada = QStringLiteral("Sinal do pedido nº "),
-            .recusa = QStringLiteral("Cheques não fecham com o pedido."),
-            .permissao = {}};
-}
-
-const finalizacao::Tipo& Tipo() {
-    static const finalizacao::Tipo t{
-        .documento = &Produtos(),
-        .tabelaClientes = "clientes_teste",
-        .chaveCliente = "id_cliente",
-        .formas = {forma(F::AVista, "1", M::OrdemServicoVista),
-                   forma(F::Deposito, "2", M::OrdemServicoDeposito),
-                   forma(F::APrazo, "3", M::OrdemServicoPrazo),
-                   forma(F::Cheque, "4", M::OrdemServicoCheque),
-                   forma(F::Cartao, "5", M::OrdemServicoCartao)},
-        .unidadeDesconto = "descrpp",
-        .valorDesconto = "descontop",
-        .segundoDesconto = finalizacao::SegundoDesconto{&Servicos(), "descrps", "descontos"},
-        .adiantamentos = finalizacao::Adiantamentos{"adiantamento", M::OrdemServico},
-        .naoEncontrado = QStringLiteral("Pedido não encontrado."),
-        .semTotal = QStringLiteral("Pedido sem linhas."),
-        .totalDiferente = QStringLiteral("Total do pedido mudou."),
-        .naoAberto = QStringLiteral("Pedido não está aberto."),
-        .clienteNaoExiste = QStringLiteral("Cliente sumiu."),
-    };
-    return t;
-}
-
 class TipoDeTeste : public testing::Test {
 protected:
     // The kind's tables; product 1 (R$ 50,00, 10 % commission, 5 in stock), service 1 (20 %
@@ -150,41 +80,12 @@ protected:
     void SetUp() override {
         test::ReiniciaAmbiente();
         AmbSessao().AMB_Login = ChaveLogin::Desligado;
-        sql(QStringLiteral(
-            "CREATE TABLE pedidos_teste (id_pedido INTEGER NOT NULL PRIMARY KEY, codigo INTEGER, "
-            "data DATE, situacao CHAR(1), id_cliente INTEGER, id_vendedor INTEGER, valor_total "
-            "DECIMAL(18,4), forma_pagamento CHAR(1), descrpp CHAR(1), descontop DECIMAL(18,2), "
-            "descrps CHAR(1), descontos DECIMAL(18,2), adiantamento DECIMAL(18,2), data_deposito "
-            "DATE, id_conta INTEGER, nro_todo_dia CHAR(1), dias INTEGER, carencia INTEGER, "
-            "numero_parcelas INTEGER, entrada DECIMAL(18,2), juros DECIMAL(18,4), id_cartao "
-            "INTEGER, hora TIME)"));
-        sql(QStringLiteral(
-            "CREATE TABLE clientes_teste (id_cliente INTEGER NOT NULL PRIMARY KEY, codigo "
-            "INTEGER, nome VARCHAR(60), ativo_inativo_bloqueado CHAR(1), motivo_inatividade "
-            "VARCHAR(60), motivo_bloqueado VARCHAR(60))"));
-        sql(QStringLiteral(
-            "CREATE TABLE linhas_teste (id_linha INTEGER NOT NULL PRIMARY KEY, id_pedido INTEGER, "
-            "id_produto INTEGER, quantidade DECIMAL(18,4), valor_unitario DECIMAL(18,4), pcusto "
-            "DECIMAL(18,4), comissao DECIMAL(18,4))"));
-        sql(QStringLiteral(
-            "CREATE TABLE itens_servico_teste (id_servico INTEGER NOT NULL PRIMARY KEY, codigo "
-            "VARCHAR(15), comissao DECIMAL(18,4))"));
-        sql(QStringLiteral(
-            "CREATE TABLE servicos_teste (id_linha_servico INTEGER NOT NULL PRIMARY KEY, "
-            "id_pedido INTEGER, id_servico INTEGER, quantidade DECIMAL(18,4), valor_unitario "
-            "DECIMAL(18,4), comissao DECIMAL(18,4))"));
+        CriaTabelas();
         sql(QStringLiteral(
             "INSERT INTO produtos (id_produto, codigo, descricao, unidade, quantidade, pcusto, "
             "pvenda, comissao, ativo_inativo) VALUES (1, '1', 'P', 'UN', 5, 4, 50, 10, 'A')"));
         sql(QStringLiteral(
-            "INSERT INTO itens_servico_teste (id_servico, codigo, comissao) VALUES (1, 'S1', 20)"));
-        sql(QStringLiteral(
             "INSERT INTO vendedores (id_vendedor, codigo, nome) VALUES (1, 1, 'ANA')"));
-        sql(QStringLiteral(
-            "INSERT INTO clientes (id_cliente, codigo, nome) VALUES (1, 1, 'JOAO')"));
-        sql(
-            QStringLiteral("INSERT INTO clientes_teste (id_cliente, codigo, nome, "
-                           "ativo_inativo_bloqueado) VALUES (1, 1, 'JOAO', 'A')"));
         sql(QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 1, 'BANCO')"));
         sql(QStringLiteral(
             "INSERT INTO contas (id_conta, codigo, apelido, saldo) VALUES (1, 1, 'CONTA', 0)"));
@@ -679,95 +580,6 @@ TEST_F(TipoDeTeste, ItsEntryFormIsTheBaseFormGivenItsWords) {
     EXPECT_EQ(linhas(QStringLiteral("SELECT id_cliente FROM pedidos_teste")), QStringLiteral("1"));
 }
 
-// The same kind finished through the program's own payment forms, declared once for every kind:
-// three rows, each naming its form's window, the small base those forms build on and the list of
-// the forms it offers.
-finalizacao::FormaPagamento formaNaTela(F f, const char* letra, M m, const char* nome) {
-    finalizacao::FormaPagamento r = forma(f, letra, m);
-    r.objeto = QStringLiteral("fFinalizaPedido%1").arg(QLatin1String(nome));
-    r.janela = QStringLiteral("Pedido pago em %1").arg(QLatin1String(nome));
-    return r;
-}
-
-const finalizacao::Tipo& TresFormas() {
-    static const finalizacao::Tipo t = [] {
-        finalizacao::Tipo r = Tipo();
-        r.formas = {formaNaTela(F::AVista, "1", M::OrdemServicoVista, "Dinheiro"),
-                    formaNaTela(F::Deposito, "2", M::OrdemServicoDeposito, "Deposito"),
-                    formaNaTela(F::Cheque, "4", M::OrdemServicoCheque, "Cheque")};
-        // Products only, nothing paid in advance.
-        r.segundoDesconto.reset();
-        r.adiantamentos.reset();
-        return r;
-    }();
-    return t;
-}
-
-// The kind's adapter: what the shared forms ask of a kind and nothing more (the order's total from
-// its lines, the discount, the writer's request, the window closed once committed), with the
-// cheque block and the words of the optional parts it offers.
-class FinalizaPedido : public TfFinalizaDocumento {
-public:
-    explicit FinalizaPedido(F forma)
-        : TfFinalizaDocumento(nullptr, TresFormas().forma(forma),
-                              {.descontoMaior = QStringLiteral("Desconto maior que o pedido."),
-                               .rotuloResultado = QStringLiteral("Valor do Pedido")}) {
-        falhas_ = {.sentenca = QStringLiteral("Pedido não finalizado.")};
-    }
-    qint64 idPedido = 0;
-
-    const finalizacao::Tipo& tipo() const override { return TresFormas(); }
-    bool consultando() const override { return false; }
-    bool mostra() override {
-        reinicia();
-        edValorTotal->setText(textoMoeda(
-            um(QStringLiteral("SELECT CAST(SUM(quantidade * valor_unitario) AS DECIMAL(18,2)) "
-                              "FROM linhas_teste WHERE id_pedido = %1")
-                   .arg(idPedido))
-                .toCurrency()));
-        CalculaValorTotal();
-        cbDescRP->setFocus();
-        return true;
-    }
-    bool confere() override { return CalculaValorTotal(); }
-    pagamento::VistaPedido pedido() const override { return {idPedido, total(), desconto(), {}}; }
-    void concluida(const std::function<void(db::DataSet&)>&) override { close(); }
-
-    PalavrasCheque palavrasCheque() const override {
-        return {QStringLiteral("Entrada maior que o pedido."),
-                QStringLiteral("Cheques não fecham com o pedido.")};
-    }
-    QString falhaDeposito() const override { return QStringLiteral("Pedido não finalizado: "); }
-};
-
-// The chooser of the kind: the program's, given the kind's rows and the forms it offers.
-class EscolhaPedido : public TfFormaPagamentoDocumento {
-public:
-    explicit EscolhaPedido(const finalizacao::Tipo& tipo = TresFormas())
-        : TfFormaPagamentoDocumento(nullptr, {.tipo = &tipo,
-                                              .nomeObjeto = QStringLiteral("fFormaPagamentoPedido"),
-                                              .oferece = [](F f) {
-                                                  return f == F::AVista || f == F::Deposito ||
-                                                         f == F::Cheque;
-                                              }}) {}
-    void abre(qint64 id) {
-        idPedido_ = id;
-        showModal();
-    }
-
-protected:
-    qint64 idCliente() const override { return 1; }
-    bool confere(F) override { return true; }
-    void abreForma(F forma) override {
-        FinalizaPedido& f = finalizacao::TelaDe<FinalizaPedido>(forma);
-        f.idPedido = idPedido_;
-        f.showModal();
-    }
-
-private:
-    qint64 idPedido_ = 0;
-};
-
 QWidget* foco() {
     return QApplication::focusWidget();
 }
@@ -776,20 +588,6 @@ void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
 }
 void digita(const char* texto) {
     QTest::keyClicks(foco(), QString::fromUtf8(texto));
-}
-
-// An open order of two of product 1 at R$ 50,00, nothing paid in advance.
-qint64 pedidoDeProdutos(qint64 codigo) {
-    db::Transaction t;
-    const qint64 id = documento::InsereCabecalho(Produtos(), codigo,
-                                                 {{"situacao", QStringLiteral("A")},
-                                                  {"id_vendedor", 1},
-                                                  {"id_cliente", 1},
-                                                  {"data", QDate(2026, 3, 10)}},
-                                                 {});
-    documento::GravaLinha(Produtos(), {id, 10 * codigo, 1, R("2"), R("50")}, {});
-    t.commit();
-    return id;
 }
 
 // Every money row an order left: kind, tag, value, direction or status, day, text.
@@ -891,7 +689,7 @@ TEST_F(TipoDeTeste, ItsChooserAndTheSharedFormsFinishItInEachOfItsPaymentForms) 
     qint64 codigo = 0;
     for (const auto& k : casos) {
         SCOPED_TRACE(k.caso);
-        const qint64 id = pedidoDeProdutos(++codigo);
+        const qint64 id = PedidoDeProdutos(++codigo);
         if (k.prepara) k.prepara();
         dialogos.clear();
         dialogos.modalNames.clear();
@@ -958,7 +756,7 @@ TEST_F(TipoDeTeste, TheChooserDisablesTheRowsWhoseFormTheKindDoesNotOffer) {
         EXPECT_EQ(ordem.join(u' '), QStringLiteral("btnVista btnDeposito btnCheque btnFechar"));
         escolha.close();
     });
-    escolha.abre(pedidoDeProdutos(1));
+    escolha.abre(PedidoDeProdutos(1));
     EXPECT_EQ(dialogos.texts(), QStringList());
 }
 
