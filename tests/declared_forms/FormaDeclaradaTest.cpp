@@ -74,6 +74,7 @@ const bool kDeclarada = [] {
     compra.historico = QStringLiteral("Pedido de compra com vale, cód.pedido:");
     compra.objeto = QStringLiteral("fFaturaPedidoCompraVale");
     compra.janela = QStringLiteral("Faturamento de Pedido de Compra com Vale");
+    compra.consulta = QStringLiteral("Consulta de Faturamento de Pedido de Compra com Vale");
     compra.log = QStringLiteral("Pedido de compra %1 faturado com vale.");
     finalizacao::FormaPagamento teste = linha("PTVAL", "03.99.39");
     teste.historico = QStringLiteral("Pedido com vale nº ");
@@ -238,6 +239,7 @@ TEST_F(FormaDeclarada, EveryKindFinishesReportsAndCancelsInTheNewForm) {
         dialogos.defaultAnswer = ui::mrNo;  // no receipt
         bool vista = false;
         abre(c.tipo, [&](TfFormaPagamentoDocumento& escolha) {
+            test::fotografa(escolha, QStringLiteral("escolha-") + vale.objeto);
             TBitBtnZk* b = escolha.botao(kVale);
             ASSERT_NE(b, nullptr);
             EXPECT_EQ(b->objectName(), QStringLiteral("btnVale"));
@@ -251,6 +253,7 @@ TEST_F(FormaDeclarada, EveryKindFinishesReportsAndCancelsInTheNewForm) {
             dialogos.onModal([&](QDialog& d) {
                 vista = true;
                 ASSERT_TRUE(test::ativaJanela(d));
+                test::fotografa(d, vale.objeto);
                 auto& fin = dynamic_cast<TfFinalizaDocumento&>(d);
                 EXPECT_EQ(d.objectName(), vale.objeto);
                 EXPECT_EQ(d.windowTitle(), vale.janela);
