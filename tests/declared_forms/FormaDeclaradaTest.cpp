@@ -63,6 +63,7 @@ const bool kDeclarada = [] {
     venda.log = QStringLiteral("Venda %1 finalizada com vale.");
     finalizacao::FormaPagamento os = linha("OSVAL", "03.01.39");
     os.extenso = QStringLiteral("Vale            ");
+    os.finalizado = QStringLiteral("Ordem de serviços finalizada com vale");
     os.historico = QStringLiteral("O.S. com vale, código:");
     os.objeto = QStringLiteral("fFinalizaOrdemServicosVale");
     os.janela = QStringLiteral("Finalização da Ordem de Serviços com Vale");
