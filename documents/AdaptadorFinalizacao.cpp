@@ -4,12 +4,6 @@
 
 #include "documents/BlocoCheques.h"
 
-PalavrasCheque AdaptadorFinalizacao::palavrasCheque() const {
-    return {QStringLiteral("O valor da entrada deve ser menor que o valor total com descontos, "
-                           "corrija o valor da entrada."),
-            tipo().forma(dominio::FormaPagamentoVenda::Cheque).recusa};
-}
-
 void AdaptadorFinalizacao::gravaCheques(const BlocoCheques& bloco, db::Currency entrada,
                                         db::Connection& c) {
     // Cheques the document receives; a kind that issues them writes its own.

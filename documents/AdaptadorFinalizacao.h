@@ -63,9 +63,6 @@ public:
     virtual finalizacao::Complemento complemento() const { return {}; }
     // Before the writer's transaction: false after a refusal shown.
     virtual bool antesDeGravar() { return true; }
-    // Inside the writer's transaction, after the payment form's writer (a log line that commits
-    // with it).
-    virtual void gravando(db::Connection& c) { Q_UNUSED(c); }
     // The document's customer, whose credit the credit forms check (0: none), and its name.
     virtual qint64 idCliente() const { return 0; }
     virtual QString nomeCliente() const { return {}; }
@@ -77,17 +74,13 @@ public:
     virtual bool recusaSemValor() { return false; }
     // The advances' field, which the card, cheque and instalment forms list among their own.
     virtual TEditZk* campoAdiantamento() const { return nullptr; }
-    virtual LeiauteFormas leiaute() const { return {}; }
-    // cheques: the words, the document shown, and, for cheques the firm issues, their writer
-    // (by default the received cheques').
-    virtual PalavrasCheque palavrasCheque() const;
+    // cheques: the document shown, and, for cheques the firm issues, their writer (by default
+    // the received cheques').
     virtual bool mostraCheques() { return mostra(); }
     virtual void gravaCheques(const BlocoCheques& bloco, db::Currency entrada, db::Connection& c);
-    // instalments: the plan's words and the settings it starts from; the day the due dates count
-    // from (none after a refusal shown); the code the instalments carry; the booklet; the writer
-    // (by default the receivables') and what it adds to the in-memory row.
-    virtual BlocoPrazo::Tipo textosPrazo() const { return {}; }
-    virtual BlocoPrazo::Padroes padroesPrazo() const { return {}; }
+    // instalments: the day the due dates count from (none after a refusal shown); the code the
+    // instalments carry; the booklet; the writer (by default the receivables') and what it adds
+    // to the in-memory row.
     virtual std::optional<QDate> inicioPrazo() { return QDate::currentDate(); }
     virtual QString codigoPrazo() const { return QString::number(pedido().idDocumento); }
     virtual void imprimeCarne(qint64 id) { Q_UNUSED(id); }
@@ -96,11 +89,4 @@ public:
         Q_UNUSED(plano);
         Q_UNUSED(r);
     }
-    // How the kind shows a form where it differs: the deposit's failure sentence (the error's
-    // text after it) and its accounts as a plain list; the card list heading the card form, and
-    // what is said when there is no card.
-    virtual QString falhaDeposito() const { return {}; }
-    virtual bool contasSimples() const { return false; }
-    virtual bool cartaoPrimeiro() const { return false; }
-    virtual QString semCartao() const { return {}; }
 };

@@ -450,6 +450,20 @@ std::vector<ChequeRecebido> BlocoChequesRecebidos::cheques() const {
     return lista;
 }
 
+std::vector<pagamento::ChequeEmitido> BlocoChequesEmitidos::cheques() const {
+    std::vector<pagamento::ChequeEmitido> lista;
+    const db::DataSet& l = *CdsCheques;
+    for (int i = 0; i < l.recordCount(); ++i) {
+        const db::RowRef r = l.rowAt(i);
+        lista.push_back({.bomPara = r[QStringLiteral("BOM_PARA")].toDate(),
+                         .idConta = r[QStringLiteral("ID_CONTA")].toInt(),
+                         .valor = r[QStringLiteral("VALOR")].toCurrency(),
+                         .numero = r[QStringLiteral("NUMERO")].toString(),
+                         .observacoes = r[QStringLiteral("OBSERVACOES")].toString()});
+    }
+    return lista;
+}
+
 QString BlocoChequesRecebidos::consultaGravados() const {
     return QStringLiteral(
         "SELECT c.data, c.bom_para, c.valor,c.agencia, c.cc, c.numero, c.titular, b.nome AS "

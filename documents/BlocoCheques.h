@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Dominio.h"
+#include "documents/Pagamentos.h"
 #include "finance/cheques_cards/DataModuleChequesRecebidos.h"
 #include "platform/db/Currency.h"
 
@@ -128,6 +129,7 @@ public:
     explicit BlocoChequesEmitidos(QWidget* dono);
     // The group "Inclusão dos Cheques", the list and its footer into `campos`.
     void poe(QGridLayout* campos, int& linha);
+    std::vector<pagamento::ChequeEmitido> cheques() const;
 
     ContasBancarias* contas;
     ui::LookupCombo* cbContas;

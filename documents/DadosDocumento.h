@@ -133,6 +133,7 @@ public:
     QDate data() const override;
     QString nomeCliente() const override;
     void atualizaLinhas() override { AtualizaGridItens(); }
+    db::DataSet* registro() const override { return d_.cabecalho; }
     void espelha(const std::function<void(db::DataSet&)>& f) override;
 
     void LimparCampos();

@@ -22,7 +22,7 @@ TfFinalizaCartao::TfFinalizaCartao(TfFinalizaDocumento& t)
       edEntrada(Cartao->edEntrada),
       edValorParcela(Cartao->edValorParcela),
       edValorTotalDescontoJuros(Cartao->edValorTotalDescontoJuros) {
-    const bool primeiro = t.cartaoPrimeiro();
+    const bool primeiro = t.palavras().cartaoPrimeiro;
     if (primeiro) {
         // The rows the window laid out move one down.
         QGridLayout* g = t.campos_;
@@ -110,7 +110,7 @@ void TfFinalizaCartao::confirma() {
 
 void TfFinalizaCartao::mostra() {
     if (!Cartao->reinicia(tela.consultando())) {
-        ExibeMensagem(tela.semCartao());
+        ExibeMensagem(tela.palavras().semCartao);
         return tela.fecharAoMostrar();
     }
     if (!tela.mostra()) return;

@@ -28,7 +28,7 @@ TfFinalizaCheque::TfFinalizaCheque(TfFinalizaDocumento& t) : FormaNaTela(t), che
 }
 
 BlocoCheques* TfFinalizaCheque::poe(TfFinalizaDocumento& t) {
-    const LeiauteFormas leiaute = t.leiaute();
+    const LeiauteFormas leiaute = t.palavras().leiaute;
     QWidget* antes = t.ultimoCampo();
     if (leiaute.totalDescontos) {
         auto* descontos = TfFinalizaDocumento::campoMoeda(&t, "edValorTotalDescontos", true);

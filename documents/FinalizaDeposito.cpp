@@ -14,10 +14,10 @@
 
 TfFinalizaDeposito::TfFinalizaDeposito(TfFinalizaDocumento& t)
     : FormaNaTela(t),
-      deposito(new BlocoDeposito(&t, t.tipo(), t.contasSimples())),
+      deposito(new BlocoDeposito(&t, t.tipo(), t.palavras().contasSimples)),
       edDataDeposito(deposito->edDataDeposito),
       cbContas(deposito->cbContas) {
-    t.falhas_.sentenca = t.falhaDeposito();
+    t.falhas_.sentenca = t.palavras().falhaDeposito;
     t.falhas_.causa = true;
     if (edDataDeposito)
         t.adicionaCampo(QStringLiteral("Data do Pix/Depósito/Transf."), edDataDeposito);

@@ -18,9 +18,13 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
+#include "core/usuarios/Log.h"
 #include "documents/BlocoCheques.h"
 #include "documents/Descontos.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ScrollPanel.h"
 
 using db::Currency;
@@ -45,8 +49,9 @@ finalizacao::Desconto le(const TComboBoxZk* combo, const TEditZk* e) {
 }  // namespace
 
 TfFinalizaDocumento::TfFinalizaDocumento(QWidget* parent, const finalizacao::FormaPagamento& forma,
-                                         const Totais& totais)
-    : ui::FormBase(parent), linha_(forma), totais_(totais) {
+                                         const Palavras& palavras)
+    : ui::FormBase(parent), falhas_(palavras.falhas), linha_(forma), palavras_(palavras) {
+    const Totais& totais = totais_;
     setObjectName(forma.objeto);
     intitula(false);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -342,10 +347,24 @@ void TfFinalizaDocumento::cbAcreRPChange() {
 
 void TfFinalizaDocumento::edDescontoExit() {
     CalculaValorTotal();
+    checaMaximo(0);
 }
 
 void TfFinalizaDocumento::edDesconto2Exit() {
     CalculaValorTotal();
+    checaMaximo(1);
+}
+
+bool TfFinalizaDocumento::recusaSemValor() {
+    if (palavras_.totalZero.isEmpty() || edValorTotal->text() != QLatin1String("R$ 0,00"))
+        return false;
+    ExibeMensagem(palavras_.totalZero);
+    fecharAoMostrar();
+    return true;
+}
+
+bool TfFinalizaDocumento::limites() {
+    return checaMaximo(0) && (!totais_.lados || checaMaximo(1));
 }
 
 bool TfFinalizaDocumento::confereFaixa(TEditZk* e, const finalizacao::Desconto& d, Currency limite,
@@ -395,12 +414,14 @@ bool TfFinalizaDocumento::CalculaValorTotal() {
     return true;
 }
 
-bool TfFinalizaDocumento::checaMaximo(int lado, bool limitar, Currency maximo,
-                                      const QString& recusa) {
+bool TfFinalizaDocumento::checaMaximo(int lado) {
+    const Palavras::Maximo& m = palavras_.maximos[size_t(lado)];
+    if (!m.limite) return true;
+    const auto [limitar, maximo] = m.limite();
     if (!limitar) return true;
     const finalizacao::Desconto d = descontoLado(lado);
     if (descontos::DentroDoMaximo({d.unidade, d.valor, totalLado(lado)}, maximo)) return true;
-    ExibeMensagem(recusa);
+    ExibeMensagem(m.recusa);
     TEditZk* e = camposDesconto(lado).edit;
     e->setText(d.porcentagem() ? QStringLiteral("0,00%") : QStringLiteral("R$ 0,00"));
     e->setFocus();
@@ -465,9 +486,141 @@ bool TfFinalizaDocumento::conclui(const std::function<void(db::Connection&)>& es
     if (!antesDeGravar()) return false;
     if (!grava([&](db::Connection& c) {
             escreve(c);
-            gravando(c);
+            // The log line commits with the finishing, or not at all; with the code as stored.
+            const documento::Definicao* d = tipo().documento;
+            if (linha_.log.isEmpty() || !d) return;
+            db::Query q(QStringLiteral("SELECT codigo FROM %1 WHERE %2 = :id")
+                            .arg(d->tabela.texto(), d->chave.texto()),
+                        c);
+            q.bind(QStringLiteral("id"), pedido().idDocumento);
+            GeraLog(linha_.log.arg(q.scalar().toString().trimmed()));
         }))
         return false;
     concluida(proprio);
     return true;
+}
+
+void TfFinalizaDocumento::abre(documento::Tela& documento) {
+    doc_ = &documento;
+    showModal();
+}
+
+PalavrasCheque TfFinalizaDocumento::palavrasCheque() const {
+    PalavrasCheque p = palavras_.cheque;
+    if (p.entradaMaior.isEmpty())
+        p.entradaMaior = QStringLiteral(
+            "O valor da entrada deve ser menor que o valor total com descontos, corrija o valor "
+            "da entrada.");
+    if (p.diferente.isEmpty())
+        p.diferente = tipo().forma(dominio::FormaPagamentoVenda::Cheque).recusa;
+    return p;
+}
+
+namespace {
+
+// A column of the in-memory row, by its table's name; null without a row.
+db::Value guardado(db::DataSet* r, const core::NomeSql& coluna) {
+    if (!r || !r->isActive() || r->isEmpty()) return {};
+    return r->field(coluna.texto().toUpper()).value();
+}
+
+}  // namespace
+
+qint64 TfFinalizaDocumento::idCliente() const {
+    // A supplier has no credit to check.
+    if (tipo().fornecedor || !doc_) return 0;
+    return guardado(doc_->registro(), tipo().chaveCliente).toInt();
+}
+
+QString TfFinalizaDocumento::codigoPrazo() const {
+    return doc_ ? doc_->codigo().trimmed() : QString::number(pedido().idDocumento);
+}
+
+void TfFinalizaDocumento::imprimeCarne(qint64 id) {
+    if (doc_) doc_->imprimeCarne(id);
+}
+
+void TfFinalizaDocumento::mostraGuardados() {
+    const finalizacao::Tipo& t = tipo();
+    db::DataSet* r = registro();
+    auto unidade = [&](const core::NomeSql& coluna) {
+        const QString u = guardado(r, coluna).toString().trimmed();
+        if (u == QLatin1String("R") || u == QLatin1String("P")) return u;
+        return palavras_.porcentagemSemUnidade ? QStringLiteral("P") : QStringLiteral("R");
+    };
+    mostraDesconto(0, unidade(t.unidadeDesconto), guardado(r, t.valorDesconto).toCurrency());
+    if (t.segundoDesconto && totais_.lados)
+        mostraDesconto(1, unidade(t.segundoDesconto->unidade),
+                       guardado(r, t.segundoDesconto->valor).toCurrency());
+    if (t.acrescimo)
+        mostraAcrescimo(unidade(t.acrescimo->unidade),
+                        guardado(r, t.acrescimo->valor).toCurrency());
+}
+
+bool TfFinalizaDocumento::mostraTotais(std::optional<Currency> linhas) {
+    if (!linhas) {
+        ExibeMensagem(palavras_.semItens);
+        fecharAoMostrar();
+        return false;
+    }
+    edValorTotal->setText(textoMoeda(*linhas));
+    const bool consulta = consultando();
+    totaisEditaveis(!consulta);
+    if (!consulta && edValorTotal->text() == QLatin1String("R$ 0,00")) {
+        ExibeMensagem(palavras_.totalZero);
+        fecharAoMostrar();
+        return false;
+    }
+    mostraGuardados();
+    // Worked out again, also when consulted: the stored total may carry a form's interest.
+    CalculaValorTotal();
+    (consulta ? static_cast<QWidget*>(btnFechar) : cbDescRP)->setFocus();
+    return true;
+}
+
+void TfFinalizaDocumento::concluida(const std::function<void(db::DataSet&)>& proprio) {
+    const finalizacao::Tipo& t = tipo();
+    const finalizacao::Complemento extra = complemento();
+    const pagamento::VistaPedido v = pedido();
+    const finalizacao::Desconto d = desconto(), a = acrescimo();
+    Currency liquido = finalizacao::Liquido(totalLado(0), d, a);
+    if (totais_.lados) liquido += finalizacao::Liquido(totalLado(1), descontoLado(1));
+    doc_->espelha([&](db::DataSet& ds) {
+        auto poe = [&ds](const core::NomeSql& coluna, const db::Value& valor) {
+            ds.setValue(coluna.texto().toUpper(), valor);
+        };
+        poe(t.unidadeDesconto, d.unidade);
+        poe(t.valorDesconto, d.valor);
+        if (t.segundoDesconto && totais_.lados) {
+            const finalizacao::Desconto s = descontoLado(1);
+            poe(t.segundoDesconto->unidade, s.unidade);
+            poe(t.segundoDesconto->valor, s.valor);
+        }
+        if (t.acrescimo) {
+            poe(t.acrescimo->unidade, a.unidade);
+            poe(t.acrescimo->valor, a.valor);
+        }
+        if (t.finalizacao) {
+            poe(t.finalizacao->data, extra.momento.data);
+            poe(t.finalizacao->hora, extra.momento.hora);
+        }
+        for (const documento::Coluna& c : v.fatura.colunas) poe(c.coluna, c.valor);
+        poe("valor_total", liquido);
+        if (t.situacaoFinal == dominio::SituacaoDocumento::Finalizado) {
+            poe("situacaoextenso", QStringLiteral("Finalizada"));
+            poe("situacao", QStringLiteral("F"));
+        }
+        poe("forma_pagamento_extenso", linha_.extenso.trimmed());
+        poe("forma_pagamento", linha_.letra);
+        if (proprio) proprio(ds);
+    });
+    ExibeMensagem(palavras_.sucesso);
+    // A kind without a receipt has no further documents either.
+    if (!palavras_.comprovante.isEmpty()) {
+        if (PerguntaSimNao(palavras_.comprovante) == ui::mrYes)
+            doc_->imprimeComprovante(v.idDocumento);
+        aposComprovante(v.idDocumento);
+    }
+    depoisDeConcluir();
+    close();
 }

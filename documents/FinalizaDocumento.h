@@ -4,11 +4,14 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "core/Log.h"
 #include "documents/AdaptadorFinalizacao.h"
+#include "documents/BlocoPrazo.h"
 #include "documents/Finalizacao.h"
 #include "documents/Pagamentos.h"
+#include "documents/TelaDocumento.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 #include "platform/ui/FormBase.h"
@@ -78,6 +81,42 @@ public:
         // The logging category of the kind's area, where the cause is kept.
         const QLoggingCategory& (*area)() = lcVendas;
     };
+    // What a kind's window says in one payment form, and where its layout differs: declared as
+    // data beside the kind, read by the window and by the payment form's part in it.
+    struct Palavras {
+        Totais totais;
+        Falhas falhas;
+        LeiauteFormas leiaute;
+        // The opening's refusals, after which the form closes itself: a document without lines,
+        // one whose total is R$ 0,00.
+        QString semItens, totalZero;
+        // After the commit: the message and the receipt's question (none: no receipt).
+        QString sucesso, comprovante;
+        // A stored discount without its unit reads as a percentage (else in reais).
+        bool porcentagemSemUnidade = false;
+        // The result leaves out the advances already paid ("Valor Total a Pagar"), shown just
+        // above it in the kind's advances field.
+        bool abateAdiantado = false;
+        // The configured maximum of each group's discount (the first, then a second group's),
+        // checked as it is left and before the writer: whether it is limited and to what, read
+        // at each check (none: no maximum), and the refusal.
+        struct Maximo {
+            std::function<std::pair<bool, db::Currency>()> limite;
+            QString recusa;
+        };
+        std::array<Maximo, 2> maximos;
+        // Cheques: the words (each empty one the shared words).
+        PalavrasCheque cheque;
+        // Instalments: the plan's words and the settings it starts from.
+        BlocoPrazo::Tipo prazo;
+        std::function<BlocoPrazo::Padroes()> padroesPrazo;
+        // Deposit: the failure sentence (the error's text after it); the accounts as a plain list.
+        QString falhaDeposito;
+        bool contasSimples = false;
+        // Card: its list heads the form; what is said when there is no card.
+        bool cartaoPrimeiro = false;
+        QString semCartao;
+    };
 
     // An amount typed in an edit, to the cent: a field confirmed with Alt+C before it was left
     // may still hold 200,005, which the money rows would store as another amount.
@@ -93,6 +132,8 @@ public:
     virtual void edDescontoExit();
     // The payment form's Confirmar.
     void btnConfirmarClick();
+    // Shows the form modally for the entry form's document.
+    void abre(documento::Tela& documento);
 
     TEditZk* edValorTotal;
     TComboBoxZk* cbDescRP;
@@ -113,6 +154,27 @@ public:
 
     // ---- What the payment forms use.
     const finalizacao::FormaPagamento& linha() const { return linha_; }
+    const Palavras& palavras() const { return palavras_; }
+    PalavrasCheque palavrasCheque() const;
+    // The totals (none out of range), then `limites`.
+    bool confere() override { return CalculaValorTotal() && limites(); }
+    // Each group's configured maximum discount.
+    bool limites() override;
+    // A total of R$ 0,00 refused with `totalZero` (the form then closes itself).
+    bool recusaSemValor() override;
+    // What the entry form of the document gives, for every kind on one: whether it is only
+    // looked at, its customer (none for a supplier) and name, its in-memory row, the code its
+    // instalments carry, its booklet.
+    bool consultando() const override { return doc_ && doc_->consultando(); }
+    qint64 idCliente() const override;
+    QString nomeCliente() const override { return doc_ ? doc_->nomeCliente() : QString(); }
+    db::DataSet* registro() override { return doc_ ? doc_->registro() : nullptr; }
+    QString codigoPrazo() const override;
+    void imprimeCarne(qint64 id) override;
+    // The in-memory row as finished (the net amount, the discounts, the addition, the moment,
+    // the invoice's columns, the status, the form), the log line, the message, the receipt
+    // question, the form's further documents, `depoisDeConcluir`, close.
+    void concluida(const std::function<void(db::DataSet&)>& proprio) override;
     // The cheque list and the instalment plan their forms made on this window.
     BlocoCheques* Cheques = nullptr;
     BlocoPrazo* Plano = nullptr;
@@ -128,8 +190,10 @@ public:
     bool conclui(const std::function<void(db::Connection&)>& escreve,
                  const std::function<void(db::DataSet&)>& proprio = {});
     Falhas falhas_;
-    // What the result leaves out beyond the discounts (a kind's advances); 0 by default.
-    virtual db::Currency abatimento() const { return {}; }
+    // What the result leaves out beyond the discounts: the advances, with `abateAdiantado`.
+    db::Currency abatimento() const {
+        return palavras_.abateAdiantado ? adiantado() : db::Currency();
+    }
     // Advances already paid, which a down payment and its instalments or cheques complete.
     virtual db::Currency adiantado() const { return {}; }
     db::Currency total() const;
@@ -150,7 +214,16 @@ public:
 
 protected:
     TfFinalizaDocumento(QWidget* parent, const finalizacao::FormaPagamento& forma,
-                        const Totais& totais);
+                        const Palavras& palavras);
+    documento::Tela& doc() const { return *doc_; }
+    // What the kind does once finished: by default the entry form made ready for the next.
+    virtual void depoisDeConcluir() { doc_->preparaNovo(); }
+    // A kind with one group of lines: their total (none: no line) shown; a document being
+    // finished editable, refused without lines or with a total of R$ 0,00 (the form then closes
+    // itself: false); the stored discounts shown; a consulted one read-only, Fechar focused.
+    bool mostraTotais(std::optional<db::Currency> linhas);
+    // The stored discounts and addition of the in-memory row shown.
+    void mostraGuardados();
     // The caption of a document being finished or, when `consulta`, of a stored one.
     void intitula(bool consulta);
 
@@ -183,15 +256,17 @@ protected:
     void mostraDesconto(const QString& unidade, db::Currency valor);
     void mostraDesconto(int lado, const QString& unidade, db::Currency valor);
     void mostraAcrescimo(const QString& unidade, db::Currency valor);
-    // The configured maximum of a discount (0: the first), when `limitar`: above it, `recusa`
-    // is shown, the discount reset and focused, the result recomputed, and false.
-    bool checaMaximo(int lado, bool limitar, db::Currency maximo, const QString& recusa);
+    // The configured maximum of a group's discount (0: the first): above it, its refusal is
+    // shown, the discount reset and focused, the result recomputed, and false.
+    bool checaMaximo(int lado);
     // The totals block editable (an invoice being made) or only shown.
     void totaisEditaveis(bool sim);
 
 private:
     const finalizacao::FormaPagamento linha_;
-    const Totais totais_;
+    const Palavras palavras_;
+    const Totais& totais_ = palavras_.totais;
+    documento::Tela* doc_ = nullptr;
     FormaNaTela* forma_ = nullptr;
     void falhou(const std::exception& e);  // logged, then worded as `falhas_` says
     TLabelZk* rotuloResultado_ = nullptr;

@@ -28,16 +28,16 @@ TfFinalizaPrazo::TfFinalizaPrazo(TfFinalizaDocumento& t) : FormaNaTela(t), Plano
 
 BlocoPrazo* TfFinalizaPrazo::poe(TfFinalizaDocumento& t) {
     QWidget* antes = t.ultimoCampo();
-    auto* p = new BlocoPrazo(&t, t.textosPrazo());
+    auto* p = new BlocoPrazo(&t, t.palavras().prazo);
     t.Plano = p;
     const auto campo = [&t](const QString& r, QWidget* w) { t.adicionaCampo(r, w); };
     QList<QPair<QString, QWidget*>> antesDaParcela;
     if (TEditZk* a = t.campoAdiantamento())
         antesDaParcela = {{QStringLiteral("Adiantamento(R$)"), a}};
     p->poeCampos(campo, t.campos_, t.linhaCampos_, antesDaParcela);
-    if (t.leiaute().duasColunas) t.camposEmDuasColunas();
+    if (t.palavras().leiaute.duasColunas) t.camposEmDuasColunas();
     p->poeLista(t.campos_, t.linhaCampos_);
-    if (!t.leiaute().prazoNaOrdemFeita) {
+    if (!t.palavras().leiaute.prazoNaOrdemFeita) {
         p->ordem(antes, t.btnConfirmar);
         QWidget::setTabOrder(t.btnConfirmar, t.btnFechar);
     }
@@ -89,7 +89,8 @@ void TfFinalizaPrazo::confirma() {
 }
 
 void TfFinalizaPrazo::mostra() {
-    Plano->reinicia(tela.padroesPrazo());
+    const auto& padroes = tela.palavras().padroesPrazo;
+    Plano->reinicia(padroes ? padroes() : BlocoPrazo::Padroes{});
     if (Plano->esperaPlano()) {
         // Confirmar waits for a generated plan.
         Plano->btnAlterarParcela->setEnabled(false);

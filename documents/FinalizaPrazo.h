@@ -2,7 +2,7 @@
 #include "documents/FinalizaDocumento.h"
 
 // The instalment form of every document kind: the plan (a `BlocoPrazo` in the kind's words,
-// `textosPrazo`, from its settings, `padroesPrazo`) financing what the down payment and the
+// `Palavras::prazo`, from its settings, `padroesPrazo`) financing what the down payment and the
 // advances leave, the list the user may edit, and on Confirmar the down payment in cash and one
 // open receivable with its pending commission per instalment (or the kind's own writer,
 // `gravaPrazo`); the booklet is offered after the receipt. The customer's credit is checked under

@@ -34,6 +34,14 @@ struct Fatura {
 
 // One cash-book row of the net amount, also for 0,00: money in for a sale, out for a purchase;
 // under the row of `forma`, the cash or a form declared alike.
+// A cheque the firm issues on one of its accounts (a purchase paid by cheques).
+struct ChequeEmitido {
+    QDate bomPara;
+    qint64 idConta = 0;
+    db::Currency valor;
+    QString numero, observacoes;
+};
+
 struct VistaPedido {
     qint64 idDocumento = 0;
     db::Currency total;  // the lines' total the form showed

@@ -23,6 +23,8 @@ public:
     virtual QString nomeCliente() const = 0;
     // Reopens the lines and their totals.
     virtual void atualizaLinhas() = 0;
+    // The document's in-memory row (and its list's).
+    virtual db::DataSet* registro() const = 0;
     // Sets fields of the document's in-memory row without writing anything back.
     virtual void espelha(const std::function<void(db::DataSet&)>& f) = 0;
     virtual void imprimeComprovante(qint64 id) = 0;

@@ -186,6 +186,29 @@ void entradaEConfere(const Fatura& f, const finalizacao::FormaPagamento& forma,
 
 }  // namespace
 
+Fatura DaVista(const pagamento::VistaPedido& v, Currency entrada) {
+    return {.idPedido = v.idDocumento,
+            .total = v.total,
+            .desconto = v.desconto,
+            .acrescimo = v.fatura.acrescimo,
+            .data = v.fatura.data,
+            .documento = v.fatura.documento,
+            .entrada = entrada};
+}
+
+void GravaPrazo(const Fatura& fatura, const pagamento::PrazoPedido& plano, db::Connection& c) {
+    Prazo p;
+    static_cast<Fatura&>(p) = fatura;
+    p.entrada = plano.entrada;
+    p.todoDia = plano.todoDia;
+    p.dias = plano.dias;
+    p.carencia = plano.carencia;
+    p.idGrupoContasPagar = plano.idGrupoContasReceber;
+    p.idSubgrupoContasPagar = plano.idSubgrupoContasReceber;
+    p.parcelas = plano.parcelas;
+    GravaPrazo(p, c);
+}
+
 void GravaPrazo(const Prazo& dados, db::Connection& c) {
     const finalizacao::FormaPagamento& forma = FaturamentoPedidoCompra().forma(F::APrazo);
     const int n = int(dados.parcelas.size());

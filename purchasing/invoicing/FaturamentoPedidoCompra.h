@@ -28,6 +28,9 @@ struct Fatura {
     db::Currency entrada;
 };
 
+// The invoice as the invoicing window's request has it, with its down payment.
+Fatura DaVista(const pagamento::VistaPedido& v, db::Currency entrada);
+
 // One open payable per instalment ("PCFPR"), sharing one `id_contas_pagar`, with consecutive
 // entry numbers drawn under the payables' numbering.
 struct Prazo : Fatura {
@@ -38,15 +41,12 @@ struct Prazo : Fatura {
     std::vector<Parcela> parcelas;
 };
 void GravaPrazo(const Prazo& dados, db::Connection& c = db::Connection::instance());
+// The same from the instalment form's plan, whose groups are of payables here.
+void GravaPrazo(const Fatura& fatura, const pagamento::PrazoPedido& plano, db::Connection& c);
 
 // One open issued cheque ("PCFCH") per cheque, dated with the order's own date.
 struct Cheques : Fatura {
-    struct Cheque {
-        QDate bomPara;
-        qint64 idConta = 0;
-        db::Currency valor;
-        QString numero, observacoes;
-    };
+    using Cheque = pagamento::ChequeEmitido;
     std::vector<Cheque> cheques;
 };
 void GravaCheques(const Cheques& dados, db::Connection& c = db::Connection::instance());

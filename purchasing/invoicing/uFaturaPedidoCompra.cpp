@@ -2,23 +2,15 @@
 
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QWindow>
 #include <algorithm>
 
-#include "core/Funcoes.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
-#include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
-#include "core/usuarios/Log.h"
 #include "documents/BlocoCheques.h"
-#include "documents/BlocoPrazo.h"
-#include "documents/Pagamentos.h"
-#include "documents/TelasFinalizacao.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/Query.h"
 #include "purchasing/invoicing/EscolhaFormaPedidoCompra.h"
 #include "purchasing/invoicing/FaturamentoPedidoCompra.h"
 #include "purchasing/orders/DataModulePedidosCompras.h"
@@ -26,18 +18,12 @@
 
 using db::Currency;
 using F = dominio::FormaPagamentoVenda;
-using purchasing::kFaturar;
-using purchasing::kReceber;
 
 namespace {
 
-db::DataSet& registro() {
-    return *DmPedidosCompras().CdsPedidosCompras;
-}
-
 // A field of the order's in-memory row; null when there is no row.
 db::Value campo(const char* nome) {
-    db::DataSet& p = registro();
+    db::DataSet& p = *DmPedidosCompras().CdsPedidosCompras;
     if (!p.isActive() || p.isEmpty()) return {};
     return p.field(QLatin1String(nome)).value();
 }
@@ -46,55 +32,28 @@ QString dataTexto(const QDate& d) {
     return d.isValid() ? d.toString(zk::FormatoData) : QString();
 }
 
-// What the cash and transfer forms say of an order they cannot invoice.
-const QString kSemItens = QStringLiteral(
-    "Nenhum item cadastrado no pedido, para faturar/receber um pedido é necessário ter pelo "
-    "menos um produto no pedido.");
-// What the cheque and instalment forms say of an order without items.
-const QString kSemItensFatura = QStringLiteral(
-    "Nenhum item cadastrado no pedido, para faturar um pedido é necessário ter pelo menos um "
-    "produto no pedido.");
-const QString kTotalZero = QStringLiteral(
-    "Esse pedido de compra não pode ser faturado, um pedido de compra só pode ser faturado se o "
-    "valor total for maior que R$ 0,00.");
-
-const TfFinalizaDocumento::Totais& totaisPedido() {
-    static const TfFinalizaDocumento::Totais t{
-        .acrescimo = true,
-        .descontoMaior = QStringLiteral(
-            "O valor dos descontos deve ser menor que o valor total do pedido de compra, corrija o "
-            "valor total do desconto."),
-        .rotuloResultado = QStringLiteral("Valor Total a Pagar"),
-        .nomeResultado = "edValorTotalAPagar"};
-    return t;
+bool recebendo() {
+    return FormaPagamentoPedidoCompra().Local == purchasing::kReceber;
 }
 
 }  // namespace
 
 TfFaturaPedidoCompra::TfFaturaPedidoCompra(F forma, QWidget* parent)
-    : TfFaturaPedidoCompra(parent, forma, textosDe(forma), totaisDe(forma)) {}
-
-TfFaturaPedidoCompra::TfFaturaPedidoCompra(QWidget* parent, F forma, const Textos& textos,
-                                           const Totais& totais)
-    : TfFinalizaDocumento(parent, FaturamentoPedidoCompra().forma(forma), totais), textos_(textos) {
-    // A refusal in its own words; any other failure as the engine words it.
-    falhas_ = {.causa = true, .recusa = true, .area = lcCompras};
-    auto edit = [this](const char* nome, bool data) {
-        auto* e = new TEditZk(this);
-        e->setObjectName(QLatin1String(nome));
-        e->setData(data);
-        if (data) e->setMaxLength(10);
-        return e;
-    };
-    edDocumento = edit("edDocumento", false);
-    edDocumento->setMaxLength(10);
+    : TfFinalizaDocumento(parent, FaturamentoPedidoCompra().forma(forma),
+                          PalavrasFaturamentoPedidoCompra(forma)) {
+    for (auto [e, nome] : {std::pair{&edDocumento, "edDocumento"},
+                           {&edDataFaturamento, "edDataFaturamento"},
+                           {&edDataEntrega, "edDataEntrega"}}) {
+        *e = new TEditZk(this);
+        (*e)->setObjectName(QLatin1String(nome));
+        (*e)->setData(*e != edDocumento);
+        (*e)->setMaxLength(10);
+    }
     connect(edDocumento, &QLineEdit::textEdited, this, [this](const QString& t) {
         const int cursor = edDocumento->cursorPosition();
         edDocumento->setText(t.toUpper());
         edDocumento->setCursorPosition(cursor);
     });
-    edDataFaturamento = edit("edDataFaturamento", true);
-    edDataEntrega = edit("edDataEntrega", true);
     lbDataEntrega = new TLabelZk(QStringLiteral("Data de Entrega"), this);
     lbDataEntrega->setObjectName(QStringLiteral("lbDataEntrega"));
     adicionaCampo(QStringLiteral("Documento"), edDocumento);
@@ -107,17 +66,16 @@ TfFaturaPedidoCompra::TfFaturaPedidoCompra(QWidget* parent, F forma, const Texto
         std::max(m.horizontalAdvance(linha().janela), m.horizontalAdvance(linha().consulta)) + 160);
 }
 
-void TfFaturaPedidoCompra::abre(TfDadosPedidosCompras& pedido) {
-    Pedido = &pedido;
-    showModal();
+TfDadosPedidosCompras& TfFaturaPedidoCompra::pedidoCompra() const {
+    return static_cast<TfDadosPedidosCompras&>(doc());
 }
 
-const QString& TfFaturaPedidoCompra::local() {
-    return FormaPagamentoPedidoCompra().Local;
+const finalizacao::Tipo& TfFaturaPedidoCompra::tipo() const {
+    return FaturamentoPedidoCompra();
 }
 
 bool TfFaturaPedidoCompra::consultando() const {
-    return Pedido->Operacao == QLatin1String("Consultar") ||
+    return TfFinalizaDocumento::consultando() ||
            !campo("FORMA_PAGAMENTO").toString().trimmed().isEmpty();
 }
 
@@ -125,60 +83,43 @@ QDate TfFaturaPedidoCompra::dataFaturamento() const {
     return edDataFaturamento->dataDigitada();
 }
 
-bool TfFaturaPedidoCompra::mostraPedido() {
+bool TfFaturaPedidoCompra::mostra() {
     reinicia();
-    edDocumento->setText(campo("DOCUMENTO").toString().trimmed());
-    edDataFaturamento->setText(dataTexto(QDate::currentDate()));
-    intitula(false);
-    const bool entrega = local() != kFaturar;
-    lbDataEntrega->setVisible(entrega);
-    edDataEntrega->setVisible(entrega);
-    edDataEntrega->setText(dataTexto(QDate::currentDate()));
-    Pedido->AtualizaGridItensPedidosCompras();
-    if (DmPedidosCompras().CDSItensPedidosCompras->isEmpty()) {
-        ExibeMensagem(textos_.semItens);
-        fecharAoMostrar();
-        return false;
-    }
-    edValorTotal->setText(
-        textoMoeda(TDmPedidosCompras::ValorTotalProdutos(Pedido->IDPedidoCompra)));
     const bool consulta = consultando();
-    totaisEditaveis(!consulta);
-    for (TEditZk* e : {edDocumento, edDataFaturamento, edDataEntrega}) e->setReadOnly(consulta);
-    if (!consulta) {
-        if (edValorTotal->text() == QLatin1String("R$ 0,00")) {
-            ExibeMensagem(textos_.totalZero);
-            fecharAoMostrar();
-            return false;
-        }
-        CalculaValorTotal();
-        return true;
-    }
-    intitula(true);
+    intitula(consulta);
     edDocumento->setText(campo("DOCUMENTO").toString().trimmed());
-    edDataFaturamento->setText(dataTexto(campo("DATA_FATURAMENTO").toDate()));
-    const QDate entregue = campo("DATA_ENTREGA").toDate();
-    lbDataEntrega->setVisible(entregue.isValid());
-    edDataEntrega->setVisible(entregue.isValid());
-    edDataEntrega->setText(dataTexto(entregue));
-    mostraDesconto(campo("DESC_RP").toString(), campo("DESCONTO").toCurrency());
-    mostraAcrescimo(campo("ACRE_RP").toString(), campo("ACRESCIMO").toCurrency());
-    edValorTotalComDescontos->setText(textoMoeda(campo("VALOR_TOTAL").toCurrency()));
-    btnFechar->setFocus();
+    edDataFaturamento->setText(
+        dataTexto(consulta ? campo("DATA_FATURAMENTO").toDate() : QDate::currentDate()));
+    const QDate entrega = consulta ? campo("DATA_ENTREGA").toDate() : QDate::currentDate();
+    for (QWidget* w : std::initializer_list<QWidget*>{lbDataEntrega, edDataEntrega})
+        w->setVisible(consulta ? entrega.isValid() : recebendo());
+    edDataEntrega->setText(dataTexto(entrega));
+    for (TEditZk* e : {edDocumento, edDataFaturamento, edDataEntrega}) e->setReadOnly(consulta);
+    pedidoCompra().AtualizaGridItensPedidosCompras();
+    if (!mostraTotais(DmPedidosCompras().CDSItensPedidosCompras->isEmpty()
+                          ? std::nullopt
+                          : std::optional(TDmPedidosCompras::ValorTotalProdutos(
+                                pedidoCompra().IDPedidoCompra))))
+        return false;
+    // Only the transfer asks for something to be typed first. A form declared as cash-like has
+    // the cash screen, and starts where cash does.
+    const bool vista = pagamento::DaForma(linha().forma).tela == finalizacao::TelaVista;
+    if (!consulta) (vista ? static_cast<QWidget*>(btnFechar) : edDocumento)->setFocus();
     return true;
 }
 
 void TfFaturaPedidoCompra::mostraAtual() {
-    Pedido->AtualizaGridItensPedidosCompras();
+    pedidoCompra().AtualizaGridItensPedidosCompras();
     edValorTotal->setText(
-        textoMoeda(TDmPedidosCompras::ValorTotalProdutos(Pedido->IDPedidoCompra)));
+        textoMoeda(TDmPedidosCompras::ValorTotalProdutos(pedidoCompra().IDPedidoCompra)));
     CalculaValorTotal();
 }
 
 bool TfFaturaPedidoCompra::antesDeGravar() {
-    if (local() == kReceber) {
-        Pedido->edDataEntrega->setText(edDataEntrega->text());
-        if (textos_.devolveDocumento) Pedido->edDocumento->setText(edDocumento->text());
+    if (recebendo()) {
+        pedidoCompra().edDataEntrega->setText(edDataEntrega->text());
+        // Cheques leave the entry form's document as it was.
+        if (linha().forma != F::Cheque) pedidoCompra().edDocumento->setText(edDocumento->text());
     }
     if (dataFaturamento().isValid()) return true;
     ExibeMensagem(QStringLiteral("Data de faturamento inválida, corrija a data."));
@@ -186,154 +127,31 @@ bool TfFaturaPedidoCompra::antesDeGravar() {
     return false;
 }
 
-void TfFaturaPedidoCompra::gravando(db::Connection& c) {
-    db::Query codigo(
-        QStringLiteral("SELECT codigo FROM pedidos_compras WHERE id_pedido_compra = :id"), c);
-    codigo.bind(QStringLiteral("id"), Pedido->IDPedidoCompra);
-    GeraLog(linha().log.arg(codigo.scalar().toInt()));
-}
-
-void TfFaturaPedidoCompra::concluida(const std::function<void(db::DataSet&)>& proprio) {
-    const finalizacao::FormaPagamento& forma = linha();
-    const finalizacao::Desconto d = desconto(), a = acrescimo();
-    Pedido->espelha([&](db::DataSet& p) {
-        p.setValue(QStringLiteral("DOCUMENTO"), edDocumento->text().trimmed());
-        p.setValue(QStringLiteral("DATA_FATURAMENTO"), dataFaturamento());
-        p.setValue(QStringLiteral("VALOR_TOTAL"), finalizacao::Liquido(total(), d, a));
-        p.setValue(QStringLiteral("DESC_RP"), d.unidade);
-        p.setValue(QStringLiteral("DESCONTO"), d.valor);
-        p.setValue(QStringLiteral("ACRE_RP"), a.unidade);
-        p.setValue(QStringLiteral("ACRESCIMO"), a.valor);
-        p.setValue(QStringLiteral("FORMA_PAGAMENTO"), forma.letra);
-        p.setValue(QStringLiteral("FORMA_PAGAMENTO_EXTENSO"), forma.extenso);
-        if (proprio) proprio(p);
-    });
-    ExibeMensagem(QStringLiteral("Pedido de compra faturado com sucesso."));
-    if (textos_.devolveFatura) {
-        Pedido->edDocumento->setText(edDocumento->text());
-        Pedido->edDataFaturamento->setText(edDataFaturamento->text());
+void TfFaturaPedidoCompra::depoisDeConcluir() {
+    if (linha().forma == F::APrazo) {
+        pedidoCompra().edDocumento->setText(edDocumento->text());
+        pedidoCompra().edDataFaturamento->setText(edDataFaturamento->text());
     }
-    if (local() == kFaturar) Pedido->PreparaNovoPedido();
-    close();
-}
-
-// ---- cash
-
-TfFaturaPedidoCompra::Textos TfFaturaPedidoCompra::textosDe(F forma) {
-    switch (forma) {
-        case F::Cheque:
-            return {.semItens = kSemItensFatura,
-                    .totalZero = QStringLiteral(
-                        "Esse pedido de compra não pode ser faturado, para pedido de compra só "
-                        "pode ser faturado se o valor total for maior que R$ 0,00"),
-                    .devolveDocumento = false};
-        case F::APrazo:
-            return {.semItens = kSemItensFatura,
-                    .totalZero = QStringLiteral(
-                        "Esse pedido de compra não pode ser finalizado, um pedido de compra só "
-                        "pode ser finalizado se o valor total for maior que R$ 0,00."),
-                    .devolveFatura = true};
-        default: return {.semItens = kSemItens, .totalZero = kTotalZero};
-    }
-}
-
-TfFinalizaDocumento::Totais TfFaturaPedidoCompra::totaisDe(F forma) {
-    Totais t = totaisPedido();
-    if (forma == F::Cheque)
-        return {.acrescimo = true,
-                .descontoMaior = QStringLiteral(
-                    "O valor dos descontos deve ser menor que o valor total do pedido, corrija o "
-                    "valor total do desconto."),
-                .rotuloResultado = QStringLiteral("Valor Total c/Descontos e Acréscimos"),
-                .nomeResultado = "edValorTotalComDescontosAcrescimos",
-                .descontoAteAcrescimo = true};
-    if (forma == F::APrazo) {
-        t.rotuloResultado = QStringLiteral("V.Total c/ Descontos e Acréscimos");
-        t.nomeResultado = "edValorTotalComDescontosAcrescimos";
-    }
-    return t;
-}
-
-const finalizacao::Tipo& TfFaturaPedidoCompra::tipo() const {
-    return FaturamentoPedidoCompra();
-}
-
-bool TfFaturaPedidoCompra::mostra() {
-    if (!mostraPedido()) return false;
-    // Only the transfer asks for something to be typed first. A form declared as cash-like has
-    // the cash screen, and starts where cash does.
-    const bool vista = pagamento::DaForma(linha().forma).tela == finalizacao::TelaVista;
-    if (!consultando()) (vista ? static_cast<QWidget*>(btnFechar) : edDocumento)->setFocus();
-    return true;
+    if (!recebendo()) pedidoCompra().PreparaNovoPedido();
 }
 
 pagamento::VistaPedido TfFaturaPedidoCompra::pedido() const {
-    return {.idDocumento = Pedido->IDPedidoCompra,
-            .total = total(),
-            .desconto = desconto(),
-            .fatura = {.acrescimo = acrescimo(),
-                       .data = dataFaturamento(),
-                       .documento = edDocumento->text().trimmed(),
-                       .colunas = {{"data_faturamento", dataFaturamento()},
-                                   {"documento", edDocumento->text().trimmed()}}}};
-}
-
-// ---- cheques
-
-PalavrasCheque TfFaturaPedidoCompra::palavrasCheque() const {
-    return {QStringLiteral("O valor da entrada deve ser menor que o valor total do pedido com "
-                           "acréscimos e descontos, corrija o valor da entrada."),
-            tipo().forma(F::Cheque).recusa};
-}
-
-compras::Fatura TfFaturaPedidoCompra::fatura(Currency entrada) const {
-    return {.idPedido = Pedido->IDPedidoCompra,
-            .total = total(),
-            .desconto = desconto(),
-            .acrescimo = acrescimo(),
-            .data = dataFaturamento(),
-            .documento = edDocumento->text().trimmed(),
-            .entrada = entrada};
+    const QString documento = edDocumento->text().trimmed();
+    return {
+        .idDocumento = pedidoCompra().IDPedidoCompra,
+        .total = total(),
+        .desconto = desconto(),
+        .fatura = {.acrescimo = acrescimo(),
+                   .data = dataFaturamento(),
+                   .documento = documento,
+                   .colunas = {{"data_faturamento", dataFaturamento()}, {"documento", documento}}}};
 }
 
 void TfFaturaPedidoCompra::gravaCheques(const BlocoCheques& bloco, Currency entrada,
                                         db::Connection& c) {
-    compras::Cheques p;
-    static_cast<compras::Fatura&>(p) = fatura(entrada);
-    const db::DataSet& l = *bloco.CdsCheques;
-    for (int i = 0; i < l.recordCount(); ++i) {
-        const db::RowRef r = l.rowAt(i);
-        p.cheques.push_back({.bomPara = r[QStringLiteral("BOM_PARA")].toDate(),
-                             .idConta = r[QStringLiteral("ID_CONTA")].toInt(),
-                             .valor = r[QStringLiteral("VALOR")].toCurrency(),
-                             .numero = r[QStringLiteral("NUMERO")].toString(),
-                             .observacoes = r[QStringLiteral("OBSERVACOES")].toString()});
-    }
-    compras::GravaCheques(p, c);
-}
-
-// ---- instalments
-
-BlocoPrazo::Tipo TfFaturaPedidoCompra::textosPrazo() const {
-    return {.tituloParcela =
-                QStringLiteral("Alteração de Parcela de Pedido de Compra Faturado a Prazo"),
-            .somaDiferente = tipo().forma(F::APrazo).recusa,
-            .tipoPrimeiro = true,
-            .rotuloNumero = QStringLiteral("Nro. de Parcelas"),
-            .pagar = true,
-            .entradaMaior = QStringLiteral(
-                "O valor da entrada deve ser menor que o valor total com descontos e acréscimos.")};
-}
-
-BlocoPrazo::Padroes TfFaturaPedidoCompra::padroesPrazo() const {
-    db::Query q(
-        QStringLiteral("SELECT id_tipo_documento, id_grupo_contas_pagar, "
-                       "id_subgrupo_contas_pagar FROM configuracoes_pedidos_compras"));
-    q.exec();
-    if (!q.next()) return {};
-    return {.idTipoDocumento = int(q.value(0).toInt()),
-            .idGrupo = int(q.value(1).toInt()),
-            .idSubgrupo = int(q.value(2).toInt())};
+    compras::GravaCheques({compras::DaVista(pedido(), entrada),
+                           static_cast<const BlocoChequesEmitidos&>(bloco).cheques()},
+                          c);
 }
 
 std::optional<QDate> TfFaturaPedidoCompra::inicioPrazo() {
@@ -358,15 +176,7 @@ QString TfFaturaPedidoCompra::codigoPrazo() const {
 }
 
 void TfFaturaPedidoCompra::gravaPrazo(const pagamento::PrazoPedido& plano, db::Connection& c) {
-    compras::Prazo p;
-    static_cast<compras::Fatura&>(p) = fatura(plano.entrada);
-    p.todoDia = plano.todoDia;
-    p.dias = plano.dias;
-    p.carencia = plano.carencia;
-    p.idGrupoContasPagar = plano.idGrupoContasReceber;  // the plan's groups, of payables here
-    p.idSubgrupoContasPagar = plano.idSubgrupoContasReceber;
-    p.parcelas = plano.parcelas;
-    compras::GravaPrazo(p, c);
+    compras::GravaPrazo(compras::DaVista(pedido(), plano.entrada), plano, c);
 }
 
 void TfFaturaPedidoCompra::espelhaPrazo(const pagamento::PrazoPedido& plano, db::DataSet& r) {

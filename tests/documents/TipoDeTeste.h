@@ -48,11 +48,14 @@ void Cancela(qint64 idPedido, db::Connection& c);
 class FinalizaPedido : public TfFinalizaDocumento {
 public:
     explicit FinalizaPedido(dominio::FormaPagamentoVenda forma)
-        : TfFinalizaDocumento(nullptr, TresFormas().forma(forma),
-                              {.descontoMaior = QStringLiteral("Desconto maior que o pedido."),
-                               .rotuloResultado = QStringLiteral("Valor do Pedido")}) {
-        falhas_ = {.sentenca = QStringLiteral("Pedido não finalizado.")};
-    }
+        : TfFinalizaDocumento(
+              nullptr, TresFormas().forma(forma),
+              {.totais = {.descontoMaior = QStringLiteral("Desconto maior que o pedido."),
+                          .rotuloResultado = QStringLiteral("Valor do Pedido")},
+               .falhas = {.sentenca = QStringLiteral("Pedido não finalizado.")},
+               .cheque = {QStringLiteral("Entrada maior que o pedido."),
+                          QStringLiteral("Cheques não fecham com o pedido.")},
+               .falhaDeposito = QStringLiteral("Pedido não finalizado: ")}) {}
     qint64 idPedido = 0;
 
     const finalizacao::Tipo& tipo() const override { return TresFormas(); }
@@ -61,12 +64,6 @@ public:
     bool confere() override { return CalculaValorTotal(); }
     pagamento::VistaPedido pedido() const override { return {idPedido, total(), desconto(), {}}; }
     void concluida(const std::function<void(db::DataSet&)>&) override { close(); }
-
-    PalavrasCheque palavrasCheque() const override {
-        return {QStringLiteral("Entrada maior que o pedido."),
-                QStringLiteral("Cheques não fecham com o pedido.")};
-    }
-    QString falhaDeposito() const override { return QStringLiteral("Pedido não finalizado: "); }
 };
 
 // The chooser of the kind: the program's, given the kind's rows and the forms it offers (every

@@ -345,7 +345,7 @@ TEST_F(FaturamentoTela, DiscountLimitsAndKinds) {
                     EXPECT_TRUE(core::ConverteTextoMoeda(f.edDesconto->text()).isZero());
                 } else {
                     EXPECT_TRUE(dialogos.texts().isEmpty());
-                    EXPECT_EQ(f.edValorTotalAPagar->text(), QString::fromUtf8(k.resultado));
+                    EXPECT_EQ(f.edValorTotalComDescontos->text(), QString::fromUtf8(k.resultado));
                 }
             }
             f.cbDescRP->setCurrentIndex(0);
@@ -357,7 +357,7 @@ TEST_F(FaturamentoTela, DiscountLimitsAndKinds) {
             f.edAcrescimo->setText(QStringLiteral("150,00 %"));
             sai(f.edAcrescimo);
             EXPECT_EQ(f.lbAcrescimo->text(), QStringLiteral("Acréscimo(%)"));
-            EXPECT_EQ(f.edValorTotalAPagar->text(), QStringLiteral("R$ 480,00"));
+            EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 480,00"));
             f.btnFechar->click();
         });
         c.botao(F::AVista)->click();
@@ -403,7 +403,7 @@ TEST_F(FaturamentoTela, CashInvoiceFromTheFormAndItsConsultView) {
             EXPECT_EQ(f.edDocumento->text(), QStringLiteral("NF77"));
             EXPECT_EQ(f.edDesconto->text(), QStringLiteral("10,00 %"));
             EXPECT_EQ(f.edAcrescimo->text(), QStringLiteral("5,00 %"));
-            EXPECT_EQ(f.edValorTotalAPagar->text(), QStringLiteral("R$ 190,00"));
+            EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 190,00"));
             EXPECT_FALSE(f.edDataEntrega->isVisible());  // the order has no delivery date
             f.btnFechar->click();
         });
@@ -430,7 +430,7 @@ TEST_F(FaturamentoTela, ItemsChangedElsewhereAreToldAndTheNewTotalShown) {
             f.edDataFaturamento->setText(hoje);
             f.edDesconto->setText(QStringLiteral("R$ 10,00"));
             sai(f.edDesconto);
-            EXPECT_EQ(f.edValorTotalAPagar->text(), QStringLiteral("R$ 190,00"));
+            EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 190,00"));
             {
                 db::Transaction t(outra);
                 db::Query::execute(QStringLiteral("UPDATE itens_pedidos_compras SET "
@@ -446,7 +446,7 @@ TEST_F(FaturamentoTela, ItemsChangedElsewhereAreToldAndTheNewTotalShown) {
             EXPECT_EQ(estado(1), QStringLiteral("A||||||"));
             EXPECT_EQ(caixa(), QString());
             EXPECT_EQ(f.edValorTotal->text(), QStringLiteral("R$ 250,00"));
-            EXPECT_EQ(f.edValorTotalAPagar->text(), QStringLiteral("R$ 240,00"));
+            EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 240,00"));
             f.btnConfirmar->click();
             EXPECT_FALSE(f.isVisible());
         });
@@ -538,7 +538,7 @@ TEST_F(FaturamentoTela, TransferWhileReceivingAndItsConsultView) {
             fotografa(f, QStringLiteral("faturamento-transferencia-consulta"));
             EXPECT_EQ(f.forma<TfFinalizaDeposito>().cbContas->currentData().toInt(), 1);
             EXPECT_FALSE(f.forma<TfFinalizaDeposito>().cbContas->isEnabled());
-            EXPECT_EQ(f.edValorTotalAPagar->text(), QStringLiteral("R$ 450,00"));
+            EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 450,00"));
             f.btnFechar->click();
         });
         e.btnFaturar->click();

@@ -116,7 +116,7 @@ TEST_P(LimiteDesconto, MaximumDiscountIsCheckedToTheCent) {
             dialogos.clear();
             f.cbDescRP->setCurrentIndex(c.porcentagem ? 1 : 0);
             f.edDesconto->setText(QString::fromUtf8(c.desconto));
-            EXPECT_EQ(f.ChecaDescontoMaximo(), c.passa);
+            EXPECT_EQ(f.limites(), c.passa);
             if (!c.passa) {
                 EXPECT_EQ(dialogos.lastText(),
                           QStringLiteral("Desconto maior que o desconto máximo permitido."));

@@ -294,10 +294,10 @@ TEST_F(FinalizacaoOS, CashFormFinishesAndConsultShowsItStored) {
             EXPECT_EQ(f.edValorTotal->text(), QStringLiteral("R$ 100,00"));
             EXPECT_EQ(f.edAdiantamento->text(), QStringLiteral("R$ 20,00"));
             // An order whose units were never stored opens in percentage.
-            EXPECT_EQ(f.lbDescontoP->text(), QStringLiteral("Desconto nos Produtos em %"));
-            f.cbDescRPS->setCurrentIndex(0);
-            digita(f.edDescontoP, "10 %");
-            digita(f.edDescontoS, "R$ 5,00");
+            EXPECT_EQ(f.lbDesconto->text(), QStringLiteral("Desconto nos Produtos em %"));
+            f.cbDescRP2->setCurrentIndex(0);
+            digita(f.edDesconto, "10 %");
+            digita(f.edDesconto2, "R$ 5,00");
             digita(f.edDataFinalizacao, "01/03/2026");
             digita(f.edHoraFinalizacao, "9:15");
             EXPECT_EQ(f.edHoraFinalizacao->text(), QStringLiteral("09:15:00"));
@@ -332,10 +332,10 @@ TEST_F(FinalizacaoOS, CashFormFinishesAndConsultShowsItStored) {
         dialogos.onModal([&](QDialog& d) {
             auto& f = static_cast<TelaVista&>(d);
             EXPECT_FALSE(f.btnConfirmar->isVisible());
-            EXPECT_TRUE(f.edDescontoP->isReadOnly());
+            EXPECT_TRUE(f.edDesconto->isReadOnly());
             EXPECT_EQ(f.edDataFinalizacao->text(), QStringLiteral("01/03/2026"));
             EXPECT_EQ(f.edHoraFinalizacao->text(), QStringLiteral("09:15:00"));
-            EXPECT_EQ(f.edDescontoS->text(), QStringLiteral("R$ 5,00"));
+            EXPECT_EQ(f.edDesconto2->text(), QStringLiteral("R$ 5,00"));
             EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 69,00"));
             fotografa(f, QStringLiteral("os-consulta-vista"));
         });
@@ -403,24 +403,24 @@ TEST_F(FinalizacaoOS, CashFormRefusesBadInputBeforeAnyWrite) {
          QStringLiteral("Hora inválida, o horário deve estar no formado 00:00")},
         {"adiantamento acima", "100,01", "60", [](auto&) {}, kAdiantamentoMaior},
         {"produtos acima de 100 %", "0", "60",
-         [](auto& f) { f.edDescontoP->setText(QStringLiteral("100,01 %")); },
+         [](auto& f) { f.edDesconto->setText(QStringLiteral("100,01 %")); },
          QStringLiteral("O valor do desconto nos produtos deve ser de no máximo 100%. Corrija o "
                         "valor do desconto.")},
         {"servicos acima do total", "0", "60",
          [](auto& f) {
-             f.cbDescRPS->setCurrentIndex(0);
-             f.edDescontoS->setText(QStringLiteral("R$ 40,01"));
+             f.cbDescRP2->setCurrentIndex(0);
+             f.edDesconto2->setText(QStringLiteral("R$ 40,01"));
          },
          QStringLiteral("O valor dos descontos nos serviços deve ser menor que o valor total dos "
                         "serviços, corrija o valor total do desconto.")},
         {"acima do maximo", "0", "60",
-         [](auto& f) { f.edDescontoP->setText(QStringLiteral("10,01 %")); },
+         [](auto& f) { f.edDesconto->setText(QStringLiteral("10,01 %")); },
          QStringLiteral("Desconto nos produtos maior que o desconto máximo permitido.")},
         // Services only: R$ 1,00 off no products at all.
         {"reais sem produtos", "0", "0",
          [](auto& f) {
-             f.cbDescRPP->setCurrentIndex(0);
-             f.edDescontoP->setText(QStringLiteral("R$ 1,00"));
+             f.cbDescRP->setCurrentIndex(0);
+             f.edDesconto->setText(QStringLiteral("R$ 1,00"));
          },
          QStringLiteral("O valor dos descontos de produtos deve ser menor que o valor total dos "
                         "produtos, corrija o valor total do desconto.")},
@@ -511,10 +511,10 @@ TEST_F(FinalizacaoOS, ChequeFormProposesWhatTheAdvancesLeave) {
             EXPECT_EQ(cheques(f)->edValorCheque->text(), QStringLiteral("R$ 70,00"));
             // The discounts' total follows each discount, and the proposal what they leave.
             auto* descontos = f.findChild<TEditZk*>(QStringLiteral("edValorTotalDescontos"));
-            digita(f.edDescontoP, "10 %");
+            digita(f.edDesconto, "10 %");
             EXPECT_EQ(descontos->text(), QStringLiteral("R$ 6,00"));
             EXPECT_EQ(cheques(f)->edValorCheque->text(), QStringLiteral("R$ 64,00"));
-            digita(f.edDescontoP, "0,00 %");
+            digita(f.edDesconto, "0,00 %");
             EXPECT_EQ(descontos->text(), QStringLiteral("R$ 0,00"));
             // The customer's credit comes before any test of the cheques: R$ 70,00 left.
             sql(QStringLiteral("UPDATE clientes SET tem_limite_credito = 'S', limite = 69"));
@@ -751,9 +751,9 @@ protected:
                 [&] { finaliza<TelaCartao>(F::Cartao, f); });
     }
     static void semDescontos(TfFinalizaOrdemServicos& f) {
-        for (TComboBoxZk* c : {f.cbDescRPP, f.cbDescRPS}) c->setCurrentIndex(0);
-        digita(f.edDescontoP, "R$ 0,00");
-        digita(f.edDescontoS, "R$ 0,00");
+        for (TComboBoxZk* c : {f.cbDescRP, f.cbDescRP2}) c->setCurrentIndex(0);
+        digita(f.edDesconto, "R$ 0,00");
+        digita(f.edDesconto2, "R$ 0,00");
     }
     qint64 carne = 0;
 };
@@ -770,9 +770,9 @@ TEST_F(PrazoCartaoOS, InstalmentFormFinancesWhatTheAdvancesLeave) {
          "R$ 125,00", "R$ 300,00"},
         {"10 % e R$ 20,00",
          [](auto& f) {
-             f.cbDescRPP->setCurrentIndex(1);
-             digita(f.edDescontoP, "10 %");
-             digita(f.edDescontoS, "R$ 20,00");
+             f.cbDescRP->setCurrentIndex(1);
+             digita(f.edDesconto, "10 %");
+             digita(f.edDesconto2, "R$ 20,00");
              digita(f.Plano->edNumeroParcelas, "2");
          },
          "R$ 270,00", "R$ 110,00", "R$ 270,00"},
@@ -794,7 +794,7 @@ TEST_F(PrazoCartaoOS, InstalmentFormFinancesWhatTheAdvancesLeave) {
         naPrazo("50", [&](TelaPrazo& f) {
             semDescontos(f);
             if (QLatin1String(c.caso) == QLatin1String("10 % e R$ 20,00"))
-                f.cbDescRPS->setCurrentIndex(0);
+                f.cbDescRP2->setCurrentIndex(0);
             c.digita(f);
             EXPECT_EQ(f.edAdiantamento->text(), QStringLiteral("R$ 50,00"));
             EXPECT_EQ(f.edValorTotalComDescontos->text(), QString::fromUtf8(c.comDescontos));
