@@ -345,6 +345,9 @@ void Declara(const FormaDeclarada& d) {
         const qsizetype modulo = dominio::texto(linha.modulo).size();
         if (modulo < 1 || modulo > 5) recusa("com módulo vazio ou maior que 5");
         if (linha.permissao.isEmpty()) recusa("sem permissão");
+        // Else its window has no name or caption, a stored document's foot line stays blank.
+        if (linha.objeto.isEmpty() || linha.janela.isEmpty() || linha.finalizado.isEmpty())
+            recusa("sem nome, título ou texto de finalizado na linha de um tipo");
     }
     if (tiposLidos) recusa("depois que os tipos leram suas formas");
     formas().push_back(d.forma);

@@ -161,7 +161,8 @@ struct FormaDeclarada {
     std::vector<const char*> permissoes;  // "Faturamento->Vendas->Finalizar Venda com Vale"
 };
 // std::logic_error for a form declared twice or too late, a letter the header cannot hold (one
-// character) or a tag the money rows cannot (up to five).
+// character), a tag the money rows cannot (up to five), or a kind's row without the window's
+// name and caption or the text of a document finished in it.
 void Declara(const FormaDeclarada& d);
 // The kind `t` with the rows the declared forms give it after its own; std::logic_error when one
 // repeats a letter of the kind's. Each kind's declaration passes through it once.

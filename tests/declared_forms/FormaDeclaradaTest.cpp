@@ -81,6 +81,7 @@ const bool kDeclarada = [] {
     teste.historico = QStringLiteral("Pedido com vale nº ");
     teste.objeto = QStringLiteral("fFinalizaPedidoVale");
     teste.janela = QStringLiteral("Pedido pago em Vale");
+    teste.finalizado = QStringLiteral("Pedido finalizado com vale");
     pagamento::Declara(
         {.forma = {kVale, "Vale", "btnVale", false, false, pagamento::DaForma(F::AVista).desfaz,
                    finalizacao::TelaVista},
@@ -365,6 +366,16 @@ TEST_F(FormaDeclarada, ADeclarationTheDatabaseCannotHoldIsRefused) {
         pagamento::Declara({.forma = f, .linhas = {{"vendas", r}}, .permissoes = {"X"}});
     };
     EXPECT_THROW(declara(duasLetras), std::logic_error);
+    // A row without the text of a document finished in it, which its view would leave blank.
+    finalizacao::FormaPagamento semTexto = FinalizacaoVenda().forma(kVale);
+    semTexto.letra = QStringLiteral("Y");
+    semTexto.finalizado.clear();
+    try {
+        declara(semTexto);
+        ADD_FAILURE() << "declarada sem texto de finalizado";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("finalizado"), std::string::npos);
+    }
     // Its letter and form are fine; the kinds already read their rows.
     finalizacao::FormaPagamento tarde = FinalizacaoVenda().forma(kVale);
     tarde.letra = QStringLiteral("Y");
