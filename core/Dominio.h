@@ -10,6 +10,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 // The coded values the program stores, each beside its stored text. The texts are the
 // database's and never change; code names the value, the text appears only where a row is
@@ -66,11 +67,6 @@ enum class Modulo {
     PedidoCompraTransferencia,
     PedidoCompra,  // a purchase order's item received (stock)
 };
-
-// The tags whose `id_modulo` is a service order's key: the order's own and its payment forms'.
-inline constexpr Modulo kModulosOrdemServico[] = {
-    Modulo::OrdemServico,       Modulo::OrdemServicoVista,  Modulo::OrdemServicoPrazo,
-    Modulo::OrdemServicoCheque, Modulo::OrdemServicoCartao, Modulo::OrdemServicoDeposito};
 
 // How an entry form is opened. The registers' "Novo"; a sale is "Nova" and goes on as
 // "Continuar"; "Novo_Fora" is a new record asked for by another form (F7); "Menu" is a dialog
@@ -247,6 +243,27 @@ E declara(std::string_view texto) {
     for (const auto& d : declarados<E>()) proximo = std::max(proximo, int(d.first) + 1);
     declarados<E>().emplace_back(E(proximo), std::string(texto));
     return E(proximo);
+}
+
+// The header table whose key `id_modulo` holds under a tag declared past the program's own (a
+// declared payment form's row of that kind): what reads a row back to its document asks it.
+inline std::deque<std::pair<Modulo, std::string>>& tabelasDeclaradas() {
+    static std::deque<std::pair<Modulo, std::string>> t;
+    return t;
+}
+inline void declaraTabela(Modulo m, std::string_view tabela) {
+    tabelasDeclaradas().emplace_back(m, std::string(tabela));
+}
+
+// The tags whose `id_modulo` is a service order's key: the order's own, its payment forms' and
+// those declared for its table.
+inline std::vector<Modulo> modulosOrdemServico() {
+    std::vector<Modulo> m = {Modulo::OrdemServico,       Modulo::OrdemServicoVista,
+                             Modulo::OrdemServicoPrazo,  Modulo::OrdemServicoCheque,
+                             Modulo::OrdemServicoCartao, Modulo::OrdemServicoDeposito};
+    for (const auto& [modulo, tabela] : tabelasDeclaradas())
+        if (tabela == "ordens_servicos") m.push_back(modulo);
+    return m;
 }
 
 // The value a stored text names; any other text throws CodigoDesconhecido.

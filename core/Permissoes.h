@@ -31,3 +31,6 @@ std::span<const CodigoPermissao> CodigosPermissao();
 // A code added while the program starts (a payment form declared beside the program's own),
 // kept in code order; std::logic_error for a code the table has.
 void DeclaraCodigoPermissao(const std::string& codigo, const char* modulo);
+// Those codes alone, in code order. No upgrade step need bring them: a profile made before one
+// was declared may have no row of it until the administrator grants it.
+std::span<const CodigoPermissao> CodigosPermissaoDeclarados();

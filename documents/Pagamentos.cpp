@@ -352,6 +352,7 @@ void Declara(const FormaDeclarada& d) {
     if (tiposLidos) recusa("depois que os tipos leram suas formas");
     formas().push_back(d.forma);
     declaradas().push_back(d);
+    for (const auto& [tabela, linha] : d.linhas) dominio::declaraTabela(linha.modulo, tabela);
     for (size_t i = 0; i < d.linhas.size(); ++i)
         DeclaraCodigoPermissao(d.linhas[i].second.permissao.toStdString(), d.permissoes[i]);
 }

@@ -154,7 +154,9 @@ const Forma& DaForma(dominio::FormaPagamentoVenda f);
 // value of `dominio::declara`; its writer is its screen's), and each kind's row in the kind's own
 // words (its letter, captions, tag, permission), by the kind's header table ("vendas"). A kind
 // it gives no row does not offer it. Its permission codes join `CodigosPermissao()`, worded by
-// `permissoes` in the rows' order; a database already made grants them through an upgrade step.
+// `permissoes` in the rows' order; on a database already made an upgrade step grants them to every
+// profile, or the permission screen lists them denied until the administrator grants them. Each
+// row's tag is tied to its kind's table (`dominio::declaraTabela`).
 struct FormaDeclarada {
     Forma forma;
     std::vector<std::pair<const char*, finalizacao::FormaPagamento>> linhas;

@@ -420,9 +420,9 @@ QHash<qint64, qint64> TDmClientes::RetornaIdsClientesPorModulo(const QString& mo
         }
         return clientes;
     }
-    const bool ordem = std::any_of(std::begin(dominio::kModulosOrdemServico),
-                                   std::end(dominio::kModulosOrdemServico),
-                                   [&](dominio::Modulo m) { return dominio::texto(m) == modulo; });
+    const bool ordem = std::ranges::any_of(dominio::modulosOrdemServico(), [&](dominio::Modulo m) {
+        return dominio::texto(m) == modulo;
+    });
     const char* sql =
         ordem                ? "SELECT id_ordem_servicos, id_cliente FROM ordens_servicos WHERE "
                                "id_ordem_servicos IN (%1)"

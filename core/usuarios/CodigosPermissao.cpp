@@ -336,18 +336,32 @@ std::vector<CodigoPermissao>& todos() {
     return t;
 }
 
+std::vector<CodigoPermissao>& declarados() {
+    static std::vector<CodigoPermissao> d;
+    return d;
+}
+
+void insereEmOrdem(std::vector<CodigoPermissao>& t, const CodigoPermissao& c) {
+    t.insert(std::ranges::find_if(
+                 t, [&](const CodigoPermissao& x) { return std::strcmp(x.codigo, c.codigo) > 0; }),
+             c);
+}
+
 }  // namespace
 
 std::span<const CodigoPermissao> CodigosPermissao() {
     return todos();
 }
 
+std::span<const CodigoPermissao> CodigosPermissaoDeclarados() {
+    return declarados();
+}
+
 void DeclaraCodigoPermissao(const std::string& codigo, const char* modulo) {
-    static std::deque<std::string> nomes;  // the table holds their characters
-    std::vector<CodigoPermissao>& t = todos();
-    const auto depois = std::ranges::find_if(
-        t, [&](const CodigoPermissao& c) { return std::strcmp(c.codigo, codigo.c_str()) >= 0; });
-    if (depois != t.end() && codigo == depois->codigo)
+    static std::deque<std::string> nomes;  // the tables hold their characters
+    if (std::ranges::any_of(todos(), [&](const CodigoPermissao& c) { return codigo == c.codigo; }))
         throw std::logic_error("permissão repetida: " + codigo);
-    t.insert(depois, {nomes.emplace_back(codigo).c_str(), modulo});
+    const CodigoPermissao c{nomes.emplace_back(codigo).c_str(), modulo};
+    insereEmOrdem(todos(), c);
+    insereEmOrdem(declarados(), c);
 }

@@ -1,7 +1,11 @@
 #include "core/usuarios/DataModulePermissoes.h"
 
+#include <QSet>
+
 #include "core/Permissoes.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 using T = db::Value::Type;
 
@@ -30,6 +34,47 @@ TdmPermissoes::TdmPermissoes(QObject* parent)
     CdsPerfis->setCommandText(
         QStringLiteral("SELECT * FROM perfis WHERE id_perfil <> 1 ORDER BY descricao"));
     CdsPerfis->setKeyFields({QStringLiteral("ID_PERFIL")});
+}
+
+void TdmPermissoes::AbrePermissoes(qint64 idPerfil) {
+    db::DataSet& ds = *CdsPermissoes;
+    ds.close();
+    ds.clearParams();
+    ds.setParam(QStringLiteral("id_perfil"), idPerfil);
+    ds.open();
+    if (CodigosPermissaoDeclarados().empty()) return;
+    ds.fetchAll();
+    QSet<QString> tem;
+    for (int r = 0, n = ds.recordCount(); r < n; ++r)
+        tem << ds.rowAt(r)[QStringLiteral("CODIGO_MODULO")].toString();
+    bool faltou = false;
+    for (const CodigoPermissao& c : CodigosPermissaoDeclarados()) {
+        if (tem.contains(QLatin1String(c.codigo))) continue;
+        ds.appendInMemory({{QStringLiteral("ID_PERFIL"), idPerfil},
+                           {QStringLiteral("CODIGO_MODULO"), QString::fromLatin1(c.codigo)},
+                           {QStringLiteral("MODULO"), QString::fromUtf8(c.modulo)}});
+        faltou = true;
+    }
+    if (faltou) ds.sortBy(QStringLiteral("CODIGO_MODULO"));
+    ds.first();
+}
+
+void TdmPermissoes::ConcedeCodigoSemLinha(int idPerfil, const QString& codigo,
+                                          const QString& modulo) {
+    db::Transaction t;
+    // The profile's row held until the commit: two administrators granting it at once would
+    // leave two rows. A profile deleted meanwhile gets none.
+    db::Query perfil(
+        QStringLiteral("SELECT id_perfil FROM perfis WHERE id_perfil = :id_perfil WITH LOCK"));
+    perfil.bind(QStringLiteral("id_perfil"), idPerfil);
+    if (perfil.scalar().isNull()) return;
+    db::Query q(
+        QStringLiteral("SELECT COUNT(*) FROM permissoes_perfis WHERE id_perfil = :id_perfil"
+                       " AND codigo_modulo = :codigo_modulo"));
+    q.bind(QStringLiteral("id_perfil"), idPerfil);
+    q.bind(QStringLiteral("codigo_modulo"), codigo);
+    if (q.scalar().toInt() == 0) InsertPermissaoPerfil(idPerfil, codigo, modulo);
+    t.commit();
 }
 
 bool TdmPermissoes::TemPermissao(const QString& codigoModulo, bool mostraMensagem) {

@@ -19,6 +19,12 @@ public:
     // The rows of the profile in the parameter id_perfil, by code (two rows of one code by key),
     // with PERMISSAO_SN: "SIM" for a row that holds its granted seal, "NÃO" for any other.
     db::DataSet* CdsPermissoes;
+    // Opens CdsPermissoes for the profile with, in code order, a row without key, denied, for
+    // each declared code the profile has none of (a database made before the code was declared).
+    void AbrePermissoes(qint64 idPerfil);
+    // Grants the profile a code it has no row of, in its own transaction; nothing when another
+    // workstation gave it one meanwhile. Database errors reach the caller.
+    static void ConcedeCodigoSemLinha(int idPerfil, const QString& codigo, const QString& modulo);
     // Every profile but the administrator, by description.
     db::DataSet* CdsPerfis;
 };

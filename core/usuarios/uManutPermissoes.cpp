@@ -72,11 +72,7 @@ void TfManutPermissoes::formShow() {
 }
 
 void TfManutPermissoes::AtualizaCdsPermissoes() {
-    db::DataSet& ds = *dmPermissoes().CdsPermissoes;
-    ds.close();
-    ds.clearParams();
-    ds.setParam(QStringLiteral("id_perfil"), cbPerfis->currentKey());
-    ds.open();
+    dmPermissoes().AbrePermissoes(cbPerfis->currentKey());
 }
 
 void TfManutPermissoes::cbPerfisExit() {
@@ -93,6 +89,16 @@ void TfManutPermissoes::btnAlterarClick() {
         ds.field(QStringLiteral("PERMISSAO_SN")).asString() != QLatin1String("SIM");
     const QString selo = SeloPermissao(id, perfil, conceder);
     try {
+        // A declared code the profile has no row of yet: granting writes its row.
+        if (ds.field(QStringLiteral("ID_PERMISSAO_PERFIL")).isNull()) {
+            const QString codigo = ds.field(QStringLiteral("CODIGO_MODULO")).asString();
+            TdmPermissoes::ConcedeCodigoSemLinha(perfil, codigo,
+                                                 ds.field(QStringLiteral("MODULO")).asString());
+            Alterou = true;
+            AtualizaCdsPermissoes();
+            ds.locate(QStringLiteral("CODIGO_MODULO"), codigo);
+            return;
+        }
         db::Query q(
             QStringLiteral("UPDATE permissoes_perfis SET permissao = :permissao"
                            " WHERE id_permissao_perfil = :id_permissao_perfil"));

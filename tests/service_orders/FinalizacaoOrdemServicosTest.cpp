@@ -236,10 +236,9 @@ TEST_F(FinalizacaoOS, WritersChargeWhatTheAdvancesLeaveOnTheFinishingDay) {
 // Whatever the order's payment forms tag their rows with leads back to the order's customer
 // (the register's card and receipt lookups read the order by these tags).
 TEST(TagsOrdemServicos, EveryPaymentFormTagIsAnOrderTag) {
+    const std::vector<dominio::Modulo> tags = dominio::modulosOrdemServico();
     for (const finalizacao::FormaPagamento& f : FinalizacaoOrdemServicos().formas)
-        EXPECT_TRUE(std::ranges::find(dominio::kModulosOrdemServico, f.modulo) !=
-                    std::end(dominio::kModulosOrdemServico))
-            << f.letra.toStdString();
+        EXPECT_TRUE(std::ranges::find(tags, f.modulo) != tags.end()) << f.letra.toStdString();
 }
 
 TEST(DescontoMaximo, ASideIsMeasuredOnItsOwnTotalAndAnEmptySideTakesNoReais) {
