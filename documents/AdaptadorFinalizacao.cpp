@@ -10,11 +10,13 @@ void AdaptadorFinalizacao::gravaCheques(const BlocoCheques& bloco, db::Currency 
     const auto* recebidos = qobject_cast<const BlocoChequesRecebidos*>(&bloco);
     if (!recebidos) throw std::logic_error("cheques emitidos sem gravador do tipo");
     const pagamento::VistaPedido v = pedido();
-    pagamento::GravaCheque(tipo(),
-                           {v.idDocumento, v.total, v.desconto, entrada, recebidos->cheques()}, c,
-                           complemento());
+    pagamento::GravaCheque(
+        tipo(), {v.idDocumento, v.total, v.desconto, entrada, recebidos->cheques(), linha().forma},
+        c, complemento());
 }
 
 void AdaptadorFinalizacao::gravaPrazo(const pagamento::PrazoPedido& plano, db::Connection& c) {
-    pagamento::GravaPrazo(tipo(), plano, c, complemento());
+    pagamento::PrazoPedido p = plano;
+    p.forma = linha().forma;
+    pagamento::GravaPrazo(tipo(), p, c, complemento());
 }

@@ -46,6 +46,8 @@ public:
 
     // ---- What every kind gives.
     virtual const finalizacao::Tipo& tipo() const = 0;
+    // The payment form's row of the kind (given by the window).
+    virtual const finalizacao::FormaPagamento& linha() const = 0;
     // The document shown, editable or, when consulted, read-only; false when the form closes
     // itself.
     virtual bool mostra() = 0;

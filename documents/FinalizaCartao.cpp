@@ -93,8 +93,10 @@ void TfFinalizaCartao::confirma() {
         return;
     }
     const pagamento::VistaPedido v = tela.pedido();
-    pagamento::CartaoPedido d{
-        .idDocumento = v.idDocumento, .total = v.total, .desconto = v.desconto};
+    pagamento::CartaoPedido d{.idDocumento = v.idDocumento,
+                              .total = v.total,
+                              .desconto = v.desconto,
+                              .forma = tela.linha().forma};
     Cartao->dados(d, tela.adiantado());
     const db::Currency totalJuros = TfFinalizaDocumento::reais(edValorTotalDescontoJuros);
     const finalizacao::Complemento extra = tela.complemento();

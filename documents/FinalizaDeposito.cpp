@@ -43,7 +43,8 @@ void TfFinalizaDeposito::confirma() {
         .desconto = v.desconto,
         .data = edDataDeposito ? edDataDeposito->dataDigitada() : v.fatura.data,
         .idConta = deposito->conta(),
-        .fatura = v.fatura};
+        .fatura = v.fatura,
+        .forma = tela.linha().forma};
     const finalizacao::Complemento extra = tela.complemento();
     tela.conclui([&](db::Connection& c) {
         if (!dados.data.isValid()) throw core::Recusa(QStringLiteral("Data do depósito inválida."));

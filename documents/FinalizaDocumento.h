@@ -153,7 +153,7 @@ public:
     virtual void edDesconto2Exit();
 
     // ---- What the payment forms use.
-    const finalizacao::FormaPagamento& linha() const { return linha_; }
+    const finalizacao::FormaPagamento& linha() const override { return linha_; }
     const Palavras& palavras() const { return palavras_; }
     PalavrasCheque palavrasCheque() const;
     // The totals (none out of range), then `limites`.

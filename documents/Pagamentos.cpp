@@ -84,7 +84,7 @@ void GravaComoVista(F qual, const finalizacao::Tipo& t, const VistaPedido& dados
 
 void GravaDeposito(const finalizacao::Tipo& t, const DepositoPedido& dados, db::Connection& c,
                    const finalizacao::Complemento& extra) {
-    const finalizacao::FormaPagamento& forma = t.forma(F::Deposito);
+    const finalizacao::FormaPagamento& forma = t.forma(dados.forma);
     finalizacao::Pedido p = pedido(dados, forma, extra);
     p.gravaPagamento = [&t, &dados, &forma](const finalizacao::Documento& v, db::Connection& c) {
         if (semResto(t, v)) return;
@@ -107,7 +107,7 @@ void GravaDeposito(const finalizacao::Tipo& t, const DepositoPedido& dados, db::
 
 void GravaPrazo(const finalizacao::Tipo& t, const PrazoPedido& dados, db::Connection& c,
                 const finalizacao::Complemento& extra) {
-    const finalizacao::FormaPagamento& forma = t.forma(F::APrazo);
+    const finalizacao::FormaPagamento& forma = t.forma(dados.forma);
     const dominio::Modulo modulo = forma.modulo;
     const int n = int(dados.parcelas.size());
     if (n < 1) throw core::Recusa(QStringLiteral("Nenhuma parcela gerada."));
@@ -161,7 +161,7 @@ void GravaPrazo(const finalizacao::Tipo& t, const PrazoPedido& dados, db::Connec
 
 void GravaCheque(const finalizacao::Tipo& t, const ChequePedido& dados, db::Connection& c,
                  const finalizacao::Complemento& extra) {
-    const finalizacao::FormaPagamento& forma = t.forma(F::Cheque);
+    const finalizacao::FormaPagamento& forma = t.forma(dados.forma);
     const dominio::Modulo modulo = forma.modulo;
     finalizacao::Pedido p = pedido(dados, forma, extra);
     p.comissaoRepartida = true;
@@ -202,7 +202,7 @@ void GravaCheque(const finalizacao::Tipo& t, const ChequePedido& dados, db::Conn
 
 void GravaCartao(const finalizacao::Tipo& t, const CartaoPedido& dados, db::Connection& c,
                  const finalizacao::Complemento& extra) {
-    const finalizacao::FormaPagamento& forma = t.forma(F::Cartao);
+    const finalizacao::FormaPagamento& forma = t.forma(dados.forma);
     const dominio::Modulo modulo = forma.modulo;
     if (dados.numeroParcelas < 1)
         throw core::Recusa(QStringLiteral("O número de parcelas deve ser maior que 0."));

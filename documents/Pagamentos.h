@@ -64,6 +64,8 @@ struct DepositoPedido {
     QDate data;
     qint64 idConta = 0;
     Fatura fatura;
+    // The form written: its row's letter and tags (a form declared with this one's screen).
+    dominio::FormaPagamentoVenda forma = dominio::FormaPagamentoVenda::Deposito;
 };
 void GravaDeposito(const finalizacao::Tipo& t, const DepositoPedido& dados, db::Connection& c,
                    const finalizacao::Complemento& extra = {});
@@ -86,6 +88,7 @@ struct PrazoPedido {
     db::Currency juros;  // percentage per instalment
     qint64 idGrupoContasReceber = 0, idSubgrupoContasReceber = 0;
     std::vector<Parcela> parcelas;
+    dominio::FormaPagamentoVenda forma = dominio::FormaPagamentoVenda::APrazo;
 };
 void GravaPrazo(const finalizacao::Tipo& t, const PrazoPedido& dados, db::Connection& c,
                 const finalizacao::Complemento& extra = {});
@@ -99,6 +102,7 @@ struct ChequePedido {
     finalizacao::Desconto desconto;
     db::Currency entrada;
     std::vector<ChequeRecebido> cheques;
+    dominio::FormaPagamentoVenda forma = dominio::FormaPagamentoVenda::Cheque;
 };
 void GravaCheque(const finalizacao::Tipo& t, const ChequePedido& dados, db::Connection& c,
                  const finalizacao::Complemento& extra = {});
@@ -113,6 +117,7 @@ struct CartaoPedido {
     db::Currency juros;       // the interest typed, a percentage
     db::Currency entrada;     // the down payment
     db::Currency valorTotal;  // the total with discount and interest shown, less any advances
+    dominio::FormaPagamentoVenda forma = dominio::FormaPagamentoVenda::Cartao;
 };
 void GravaCartao(const finalizacao::Tipo& t, const CartaoPedido& dados, db::Connection& c,
                  const finalizacao::Complemento& extra = {});

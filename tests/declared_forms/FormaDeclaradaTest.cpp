@@ -351,6 +351,56 @@ TEST_F(FormaDeclarada, APurchaseWithoutSupplierIsToldWhyTheNewFormIsRefused) {
                                          "fornecedor esteja cadastrado.")});
 }
 
+// A form declared with the deposit's or the instalments' screen writes through their writers,
+// which store its own letter and tag the money rows with its own, not the built-in form's.
+TEST_F(FormaDeclarada, TheSharedWritersWriteUnderTheRowOfTheFormTheyAreGiven) {
+    using Grava = std::function<void(qint64 id, db::Connection & c)>;
+    const struct {
+        const char* nome;
+        const char* linhas;  // the money rows' table
+        Grava grava;
+    } casos[] = {{"deposito", "lancamentos_contas",
+                  [](qint64 id, db::Connection& c) {
+                      pagamento::GravaDeposito(FinalizacaoVenda(),
+                                               {.idDocumento = id,
+                                                .total = R("100"),
+                                                .data = QDate::currentDate(),
+                                                .idConta = 1,
+                                                .forma = kVale},
+                                               c);
+                  }},
+                 {"prazo", "contas_receber", [](qint64 id, db::Connection& c) {
+                      pagamento::GravaPrazo(
+                          FinalizacaoVenda(),
+                          {.idDocumento = id,
+                           .total = R("100"),
+                           .valorTotalJuros = R("100"),
+                           .dias = 30,
+                           .parcelas = {{QDate::currentDate().addDays(30), R("100")}},
+                           .forma = kVale},
+                          c);
+                  }}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        documentoAberto(Tipo::Venda);
+        const qint64 id = escalar(QStringLiteral("SELECT MAX(id_venda) FROM vendas")).toInt();
+        db::Transaction t;
+        caso.grava(id, t.connection());
+        t.commit();
+        EXPECT_EQ(
+            escalar(
+                QStringLiteral("SELECT forma_pagamento FROM vendas WHERE id_venda = %1").arg(id))
+                .toString(),
+            QStringLiteral("Z"));
+        EXPECT_EQ(escalar(QStringLiteral("SELECT LIST(DISTINCT modulo) FROM %1 WHERE id_modulo "
+                                         "= %2")
+                              .arg(QLatin1String(caso.linhas))
+                              .arg(id))
+                      .toString(),
+                  QStringLiteral("VVALE"));
+    }
+}
+
 // A declaration the database could not store, or made after the kinds read their rows, is
 // refused before anything is written.
 TEST_F(FormaDeclarada, ADeclarationTheDatabaseCannotHoldIsRefused) {
