@@ -51,7 +51,7 @@ finalizacao::Desconto le(const TComboBoxZk* combo, const TEditZk* e) {
 TfFinalizaDocumento::TfFinalizaDocumento(QWidget* parent, const finalizacao::FormaPagamento& forma,
                                          const Palavras& palavras)
     : ui::FormBase(parent), falhas_(palavras.falhas), linha_(forma), palavras_(palavras) {
-    const Totais& totais = totais_;
+    const Totais& totais = palavras.totais;
     setObjectName(forma.objeto);
     intitula(false);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -95,7 +95,7 @@ TfFinalizaDocumento::TfFinalizaDocumento(QWidget* parent, const finalizacao::For
             linha(new TLabelZk(l.rotuloLiquido, this), edLiquidoLado[size_t(i)]);
         }
         connect(cbDescRP2, &QComboBox::currentIndexChanged, this, [this] {
-            trocaUnidade(cbDescRP2, lbDesconto2, edDesconto2, totais_.lados->at(1).rotulos,
+            trocaUnidade(cbDescRP2, lbDesconto2, edDesconto2, palavras_.totais.lados->at(1).rotulos,
                          cbDescRP2->currentIndex() == 1);
             CalculaValorTotal();
         });
@@ -238,14 +238,17 @@ TfFinalizaDocumento::Campos TfFinalizaDocumento::camposDesconto(int lado) const 
 void TfFinalizaDocumento::reinicia() {
     for (TEditZk* e : {edValorTotal, edDesconto, edValorTotalComDescontos})
         e->setText(QStringLiteral("R$ 0,00"));
-    if (totais_.lados) {
+    if (palavras_.totais.lados) {
         for (TEditZk* e :
              {edTotalLado[0], edTotalLado[1], edLiquidoLado[0], edLiquidoLado[1], edDesconto2})
             e->setText(QStringLiteral("R$ 0,00"));
-        trocaUnidade(cbDescRP2, lbDesconto2, edDesconto2, totais_.lados->at(1).rotulos, false);
+        trocaUnidade(cbDescRP2, lbDesconto2, edDesconto2, palavras_.totais.lados->at(1).rotulos,
+                     false);
     }
     trocaUnidade(cbDescRP, lbDesconto, edDesconto,
-                 totais_.lados ? totais_.lados->at(0).rotulos : totais_.rotulosDesconto, false);
+                 palavras_.totais.lados ? palavras_.totais.lados->at(0).rotulos
+                                        : palavras_.totais.rotulosDesconto,
+                 false);
     if (edAcrescimo) {
         edAcrescimo->setText(QStringLiteral("R$ 0,00"));
         trocaUnidade(cbAcreRP, lbAcrescimo, edAcrescimo, kAcrescimo, false);
@@ -266,7 +269,7 @@ finalizacao::Desconto TfFinalizaDocumento::acrescimo() const {
 }
 
 Currency TfFinalizaDocumento::totalLado(int lado) const {
-    if (!totais_.lados) return total();
+    if (!palavras_.totais.lados) return total();
     return core::ConverteTextoMoeda(edTotalLado[size_t(lado)]->text());
 }
 
@@ -276,7 +279,7 @@ finalizacao::Desconto TfFinalizaDocumento::descontoLado(int lado) const {
 }
 
 finalizacao::Segundo TfFinalizaDocumento::segundo() const {
-    if (!totais_.lados) return {};
+    if (!palavras_.totais.lados) return {};
     return {totalLado(1), descontoLado(1)};
 }
 
@@ -309,7 +312,8 @@ void TfFinalizaDocumento::mostraDesconto(int lado, const QString& unidade, Curre
     const Campos c = camposDesconto(lado);
     c.edit->setText(numero(valor));
     trocaUnidade(c.combo, c.rotulo, c.edit,
-                 totais_.lados ? totais_.lados->at(size_t(lado)).rotulos : totais_.rotulosDesconto,
+                 palavras_.totais.lados ? palavras_.totais.lados->at(size_t(lado)).rotulos
+                                        : palavras_.totais.rotulosDesconto,
                  unidade == QLatin1String("P"));
 }
 
@@ -335,7 +339,8 @@ void TfFinalizaDocumento::totaisEditaveis(bool sim) {
 
 void TfFinalizaDocumento::cbDescRPChange() {
     trocaUnidade(cbDescRP, lbDesconto, edDesconto,
-                 totais_.lados ? totais_.lados->at(0).rotulos : totais_.rotulosDesconto,
+                 palavras_.totais.lados ? palavras_.totais.lados->at(0).rotulos
+                                        : palavras_.totais.rotulosDesconto,
                  cbDescRP->currentIndex() == 1);
     CalculaValorTotal();
 }
@@ -364,7 +369,7 @@ bool TfFinalizaDocumento::recusaSemValor() {
 }
 
 bool TfFinalizaDocumento::limites() {
-    return checaMaximo(0) && (!totais_.lados || checaMaximo(1));
+    return checaMaximo(0) && (!palavras_.totais.lados || checaMaximo(1));
 }
 
 bool TfFinalizaDocumento::confereFaixa(TEditZk* e, const finalizacao::Desconto& d, Currency limite,
@@ -385,10 +390,10 @@ bool TfFinalizaDocumento::confereFaixa(TEditZk* e, const finalizacao::Desconto& 
 }
 
 bool TfFinalizaDocumento::CalculaValorTotal() {
-    if (totais_.lados) {
+    if (palavras_.totais.lados) {
         Currency soma;
         for (int i = 0; i < 2; ++i) {
-            const Lado& l = totais_.lados->at(size_t(i));
+            const Lado& l = palavras_.totais.lados->at(size_t(i));
             const finalizacao::Desconto d = descontoLado(i);
             if (!confereFaixa(camposDesconto(i).edit, d, totalLado(i), l.acima100, l.acimaTotal))
                 return false;
@@ -402,12 +407,13 @@ bool TfFinalizaDocumento::CalculaValorTotal() {
         return true;
     }
     const finalizacao::Desconto d = desconto();
-    const Currency limite =
-        totais_.descontoAteAcrescimo ? finalizacao::Liquido(total(), {}, acrescimo()) : total();
+    const Currency limite = palavras_.totais.descontoAteAcrescimo
+                                ? finalizacao::Liquido(total(), {}, acrescimo())
+                                : total();
     if (!confereFaixa(edDesconto, d, limite,
                       QStringLiteral("O valor do desconto deve ser de no máximo 100%. Corrija o "
                                      "valor do desconto."),
-                      totais_.descontoMaior))
+                      palavras_.totais.descontoMaior))
         return false;
     edValorTotalComDescontos->setText(
         textoMoeda(finalizacao::Liquido(total(), d, acrescimo()) - abatimento()));
@@ -549,7 +555,7 @@ void TfFinalizaDocumento::mostraGuardados() {
         return palavras_.porcentagemSemUnidade ? QStringLiteral("P") : QStringLiteral("R");
     };
     mostraDesconto(0, unidade(t.unidadeDesconto), guardado(r, t.valorDesconto).toCurrency());
-    if (t.segundoDesconto && totais_.lados)
+    if (t.segundoDesconto && palavras_.totais.lados)
         mostraDesconto(1, unidade(t.segundoDesconto->unidade),
                        guardado(r, t.segundoDesconto->valor).toCurrency());
     if (t.acrescimo)
@@ -584,14 +590,14 @@ void TfFinalizaDocumento::concluida(const std::function<void(db::DataSet&)>& pro
     const pagamento::VistaPedido v = pedido();
     const finalizacao::Desconto d = desconto(), a = acrescimo();
     Currency liquido = finalizacao::Liquido(totalLado(0), d, a);
-    if (totais_.lados) liquido += finalizacao::Liquido(totalLado(1), descontoLado(1));
+    if (palavras_.totais.lados) liquido += finalizacao::Liquido(totalLado(1), descontoLado(1));
     doc_->espelha([&](db::DataSet& ds) {
         auto poe = [&ds](const core::NomeSql& coluna, const db::Value& valor) {
             ds.setValue(coluna.texto().toUpper(), valor);
         };
         poe(t.unidadeDesconto, d.unidade);
         poe(t.valorDesconto, d.valor);
-        if (t.segundoDesconto && totais_.lados) {
+        if (t.segundoDesconto && palavras_.totais.lados) {
             const finalizacao::Desconto s = descontoLado(1);
             poe(t.segundoDesconto->unidade, s.unidade);
             poe(t.segundoDesconto->valor, s.valor);

@@ -265,7 +265,6 @@ protected:
 private:
     const finalizacao::FormaPagamento linha_;
     const Palavras palavras_;
-    const Totais& totais_ = palavras_.totais;
     documento::Tela* doc_ = nullptr;
     FormaNaTela* forma_ = nullptr;
     void falhou(const std::exception& e);  // logged, then worded as `falhas_` says

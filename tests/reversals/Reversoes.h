@@ -208,23 +208,30 @@ protected:
         ASSERT_TRUE(dialogos.texts().contains(QStringLiteral("Lançamentos recebidos com sucesso.")))
             << dialogos.lastText().toStdString();
     }
+    // On a list of instalments, instalment `id` (`chave` of `contas`) chosen, and its newest row
+    // of `historico` (key `chaveHistorico`) deleted on the window `botao` opens.
+    void excluiUltimo(db::DataSet& contas, const char* chave, int id, const char* historico,
+                      const char* chaveHistorico, finance::TfExclusaoHistorico& e,
+                      QAbstractButton* botao) {
+        const qint64 ultimo = escalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = %4")
+                                          .arg(QLatin1String(chaveHistorico),
+                                               QLatin1String(historico), QLatin1String(chave))
+                                          .arg(id))
+                                  .toInt();
+        ASSERT_TRUE(contas.locate(QString::fromLatin1(chave).toUpper(), id));
+        dialogos.onModal([&](QDialog&) {
+            EXPECT_TRUE(e.dados->locate(QString::fromLatin1(chaveHistorico).toUpper(), ultimo));
+            e.btnExcluir->click();
+            e.btnFechar->click();
+        });
+        botao->click();
+    }
     // "Excluir Recebimentos" of instalment `id`, its newest receipt chosen; the last message.
     QString excluiRecebimento(int id) {
-        const qint64 r =
-            escalar(QStringLiteral("SELECT MAX(id_recebimento_conta_receber) FROM "
-                                   "recebimentos_contas_receber WHERE id_conta_receber = %1")
-                        .arg(id))
-                .toInt();
         naReceber([&](TfManutContasReceber& f) {
-            ASSERT_TRUE(
-                DmContasReceber().CdsContasReceber->locate(QStringLiteral("ID_CONTA_RECEBER"), id));
-            dialogos.onModal([&](QDialog&) {
-                finance::TfExclusaoHistorico& e = *f.exclusaoRecebimentos;
-                EXPECT_TRUE(e.dados->locate(QStringLiteral("ID_RECEBIMENTO_CONTA_RECEBER"), r));
-                e.btnExcluir->click();
-                e.btnFechar->click();
-            });
-            f.btnExcluirRecebimentos->click();
+            excluiUltimo(*DmContasReceber().CdsContasReceber, "id_conta_receber", id,
+                         "recebimentos_contas_receber", "id_recebimento_conta_receber",
+                         *f.exclusaoRecebimentos, f.btnExcluirRecebimentos);
         });
         return dialogos.lastText();
     }
@@ -295,20 +302,10 @@ protected:
     }
     // "Excluir um Pagamento" of payable `id`, its newest payment chosen; the last message.
     QString excluiPagamento(int id) {
-        const qint64 p = escalar(QStringLiteral("SELECT MAX(id_pagamento_conta_pagar) FROM "
-                                                "pagamentos_contas_pagar WHERE id_conta_pagar = %1")
-                                     .arg(id))
-                             .toInt();
         naPagar([&](TfManutContasPagar& f) {
-            ASSERT_TRUE(
-                DmContasPagar().CdsContasPagar->locate(QStringLiteral("ID_CONTA_PAGAR"), id));
-            dialogos.onModal([&](QDialog&) {
-                finance::TfExclusaoHistorico& e = *f.exclusaoPagamentos;
-                EXPECT_TRUE(e.dados->locate(QStringLiteral("ID_PAGAMENTO_CONTA_PAGAR"), p));
-                e.btnExcluir->click();
-                e.btnFechar->click();
-            });
-            f.btnExcluirPagamento->click();
+            excluiUltimo(*DmContasPagar().CdsContasPagar, "id_conta_pagar", id,
+                         "pagamentos_contas_pagar", "id_pagamento_conta_pagar",
+                         *f.exclusaoPagamentos, f.btnExcluirPagamento);
         });
         return dialogos.lastText();
     }
