@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <algorithm>
+#include <utility>
 
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
@@ -446,6 +447,14 @@ void BlocoPrazo::btnNSubgrupoClick() {
 
 bool BlocoPrazo::gera(Currency liquido, Currency adiantamento, const QDate& inicio,
                       const QString& documento) {
+    // An empty spacing or grace would silently mean "due today".
+    for (auto [e, rotulo] : {std::pair{edDias, lbDias->text()},
+                             {edCarencia, QStringLiteral("Carência de Dias p/Pagto 1ªParcela")}})
+        if (e->text().trimmed().isEmpty()) {
+            ExibeMensagem(QStringLiteral("Preencha o campo \"%1\".").arg(rotulo));
+            e->setFocus();
+            return false;
+        }
     const int n = numero();
     if (n < 1) {
         ExibeMensagem(QStringLiteral("O número de parcelas deve ser maior ou igual a 1."));

@@ -1,9 +1,11 @@
 #include "documents/FinalizaDocumento.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "core/controls/LabelZk.h"
 #include "core/usuarios/Log.h"
 #include "documents/BlocoCheques.h"
+#include "documents/BlocoFatura.h"
 #include "documents/Descontos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -133,6 +136,10 @@ TfFinalizaDocumento::TfFinalizaDocumento(QWidget* parent, const finalizacao::For
     connect(edDesconto, &TEditZk::exited, this, [this] { edDescontoExit(); });
     connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+    // Wide enough for either caption in the title bar, with its buttons.
+    const QFontMetrics m(font());
+    setMinimumWidth(
+        std::max(m.horizontalAdvance(forma.janela), m.horizontalAdvance(forma.consulta)) + 160);
 }
 
 void TfFinalizaDocumento::intitula(bool consulta) {
@@ -489,7 +496,7 @@ bool TfFinalizaDocumento::eventFilter(QObject* watched, QEvent* e) {
 
 bool TfFinalizaDocumento::conclui(const std::function<void(db::Connection&)>& escreve,
                                   const std::function<void(db::DataSet&)>& proprio) {
-    if (!antesDeGravar()) return false;
+    if ((Fatura && !Fatura->data()) || !antesDeGravar()) return false;
     if (!grava([&](db::Connection& c) {
             escreve(c);
             // The log line commits with the finishing, or not at all; with the code as stored.
@@ -532,6 +539,14 @@ db::Value guardado(db::DataSet* r, const core::NomeSql& coluna) {
 
 }  // namespace
 
+bool TfFinalizaDocumento::consultando() const {
+    if (!doc_) return false;
+    if (doc_->consultando()) return true;
+    const documento::Definicao* d = tipo().documento;
+    return d && d->colunaFaturado &&
+           !guardado(doc_->registro(), *d->colunaFaturado).toString().trimmed().isEmpty();
+}
+
 qint64 TfFinalizaDocumento::idCliente() const {
     // A supplier has no credit to check.
     if (tipo().fornecedor || !doc_) return 0;
@@ -539,11 +554,16 @@ qint64 TfFinalizaDocumento::idCliente() const {
 }
 
 QString TfFinalizaDocumento::codigoPrazo() const {
+    if (Fatura) return Fatura->documento();
     return doc_ ? doc_->codigo().trimmed() : QString::number(pedido().idDocumento);
 }
 
 void TfFinalizaDocumento::imprimeCarne(qint64 id) {
     if (doc_) doc_->imprimeCarne(id);
+}
+
+std::optional<QDate> TfFinalizaDocumento::inicioPrazo() {
+    return Fatura ? Fatura->data() : QDate::currentDate();
 }
 
 void TfFinalizaDocumento::mostraGuardados() {

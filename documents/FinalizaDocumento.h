@@ -23,6 +23,7 @@ class TComboBoxZk;
 class QGridLayout;
 class QVBoxLayout;
 class BlocoCheques;
+class BlocoFatura;
 class BlocoPrazo;
 class FormaNaTela;
 namespace db {
@@ -165,12 +166,14 @@ public:
     // What the entry form of the document gives, for every kind on one: whether it is only
     // looked at, its customer (none for a supplier) and name, its in-memory row, the code its
     // instalments carry, its booklet.
-    bool consultando() const override { return doc_ && doc_->consultando(); }
+    bool consultando() const override;  // also a document invoiced while open
     qint64 idCliente() const override;
     QString nomeCliente() const override { return doc_ ? doc_->nomeCliente() : QString(); }
     db::DataSet* registro() override { return doc_ ? doc_->registro() : nullptr; }
     QString codigoPrazo() const override;
     void imprimeCarne(qint64 id) override;
+    // With an invoice, the instalments count from its date (none after its refusal shown).
+    std::optional<QDate> inicioPrazo() override;
     // The in-memory row as finished (the net amount, the discounts, the addition, the moment,
     // the invoice's columns, the status, the form), the log line, the message, the receipt
     // question, the form's further documents, `depoisDeConcluir`, close.
@@ -178,6 +181,8 @@ public:
     // The cheque list and the instalment plan their forms made on this window.
     BlocoCheques* Cheques = nullptr;
     BlocoPrazo* Plano = nullptr;
+    // The invoice of a kind that types one on the window (its date checked before any writer).
+    BlocoFatura* Fatura = nullptr;
     // The last field Tab reaches above the fields a form adds (its blocks chain on from it).
     QWidget* ultimoCampo() const;
     // The payment form's fields and behaviour, made by the table's screen factory; once.

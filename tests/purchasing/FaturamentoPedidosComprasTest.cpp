@@ -13,6 +13,7 @@
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
 #include "documents/BlocoCheques.h"
+#include "documents/BlocoFatura.h"
 #include "documents/BlocoPrazo.h"
 #include "documents/FinalizaCartao.h"
 #include "documents/FinalizaDeposito.h"
@@ -316,7 +317,7 @@ TEST_F(FaturamentoTela, DiscountLimitsAndKinds) {
         dialogos.onModal([&](QDialog& d) {
             auto& f = static_cast<TfFaturaPedidoCompra&>(d);
             EXPECT_EQ(f.windowTitle(), QStringLiteral("Faturamento Ped.Compra a Vista"));
-            EXPECT_FALSE(f.edDataEntrega->isVisible());
+            EXPECT_FALSE(f.Fatura->edDataEntrega->isVisible());
             EXPECT_EQ(f.edValorTotal->text(), QStringLiteral("R$ 200,00"));
             const struct {
                 int tipo;
@@ -372,7 +373,7 @@ TEST_F(FaturamentoTela, CashInvoiceFromTheFormAndItsConsultView) {
     faturando(1, [&](TfFormaPagamentoPedidoCompra& c) {
         dialogos.onModal([&](QDialog& d) {
             auto& f = static_cast<TfFaturaPedidoCompra&>(d);
-            f.edDocumento->setText(QStringLiteral("NF77"));
+            f.Fatura->edDocumento->setText(QStringLiteral("NF77"));
             f.cbDescRP->setCurrentIndex(1);
             f.edDesconto->setText(QStringLiteral("10,00 %"));
             sai(f.edDesconto);
@@ -398,13 +399,13 @@ TEST_F(FaturamentoTela, CashInvoiceFromTheFormAndItsConsultView) {
             fotografa(f, QStringLiteral("faturamento-vista-consulta"));
             EXPECT_EQ(f.windowTitle(), QStringLiteral("Consulta Fat.Ped.Compra a Vista"));
             EXPECT_FALSE(f.btnConfirmar->isVisible());
-            EXPECT_TRUE(f.edDocumento->isReadOnly());
+            EXPECT_TRUE(f.Fatura->edDocumento->isReadOnly());
             EXPECT_FALSE(f.cbDescRP->isEnabled());
-            EXPECT_EQ(f.edDocumento->text(), QStringLiteral("NF77"));
+            EXPECT_EQ(f.Fatura->edDocumento->text(), QStringLiteral("NF77"));
             EXPECT_EQ(f.edDesconto->text(), QStringLiteral("10,00 %"));
             EXPECT_EQ(f.edAcrescimo->text(), QStringLiteral("5,00 %"));
             EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 190,00"));
-            EXPECT_FALSE(f.edDataEntrega->isVisible());  // the order has no delivery date
+            EXPECT_FALSE(f.Fatura->edDataEntrega->isVisible());  // the order has no delivery date
             f.btnFechar->click();
         });
         e.btnFaturar->click();
@@ -422,12 +423,12 @@ TEST_F(FaturamentoTela, ItemsChangedElsewhereAreToldAndTheNewTotalShown) {
     faturando(1, [&](TfFormaPagamentoPedidoCompra& c) {
         dialogos.onModal([&](QDialog& d) {
             auto& f = static_cast<TfFaturaPedidoCompra&>(d);
-            const QString hoje = f.edDataFaturamento->text();
-            f.edDataFaturamento->setText(QStringLiteral("31/02/2026"));
+            const QString hoje = f.Fatura->edDataFaturamento->text();
+            f.Fatura->edDataFaturamento->setText(QStringLiteral("31/02/2026"));
             f.btnConfirmar->click();
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("Data de faturamento inválida, corrija a data."));
-            f.edDataFaturamento->setText(hoje);
+            f.Fatura->edDataFaturamento->setText(hoje);
             f.edDesconto->setText(QStringLiteral("R$ 10,00"));
             sai(f.edDesconto);
             EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 190,00"));
@@ -508,11 +509,11 @@ TEST_F(FaturamentoTela, TransferWhileReceivingAndItsConsultView) {
         [&](TfFormaPagamentoPedidoCompra& c) {
             dialogos.onModal([&](QDialog& d) {
                 auto& f = static_cast<TfFaturaPedidoCompra&>(d);
-                EXPECT_TRUE(f.edDataEntrega->isVisible());
+                EXPECT_TRUE(f.Fatura->edDataEntrega->isVisible());
                 EXPECT_EQ(f.windowTitle(),
                           QStringLiteral("Faturamento de Pedido de Compra com PIX/Transferência"));
-                f.edDocumento->setText(QStringLiteral("PIX1"));
-                f.edDataEntrega->setText(QStringLiteral("15/03/2026"));
+                f.Fatura->edDocumento->setText(QStringLiteral("PIX1"));
+                f.Fatura->edDataEntrega->setText(QStringLiteral("15/03/2026"));
                 f.cbDescRP->setCurrentIndex(1);
                 f.edDesconto->setText(QStringLiteral("10,00 %"));
                 sai(f.edDesconto);
@@ -713,7 +714,7 @@ TEST_F(Parcelado, GeneratedPlanAndRefusalsOnTheForm) {
             };
             for (const auto& k : casos) {
                 SCOPED_TRACE(k.plano);
-                f.edDataFaturamento->setText(QString::fromUtf8(k.inicio));
+                f.Fatura->edDataFaturamento->setText(QString::fromUtf8(k.inicio));
                 f.Plano->edNumeroParcelas->setText(QString::number(k.n));
                 f.Plano->cbNroTodoDia->setCurrentIndex(k.modo);
                 f.Plano->edDias->setText(QString::fromUtf8(k.dias));
@@ -815,8 +816,8 @@ TEST_F(Parcelado, InstalmentInvoiceFromTheFormAndItsConsultView) {
             f.Plano->btnAlterarParcela->setEnabled(true);
             f.Plano->btnAlterarParcela->click();
             EXPECT_EQ(dialogos.lastText(), QStringLiteral("Nenhuma parcela para alterar."));
-            f.edDocumento->setText(QStringLiteral("NF8"));
-            f.edDataFaturamento->setText(QStringLiteral("10/03/2026"));
+            f.Fatura->edDocumento->setText(QStringLiteral("NF8"));
+            f.Fatura->edDataFaturamento->setText(QStringLiteral("10/03/2026"));
             f.Plano->edNumeroParcelas->setText(QStringLiteral("2"));
             sai(f.Plano->edNumeroParcelas);
             f.Plano->cbNroTodoDia->setCurrentIndex(1);
@@ -870,7 +871,7 @@ TEST_F(Parcelado, InstalmentInvoiceFromTheFormAndItsConsultView) {
             EXPECT_EQ(f.Plano->edDias->text(), QStringLiteral("20"));
             EXPECT_EQ(f.Plano->edNumeroParcelas->text(), QStringLiteral("2"));
             EXPECT_EQ(f.Plano->edValorParcela->text(), QStringLiteral("R$ 50,00"));
-            EXPECT_EQ(f.edDataFaturamento->text(), QStringLiteral("10/03/2026"));
+            EXPECT_EQ(f.Fatura->edDataFaturamento->text(), QStringLiteral("10/03/2026"));
             EXPECT_FALSE(f.Plano->btnGerarParcelas->isVisible());
             EXPECT_FALSE(f.Plano->cbGrupos->isVisible());
             EXPECT_TRUE(f.Plano->edEntrada->isReadOnly());
@@ -903,7 +904,7 @@ TEST_F(Parcelado, CancellingAnInstalmentInvoiceFromTheFormUndoesEveryMoneyRow) {
             const auto campo = [&f](const char* nome) {
                 return f.findChild<TEditZk*>(QLatin1String(nome));
             };
-            f.edDataFaturamento->setText(QStringLiteral("10/03/2026"));
+            f.Fatura->edDataFaturamento->setText(QStringLiteral("10/03/2026"));
             campo("edNumeroParcelas")->setText(QStringLiteral("2"));
             sai(campo("edNumeroParcelas"));
             campo("edEntrada")->setText(QStringLiteral("R$ 97,99"));
@@ -1006,7 +1007,7 @@ TEST_F(Parcelado, ChequeInvoiceFromTheFormAndItsConsultView) {
                 auto& f = static_cast<TfFaturaPedidoCompra&>(d);
                 EXPECT_EQ(f.windowTitle(),
                           QStringLiteral("Faturamento de Pedido de Compra com Cheque"));
-                f.edDocumento->setText(QStringLiteral("NF2"));
+                f.Fatura->edDocumento->setText(QStringLiteral("NF2"));
                 emitidos(f)->edEntrada->setText(QStringLiteral("R$ 60,00"));
                 sai(emitidos(f)->edEntrada);
                 emitidos(f)->edNroCheques->setText(QStringLiteral("3"));

@@ -9,6 +9,7 @@
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/MemoZk.h"
 #include "documents/BlocoCheques.h"
+#include "documents/BlocoFatura.h"
 #include "documents/BlocoPrazo.h"
 #include "documents/Pagamentos.h"
 #include "documents/uSatelites.h"
@@ -375,8 +376,8 @@ TEST_F(Recebimento, NotInvoicedOrderIsInvoicedAndReceivedInOneClick) {
             EXPECT_EQ(c.Local, QStringLiteral("Receber"));
             dialogos.onModal([&](QDialog& d2) {
                 auto& f = static_cast<TfFaturaPedidoCompra&>(d2);
-                f.edDocumento->setText(QStringLiteral("NF77"));
-                f.edDataEntrega->setText(QStringLiteral("16/03/2026"));
+                f.Fatura->edDocumento->setText(QStringLiteral("NF77"));
+                f.Fatura->edDataEntrega->setText(QStringLiteral("16/03/2026"));
                 f.btnConfirmar->click();
             });
             c.botao(F::AVista)->click();

@@ -278,9 +278,9 @@ TEST_F(FinalizacaoPrazo, CreditLimitCountsTheAmountFinanced) {
               QStringLiteral("1/0,0000"));
 }
 
-// Refusals before anything is written: no instalment, a down payment not below the net, a fixed
-// day the settings put outside 1..31, a list edited so it no longer adds up (then mended in the
-// editor), too many instalments after generating.
+// Refusals before anything is written: no instalment, a down payment not below the net, an empty
+// spacing, a fixed day the settings put outside 1..31, a list edited so it no longer adds up (then
+// mended in the editor), too many instalments after generating.
 TEST_F(FinalizacaoPrazo, RefusesAPlanThatCannotBeWritten) {
     AmbVendas().AMB_Vendas_NroDiasTodoDia = Vencimentos::TodoDia;
     AmbVendas().AMB_Vendas_Dias = 40;
@@ -306,6 +306,13 @@ TEST_F(FinalizacaoPrazo, RefusesAPlanThatCannotBeWritten) {
                       QStringLiteral(
                           "O valor da entrada deve ser menor que o valor total com descontos."));
             EXPECT_EQ(f.Plano->CdsParcelas->recordCount(), 0);
+            // An empty field is asked for, not read as 0 (every instalment due the same day).
+            const QString dias = f.Plano->edDias->text();
+            f.Plano->edDias->clear();
+            gera(f, "2", "0,0000%");
+            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Preencha o campo \"Número de Dias\"."));
+            EXPECT_EQ(f.Plano->CdsParcelas->recordCount(), 0);
+            f.Plano->edDias->setText(dias);
 
             gera(f, "2", "0,0000%");
             f.Plano->CdsParcelas->first();
