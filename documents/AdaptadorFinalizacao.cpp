@@ -16,7 +16,5 @@ void AdaptadorFinalizacao::gravaCheques(const BlocoCheques& bloco, db::Currency 
 }
 
 void AdaptadorFinalizacao::gravaPrazo(const pagamento::PrazoPedido& plano, db::Connection& c) {
-    pagamento::PrazoPedido p = plano;
-    p.forma = linha().forma;
-    pagamento::GravaPrazo(tipo(), p, c, complemento());
+    pagamento::GravaPrazo(tipo(), plano, c, complemento());
 }

@@ -75,6 +75,7 @@ void TfFinalizaPrazo::confirma() {
     plano.idDocumento = v.idDocumento;
     plano.total = v.total;
     plano.desconto = v.desconto;
+    plano.forma = tela.linha().forma;
     p.plano(plano, tela.adiantado());
     const db::Currency totalJuros = TfFinalizaDocumento::reais(p.edValorTotalDescontoJuros);
     const db::Currency entrada = p.entrada();

@@ -206,11 +206,12 @@ void GravaPrazo(const Fatura& fatura, const pagamento::PrazoPedido& plano, db::C
     p.idGrupoContasPagar = plano.idGrupoContasReceber;
     p.idSubgrupoContasPagar = plano.idSubgrupoContasReceber;
     p.parcelas = plano.parcelas;
+    p.forma = plano.forma;
     GravaPrazo(p, c);
 }
 
 void GravaPrazo(const Prazo& dados, db::Connection& c) {
-    const finalizacao::FormaPagamento& forma = FaturamentoPedidoCompra().forma(F::APrazo);
+    const finalizacao::FormaPagamento& forma = FaturamentoPedidoCompra().forma(dados.forma);
     const int n = int(dados.parcelas.size());
     if (n < 1)
         throw core::Recusa(QStringLiteral("O número de parcelas deve ser maior ou igual a 1."));
@@ -227,7 +228,7 @@ void GravaPrazo(const Prazo& dados, db::Connection& c) {
                 "ou altere as parcelas."));
         soma += valores.back();
     }
-    finalizacao::Pedido p = pedido(dados, F::APrazo);
+    finalizacao::Pedido p = pedido(dados, dados.forma);
     p.colunas.push_back({"nd", dados.todoDia ? QStringLiteral("T") : QStringLiteral("N")});
     p.colunas.push_back({"nro_nd", dados.dias});
     p.colunas.push_back({"carencia", dados.carencia});
@@ -264,7 +265,7 @@ void GravaPrazo(const Prazo& dados, db::Connection& c) {
 }
 
 void GravaCheques(const Cheques& dados, db::Connection& c) {
-    const finalizacao::FormaPagamento& forma = FaturamentoPedidoCompra().forma(F::Cheque);
+    const finalizacao::FormaPagamento& forma = FaturamentoPedidoCompra().forma(dados.forma);
     if (dados.cheques.empty())
         throw core::Recusa(QStringLiteral("Os cheques não foram preenchidos."));
     Currency soma;
@@ -279,7 +280,7 @@ void GravaCheques(const Cheques& dados, db::Connection& c) {
                 QStringLiteral("A data \"Bom Para\" do cheque precisa ser preenchida."));
         soma += centavos(ch.valor);
     }
-    finalizacao::Pedido p = pedido(dados, F::Cheque);
+    finalizacao::Pedido p = pedido(dados, dados.forma);
     p.gravaPagamento = [&](const finalizacao::Documento& v, db::Connection& c) {
         // Cheques and down payment must add up to the total: a down payment of the whole total
         // leaves no room for a cheque of any value.

@@ -32,22 +32,26 @@ struct Fatura {
 Fatura DaVista(const pagamento::VistaPedido& v, db::Currency entrada);
 
 // One open payable per instalment ("PCFPR"), sharing one `id_contas_pagar`, with consecutive
-// entry numbers drawn under the payables' numbering.
+// entry numbers drawn under the payables' numbering; under the row of `forma` (a form declared
+// with the instalments' screen writes its own letter and tag).
 struct Prazo : Fatura {
     using Parcela = pagamento::PrazoPedido::Parcela;
     bool todoDia = false;
     int dias = 0, carencia = 0;
     qint64 idGrupoContasPagar = 0, idSubgrupoContasPagar = 0;
     std::vector<Parcela> parcelas;
+    dominio::FormaPagamentoVenda forma = dominio::FormaPagamentoVenda::APrazo;
 };
 void GravaPrazo(const Prazo& dados, db::Connection& c = db::Connection::instance());
 // The same from the instalment form's plan, whose groups are of payables here.
 void GravaPrazo(const Fatura& fatura, const pagamento::PrazoPedido& plano, db::Connection& c);
 
-// One open issued cheque ("PCFCH") per cheque, dated with the order's own date.
+// One open issued cheque ("PCFCH") per cheque, dated with the order's own date; under the row
+// of `forma`.
 struct Cheques : Fatura {
     using Cheque = pagamento::ChequeEmitido;
     std::vector<Cheque> cheques;
+    dominio::FormaPagamentoVenda forma = dominio::FormaPagamentoVenda::Cheque;
 };
 void GravaCheques(const Cheques& dados, db::Connection& c = db::Connection::instance());
 

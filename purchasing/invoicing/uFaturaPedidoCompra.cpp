@@ -83,9 +83,10 @@ pagamento::VistaPedido TfFaturaPedidoCompra::pedido() const {
 
 void TfFaturaPedidoCompra::gravaCheques(const BlocoCheques& bloco, Currency entrada,
                                         db::Connection& c) {
-    compras::GravaCheques({compras::DaVista(pedido(), entrada),
-                           static_cast<const BlocoChequesEmitidos&>(bloco).cheques()},
-                          c);
+    compras::GravaCheques(
+        {compras::DaVista(pedido(), entrada),
+         static_cast<const BlocoChequesEmitidos&>(bloco).cheques(), linha().forma},
+        c);
 }
 
 void TfFaturaPedidoCompra::gravaPrazo(const pagamento::PrazoPedido& plano, db::Connection& c) {

@@ -342,7 +342,7 @@ void ReceberPedido(TfDadosPedidosCompras& f) {
     };
     if (!aberto()) return;
     if (!faturado()) {
-        FormaPagamentoPedidoCompra().Local = QStringLiteral("Receber");
+        FormaPagamentoPedidoCompra().Local = purchasing::kReceber;
         FormaPagamentoPedidoCompra().abre(f);
         if (!aberto()) return;
     }

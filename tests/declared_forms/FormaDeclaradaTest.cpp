@@ -351,53 +351,74 @@ TEST_F(FormaDeclarada, APurchaseWithoutSupplierIsToldWhyTheNewFormIsRefused) {
                                          "fornecedor esteja cadastrado.")});
 }
 
-// A form declared with the deposit's or the instalments' screen writes through their writers,
-// which store its own letter and tag the money rows with its own, not the built-in form's.
+// A form declared with the deposit's, the instalments' or the cheques' screen writes through
+// their writers, which store its own letter and tag the money rows with its own, not the built-in
+// form's: a sale's receivables and deposit, a purchase's payables and issued cheques.
 TEST_F(FormaDeclarada, TheSharedWritersWriteUnderTheRowOfTheFormTheyAreGiven) {
     using Grava = std::function<void(qint64 id, db::Connection & c)>;
+    const QDate hoje = QDate::currentDate();
+    const auto fatura = [hoje](qint64 id) {
+        return compras::Fatura{.idPedido = id, .total = R("100"), .data = hoje};
+    };
     const struct {
         const char* nome;
+        Tipo tipo;
         const char* linhas;  // the money rows' table
+        const char* tag;
         Grava grava;
-    } casos[] = {{"deposito", "lancamentos_contas",
-                  [](qint64 id, db::Connection& c) {
-                      pagamento::GravaDeposito(FinalizacaoVenda(),
-                                               {.idDocumento = id,
-                                                .total = R("100"),
-                                                .data = QDate::currentDate(),
-                                                .idConta = 1,
-                                                .forma = kVale},
-                                               c);
-                  }},
-                 {"prazo", "contas_receber", [](qint64 id, db::Connection& c) {
-                      pagamento::GravaPrazo(
-                          FinalizacaoVenda(),
-                          {.idDocumento = id,
-                           .total = R("100"),
-                           .valorTotalJuros = R("100"),
-                           .dias = 30,
-                           .parcelas = {{QDate::currentDate().addDays(30), R("100")}},
-                           .forma = kVale},
-                          c);
-                  }}};
+    } casos[] = {
+        {"deposito", Tipo::Venda, "lancamentos_contas", "VVALE",
+         [&](qint64 id, db::Connection& c) {
+             pagamento::GravaDeposito(
+                 FinalizacaoVenda(),
+                 {.idDocumento = id, .total = R("100"), .data = hoje, .idConta = 1, .forma = kVale},
+                 c);
+         }},
+        {"prazo", Tipo::Venda, "contas_receber", "VVALE",
+         [&](qint64 id, db::Connection& c) {
+             pagamento::GravaPrazo(FinalizacaoVenda(),
+                                   {.idDocumento = id,
+                                    .total = R("100"),
+                                    .valorTotalJuros = R("100"),
+                                    .dias = 30,
+                                    .parcelas = {{hoje.addDays(30), R("100")}},
+                                    .forma = kVale},
+                                   c);
+         }},
+        {"prazo da compra", Tipo::PedidoCompra, "contas_pagar", "PCFVA",
+         [&](qint64 id, db::Connection& c) {
+             compras::GravaPrazo(
+                 fatura(id),
+                 {.dias = 30, .parcelas = {{hoje.addDays(30), R("100")}}, .forma = kVale}, c);
+         }},
+        {"cheques da compra", Tipo::PedidoCompra, "cheques_emitidos", "PCFVA",
+         [&](qint64 id, db::Connection& c) {
+             compras::GravaCheques(
+                 {fatura(id), {{.bomPara = hoje, .idConta = 1, .valor = R("100")}}, kVale}, c);
+         }},
+    };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        documentoAberto(Tipo::Venda);
-        const qint64 id = escalar(QStringLiteral("SELECT MAX(id_venda) FROM vendas")).toInt();
+        documentoAberto(caso.tipo);
+        const documento::Definicao& d = *tipoDe(caso.tipo).documento;
+        const QString tabela = d.tabela.texto(), chave = d.chave.texto();
+        const qint64 id =
+            escalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(chave, tabela)).toInt();
         db::Transaction t;
         caso.grava(id, t.connection());
         t.commit();
-        EXPECT_EQ(
-            escalar(
-                QStringLiteral("SELECT forma_pagamento FROM vendas WHERE id_venda = %1").arg(id))
-                .toString(),
-            QStringLiteral("Z"));
+        EXPECT_EQ(escalar(QStringLiteral("SELECT forma_pagamento FROM %1 WHERE %2 = %3")
+                              .arg(tabela, chave)
+                              .arg(id))
+                      .toString(),
+                  QStringLiteral("Z"));
         EXPECT_EQ(escalar(QStringLiteral("SELECT LIST(DISTINCT modulo) FROM %1 WHERE id_modulo "
                                          "= %2")
                               .arg(QLatin1String(caso.linhas))
                               .arg(id))
-                      .toString(),
-                  QStringLiteral("VVALE"));
+                      .toString()
+                      .trimmed(),
+                  QLatin1String(caso.tag));
     }
 }
 
