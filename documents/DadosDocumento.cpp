@@ -470,7 +470,16 @@ db::Currency TfDadosDocumento::somaLinhas(db::DataSet& linhas) {
 }
 
 void TfDadosDocumento::foca(TEditZk* campo) {
-    if (campo && campo->isEnabled() && campo->focusPolicy() != Qt::NoFocus) campo->setFocus();
+    // A field the settings keep from being typed hands the focus on as Tab would: left where it
+    // was, it could sit on a button the next key presses.
+    for (QWidget* w = campo; w; w = w->nextInFocusChain()) {
+        if (w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            w->isVisibleTo(campo->window()) && w->window() == campo->window()) {
+            w->setFocus();
+            return;
+        }
+        if (w->nextInFocusChain() == campo) return;
+    }
 }
 
 void TfDadosDocumento::marcaSemTela(std::initializer_list<SemTela> botoes) {

@@ -232,7 +232,8 @@ protected:
         for (const auto& c : campos)
             if (c.first == escolhido) foca(c.second);
     }
-    static void foca(TEditZk* campo);  // unless disabled or out of the tab order
+    // Or, when it is disabled or out of the tab order, the next field Tab would reach.
+    static void foca(TEditZk* campo);
     // Buttons whose screens are not part of the program yet would do nothing: disabled, saying so.
     struct SemTela {
         TBitBtnZk* botao;

@@ -314,6 +314,32 @@ TEST_F(Balcao, ChooserClosedByItsFrameLeavesTheSaleReadyToFinish) {
     EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(), QStringLiteral("F"));
 }
 
+// The next sale starts where the settings say; a field they keep from being typed (here the code
+// and the date) hands the focus on as Tab would, never to a button the next keys would press.
+TEST_F(Balcao, TheNextSaleStartsOnAFieldThatCanBeTyped) {
+    AmbVendas().AMB_Vendas_FocoInicioVenda = FocoVenda::Codigo;
+    AmbVendas().AMB_Vendas_DeixarAlterarCodigo = false;
+    AmbVendas().AMB_Vendas_DeixarAlterarData = false;
+    produto(1, "10", "50");
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+        ativa(&v);
+        EXPECT_EQ(foco()->objectName(), QStringLiteral("edCodCli"));
+        inclui(v, 1, "1,000");
+        ASSERT_EQ(v.IDVenda, 1);
+        ModaisReais reais;
+        reais.defaultAnswer = ui::mrNo;  // no receipt
+        reais.onModal([](QDialog& escolha) {
+            static_cast<TfFormaPagamentoVenda&>(escolha).botao(F::AVista)->click();
+        });
+        reais.onModal([](QDialog& d) { static_cast<TfFinalizaVenda&>(d).btnConfirmar->click(); });
+        ativa(&v);
+        tecla(Qt::Key_F10);
+        ASSERT_EQ(v.IDVenda, 0);
+        ativa(&v);  // as the window manager gives it back
+        EXPECT_EQ(foco()->objectName(), QStringLiteral("edCodCli"));
+    });
+}
+
 // The finishing forms that list rows, as the clerk tabs them: from the instalments' and the
 // cheques' grids Tab goes on to the form's buttons ("Confirmar", "Fechar"), never only round
 // the cells.
