@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -21,6 +20,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/KeyboardFlow.h"
 
 using db::Currency;
 using namespace campos;
@@ -103,8 +103,7 @@ TfQuitaVarias::TfQuitaVarias(const LadoQuitaVarias& lado, QWidget* parent)
     resize(1120, 600);
 
     TfHintPadrao::aplica(edCodPessoa, lado.dicaCodigo);
-    for (QObject* o : std::initializer_list<QObject*>{edCodPessoa, edDocumento})
-        o->installEventFilter(this);
+    for (TEditZk* e : {edCodPessoa, edDocumento}) ui::keysPress(*e, {{Qt::Key_F5, btnBPessoa}});
     connect(edCodPessoa, &TEditZk::entered, this, [this] { codigoAntes_ = edCodPessoa->text(); });
     connect(edCodPessoa, &TEditZk::exited, this, [this] { edCodPessoaExit(); });
     connect(btnBPessoa, &QPushButton::clicked, this, [this] {
@@ -151,15 +150,6 @@ QString TfQuitaVarias::T(const char* texto) const {
         .replace(QStringLiteral("%v"), contas_.verbo)
         .replace(QStringLiteral("%p"), lado.participio)
         .replace(QStringLiteral("%s"), lado.substantivo);
-}
-
-bool TfQuitaVarias::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F5 &&
-        (watched == edCodPessoa || watched == edDocumento)) {
-        if (btnBPessoa->isEnabled()) btnBPessoa->click();
-        return true;
-    }
-    return ui::FormBase::eventFilter(watched, e);
 }
 
 void TfQuitaVarias::formShow() {

@@ -95,7 +95,6 @@ public:
 
 protected:
     void formShow() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
     // Collects what the form of payment needs and writes the payment (through `grava`); true
     // when the form starts afresh.
     virtual bool quita(const Quitacao& q) = 0;

@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QRegularExpressionValidator>
 
 #include "core/Identificadores.h"
@@ -14,6 +13,7 @@
 #include "core/uHintPadrao.h"
 #include "finance/cash_bank/ContasBancarias.h"
 #include "platform/db/DataSet.h"
+#include "platform/ui/KeyboardFlow.h"
 #include "platform/ui/LookupCombo.h"
 #include "registers/Fornecedores.h"
 
@@ -95,7 +95,7 @@ TfDadosChequesEmitidos::TfDadosChequesEmitidos(QWidget* parent)
                                                   "fornecedor ou \nF5 - Busca o fornecedor por "
                                                   "razão social ou nome fantasia\nF7 - Cadastra "
                                                   "um novo fornecedor\n|0"));
-    edCodFor->installEventFilter(this);
+    ui::keysPress(*edCodFor, {{Qt::Key_F5, btnBFor}, {Qt::Key_F7, btnNFor}});
     connect(edCodFor, &TEditZk::exited, this, [this] { edCodForExit(); });
     connect(btnBFor, &QPushButton::clicked, this, [this] {
         if (const auto c = fornecedores().busca(kChave)) edCodFor->setText(*c);
@@ -113,18 +113,6 @@ TfManutFornecedores& TfDadosChequesEmitidos::fornecedores() {
         fornecedores_->setWindowFlags(fornecedores_->windowFlags() | Qt::Window);
     }
     return *fornecedores_;
-}
-
-bool TfDadosChequesEmitidos::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == edCodFor && e->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(e)->key();
-        TBitBtnZk* b = tecla == Qt::Key_F5 ? btnBFor : tecla == Qt::Key_F7 ? btnNFor : nullptr;
-        if (b) {
-            if (b->isEnabled()) b->click();
-            return true;
-        }
-    }
-    return TfDadosCheque::eventFilter(watched, e);
 }
 
 void TfDadosChequesEmitidos::edCodForExit() {

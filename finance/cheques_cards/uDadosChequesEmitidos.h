@@ -22,7 +22,6 @@ public:
     ChequeEmitidoDigitado digitado() const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
     void limpaProprios() override;
     void mostraProprios(db::DataSet& linha) override;
     void somenteLeitura(bool sim) override;

@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpressionValidator>
@@ -29,6 +28,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/report/Format.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/KeyboardFlow.h"
 #include "registers/Clientes.h"
 #include "registers/uDadosClientes.h"
 
@@ -224,7 +224,7 @@ TfDadosRecibosClientes::TfDadosRecibosClientes(QWidget* parent) : ui::FormBase(p
     v->addLayout(b);
     resize(620, 380);
 
-    edCodCli->installEventFilter(this);
+    ui::keysPress(*edCodCli, {{Qt::Key_F5, btnBCli}, {Qt::Key_F7, btnNCli}});
     connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
     connect(edCodCli, &TEditZk::exited, this, [this] { edCodCliExit(); });
     connect(btnBCli, &QPushButton::clicked, this, [this] {
@@ -242,18 +242,6 @@ TfDadosRecibosClientes::TfDadosRecibosClientes(QWidget* parent) : ui::FormBase(p
         if (novo() && aoAlterar) aoAlterar();
         close();
     });
-}
-
-bool TfDadosRecibosClientes::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == edCodCli && e->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(e)->key();
-        TBitBtnZk* b = tecla == Qt::Key_F5 ? btnBCli : tecla == Qt::Key_F7 ? btnNCli : nullptr;
-        if (b) {
-            if (b->isEnabled()) b->click();
-            return true;
-        }
-    }
-    return ui::FormBase::eventFilter(watched, e);
 }
 
 void TfDadosRecibosClientes::limpa() {

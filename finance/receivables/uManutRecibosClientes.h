@@ -27,7 +27,6 @@ public:
 
 protected:
     void formShow() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void limpa();

@@ -18,6 +18,7 @@
 #include "shell/TelasNucleo.h"
 #include "tests/reports/Previa.h"
 #include "tests/reversals/Reversoes.h"
+#include "tests/support/CapturaTela.h"
 
 using namespace reversoes;
 
@@ -129,6 +130,10 @@ TEST_F(BancoAnterior, AProfileFromBeforeTheFormIsListedItsCodeAndTheGrantOpensTh
             EXPECT_TRUE(antes.contains(QLatin1String(c.codigo) + u'|' +
                                        QString::fromUtf8(c.modulo) + QStringLiteral("|NÃO")))
                 << c.codigo;
+
+        f.dbgPermissoes->setCurrentIndex(
+            f.dbgPermissoes->model()->index(int(codigos.indexOf(forma.permissao)), 0));
+        test::fotografa(f, QStringLiteral("permissoes_codigo_declarado"));
 
         // The last declared code is granted by another workstation while this screen shows it
         // missing; the order's code is granted here.

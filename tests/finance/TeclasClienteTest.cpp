@@ -1,11 +1,17 @@
-// F5 and F7 on the customer's and the seller's codes of the receivable and the received-cheque
-// entry forms open what the buttons beside them open.
+// F5 and F7 on a person's code open what the buttons beside it open: the customer's and the
+// seller's codes of the receivable and the received-cheque entry forms, and the other forms with
+// a person's code.
 #include <QTest>
+#include <tuple>
 
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
+#include "finance/cheques_cards/uDadosChequesEmitidos.h"
 #include "finance/cheques_cards/uDadosChequesRecebidos.h"
+#include "finance/payables/uQuitaVariasContasPagar.h"
 #include "finance/receivables/uDadosContasReceber.h"
+#include "finance/receivables/uManutRecibosClientes.h"
+#include "finance/receivables/uQuitaVariasContasReceber.h"
 #include "tests/finance/FinanceiroFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -64,4 +70,41 @@ TEST_F(TeclasCliente, ReceivableFormKeysOpenTheListsAndANewCustomer) {
 
 TEST_F(TeclasCliente, ReceivedChequeFormKeysOpenTheListsAndANewCustomer) {
     confere<TfDadosChequesRecebidos>();
+}
+
+// The issued-cheque and receipt forms (F5 and F7 on the code) and the several-instalment settle
+// screens (F5 on the person's code and on the document): each key typed in its field opens the
+// same window as a click on its button.
+TEST_F(TeclasCliente, KeysOnOtherFormsOpenWhatTheirButtonsOpen) {
+    using Caso = std::tuple<TEditZk*, Qt::Key, QAbstractButton*>;
+    const auto confere = [&](ui::FormBase& f, std::initializer_list<Caso> casos) {
+        SCOPED_TRACE(f.metaObject()->className());
+        dialogos.onModal([&](QDialog&) {
+            for (const auto& [campo, tecla, botao] : casos) {
+                SCOPED_TRACE(campo->objectName().toStdString() +
+                             (tecla == Qt::Key_F5 ? " F5" : " F7"));
+                ASSERT_TRUE(botao->isEnabled());
+                campo->setFocus();
+                const QString pelaTecla =
+                    dialogos.abertoPor([&] { QTest::keyClick(campo, tecla); });
+                EXPECT_FALSE(pelaTecla.isEmpty());
+                EXPECT_EQ(pelaTecla, dialogos.abertoPor([&] { botao->click(); }));
+            }
+            f.close();
+        });
+        f.showModal();
+    };
+    TfDadosChequesEmitidos cheque;
+    confere(cheque, {{cheque.edCodFor, Qt::Key_F5, cheque.btnBFor},
+                     {cheque.edCodFor, Qt::Key_F7, cheque.btnNFor}});
+    TfDadosRecibosClientes recibo;
+    recibo.Operacao = QStringLiteral("Novo");
+    confere(recibo, {{recibo.edCodCli, Qt::Key_F5, recibo.btnBCli},
+                     {recibo.edCodCli, Qt::Key_F7, recibo.btnNCli}});
+    TfQuitaVariasContasPagar pagar;
+    confere(pagar, {{pagar.edCodPessoa, Qt::Key_F5, pagar.btnBPessoa},
+                    {pagar.edDocumento, Qt::Key_F5, pagar.btnBPessoa}});
+    TfQuitaVariasContasReceber receber;
+    confere(receber, {{receber.edCodPessoa, Qt::Key_F5, receber.btnBPessoa},
+                      {receber.edDocumento, Qt::Key_F5, receber.btnBPessoa}});
 }

@@ -157,8 +157,10 @@ protected:
         });
     }
 
-    void naReceber(const std::function<void(TfManutContasReceber&)>& acao) {
-        TfManutContasReceber f;
+    // The receivables' or payables' list over the test's whole period, given to `acao`.
+    template <class Lista>
+    void naLista(const std::function<void(Lista&)>& acao) {
+        Lista f;
         dialogos.onModal([&](QDialog&) {
             f.edDataInicial->setText(dia(-400));
             f.edDataFinal->setText(dia(400));
@@ -167,6 +169,7 @@ protected:
         });
         f.showModal();
     }
+    void naReceber(const std::function<void(TfManutContasReceber&)>& acao) { naLista(acao); }
     // "Quitar (Uma Parcela)" of the whole amount due, with the customer receipt.
     void recebe(int id, Forma forma) {
         naReceber([&](TfManutContasReceber& f) {
@@ -247,16 +250,7 @@ protected:
                 "1)"),
             {{QStringLiteral("id"), id}, {QStringLiteral("valor"), R(valor)}});
     }
-    void naPagar(const std::function<void(TfManutContasPagar&)>& acao) {
-        TfManutContasPagar f;
-        dialogos.onModal([&](QDialog&) {
-            f.edDataInicial->setText(dia(-400));
-            f.edDataFinal->setText(dia(400));
-            f.Filtrar(false);
-            acao(f);
-        });
-        f.showModal();
-    }
+    void naPagar(const std::function<void(TfManutContasPagar&)>& acao) { naLista(acao); }
     void respondeCheque(TfQuitarChequeEmitido& ch) {
         dialogos.onModal([&](QDialog&) {
             ch.edBomPara->setText(dia(0));  // listed by today's period

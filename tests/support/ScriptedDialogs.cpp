@@ -76,4 +76,12 @@ QStringList ScriptedDialogs::texts() const {
     return l;
 }
 
+QString ScriptedDialogs::abertoPor(const std::function<void()>& acao) {
+    const size_t antes = modalClasses.size();
+    acao();
+    QStringList abertos;
+    for (size_t i = antes; i < modalClasses.size(); ++i) abertos << modalClasses[i];
+    return abertos.join(u'+');
+}
+
 }  // namespace test

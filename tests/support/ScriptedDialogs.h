@@ -35,6 +35,9 @@ public:
     QStringList texts() const;
     QString lastText() const { return shown.empty() ? QString() : shown.back().text; }
     void clear() { shown.clear(); }
+    // The class of the one dialog `acao` showed modally; empty for none, the classes joined by
+    // "+" for several.
+    QString abertoPor(const std::function<void()>& acao);
 
     std::vector<ShownMessage> shown;
     std::deque<int> answers;
