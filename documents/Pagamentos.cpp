@@ -1,5 +1,6 @@
 #include "documents/Pagamentos.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -348,6 +349,17 @@ void Declara(const FormaDeclarada& d) {
         // Else its window has no name or caption, a stored document's foot line stays blank.
         if (linha.objeto.isEmpty() || linha.janela.isEmpty() || linha.finalizado.isEmpty())
             recusa("sem nome, título ou texto de finalizado na linha de um tipo");
+    }
+    // Checked before anything is kept, so a refused declaration leaves no part of itself.
+    for (size_t i = 0; i < d.linhas.size(); ++i) {
+        const QString& codigo = d.linhas[i].second.permissao;
+        const auto mesma = [&](const CodigoPermissao& c) {
+            return codigo == QLatin1String(c.codigo);
+        };
+        if (std::ranges::any_of(CodigosPermissao(), mesma) ||
+            std::any_of(d.linhas.begin(), d.linhas.begin() + qsizetype(i),
+                        [&](const auto& l) { return l.second.permissao == codigo; }))
+            recusa("com a permissão de outra");
     }
     if (tiposLidos) recusa("depois que os tipos leram suas formas");
     formas().push_back(d.forma);

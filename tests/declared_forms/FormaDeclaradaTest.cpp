@@ -447,10 +447,26 @@ TEST_F(FormaDeclarada, ADeclarationTheDatabaseCannotHoldIsRefused) {
     } catch (const std::logic_error& e) {
         EXPECT_NE(std::string(e.what()).find("finalizado"), std::string::npos);
     }
-    // Its letter and form are fine; the kinds already read their rows.
-    finalizacao::FormaPagamento tarde = FinalizacaoVenda().forma(kVale);
-    tarde.letra = QStringLiteral("Y");
-    EXPECT_THROW(declara(tarde), std::logic_error);
+    // A permission code another form holds: refused before any of it is kept.
+    finalizacao::FormaPagamento mesmaPermissao = FinalizacaoVenda().forma(kVale);
+    mesmaPermissao.letra = QStringLiteral("Y");
+    const size_t codigos = CodigosPermissao().size();
+    try {
+        declara(mesmaPermissao);
+        ADD_FAILURE() << "declarada com a permissão de outra forma";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("permissão"), std::string::npos);
+    }
+    EXPECT_EQ(CodigosPermissao().size(), codigos);
+    // Its letter, form and permission are fine; the kinds already read their rows.
+    finalizacao::FormaPagamento tarde = mesmaPermissao;
+    tarde.permissao = QStringLiteral("03.00.38");
+    try {
+        declara(tarde);
+        ADD_FAILURE() << "declarada depois que os tipos leram suas formas";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("depois"), std::string::npos);
+    }
     EXPECT_THROW(dominio::declara<M>("VVIST"), std::invalid_argument);
     EXPECT_EQ(std::ranges::count_if(pagamento::Formas(),
                                     [&](const pagamento::Forma& f) { return f.forma == nova; }),
