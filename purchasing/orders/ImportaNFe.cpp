@@ -504,6 +504,20 @@ QString semZerosFinais(QString numero) {
     return numero;
 }
 
+// The item's quantity as the order's line keeps it. One that rounds to nothing is refused as a
+// quantity of zero is: the order would hold a line of nothing for what the invoice bills.
+Currency quantidadeGravada(const Item& i, size_t k) {
+    const int casas = TDmPedidosCompras::Documento().casasQuantidade;
+    const Currency q = i.quantidade.rounded(casas, Rounding::HalfAwayFromZero);
+    if (q.isZero())
+        recusa(QStringLiteral("A quantidade do item %1 da NF-e (%2) é %3, que fica zero com as %4 "
+                              "casas decimais do pedido de compra.")
+                   .arg(k + 1)
+                   .arg(i.descricao.trimmed(), semZerosFinais(i.quantidade.toString(4, true)))
+                   .arg(casas));
+    return q;
+}
+
 }  // namespace
 
 Cancelada::Cancelada() : core::Recusa(QStringLiteral("Importação cancelada: nada foi gravado.")) {}
@@ -514,7 +528,7 @@ std::vector<Arredondado> Arredondamentos(const Nota& n) {
     std::vector<Arredondado> r;
     for (size_t k = 0; k < n.itens.size(); ++k) {
         const Item& i = n.itens[k];
-        const Currency q = i.quantidade.rounded(doc.casasQuantidade, Rounding::HalfAwayFromZero);
+        const Currency q = quantidadeGravada(i, k);
         const Currency pedido =
             Currency::mul(q, unitarioDe(i, casas)).rounded(2, Rounding::HalfAwayFromZero);
         const Currency nota = valorNotaDe(i);
@@ -577,6 +591,7 @@ Resultado Importa(const Nota& n, const Configuracao& cfg, db::Connection& c,
             recusa(QStringLiteral("O item %1 da NF-e (%2) não tem código de produto.")
                        .arg(k + 1)
                        .arg(i.descricao));
+        quantidadeGravada(i, k);
         const Currency unitario = unitarioDe(i, casas);
         if (unitario < Currency())
             recusa(QStringLiteral("O desconto do item %1 da NF-e (%2) é maior que o seu valor.")

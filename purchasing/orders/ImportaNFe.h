@@ -60,7 +60,8 @@ struct Arredondado {
     db::Currency quantidade, quantidadeGravada;
     db::Currency valorNota, valorPedido;
 };
-// The lines Importa would round, read before anything is written.
+// The lines Importa would round, read before anything is written; core::Recusa for an item
+// whose quantity rounds to zero.
 std::vector<Arredondado> Arredondamentos(const Nota& nota);
 // The clerk's question over them: each line, the total difference, and whether to import.
 QString PerguntaArredondamentos(const std::vector<Arredondado>& linhas);

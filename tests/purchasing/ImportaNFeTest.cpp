@@ -249,6 +249,13 @@ TEST_F(ImportaNFe, HostileFilesAreRefusedWithTheirReasonAndWriteNothing) {
          "A data de emissão da NF-e (2024-02-30T10:00:00) não é uma data válida."},
         {"zero quantity", com([](NFe& n) { n.itens[0].qCom = QStringLiteral("0.0000"); }),
          "A quantidade do item 1 da NF-e é zero."},
+        {"quantity rounded to zero", com([](NFe& n) {
+             n.itens.push_back({.cProd = QStringLiteral("B2"),
+                                .xProd = QStringLiteral("Porca"),
+                                .qCom = QStringLiteral("0.0004")});
+         }),
+         "A quantidade do item 2 da NF-e (Porca) é 0,0004, que fica zero com as 3 casas "
+         "decimais do pedido de compra."},
         {"negative quantity", com([](NFe& n) { n.itens[0].qCom = QStringLiteral("-2"); }),
          "O valor \"-2\" do campo qCom do item 1"},
         {"not a number", com([](NFe& n) { n.itens[0].qCom = QStringLiteral("NaN"); }),
