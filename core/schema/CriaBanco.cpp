@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <stdexcept>
 
+#include "core/Log.h"
 #include "core/schema/AtualizaBanco.h"
 #include "core/schema/Progresso.h"
 #include "platform/db/Connection.h"
@@ -57,6 +59,30 @@ private:
     QTemporaryDir dir_;
 };
 
+[[noreturn]] void recusa(const QString& motivo) {
+    throw std::runtime_error(motivo.toStdString());
+}
+
+// A file of our own made and removed: the one test of writing that holds for every user, root
+// included, and every file system, read-only mounts included.
+bool gravavel(const QString& pasta) {
+    QTemporaryFile teste(QDir(pasta).filePath(QStringLiteral(".corvane-XXXXXX")));
+    return teste.open();
+}
+
+// The folder must take a new file before anything is tried there.
+void conferePasta(const QString& caminho) {
+    if (caminho.trimmed().isEmpty())
+        recusa(
+            QStringLiteral("O caminho do banco de dados está vazio: informe o arquivo a criar."));
+    const QString pasta = QFileInfo(caminho).absolutePath();
+    const QFileInfo info(pasta);
+    if (!info.exists()) recusa(QStringLiteral("A pasta %1 não existe.").arg(pasta));
+    if (!info.isDir()) recusa(QStringLiteral("%1 não é uma pasta.").arg(pasta));
+    if (!gravavel(pasta))
+        recusa(QStringLiteral("Sem permissão para gravar na pasta %1.").arg(pasta));
+}
+
 }  // namespace
 
 QStringList ComandosScriptBase() {
@@ -80,6 +106,7 @@ QString ArquivoEmCriacao(const QString& caminho) {
 }
 
 void CriaBancoDados(const QString& caminho, const QString& versaoPrograma, bool forcedWrites) {
+    conferePasta(caminho);
     const QFileInfo destino(caminho);
     // One creation per folder at a time; the kernel drops the lock if this process dies.
     sys::FileLock trava(destino.absolutePath());
@@ -99,7 +126,16 @@ void CriaBancoDados(const QString& caminho, const QString& versaoPrograma, bool 
     // Built without flushing each commit to disk (a few seconds instead of a minute); the
     // database gets the forced writes it was asked for once it is complete.
     try {
-        c.createDatabase(p, false);
+        try {
+            c.createDatabase(p, false);
+        } catch (const std::exception& e) {
+            // The engine's words name the file by its building name: the log keeps them.
+            const QString motivo =
+                QStringLiteral("Não foi possível criar o arquivo do banco de dados na pasta %1.")
+                    .arg(destino.absolutePath());
+            core::RegistraFalha(lcBanco(), motivo, e);
+            recusa(motivo);
+        }
         {
             PastaTemporaria pasta;
             InformaProgresso(QStringLiteral("script base"));

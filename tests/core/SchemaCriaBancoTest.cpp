@@ -1,6 +1,7 @@
 // A fresh database as the create command makes it.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "core/Permissoes.h"
@@ -16,6 +17,37 @@
 using db::Query;
 
 namespace {
+
+QString motivoDaRecusa(const QString& caminho) {
+    try {
+        schema::CriaBancoDados(caminho);
+    } catch (const std::runtime_error& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QStringLiteral("criado");
+}
+
+// The lines the database area logs while it lives.
+struct LogBanco {
+    QStringList linhas;
+    QtMessageHandler anterior;
+    static LogBanco*& atual() {
+        static LogBanco* a = nullptr;
+        return a;
+    }
+    LogBanco() {
+        atual() = this;
+        anterior =
+            qInstallMessageHandler([](QtMsgType t, const QMessageLogContext& c, const QString& m) {
+                if (c.category && QByteArray(c.category) == "corvane.banco") atual()->linhas << m;
+                if (atual()->anterior) atual()->anterior(t, c, m);
+            });
+    }
+    ~LogBanco() {
+        qInstallMessageHandler(anterior);
+        atual() = nullptr;
+    }
+};
 
 TEST(BancoNovo, IsAtTheProgramVersionWithOneRowPerSettingsTableAndNothingPending) {
     test::SchemaDatabase banco;
@@ -99,6 +131,56 @@ TEST(BancoNovo, CreationNeverTouchesAnExistingFileAndRunsOnePerFolder) {
     }
     EXPECT_FALSE(QFile::exists(outro));
     EXPECT_FALSE(QFile::exists(schema::ArquivoEmCriacao(outro)));
+}
+
+// A folder that cannot take the file is named with its cause, never taken for another creation
+// under way, and nothing is left behind.
+TEST(BancoNovo, AFolderThatCannotTakeTheFileIsRefusedWithItsCause) {
+    test::TempFolder pasta;
+    pasta.write(QStringLiteral("notas.txt"), "x");
+    const QString falta = pasta.file(QStringLiteral("falta"));
+    const QString arquivo = pasta.file(QStringLiteral("notas.txt"));
+    const struct {
+        QString caminho, motivo;
+    } casos[] = {
+        {QString(), QStringLiteral("O caminho do banco de dados está vazio: informe o arquivo a "
+                                   "criar.")},
+        {QStringLiteral("   "), QStringLiteral("O caminho do banco de dados está vazio: informe o "
+                                               "arquivo a criar.")},
+        {falta + QStringLiteral("/corvane.fdb"),
+         QStringLiteral("A pasta %1 não existe.").arg(falta)},
+        {arquivo + QStringLiteral("/corvane.fdb"),
+         QStringLiteral("%1 não é uma pasta.").arg(arquivo)},
+        // sysfs takes no new file from anyone: the tests run as root, whom a read-only mode
+        // does not stop.
+        {QStringLiteral("/sys/corvane.fdb"),
+         QStringLiteral("Sem permissão para gravar na pasta /sys.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caminho.toStdString());
+        EXPECT_EQ(motivoDaRecusa(c.caminho), c.motivo);
+    }
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/sys/corvane.fdb.criando")));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("notas.txt")});
+}
+
+// The engine's own words, which name the file by its building name, go to the log only.
+TEST(BancoNovo, AnEngineFailureIsToldInPortugueseAndLoggedInFull) {
+    test::TempFolder pasta;
+    const QString caminho = pasta.file(QStringLiteral("corvane.fdb"));
+    // A folder left where the file is built: no file can be made under its name.
+    ASSERT_TRUE(QDir().mkpath(schema::ArquivoEmCriacao(caminho) + QStringLiteral("/x")));
+    LogBanco log;
+    const QString motivo =
+        QStringLiteral("Não foi possível criar o arquivo do banco de dados na pasta %1.")
+            .arg(pasta.path());
+    EXPECT_EQ(motivoDaRecusa(caminho), motivo);
+    ASSERT_EQ(log.linhas.size(), 1);
+    EXPECT_TRUE(log.linhas[0].startsWith(motivo + QStringLiteral(" - ")))
+        << log.linhas[0].toStdString();
+    EXPECT_TRUE(log.linhas[0].contains(QStringLiteral(".criando"))) << log.linhas[0].toStdString();
+    EXPECT_FALSE(QFile::exists(caminho));
 }
 
 }  // namespace
