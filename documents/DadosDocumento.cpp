@@ -305,6 +305,7 @@ void TfDadosDocumento::criaDataOpcional() {
     edDataOpcional->setObjectName(d_.dataOpcional->nomeObjeto);
     edDataOpcional->setMaxLength(10);
     edDataOpcional->setData(true);
+    edDataOpcional->setDataRequerida(false);  // stored NULL when left empty
     poeCampo(gradeCabecalho, 0, 2, 1, d_.dataOpcional->rotulo, edDataOpcional);
     setTabOrder(edData, edDataOpcional);
     setTabOrder(edDataOpcional, edCodCli);

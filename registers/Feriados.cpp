@@ -160,7 +160,7 @@ const cadastro::Definicao& DefinicaoFeriados() {
                     .lugar = {.linha = 0}},
                    {.coluna = "data",
                     .rotulo = QStringLiteral("Data do Feriado"),
-                    .tipo = cadastro::Campo::Tipo::Data,
+                    .tipo = cadastro::Campo::Tipo::DataRequerida,
                     .obrigatorio = QStringLiteral("Data inválida."),
                     .dataInvalida = QStringLiteral("Data inválida."),
                     .lugar = {.linha = 1}}},

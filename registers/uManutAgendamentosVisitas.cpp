@@ -91,7 +91,7 @@ const cadastro::Definicao& DefinicaoAgendamentosVisitas() {
                                    .lugar = {.linha = 0, .colunaGrade = 0}},
         .campos = {{.coluna = "data",
                     .rotulo = QStringLiteral("Data"),
-                    .tipo = cadastro::Campo::Tipo::Data,
+                    .tipo = cadastro::Campo::Tipo::DataRequerida,
                     .obrigatorio = QStringLiteral(
                         "Data inválida, digite uma data válida no formato: dd/mm/aaaa"),
                     .lugar = {.linha = 0, .colunaGrade = 1},

@@ -37,7 +37,7 @@ const cadastro::Definicao& DefinicaoAtendimentosClientes() {
         .chave = "id_atendimento_cliente",
         .campos = {{.coluna = "data",
                     .rotulo = QStringLiteral("Data"),
-                    .tipo = cadastro::Campo::Tipo::Data,
+                    .tipo = cadastro::Campo::Tipo::DataRequerida,
                     .obrigatorio = QStringLiteral(
                         "Data inválida, digite uma data válida no formato: dd/mm/aaaa"),
                     .lugar = {.linha = 0, .colunaGrade = 0},

@@ -71,6 +71,7 @@ void TfDadosOrdem::criaCampos() {
     } else {
         edPrazo->setMaxLength(10);
         edPrazo->setData(true);
+        edPrazo->setDataRequerida(false);  // an order may promise no delivery date
     }
     edPrazo->setMaximumWidth(110);
     poeCampo(extras, 0, 5, 1, o_.rotuloPrazo, edPrazo);

@@ -50,6 +50,8 @@ TfConsultaLogsUsuarios::TfConsultaLogsUsuarios(QWidget* parent)
     grade->addWidget(edDescricao = new TEditZk, 1, 3);
     grade->addWidget(btnFiltrar = new TBitBtnZk(QStringLiteral("Filtrar")), 1, 4);
     grade->setColumnStretch(3, 1);
+    edDataInicial->setObjectName(QStringLiteral("edDataInicial"));
+    edDataFinal->setObjectName(QStringLiteral("edDataFinal"));
     edDataInicial->setData(true);
     edDataFinal->setData(true);
     ForcaCaixaAlta(edDescricao);

@@ -105,6 +105,7 @@ void TfDadosContasPagar::criaCampos() {
     edDataEmissao = campos::dataEdit(this, "edDataEmissao");
     edDataVencimento = campos::dataEdit(this, "edDataVencimento");
     edDataUltimoPagamento = campos::dataEdit(this, "edDataUltimoPagamento");
+    edDataUltimoPagamento->setDataRequerida(false);  // empty: nothing paid yet
     btnVerPagamento = campos::botao(this, "btnVerPagamento", QStringLiteral("..."));
     btnVerPagamento->setToolTip(QStringLiteral("Todos os Pagamentos"));
     cbTiposDocumentos =

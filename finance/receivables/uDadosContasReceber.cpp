@@ -109,6 +109,7 @@ void TfDadosContasReceber::criaCampos() {
     edDataEmissao = dataEdit(this, "edDataEmissao");
     edDataVencimento = dataEdit(this, "edDataVencimento");
     edDataUltimoRecebimento = dataEdit(this, "edDataUltimoRecebimento");
+    edDataUltimoRecebimento->setDataRequerida(false);  // empty: nothing received yet
     edDocumento = texto(this, "edDocumento", 10, true);
     edCodCli = digitos(this, "edCodCli", 6);
     edNomeCli = texto(this, "edNomeCli", 60);

@@ -189,6 +189,7 @@ void TfDadosPedidosCompras::criaCampos() {
     edDataFaturamento = edit("edDataFaturamento", 10, true);
     edDataFaturamento->setReadOnly(true);
     edDataEntrega = edit("edDataEntrega", 10, true);
+    edDataEntrega->setDataRequerida(false);  // receiving asks for it when empty
     edEstoqueMinimo = leitura("edEstoqueMinimo");
     edEstoqueMaximo = leitura("edEstoqueMaximo");
     edMaximoMenosAtual = leitura("edMaximoMenosAtual");

@@ -54,6 +54,7 @@
 #include "tests/support/DadosCompletos.h"
 #include "tests/support/TabNasGrades.h"
 #include "tests/support/TamanhoTela.h"
+#include "tests/telas/Passeio.h"
 
 namespace {
 
@@ -150,76 +151,23 @@ TEST_F(TamanhoTelas, ScreensOpenedFromOthersFitTheLaptopScreen) {
 
 namespace {
 
-// A button the walk leaves alone: it writes, deletes, prints, ends the form or the program, or
-// reaches outside the test.
-bool evita(const QAbstractButton& b) {
-    static const QStringList palavras = {
-        QStringLiteral("fechar"),    QStringLiteral("sair"),      QStringLiteral("excluir"),
-        QStringLiteral("cancelar"),  QStringLiteral("estornar"),  QStringLiteral("restaurar"),
-        QStringLiteral("backup"),    QStringLiteral("confirmar"), QStringLiteral("gravar"),
-        QStringLiteral("salvar"),    QStringLiteral("imprimir"),  QStringLiteral("enviar"),
-        QStringLiteral("testar"),    QStringLiteral("conectar"),  QStringLiteral("atualizar"),
-        QStringLiteral("zerar"),     QStringLiteral("apagar"),    QStringLiteral("desfazer"),
-        QStringLiteral("visualizar")};
-    const QString texto = ui::semAtalho(b.text()).toLower();
-    for (const QString& p : palavras)
-        if (texto.contains(p)) return true;
-    return false;
-}
-
-// Screens measured but not walked: they connect to, copy or replace the database.
-const QSet<QString> kNaoCaminhadas = {
-    QStringLiteral("TfConfigBancoDados"), QStringLiteral("TfBackup"),
-    QStringLiteral("TfRestauraBackup"), QStringLiteral("TfAtualizacoes")};
-
-constexpr int kProfundidade = 4;
-
-// The walk: each screen shown is measured; every form is walked once per mode: from each of its
-// grids Tab, Shift+Tab and Ctrl+Tab leave the grid and Tab reaches every button, then each button
-// that opens something is pressed, and what it opens is walked in turn.
-class Passeio : public ui::DialogSeam {
+// The walk: each screen shown is measured; from each grid of a form walked Tab, Shift+Tab and
+// Ctrl+Tab leave the grid and Tab reaches every button.
+class Passeio : public test::Passeio {
 public:
-    QStringList grandes, presas, vistas, foraDaBorda;
+    QStringList grandes, presas, foraDaBorda;
     int comGrade = 0;  // forms walked that hold a grid
 
-    int message(ui::MessageKind kind, const QString&, const QString&) override {
-        return kind == ui::MessageKind::Question ? ui::mrNo : ui::mrOk;
-    }
-
-    int execModal(QDialog& d) override {
-        const auto* form = qobject_cast<ui::FormBase*>(&d);
-        const QString classe = QString::fromLatin1(d.metaObject()->className());
-        const QString nome = classe + QLatin1Char('/') + d.objectName() +
-                             (form ? QLatin1Char('/') + form->Operacao : QString());
-        d.setResult(0);
-        d.show();
-        QApplication::processEvents();
-        if (!d.isVisible()) return d.result();
+protected:
+    void aoMostrar(QDialog& d, const QString& classe) override {
         const QString f = test::NaoCabeNaTela(d.windowTitle(), d);
         if (!f.isEmpty() && !grandes.contains(f)) grandes << f;
         confereColunas(d, classe);
-        if (form && !vistas.contains(nome) && nivel_ < kProfundidade &&
-            !kNaoCaminhadas.contains(classe)) {
-            vistas << nome;
-            test::fotografa(d, QString(nome).replace(u'/', u'-'));
-            for (const QString& p : test::GradesPrendemTab(d))
-                presas << nome + QLatin1Char(' ') + p;
-            if (d.findChild<QAbstractItemView*>()) ++comGrade;
-            ++nivel_;
-            QList<QPointer<QAbstractButton>> botoes;
-            for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
-                if (b->window() == &d && !evita(*b)) botoes << b;
-            for (const QPointer<QAbstractButton>& b : botoes) {
-                if (!d.isVisible()) break;
-                if (!b || !b->isVisibleTo(&d) || !b->isEnabled()) continue;
-                ui::guarded([&] { b->click(); });
-                QApplication::processEvents();
-            }
-            --nivel_;
-        }
-        if (d.isVisible()) d.hide();
-        QApplication::processEvents();
-        return d.result();
+    }
+    void aoPercorrer(QDialog& d, const QString& nome) override {
+        test::fotografa(d, QString(nome).replace(u'/', u'-'));
+        for (const QString& p : test::GradesPrendemTab(d)) presas << nome + QLatin1Char(' ') + p;
+        if (d.findChild<QAbstractItemView*>()) ++comGrade;
     }
 
 private:
@@ -237,8 +185,6 @@ private:
             if (soma > g->viewport()->width() && !foraDaBorda.contains(f)) foraDaBorda << f;
         }
     }
-
-    int nivel_ = 0;
 };
 
 class TodasTelas : public TamanhoTelas {

@@ -1,0 +1,75 @@
+#include "tests/telas/Passeio.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Atalhos.h"
+#include "platform/ui/FormBase.h"
+
+namespace test {
+namespace {
+
+// A button the walk leaves alone: it writes, deletes, prints, ends the form or the program, or
+// reaches outside the test.
+bool evita(const QAbstractButton& b) {
+    static const QStringList palavras = {
+        QStringLiteral("fechar"),    QStringLiteral("sair"),      QStringLiteral("excluir"),
+        QStringLiteral("cancelar"),  QStringLiteral("estornar"),  QStringLiteral("restaurar"),
+        QStringLiteral("backup"),    QStringLiteral("confirmar"), QStringLiteral("gravar"),
+        QStringLiteral("salvar"),    QStringLiteral("imprimir"),  QStringLiteral("enviar"),
+        QStringLiteral("testar"),    QStringLiteral("conectar"),  QStringLiteral("atualizar"),
+        QStringLiteral("zerar"),     QStringLiteral("apagar"),    QStringLiteral("desfazer"),
+        QStringLiteral("visualizar")};
+    const QString texto = ui::semAtalho(b.text()).toLower();
+    for (const QString& p : palavras)
+        if (texto.contains(p)) return true;
+    return false;
+}
+
+// Screens shown but not walked: they connect to, copy or replace the database.
+const QSet<QString> kNaoCaminhadas = {
+    QStringLiteral("TfConfigBancoDados"), QStringLiteral("TfBackup"),
+    QStringLiteral("TfRestauraBackup"), QStringLiteral("TfAtualizacoes")};
+
+constexpr int kProfundidade = 4;
+
+}  // namespace
+
+int Passeio::message(ui::MessageKind kind, const QString&, const QString&) {
+    return kind == ui::MessageKind::Question ? ui::mrNo : ui::mrOk;
+}
+
+int Passeio::execModal(QDialog& d) {
+    const auto* form = qobject_cast<ui::FormBase*>(&d);
+    const QString classe = QString::fromLatin1(d.metaObject()->className());
+    const QString nome = classe + QLatin1Char('/') + d.objectName() +
+                         (form ? QLatin1Char('/') + form->Operacao : QString());
+    d.setResult(0);
+    d.show();
+    QApplication::processEvents();
+    if (!d.isVisible()) return d.result();
+    aoMostrar(d, classe);
+    if (form && !vistas.contains(nome) && nivel_ < kProfundidade &&
+        !kNaoCaminhadas.contains(classe)) {
+        vistas << nome;
+        aoPercorrer(d, nome);
+        ++nivel_;
+        QList<QPointer<QAbstractButton>> botoes;
+        for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+            if (b->window() == &d && !evita(*b)) botoes << b;
+        for (const QPointer<QAbstractButton>& b : botoes) {
+            if (!d.isVisible()) break;
+            if (!b || !b->isVisibleTo(&d) || !b->isEnabled()) continue;
+            ui::guarded([&] { b->click(); });
+            QApplication::processEvents();
+        }
+        --nivel_;
+    }
+    if (d.isVisible()) d.hide();
+    QApplication::processEvents();
+    return d.result();
+}
+
+}  // namespace test

@@ -1,0 +1,31 @@
+#pragma once
+#include <QDialog>
+#include <QSet>
+#include <QStringList>
+
+#include "platform/ui/Dialogs.h"
+
+namespace test {
+
+// A walk of the screens a menu screen leads to: every form is walked once per class, name and
+// mode: each button that opens something is pressed (those that write, delete, print, end the
+// form or the program, or reach outside the test left alone), and what it opens is walked in
+// turn, a few levels deep. Questions are answered "Não".
+class Passeio : public ui::DialogSeam {
+public:
+    QStringList vistas;  // "class/name/mode" of each form walked
+
+    int message(ui::MessageKind kind, const QString&, const QString&) override;
+    int execModal(QDialog& d) override;
+
+protected:
+    // Each time a dialog is shown, before anything else.
+    virtual void aoMostrar(QDialog&, const QString& /*classe*/) {}
+    // A form met the first time in its mode, before its buttons are pressed.
+    virtual void aoPercorrer(QDialog&, const QString& /*nome*/) {}
+
+private:
+    int nivel_ = 0;
+};
+
+}  // namespace test
