@@ -1,5 +1,6 @@
 #include "core/ValorOrcamento.h"
 
+#include "core/LimiteValor.h"
 #include "platform/db/Query.h"
 
 using db::Currency;
@@ -7,12 +8,13 @@ using db::Currency;
 namespace core {
 
 Currency ValorTotalOrcamento(qint64 idOrcamentoVenda, db::Connection& c) {
-    db::Query soma(QStringLiteral("SELECT SUM(quantidade * valor) as TOTAL FROM "
-                                  "produtos_orcamentos_vendas WHERE id_orcamento_venda = "
-                                  ":id_orcamento_venda"),
+    db::Query soma(QStringLiteral("SELECT ") +
+                       SomaProdutosSql(QStringLiteral("quantidade"), QStringLiteral("valor")) +
+                       QStringLiteral(" as TOTAL FROM produtos_orcamentos_vendas WHERE "
+                                      "id_orcamento_venda = :id_orcamento_venda"),
                    c);
     soma.bind(QStringLiteral("id_orcamento_venda"), idOrcamentoVenda);
-    const Currency s = soma.scalar().toCurrency();
+    const Currency s = SomaAceita(soma.scalar());
 
     db::Query desconto(QStringLiteral("SELECT descRP, desconto FROM orcamentos_vendas WHERE "
                                       "id_orcamento_venda = :id_orcamento_venda"),

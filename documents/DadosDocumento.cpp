@@ -12,6 +12,7 @@
 
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
+#include "core/LimiteValor.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Recusa.h"
@@ -542,9 +543,9 @@ void TfDadosDocumento::edQuantidadeExit() {
 }
 
 void TfDadosDocumento::CalculaVTotal() {
-    const Currency q = core::ConverteTextoMoeda(edQuantidade->text());
-    const Currency v = core::ConverteTextoMoeda(edValorUnitario->text());
-    edValorTotal->setText(moeda(Currency::mul(q, v, db::Rounding::HalfAwayFromZero)));
+    const auto total = core::ProdutoAceito(core::ConverteTextoMoeda(edQuantidade->text()),
+                                           core::ConverteTextoMoeda(edValorUnitario->text()));
+    edValorTotal->setText(total ? moeda(*total) : core::TextoAcimaDoMaior());
 }
 
 void TfDadosDocumento::btnBCliClick() {
@@ -973,6 +974,14 @@ void TfDadosDocumento::edCodigoBarrasExit() {
 
 void TfDadosDocumento::btnIncluirItemClick() {
     const Textos& t = d_.textos;
+    auto naoIncluido = [&t](const QString& motivo) {
+        if (t.naoIncluido.endsWith(u' ')) {
+            ExibeMensagem(t.naoIncluido + motivo);
+            return;
+        }
+        ExibeMensagem(motivo);
+        ExibeMensagem(t.naoIncluido);
+    };
     const documento::Definicao& doc = *d_.documento;
     const QString codigo = core::FormataCodigoProduto(edCodPro->text());
     edCodPro->setText(codigo);
@@ -988,10 +997,16 @@ void TfDadosDocumento::btnIncluirItemClick() {
         edQuantidade->setFocus();
         return;
     }
+    const Currency unitario = core::ConverteTextoMoeda(edValorUnitario->text());
+    if (const auto r = core::RecusaProduto(quantidade, QStringLiteral("Quantidade"), unitario,
+                                           QStringLiteral("Valor Unitário"))) {
+        ExibeMensagem(*r);
+        edQuantidade->setFocus();
+        return;
+    }
     qint64 idLinha =
         doc.contadorLinhas.isEmpty() ? 0 : core::GeraProximoValorControle(doc.contadorLinhas);
     const qint64 idProduto = core::RetornaIdProduto(codigo);
-    const Currency unitario = core::ConverteTextoMoeda(edValorUnitario->text());
     gravaCabecalho();
     if (idDocumento() == 0) return;
     // The refusal is shown only once the transaction is gone: while the clerk reads it, no
@@ -1011,13 +1026,11 @@ void TfDadosDocumento::btnIncluirItemClick() {
         if (const auto p = documento::ProdutoPor("codigo", codigo))
             edQuantAtual->setText(
                 textoQuantidade(p->value(QStringLiteral("QUANTIDADE")).toCurrency()));
-        ExibeMensagem(e.texto());
-        ExibeMensagem(t.naoIncluido);
+        naoIncluido(e.texto());
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), t.naoIncluido, e);
-        ExibeMensagem(QString::fromStdString(e.what()));
-        ExibeMensagem(t.naoIncluido);
+        naoIncluido(QString::fromStdString(e.what()));
         return;
     }
     AtualizaGridItens();

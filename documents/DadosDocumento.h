@@ -78,11 +78,13 @@ public:
         QString produtoInativo;  // "Produto inativo, um produto inativo não pode ser ..."
         QString semProduto;      // F2 without a product code
         QString semQuantidade;   // F2 without a quantity
-        QString naoIncluido;     // "Não foi possível incluir o produto na venda."
-        QString incluido;        // the log: "...venda:%1, produto:%2/%3, quant:%4"
-        QString semLinha;        // F3 without a line: "Selecione o item da venda que ..."
-        QString excluido;        // the log: "...venda:%1, produto:%2/%3, quant.:%4"
-        QString falhaExclusao;   // "Não foi possível excluir o item da venda, mensagem de erro:"
+        // "Não foi possível incluir o produto na venda.", shown after the reason; one ending in
+        // a blank ("..., mensagem de erro: ") heads the reason in the same box.
+        QString naoIncluido;
+        QString incluido;       // the log: "...venda:%1, produto:%2/%3, quant:%4"
+        QString semLinha;       // F3 without a line: "Selecione o item da venda que ..."
+        QString excluido;       // the log: "...venda:%1, produto:%2/%3, quant.:%4"
+        QString falhaExclusao;  // "Não foi possível excluir o item da venda, mensagem de erro:"
         QString rotuloQuantidade = QStringLiteral("Quantidade Total dos Produtos: ");
     };
     struct Declaracao {

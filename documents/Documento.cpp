@@ -7,6 +7,7 @@
 
 #include "core/Dominio.h"
 #include "core/Identificadores.h"
+#include "core/LimiteValor.h"
 #include "core/Recusa.h"
 #include "core/cadastro/Cadastro.h"
 #include "core/usuarios/Log.h"
@@ -43,6 +44,20 @@ struct Produto {
     Currency pcusto, comissao, quantidade;
     bool inativo = false;
 };
+
+const QString kQuantidade = QStringLiteral("Quantidade");
+const QString kValorUnitario = QStringLiteral("Valor Unitário");
+
+// The lines' sum as the database adds it; a stored line beyond the limit is refused by name.
+Currency somaLinhas(const Definicao& d, qint64 id, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT ") +
+                    core::SomaProdutosSql(QStringLiteral("quantidade"), n(d.colunaValor)) +
+                    QStringLiteral(" FROM ") + n(d.tabelaLinhas) + QStringLiteral(" WHERE ") +
+                    n(d.chave) + QStringLiteral(" = :id"),
+                c);
+    q.bind(QStringLiteral("id"), id);
+    return core::SomaAceita(q.scalar());
+}
 
 QString colunaOuNulo(const std::optional<core::NomeSql>& coluna) {
     return coluna ? n(*coluna) : QStringLiteral("NULL");
@@ -118,11 +133,12 @@ void atualizaTotal(const Definicao& d, qint64 id, db::Connection& c) {
             {{QStringLiteral("total"), d.totalDe(id, c)}, {QStringLiteral("id"), id}}, c);
         return;
     }
-    db::Query::execute(
-        QStringLiteral("UPDATE ") + n(d.tabela) + QStringLiteral(" SET ") + n(*d.colunaTotal) +
-            QStringLiteral(" = (SELECT COALESCE(SUM(quantidade * ") + n(d.colunaValor) +
-            QStringLiteral("), 0) FROM ") + n(d.tabelaLinhas) + onde + QStringLiteral(")") + onde,
-        {{QStringLiteral("id"), id}}, c);
+    db::Query::execute(QStringLiteral("UPDATE ") + n(d.tabela) + QStringLiteral(" SET ") +
+                           n(*d.colunaTotal) + QStringLiteral(" = COALESCE((SELECT ") +
+                           core::SomaProdutosSql(QStringLiteral("quantidade"), n(d.colunaValor)) +
+                           QStringLiteral(" FROM ") + n(d.tabelaLinhas) + onde +
+                           QStringLiteral("), ") + n(*d.colunaTotal) + QStringLiteral(")") + onde,
+                       {{QStringLiteral("id"), id}}, c);
 }
 
 }  // namespace
@@ -238,6 +254,7 @@ void GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r, db::C
         q.close();
         for (qint64 igual : iguais) ExcluiLinha(d, igual, d.naoAbertoLinha, c);
     }
+    core::ConfereProduto(total, kQuantidade, unitario, kValorUnitario);
 
     QString colunas = n(d.chaveLinha) + QStringLiteral(", ") + n(d.chave) + QStringLiteral(", ") +
                       n(d.chaveItem) + QStringLiteral(", quantidade, ") + n(d.colunaValor);
@@ -276,6 +293,7 @@ void GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r, db::C
              .idModulo = l.idLinha},
             c);
     }
+    ConfereTotalLinhas(d, l.idDocumento, c);
     atualizaTotal(d, l.idDocumento, c);
 }
 
@@ -372,6 +390,7 @@ void MudaQuantidade(const Definicao& d, qint64 idLinha, Currency quantidade, con
     q.close();
     const Cabecalho h = leCabecalho(d, idDocumento, c);
     if (h.situacao != QLatin1String("A")) recusa(naoAberto);
+    core::ConfereProduto(nova, kQuantidade, unitario, kValorUnitario);
     if (estoque) {
         Produto p;
         if (!leProduto(d, idProduto, p, c))
@@ -404,6 +423,7 @@ void MudaQuantidade(const Definicao& d, qint64 idLinha, Currency quantidade, con
                            QStringLiteral(" SET quantidade = :quantidade WHERE ") +
                            n(d.chaveLinha) + QStringLiteral(" = :id"),
                        {{QStringLiteral("quantidade"), nova}, {QStringLiteral("id"), idLinha}}, c);
+    ConfereTotalLinhas(d, idDocumento, c);
     atualizaTotal(d, idDocumento, c);
 }
 
@@ -424,18 +444,21 @@ void AlteraLinha(const Definicao& d, const Linha& l, const QString& naoAberto, d
         recusa(d.tipoLinha == TipoLinha::Servico ? QStringLiteral("Serviço não cadastrado.")
                                                  : QStringLiteral("Produto não cadastrado."));
     if (p.inativo) recusa(d.itemInativo);
-    db::Query::execute(
-        QStringLiteral("UPDATE ") + n(d.tabelaLinhas) + QStringLiteral(" SET ") + n(d.chaveItem) +
-            QStringLiteral(" = :id_item, quantidade = :quantidade, ") + n(d.colunaValor) +
-            QStringLiteral(" = :valor_unitario WHERE ") + n(d.chaveLinha) +
-            QStringLiteral(" = :id"),
-        {{QStringLiteral("id_item"), l.idProduto},
-         {QStringLiteral("quantidade"),
-          l.quantidade.rounded(d.casasQuantidade, Rounding::HalfAwayFromZero)},
-         {QStringLiteral("valor_unitario"),
-          l.valorUnitario.rounded(d.casasValorUnitario(), Rounding::HalfAwayFromZero)},
-         {QStringLiteral("id"), l.idLinha}},
-        c);
+    const Currency quantidade = l.quantidade.rounded(d.casasQuantidade, Rounding::HalfAwayFromZero);
+    const Currency unitario =
+        l.valorUnitario.rounded(d.casasValorUnitario(), Rounding::HalfAwayFromZero);
+    core::ConfereProduto(quantidade, kQuantidade, unitario, kValorUnitario);
+    db::Query::execute(QStringLiteral("UPDATE ") + n(d.tabelaLinhas) + QStringLiteral(" SET ") +
+                           n(d.chaveItem) +
+                           QStringLiteral(" = :id_item, quantidade = :quantidade, ") +
+                           n(d.colunaValor) + QStringLiteral(" = :valor_unitario WHERE ") +
+                           n(d.chaveLinha) + QStringLiteral(" = :id"),
+                       {{QStringLiteral("id_item"), l.idProduto},
+                        {QStringLiteral("quantidade"), quantidade},
+                        {QStringLiteral("valor_unitario"), unitario},
+                        {QStringLiteral("id"), l.idLinha}},
+                       c);
+    ConfereTotalLinhas(d, idDocumento, c);
     atualizaTotal(d, idDocumento, c);
 }
 
@@ -465,13 +488,12 @@ void AlteraCodigo(const Definicao& d, qint64 id, qint64 codigo, db::Connection& 
     t.commit();
 }
 
+void ConfereTotalLinhas(const Definicao& d, qint64 id, db::Connection& c) {
+    core::ConfereTotal(somaLinhas(d, id, c), QStringLiteral("Valor Total"));
+}
+
 Currency TotalLinhas(const Definicao& d, qint64 id, db::Connection& c) {
-    db::Query q(QStringLiteral("SELECT SUM(quantidade * ") + n(d.colunaValor) +
-                    QStringLiteral(") FROM ") + n(d.tabelaLinhas) + QStringLiteral(" WHERE ") +
-                    n(d.chave) + QStringLiteral(" = :id"),
-                c);
-    q.bind(QStringLiteral("id"), id);
-    return q.scalar().toCurrency();
+    return somaLinhas(d, id, c);
 }
 
 Currency CalculaComissao(const Definicao& d, qint64 id, db::Connection& c) {

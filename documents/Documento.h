@@ -126,6 +126,9 @@ struct RegraEstoque {
     int casasQuantidade = 3;
 };
 
+// Every line writer below refuses (core::Recusa naming "Quantidade" and "Valor Unitário") a line
+// whose quantity x unit price, or a document whose lines' total, passes core::kMaiorValor.
+
 // Writes the line inside the caller's transaction: the document must still be open and not
 // frozen, the item registered (and active, when the kind asks), an equal
 // line (same item, same unit price) is merged into the new one when the kind merges, and the
@@ -181,7 +184,13 @@ void AtualizaTotal(const Definicao& d, qint64 id, db::Connection& c = db::Connec
 void AlteraCodigo(const Definicao& d, qint64 id, qint64 codigo,
                   db::Connection& c = db::Connection::instance());
 
-// Quantity x unit price over the lines; 0 without lines.
+// Refuses (core::Recusa naming "Valor Total" and the largest value) a document whose lines'
+// total passes core::kMaiorValor; for a writer that changes a line outside this layer.
+void ConfereTotalLinhas(const Definicao& d, qint64 id,
+                        db::Connection& c = db::Connection::instance());
+
+// Quantity x unit price over the lines; 0 without lines. A stored line beyond the largest
+// value (core/LimiteValor.h) throws core::Recusa.
 db::Currency TotalLinhas(const Definicao& d, qint64 id,
                          db::Connection& c = db::Connection::instance());
 // Quantity x unit price x commission / 100 per line, each rounded to four decimals, summed; 0 for

@@ -6,6 +6,7 @@
 #include "core/Avisos.h"
 #include "core/Caixa.h"
 #include "core/Dominio.h"
+#include "core/LimiteValor.h"
 #include "core/Numeracao.h"
 #include "core/Recusa.h"
 #include "finance/commissions/DataModuleComissoes.h"
@@ -36,15 +37,21 @@ void confereTotal(const Tipo& t, const documento::Definicao& linhas, qint64 id, 
             throw DocumentoAlterado(t.totalDiferente);
         return;
     }
-    db::Query soma(QStringLiteral("SELECT ROUND(SUM(valor_unitario * quantidade),2) As valortotal "
-                                  "FROM ") +
-                       n(linhas.tabelaLinhas) + QStringLiteral(" WHERE ") + n(linhas.chave) +
-                       QStringLiteral("=:id"),
-                   c);
+    db::Query soma(
+        QStringLiteral("SELECT COUNT(*), ") +
+            core::SomaProdutosSql(QStringLiteral("quantidade"), QStringLiteral("valor_unitario")) +
+            QStringLiteral(" FROM ") + n(linhas.tabelaLinhas) + QStringLiteral(" WHERE ") +
+            n(linhas.chave) + QStringLiteral("=:id"),
+        c);
     soma.bind(QStringLiteral("id"), id);
-    const db::Value armazenado = soma.scalar();
-    if (armazenado.isNull() && !t.grupoVazio) recusa(t.semTotal);
-    if (armazenado.toCurrency().rounded(2, Rounding::HalfAwayFromZero) !=
+    soma.exec();
+    soma.next();
+    const bool vazio = soma.value(0).toInt() == 0;
+    const db::Value lido = soma.value(1);
+    soma.close();
+    if (vazio && !t.grupoVazio) recusa(t.semTotal);
+    const Currency armazenado = core::SomaAceita(lido);
+    if (armazenado.rounded(2, Rounding::HalfAwayFromZero) !=
         mostrado.rounded(2, Rounding::HalfAwayFromZero))
         throw DocumentoAlterado(t.totalDiferente);
 }

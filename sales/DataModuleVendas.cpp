@@ -1,5 +1,6 @@
 #include "sales/DataModuleVendas.h"
 
+#include "core/LimiteValor.h"
 #include "documents/Linhas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -8,6 +9,11 @@
 using db::Currency;
 
 namespace {
+
+QString somaItens() {
+    return core::SomaProdutosSql(QStringLiteral("i.quantidade"),
+                                 QStringLiteral("i.valor_unitario"));
+}
 
 // The payment form's text comes from the sale's table of payment forms.
 QString selectVendas(const QString& valorTotal, const QString& totalProdutos) {
@@ -40,16 +46,21 @@ db::Value scalar(const QString& sql, qint64 id) {
 const QString& TDmVendas::SelectVendas() {
     static const QString s = selectVendas(
         QStringLiteral("v.valor_total"),
-        QStringLiteral(",(SELECT COALESCE(SUM(i.quantidade * i.valor_unitario),0) FROM "
-                       "itens_vendas i WHERE i.id_venda = v.id_venda) AS total_produtos"));
+        QStringLiteral(",(SELECT ") + somaItens() +
+            QStringLiteral(
+                " FROM itens_vendas i WHERE i.id_venda = v.id_venda) AS total_produtos"));
     return s;
 }
 
 const QString& TDmVendas::ValorTotalLista() {
-    static const QString s = QStringLiteral(
-        "CAST(CASE WHEN v.situacao = 'A' OR (v.situacao = 'C' AND COALESCE(v.valor_total, 0) = "
-        "0) THEN (SELECT COALESCE(SUM(i.quantidade * i.valor_unitario),0) FROM itens_vendas i "
-        "WHERE i.id_venda = v.id_venda) ELSE v.valor_total END AS DECIMAL(18,4))");
+    static const QString s =
+        QStringLiteral(
+            "CAST(CASE WHEN v.situacao = 'A' OR (v.situacao = 'C' AND "
+            "COALESCE(v.valor_total, 0) = 0) THEN (SELECT ") +
+        somaItens() +
+        QStringLiteral(
+            " FROM itens_vendas i WHERE i.id_venda = v.id_venda) ELSE v.valor_total "
+            "END AS DECIMAL(18,4))");
     return s;
 }
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/Funcoes.h"
+#include "core/LimiteValor.h"
 #include "core/Mensagens.h"
 #include "core/ambiente/Decimais.h"
 #include "core/cadastro/uManutCadastro.h"
@@ -126,19 +127,28 @@ bool TfDialogoLinhaOrdem::codigoDigitado(const QString& codigo, const QString& i
     return false;
 }
 
-bool TfDialogoLinhaOrdem::quantidadeDigitada(db::Currency& q) {
+bool TfDialogoLinhaOrdem::valoresDigitados(db::Currency& q, db::Currency& v) {
     q = core::ConverteTextoMoeda(edQuantidade->text());
+    v = core::ConverteTextoMoeda(edValorUnitario->text());
     // Any quantity that reads as nothing, whatever its decimals.
-    if (q > db::Currency()) return true;
-    ExibeMensagem(QStringLiteral("O campo da quantidade deve ser preenchido."));
-    edQuantidade->setFocus();
-    return false;
+    if (q <= db::Currency()) {
+        ExibeMensagem(QStringLiteral("O campo da quantidade deve ser preenchido."));
+        edQuantidade->setFocus();
+        return false;
+    }
+    if (const auto r = core::RecusaProduto(q, QStringLiteral("Quantidade"), v,
+                                           QStringLiteral("Valor Unitário"))) {
+        ExibeMensagem(*r);
+        edQuantidade->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void TfDialogoLinhaOrdem::CalculaVTotal() {
-    edValorTotal->setText(moeda(Currency::mul(core::ConverteTextoMoeda(edQuantidade->text()),
-                                              core::ConverteTextoMoeda(edValorUnitario->text()),
-                                              db::Rounding::HalfAwayFromZero)));
+    const auto total = core::ProdutoAceito(core::ConverteTextoMoeda(edQuantidade->text()),
+                                           core::ConverteTextoMoeda(edValorUnitario->text()));
+    edValorTotal->setText(total ? moeda(*total) : core::TextoAcimaDoMaior());
 }
 
 QString TfDialogoLinhaOrdem::moeda(Currency v) {

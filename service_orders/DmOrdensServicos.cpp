@@ -4,6 +4,7 @@
 
 #include "core/Dominio.h"
 #include "core/Identificadores.h"
+#include "core/LimiteValor.h"
 #include "core/Numeracao.h"
 #include "core/Recusa.h"
 #include "core/ambiente/Decimais.h"
@@ -18,11 +19,19 @@
 
 using db::Currency;
 
-const char* const TDmOrdensServicos::kValorTotalSql =
-    "(COALESCE((SELECT SUM(p.quantidade * p.valor_unitario) FROM produtos_ordens_servicos p "
-    "WHERE p.id_ordem_servicos = o.id_ordem_servicos), 0) + "
-    "COALESCE((SELECT SUM(s.quantidade * s.valor_unitario) FROM servicos_ordens_servicos s "
-    "WHERE s.id_ordem_servicos = o.id_ordem_servicos), 0))";
+const QString& TDmOrdensServicos::ValorTotalSql() {
+    static const QString s =
+        QStringLiteral("((SELECT ") +
+        core::SomaProdutosSql(QStringLiteral("p.quantidade"), QStringLiteral("p.valor_unitario")) +
+        QStringLiteral(
+            " FROM produtos_ordens_servicos p WHERE p.id_ordem_servicos = "
+            "o.id_ordem_servicos) + (SELECT ") +
+        core::SomaProdutosSql(QStringLiteral("s.quantidade"), QStringLiteral("s.valor_unitario")) +
+        QStringLiteral(
+            " FROM servicos_ordens_servicos s WHERE s.id_ordem_servicos = "
+            "o.id_ordem_servicos))");
+    return s;
+}
 
 const QString& TDmOrdensServicos::SelectOrdensServicos() {
     static const QString s =
@@ -39,7 +48,7 @@ const QString& TDmOrdensServicos::SelectOrdensServicos() {
             "o.situacao, o.adiantamento, o.data_adiantamento, o.forma_rec_adiantamento, o.hora, "
             "o.hora_finalizacao, c.codigo AS codcli, c.nome, "
             "v.codigo AS codigo_vendedor, v.nome AS nome_vendedor, ") +
-        QLatin1String(kValorTotalSql) +
+        ValorTotalSql() +
         QStringLiteral(
             " AS total_produtos_servicos FROM ordens_servicos o LEFT OUTER JOIN clientes c ON "
             "(o.id_cliente = c.id_cliente) LEFT OUTER JOIN vendedores v ON (o.id_vendedor = "
@@ -144,10 +153,13 @@ QString TDmOrdensServicos::RetornaMotivoCancelamento(qint64 IdOrdemServicos) {
 
 Currency TDmOrdensServicos::RetornaValorTotal(qint64 IdOrdemServicos) {
     db::Query q(QStringLiteral("SELECT %1 FROM ordens_servicos o WHERE o.id_ordem_servicos = :id")
-                    .arg(QLatin1String(kValorTotalSql)));
+                    .arg(ValorTotalSql()));
     q.bind(QStringLiteral("id"), IdOrdemServicos);
     q.exec();
-    return q.next() ? q.value(0).toCurrency() : Currency();
+    if (!q.next()) return Currency();
+    const db::Value total = q.value(0);
+    q.close();
+    return core::SomaAceita(total);
 }
 
 Currency TDmOrdensServicos::CalculaComissao(qint64 IdOrdemServicos, db::Connection& c) {
@@ -297,13 +309,18 @@ void TDmOrdensServicos::AlterarServicoOrdemServicos(qint64 IdServicoOrdemServico
         throw core::Recusa(
             QStringLiteral("Não é possível alterar esse serviço nessa ordem de "
                            "serviços, ela não está em aberto."));
+    const Currency quantidade =
+        Quantidade.rounded(Servicos().casasQuantidade, db::Rounding::HalfAwayFromZero);
+    const Currency unitario =
+        ValorUnitario.rounded(Servicos().casasValor, db::Rounding::HalfAwayFromZero);
+    core::ConfereProduto(quantidade, QStringLiteral("Quantidade"), unitario,
+                         QStringLiteral("Valor Unitário"));
     db::Query::execute(
         QStringLiteral("UPDATE servicos_ordens_servicos SET quantidade = :quantidade, "
                        "valor_unitario = :valor_unitario WHERE id_servico_ordem_servicos = :id"),
-        {{QStringLiteral("quantidade"),
-          Quantidade.rounded(Servicos().casasQuantidade, db::Rounding::HalfAwayFromZero)},
-         {QStringLiteral("valor_unitario"),
-          ValorUnitario.rounded(Servicos().casasValor, db::Rounding::HalfAwayFromZero)},
+        {{QStringLiteral("quantidade"), quantidade},
+         {QStringLiteral("valor_unitario"), unitario},
          {QStringLiteral("id"), IdServicoOrdemServicos}},
         c);
+    documento::ConfereTotalLinhas(Servicos(), ordem.toInt(), c);
 }

@@ -107,8 +107,9 @@ public:
                                             db::Connection& c = db::Connection::instance());
 
     // The same sum as RetornaValorTotal as an SQL expression over the order aliased "o", so a
-    // list of many orders reads every total in its own statement.
-    static const char* const kValorTotalSql;
+    // list of many orders reads every total in its own statement; NULL for an order holding a
+    // line beyond the largest value (core/LimiteValor.h), which the statement never fails on.
+    static const QString& ValorTotalSql();
 
     // The product discount (`descrpp`, `descontop`) of the discounted orders of a scope with
     // their products totals, in one statement, by key. `filtro` follows

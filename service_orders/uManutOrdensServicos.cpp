@@ -27,7 +27,7 @@ const QString& SelectLista() {
     static const QString s = QStringLiteral(
                                  "SELECT CASE WHEN o.situacao = 'A' OR (o.situacao = 'C' AND "
                                  "COALESCE(o.valor_total, 0) = 0) THEN ") +
-                             QLatin1String(TDmOrdensServicos::kValorTotalSql) +
+                             TDmOrdensServicos::ValorTotalSql() +
                              QStringLiteral(" ELSE o.valor_total END AS valor_lista, ") +
                              TDmOrdensServicos::SelectOrdensServicos().mid(7);
     return s;

@@ -60,8 +60,8 @@ QString TfProdutosOrcamentoOs::recusa(const cadastro::Registro& p, bool porBarra
 void TfProdutosOrcamentoOs::btnIncluirProdutoClick() {
     const QString codigo = core::FormataCodigoProduto(edCodPro->text());
     edCodPro->setText(codigo);
-    Currency q;
-    if (!codigoDigitado(codigo, QStringLiteral("produto"), edCodPro) || !quantidadeDigitada(q))
+    Currency q, v;
+    if (!codigoDigitado(codigo, QStringLiteral("produto"), edCodPro) || !valoresDigitados(q, v))
         return;
     // Refused before a new quote is written for it.
     const auto produto = documento::ProdutoPor("codigo", codigo);
@@ -72,7 +72,6 @@ void TfProdutosOrcamentoOs::btnIncluirProdutoClick() {
         return;
     }
     const qint64 idProduto = produto->value(QStringLiteral("ID_PRODUTO")).toInt();
-    const Currency v = core::ConverteTextoMoeda(edValorUnitario->text());
     const bool alterar = Operacao == kAlterar;
     const QString linha = QStringLiteral(", produto:") + codigo.trimmed() + QLatin1Char('/') +
                           edDescPro->text() + QStringLiteral(", quant.:") + edQuantidade->text();

@@ -66,11 +66,10 @@ QString TfProdutosOrdemServicos::recusa(const cadastro::Registro& p, bool porBar
 void TfProdutosOrdemServicos::btnIncluirProdutoClick() {
     const QString codigo = core::FormataCodigoProduto(edCodPro->text());
     edCodPro->setText(codigo);
-    Currency q;
-    if (!codigoDigitado(codigo, QStringLiteral("produto"), edCodPro) || !quantidadeDigitada(q))
+    Currency q, v;
+    if (!codigoDigitado(codigo, QStringLiteral("produto"), edCodPro) || !valoresDigitados(q, v))
         return;
     const qint64 idProduto = core::RetornaIdProduto(codigo);
-    const Currency v = core::ConverteTextoMoeda(edValorUnitario->text());
     const bool alterar = Operacao == kAlterar;
     os_.GravarNovaOrdemServico();
     if (os_.IdOrdemServicos == 0) return;

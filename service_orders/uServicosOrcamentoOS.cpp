@@ -48,13 +48,12 @@ void TfServicosOrcamentoOS::formShow() {
 }
 
 void TfServicosOrcamentoOS::btnIncluirServicoClick() {
-    Currency q;
+    Currency q, v;
     if (!codigoDigitado(edCodSer->text(), QStringLiteral("serviço"), nullptr) ||
-        !quantidadeDigitada(q))
+        !valoresDigitados(q, v))
         return;
     const qint64 idServico =
         core::RetornaIdPorCodigo("servicos", "codigo", edCodSer->text().trimmed().toLongLong());
-    const Currency v = core::ConverteTextoMoeda(edValorUnitario->text());
     if (idServico <= 0 || !TDmServicos::IsServicoAtivo(int(idServico))) {
         ExibeMensagem(
             QStringLiteral("O serviço não está ativo, somente serviços ativos podem ser "

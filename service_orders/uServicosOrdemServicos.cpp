@@ -62,11 +62,10 @@ void TfServicosOrdemServicos::formShow() {
 }
 
 void TfServicosOrdemServicos::btnIncluirServicoClick() {
-    Currency q;
+    Currency q, v;
     if (!codigoDigitado(edCodSer->text(), QStringLiteral("serviço"), edCodSer) ||
-        !quantidadeDigitada(q))
+        !valoresDigitados(q, v))
         return;
-    const Currency v = core::ConverteTextoMoeda(edValorUnitario->text());
     const QString descricao = edCodSer->text().trimmed() + QLatin1Char('/') + edDescSer->text() +
                               QStringLiteral(", quant.:") + edQuantidade->text();
     if (Operacao == kAlterar) {

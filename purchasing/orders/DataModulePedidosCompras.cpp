@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Dominio.h"
+#include "core/LimiteValor.h"
 #include "core/Numeracao.h"
 #include "core/Recusa.h"
 #include "core/ambiente/Decimais.h"
@@ -84,10 +85,14 @@ const QString& TDmPedidosCompras::SelectPedidosCompras() {
             "p.situacao, p.documento, p.forma_pagamento, p.numero_parcelas, "
             // Stored at the invoice; until then the order is worth its products, each unit value
             // to the cost prices' decimals and each product to cents, as the invoice starts from.
-            "CASE WHEN p.forma_pagamento IS NULL THEN COALESCE((SELECT SUM(ROUND(i.quantidade * "
-            "ROUND(i.valor_unitario, COALESCE((SELECT FIRST 1 MINVALUE(MAXVALUE("
-            "produto_preco_custo, 0), 4) FROM configuracoes_casas_decimais), 0)), 2)) FROM "
-            "itens_pedidos_compras i WHERE i.id_pedido_compra = p.id_pedido_compra), 0) ELSE "
+            "CASE WHEN p.forma_pagamento IS NULL THEN (SELECT ") +
+        core::SomaProdutosSql(QStringLiteral("i.quantidade"),
+                              QStringLiteral("ROUND(i.valor_unitario, COALESCE((SELECT FIRST 1 "
+                                             "MINVALUE(MAXVALUE(produto_preco_custo, 0), 4) FROM "
+                                             "configuracoes_casas_decimais), 0))"),
+                              2) +
+        QStringLiteral(
+            " FROM itens_pedidos_compras i WHERE i.id_pedido_compra = p.id_pedido_compra) ELSE "
             "p.valor_total END AS valor_total, "
             "p.desc_rp, p.desconto, p.data_entrega, p.nd, p.nro_nd, p.carencia, p.entrada, "
             "p.data_faturamento, p.acre_rp, p.acrescimo, CASE p.situacao WHEN 'A' THEN "

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "core/DataModuleCabecalho.h"
+#include "core/LimiteValor.h"
 #include "core/Mensagens.h"
 #include "core/RelatoriosCabecalho.h"
 #include "core/ambiente/Decimais.h"
@@ -218,12 +219,14 @@ void TfRelatoriosOrcamentosVendas::gera(qint64 id, core::PrintSize tamanho, cons
               "pode ser impresso."));
         return;
     }
-    produtos.setCommandText(QStringLiteral(
-        "SELECT pov.quantidade, pov.valor, pov.quantidade * pov.valor AS valor_total, p.codigo, "
-        "p.descricao, p.unidade FROM produtos_orcamentos_vendas pov "
-        "LEFT JOIN produtos p ON p.id_produto = pov.id_produto "
-        "WHERE pov.id_orcamento_venda = :id_orcamento_venda "
-        "ORDER BY pov.id_produto_orcamento_venda"));
+    produtos.setCommandText(
+        QStringLiteral("SELECT pov.quantidade, pov.valor, ") +
+        core::ProdutoSql(QStringLiteral("pov.quantidade"), QStringLiteral("pov.valor")) +
+        QStringLiteral(" AS valor_total, p.codigo, "
+                       "p.descricao, p.unidade FROM produtos_orcamentos_vendas pov "
+                       "LEFT JOIN produtos p ON p.id_produto = pov.id_produto "
+                       "WHERE pov.id_orcamento_venda = :id_orcamento_venda "
+                       "ORDER BY pov.id_produto_orcamento_venda"));
     produtos.setParam(QStringLiteral("id_orcamento_venda"), id);
     produtos.setBeforeOpen([](db::DataSet& ds) {
         ds.def(QStringLiteral("QUANTIDADE")).displayFormat =

@@ -4,6 +4,7 @@
 
 #include "core/DataModuleCabecalho.h"
 #include "core/Funcoes.h"
+#include "core/LimiteValor.h"
 #include "core/Mensagens.h"
 #include "core/RegrasImpressao.h"
 #include "core/RelatoriosCabecalho.h"
@@ -65,18 +66,25 @@ TdmRelatoriosOrdensServicos::TdmRelatoriosOrdensServicos(QObject* parent)
         "LEFT OUTER JOIN cartoes car ON (o.id_cartao = car.id_cartao) "
         "LEFT OUTER JOIN contas con ON (o.id_conta = con.id_conta) "
         "WHERE o.id_ordem_servicos = :id_ordem_servicos"));
-    CdsProdutosOrdemServicos->setCommandText(QStringLiteral(
-        "SELECT pos.id_produto_ordem_servicos, pos.quantidade, pos.valor_unitario, "
-        "pos.id_produto, pos.quantidade * pos.valor_unitario AS valor_total, pro.codigo, "
-        "pro.descricao, pro.unidade FROM produtos_ordens_servicos pos "
-        "LEFT OUTER JOIN produtos pro ON (pos.id_produto = pro.id_produto) "
-        "WHERE pos.id_ordem_servicos = :id_ordem_servicos ORDER BY pos.id_produto_ordem_servicos"));
-    CdsServicosOrdemServicos->setCommandText(QStringLiteral(
-        "SELECT sos.id_servico_ordem_servicos, sos.quantidade, sos.valor_unitario, "
-        "sos.id_servico, sos.quantidade * sos.valor_unitario AS valor_total, ser.codigo, "
-        "ser.descricao, ser.unidade, ser.observacoes FROM servicos_ordens_servicos sos "
-        "LEFT OUTER JOIN servicos ser ON (sos.id_servico = ser.id_servico) "
-        "WHERE sos.id_ordem_servicos = :id_ordem_servicos ORDER BY sos.id_servico_ordem_servicos"));
+    CdsProdutosOrdemServicos->setCommandText(
+        QStringLiteral("SELECT pos.id_produto_ordem_servicos, pos.quantidade, pos.valor_unitario, "
+                       "pos.id_produto, ") +
+        core::ProdutoSql(QStringLiteral("pos.quantidade"), QStringLiteral("pos.valor_unitario")) +
+        QStringLiteral(" AS valor_total, pro.codigo, "
+                       "pro.descricao, pro.unidade FROM produtos_ordens_servicos pos "
+                       "LEFT OUTER JOIN produtos pro ON (pos.id_produto = pro.id_produto) "
+                       "WHERE pos.id_ordem_servicos = :id_ordem_servicos ORDER BY "
+                       "pos.id_produto_ordem_servicos"));
+    CdsServicosOrdemServicos->setCommandText(
+        QStringLiteral("SELECT sos.id_servico_ordem_servicos, sos.quantidade, sos.valor_unitario, "
+                       "sos.id_servico, ") +
+        core::ProdutoSql(QStringLiteral("sos.quantidade"), QStringLiteral("sos.valor_unitario")) +
+        QStringLiteral(
+            " AS valor_total, ser.codigo, "
+            "ser.descricao, ser.unidade, ser.observacoes FROM servicos_ordens_servicos sos "
+            "LEFT OUTER JOIN servicos ser ON (sos.id_servico = ser.id_servico) "
+            "WHERE sos.id_ordem_servicos = :id_ordem_servicos ORDER BY "
+            "sos.id_servico_ordem_servicos"));
     for (db::DataSet* ds : {CdsProdutosOrdemServicos, CdsServicosOrdemServicos})
         ds->addAggregate(QStringLiteral("TOTAL"), somaLinhas);
     CdsProdutosOrdemServicos->setBeforeOpen([](db::DataSet& ds) {

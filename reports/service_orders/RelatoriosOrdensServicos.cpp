@@ -49,7 +49,7 @@ const char* consultaFinalizadas() {
 const QByteArray kAbertas =
     QByteArray(
         "SELECT o.id_ordem_servicos, o.codigo, o.data, o.prazo, c.codigo AS codcli, c.nome, ") +
-    TDmOrdensServicos::kValorTotalSql + " AS valor_total" DE_ORDENS;
+    TDmOrdensServicos::ValorTotalSql().toLatin1() + " AS valor_total" DE_ORDENS;
 
 constexpr const char* kPorData = "o.data BETWEEN :datainicial AND :datafinal";
 constexpr const char* kPorFinalizacao = "o.data_finalizacao BETWEEN :datainicial AND :datafinal";
@@ -397,7 +397,7 @@ const char* colunasFinalizadas() {
 const QByteArray kColunasAbertas =
     QByteArray(
         "SELECT o.id_ordem_servicos, o.codigo, o.data, o.prazo, c.codigo AS codcli, c.nome, ") +
-    TDmOrdensServicos::kValorTotalSql + " AS valor_total";
+    TDmOrdensServicos::ValorTotalSql().toLatin1() + " AS valor_total";
 
 // One list of the family: open or finished, grouped by the field's values or of one value,
 // of every customer or one.

@@ -5,6 +5,7 @@
 
 #include "core/DataModuleCabecalho.h"
 #include "core/Funcoes.h"
+#include "core/LimiteValor.h"
 #include "core/Mensagens.h"
 #include "core/RegrasImpressao.h"
 #include "core/RelatoriosCabecalho.h"
@@ -209,26 +210,31 @@ bool TDmRelatoriosOrcamentosOS::AbreOrcamento(qint64 id) {
 }
 
 void TDmRelatoriosOrcamentosOS::AbreLinhas(qint64 id) {
-    CdsProdutosOrcamentoOS.setCommandText(QStringLiteral(
-        "SELECT porc.id_produto_orcamento_os, porc.quantidade, porc.valor_unitario, "
-        "porc.id_produto, porc.quantidade * porc.valor_unitario AS valor_total, pro.codigo, "
-        "pro.descricao, pro.unidade FROM produtos_orcamentos_os porc "
-        "LEFT OUTER JOIN produtos pro ON (porc.id_produto = pro.id_produto) "
-        "WHERE porc.id_orcamento_ordem_servicos = :id_orcamento_ordem_servicos "
-        "ORDER BY porc.id_produto_orcamento_os"));
+    CdsProdutosOrcamentoOS.setCommandText(
+        QStringLiteral("SELECT porc.id_produto_orcamento_os, porc.quantidade, porc.valor_unitario, "
+                       "porc.id_produto, ") +
+        core::ProdutoSql(QStringLiteral("porc.quantidade"), QStringLiteral("porc.valor_unitario")) +
+        QStringLiteral(" AS valor_total, pro.codigo, "
+                       "pro.descricao, pro.unidade FROM produtos_orcamentos_os porc "
+                       "LEFT OUTER JOIN produtos pro ON (porc.id_produto = pro.id_produto) "
+                       "WHERE porc.id_orcamento_ordem_servicos = :id_orcamento_ordem_servicos "
+                       "ORDER BY porc.id_produto_orcamento_os"));
     CdsProdutosOrcamentoOS.setParam(QStringLiteral("id_orcamento_ordem_servicos"), id);
     CdsProdutosOrcamentoOS.setBeforeOpen([](db::DataSet& ds) {
         ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
             AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat;
     });
     CdsProdutosOrcamentoOS.open();
-    CdsServicosOrcamentoOS.setCommandText(QStringLiteral(
-        "SELECT sorc.id_servico_orcamento_os, sorc.quantidade, sorc.valor_unitario, "
-        "sorc.id_servico, sorc.quantidade * sorc.valor_unitario AS valor_total, ser.codigo, "
-        "ser.descricao, ser.unidade, ser.observacoes FROM servicos_orcamentos_os sorc "
-        "LEFT OUTER JOIN servicos ser ON (sorc.id_servico = ser.id_servico) "
-        "WHERE sorc.id_orcamento_ordem_servicos = :id_orcamento_ordem_servicos "
-        "ORDER BY sorc.id_servico_orcamento_os"));
+    CdsServicosOrcamentoOS.setCommandText(
+        QStringLiteral("SELECT sorc.id_servico_orcamento_os, sorc.quantidade, sorc.valor_unitario, "
+                       "sorc.id_servico, ") +
+        core::ProdutoSql(QStringLiteral("sorc.quantidade"), QStringLiteral("sorc.valor_unitario")) +
+        QStringLiteral(
+            " AS valor_total, ser.codigo, "
+            "ser.descricao, ser.unidade, ser.observacoes FROM servicos_orcamentos_os sorc "
+            "LEFT OUTER JOIN servicos ser ON (sorc.id_servico = ser.id_servico) "
+            "WHERE sorc.id_orcamento_ordem_servicos = :id_orcamento_ordem_servicos "
+            "ORDER BY sorc.id_servico_orcamento_os"));
     CdsServicosOrcamentoOS.setParam(QStringLiteral("id_orcamento_ordem_servicos"), id);
     CdsServicosOrcamentoOS.setBeforeOpen([](db::DataSet& ds) {
         ds.def(QStringLiteral("QUANTIDADE")).displayFormat =

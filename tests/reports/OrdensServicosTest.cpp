@@ -1,6 +1,7 @@
 // The service-order lists on a real database: discounts, profit and margin of the product
 // lists, line shares per subgroup, open orders at the live total of their lines, the opening
 // date of the group and city lists, and every key's empty message.
+#include "core/Recusa.h"
 #include "reports/service_orders/RelatoriosOrdensServicos.h"
 #include "reports/services_rendered/ServicosPrestados.h"
 #include "service_orders/DmOrdensServicos.h"
@@ -199,6 +200,22 @@ TEST_F(OrdensServicos, OpenOrdersShowTheirLinesTotal) {
     EXPECT_DOUBLE_EQ(itens[2]->rect.left(), itens[0]->rect.left());
     EXPECT_GT(itens[2]->rect.top(), itens[0]->rect.top());
     EXPECT_EQ(texto(r.previa, "capCODIGO2"), S("Código O.S."));
+}
+
+// A line stored beyond the largest value (by an older version or by hand) fails no list: its
+// order lists without a total, the others with theirs.
+TEST_F(OrdensServicos, AnOrderHoldingALineBeyondTheLargestValueStillLists) {
+    ordem({.id = 1, .situacao = "A", .cliente = 7});
+    produtoOS(1, 1, "1.5", "98765432109876.54");
+    ordem({.id = 2, .dia = 12, .situacao = "A", .cliente = 7});
+    servicoOS(2, "1", "50");
+    EXPECT_THROW(TDmOrdensServicos::RetornaValorTotal(1), core::Recusa);
+    auto r = roda(Dialogo::Datas, "OrdensServicosEmAbertoDataI");
+    ASSERT_EQ(r.previas, 1);
+    EXPECT_EQ(r.mensagens, QStringList());
+    EXPECT_EQ(coluna(r.previa, "mVALOR_TOTAL"), (QStringList{"", "R$ 50,00"}));
+    EXPECT_EQ(texto(r.previa, "lbTotal"),
+              S("Valor Total de Ordens de Serviços em Aberto: R$ 50,00"));
 }
 
 // The group and city lists take the period on the opening date and order by the finishing

@@ -223,6 +223,38 @@ TEST_F(Orcamentos, BadInputsAreRefusedWithTheirSentence) {
     }
 }
 
+// A line whose quantity x unit price passes the largest value shows so in "Valor Total" and is
+// refused naming its fields before the quote is written; lines each within it are refused once
+// their sum would pass it, the line before kept.
+TEST_F(Orcamentos, ALineOrTotalBeyondTheLargestValueIsRefused) {
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        f.edCodPro->setText(QStringLiteral("1"));
+        sai(f.edCodPro);
+        f.edQuantidade->setText(QStringLiteral("1,500"));
+        f.edValorUnitario->setText(QStringLiteral("R$ 98.765.432.109.876,54"));
+        sai(f.edValorUnitario);
+        EXPECT_EQ(f.edValorTotal->text(), QStringLiteral("Acima de R$ 999.999.999,99"));
+        f.btnIncluirItem->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Quantidade × Valor Unitário passa de R$ 999.999.999,99, o maior "
+                                 "valor aceito. Corrija o campo Quantidade ou o campo Valor "
+                                 "Unitário."));
+        EXPECT_EQ(f.IDOrcamentoVenda, 0);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM orcamentos_vendas")), 0);
+
+        inclui(f, 1, "1,000", "R$ 999.999.999,99");
+        ASSERT_EQ(f.IDOrcamentoVenda, 1) << dialogos.lastText().toStdString();
+        inclui(f, 2, "1,000", "R$ 0,01");
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Não foi possível incluir o produto no orçamento, mensagem de "
+                                 "erro: O Valor Total passaria de R$ 999.999.999,99, o maior "
+                                 "valor aceito."));
+        f.close();
+    });
+    EXPECT_EQ(produtos(), QStringLiteral("1|1|1,0000|999999999,9900"));
+    EXPECT_EQ(total(), R("999999999.99"));
+}
+
 // A line addition whose merged line fails to be written leaves the lines it would absorb.
 TEST_F(Orcamentos, AFailedMergeKeepsTheAbsorbedLines) {
     noOrcamento(QStringLiteral("Novo"), [&](Form& f) {

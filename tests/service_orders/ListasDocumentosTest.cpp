@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <tuple>
 
 #include "core/controls/BitBtnZk.h"
 #include "platform/db/DataSet.h"
@@ -68,6 +69,68 @@ TEST_F(ListasDocumentos, EveryKindsListIsReadAgainAfterItsEntryFormCloses) {
         });
         l->abre();
         dialogos.handlers.clear();
+    }
+}
+
+// A line stored beyond the largest value (by an older version or by hand) fails no list: each
+// kind's list opens and filters over it, and the document holding it still shows its row.
+TEST_F(ListasDocumentos, EveryKindsListOpensOverALineBeyondTheLargestValue) {
+    produto(1, "10");
+    struct Tipo {
+        cadastro::TfManutCadastro* lista;
+        const char* linhas;  // the lines' table with its columns of key, document, item
+        const char* valor;
+    };
+    TfManutVendas vendas;
+    TfManutVendasConsignadas consignadas;
+    TfManutOrcamentosVendas orcamentos;
+    TfManutOrdensServicos ordens;
+    TfManutOrcamentosOS orcamentosOS;
+    TfManutPedidosCompras pedidos;
+    const Tipo tipos[] = {
+        {&vendas, "itens_vendas (id_item_venda, id_venda, id_produto", "valor_unitario"},
+        {&consignadas,
+         "itens_vendas_consignadas (id_item_venda_consignada, id_venda_consignada, id_produto",
+         "valor_unitario"},
+        {&orcamentos,
+         "produtos_orcamentos_vendas (id_produto_orcamento_venda, id_orcamento_venda, id_produto",
+         "valor"},
+        {&ordens,
+         "produtos_ordens_servicos (id_produto_ordem_servicos, id_ordem_servicos, id_produto",
+         "valor_unitario"},
+        {&orcamentosOS,
+         "produtos_orcamentos_os (id_produto_orcamento_os, id_orcamento_ordem_servicos, "
+         "id_produto",
+         "valor_unitario"},
+        {&pedidos, "itens_pedidos_compras (id_item_pedido_compra, id_pedido_compra, id_produto",
+         "valor_unitario"},
+    };
+    for (const Tipo& t : tipos) {
+        const cadastro::Definicao& d = t.lista->definicao();
+        const QString nome = d.tabela.texto();
+        for (qint64 id : {1, 2})
+            db::Query::execute(QStringLiteral("INSERT INTO %1 (%2, codigo, data, situacao) "
+                                              "VALUES (:id, :id, CURRENT_DATE, 'A')")
+                                   .arg(nome, d.chave.texto()),
+                               {{QStringLiteral("id"), id}});
+        // 1,5 x 98.765.432.109.876,54 on the first; 2 x 10,25 on the second.
+        for (auto [id, q, v] :
+             {std::tuple{1, "1.5", "98765432109876.54"}, std::tuple{2, "2", "10.25"}})
+            db::Query::execute(QStringLiteral("INSERT INTO %1, quantidade, %2) VALUES (:id, :id, "
+                                              "1, :q, :v)")
+                                   .arg(QLatin1String(t.linhas), QLatin1String(t.valor)),
+                               {{QStringLiteral("id"), id},
+                                {QStringLiteral("q"), R(q)},
+                                {QStringLiteral("v"), R(v)}});
+        const size_t antes = dialogos.shown.size();
+        dialogos.onModal([&](QDialog&) {
+            t.lista->Filtrar(true);
+            EXPECT_EQ(t.lista->grid->dataSet()->recordCount(), 2) << qPrintable(nome);
+        });
+        t.lista->abre();
+        dialogos.handlers.clear();
+        EXPECT_EQ(dialogos.shown.size(), antes)
+            << qPrintable(nome) << " " << qPrintable(dialogos.lastText());
     }
 }
 

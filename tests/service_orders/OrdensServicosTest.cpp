@@ -892,6 +892,64 @@ TEST_F(OrdensServicos, ProductDialogAddsAndChangesLines) {
               QStringLiteral("2|3,0000"));
 }
 
+// A line whose quantity x unit value passes the largest value shows so in "Valor Total" and is
+// refused at the dialog naming its fields, before the order is written; the writers refuse it
+// too, and a line that would take the order's total past it.
+TEST_F(OrdensServicos, ALineOrTotalBeyondTheLargestValueIsRefused) {
+    LigaProdutosOrdemServicos();
+    AmbOrdemServico().AMB_OrdemServico_AlterarPrecoProduto = true;
+    const QString recusa = QStringLiteral(
+        "Quantidade × Valor Unitário passa de R$ 999.999.999,99, o maior valor "
+        "aceito. Corrija o campo Quantidade ou o campo Valor Unitário.");
+    naOrdem(QStringLiteral("Nova"), [&](Form& f) {
+        dialogos.onModal([&](QDialog& d) {
+            auto& p = static_cast<TfProdutosOrdemServicos&>(d);
+            p.edCodPro->setText(QStringLiteral("1"));
+            sai(p.edCodPro);
+            p.edQuantidade->setText(QStringLiteral("1,500"));
+            p.edValorUnitario->setText(QStringLiteral("R$ 98.765.432.109.876,54"));
+            sai(p.edValorUnitario);
+            EXPECT_EQ(p.edValorTotal->text(), QStringLiteral("Acima de R$ 999.999.999,99"));
+            p.btnIncluirProduto->click();
+            EXPECT_EQ(dialogos.lastText(), recusa);
+            EXPECT_TRUE(p.isVisible());
+            p.close();
+        });
+        f.btnIncluirProduto->click();
+        EXPECT_EQ(f.IdOrdemServicos, 0);
+        f.close();
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ordens_servicos")), 0);
+    EXPECT_EQ(estoque(1), R("10"));
+
+    const qint64 id = ordem(1);
+    auto recusada = [&](const std::function<void()>& f) {
+        try {
+            db::Transaction t;
+            f();
+            t.commit();
+        } catch (const core::Recusa& e) {
+            return e.texto();
+        }
+        return QString();
+    };
+    EXPECT_EQ(
+        recusada([&] {
+            documento::GravaLinha(DM::Servicos(), {id, 1, 1, R("1.5"), R("98765432109876.54")}, {});
+        }),
+        recusa);
+    linha(DM::Servicos(), id, 1, 1, "1", "999999999.99");
+    EXPECT_EQ(recusada([&] {
+                  documento::GravaLinha(DM::Servicos(), {id, 2, 1, R("1"), R("0.01")}, {});
+              }),
+              QStringLiteral("O Valor Total passaria de R$ 999.999.999,99, o maior valor aceito."));
+    EXPECT_EQ(recusada([&] { DM::AlterarServicoOrdemServicos(1, R("2"), R("999999999.99")); }),
+              recusa);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_servico_ordem_servicos, quantidade, valor_unitario "
+                                    "FROM servicos_ordens_servicos")),
+              QStringLiteral("1|1,0000|999999999,9900"));
+}
+
 // A product line added through the product dialog to an order of 200 lines, timed from the
 // button to the grid and totals shown again, then taken off so each run meets 200 lines.
 TEST_F(OrdensServicos, BenchAddingAProductLineToTwoHundred) {

@@ -1,0 +1,88 @@
+#include "core/LimiteValor.h"
+
+#include <stdexcept>
+
+#include "core/Recusa.h"
+
+using db::Currency;
+
+namespace core {
+
+namespace {
+
+// Below the 64-bit limit at 7 decimals (922.337.203.685,47...), tested in floating point,
+// whose error is far under the gap: what passes is then multiplied exactly.
+constexpr const char* kCabe = "9E11";
+
+QString absoluto(const QString& a, const QString& b) {
+    return QStringLiteral("ABS(CAST(") + a + QStringLiteral(" AS DOUBLE PRECISION) * ") + b +
+           QStringLiteral(")");
+}
+
+}  // namespace
+
+QString TextoMaiorValor() {
+    return QStringLiteral("R$ ") + kMaiorValor.toString(2, true);
+}
+
+QString TextoAcimaDoMaior() {
+    return QStringLiteral("Acima de ") + TextoMaiorValor();
+}
+
+std::optional<Currency> ProdutoAceito(Currency a, Currency b) {
+    try {
+        const Currency p = Currency::mul(a, b, db::Rounding::HalfAwayFromZero);
+        if (p > kMaiorValor || p < -kMaiorValor) return std::nullopt;
+        return p;
+    } catch (const std::overflow_error&) {
+        // Beyond 64 bits is beyond the limit too: the caller refuses it by name.
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> RecusaProduto(Currency a, const QString& campoA, Currency b,
+                                     const QString& campoB) {
+    if (ProdutoAceito(a, b)) return std::nullopt;
+    return campoA + QStringLiteral(" × ") + campoB + QStringLiteral(" passa de ") +
+           TextoMaiorValor() + QStringLiteral(", o maior valor aceito. Corrija o campo ") + campoA +
+           QStringLiteral(" ou o campo ") + campoB + QStringLiteral(".");
+}
+
+Currency ConfereProduto(Currency a, const QString& campoA, Currency b, const QString& campoB) {
+    if (const auto r = RecusaProduto(a, campoA, b, campoB)) throw Recusa(*r);
+    return *ProdutoAceito(a, b);
+}
+
+void ConfereTotal(Currency total, const QString& campo) {
+    if (total <= kMaiorValor && total >= -kMaiorValor) return;
+    throw Recusa(QStringLiteral("O ") + campo + QStringLiteral(" passaria de ") +
+                 TextoMaiorValor() + QStringLiteral(", o maior valor aceito."));
+}
+
+QString ProdutoSql(const QString& a, const QString& b) {
+    return QStringLiteral("CASE WHEN ") + absoluto(a, b) + QStringLiteral(" < ") +
+           QLatin1String(kCabe) + QStringLiteral(" THEN ") + a + QStringLiteral(" * ") + b +
+           QStringLiteral(" END");
+}
+
+QString SomaProdutosSql(const QString& a, const QString& b, std::optional<int> casas) {
+    const QString produto = casas ? QStringLiteral("ROUND(") + ProdutoSql(a, b) +
+                                        QStringLiteral(", ") + QString::number(*casas) +
+                                        QStringLiteral(")")
+                                  : ProdutoSql(a, b);
+    // The sum of the absolute values bounds every partial sum the engine adds up.
+    return QStringLiteral("CASE WHEN COALESCE(SUM(") + absoluto(a, b) + QStringLiteral("), 0) < ") +
+           QLatin1String(kCabe) + QStringLiteral(" THEN COALESCE(SUM(") + produto +
+           QStringLiteral("), 0) END");
+}
+
+Currency SomaAceita(const db::Value& soma) {
+    if (soma.isNull())
+        throw Recusa(
+            QStringLiteral("Um item deste documento passa de ") + TextoMaiorValor() +
+            QStringLiteral(" (Quantidade × Valor Unitário), o maior valor aceito. Exclua esse item "
+                           "ou corrija a quantidade ou o valor unitário."));
+    return soma.toCurrency();
+}
+
+}  // namespace core

@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+#include "platform/db/Currency.h"
+#include "platform/db/Value.h"
+
+namespace core {
+
+// The largest quantity x value (a line, a stock's value) and document total the program keeps.
+// The database multiplies a quantity (3 decimals) by a value of up to 4 decimals in 64 bits at
+// 7 decimals, about 922 billion at most; under one billion per line, the sums of hundreds of
+// such lines (tens of thousands at the usual 5 decimals) are still exact.
+inline constexpr db::Currency kMaiorValor = db::Currency::fromScaled(9'999'999'999'900LL);
+
+// "R$ 999.999.999,99".
+QString TextoMaiorValor();
+// What a line's total field shows for a product beyond it: "Acima de R$ 999.999.999,99".
+QString TextoAcimaDoMaior();
+
+// a x b at four decimals, or nothing where it passes kMaiorValor.
+std::optional<db::Currency> ProdutoAceito(db::Currency a, db::Currency b);
+
+// The refusal of a x b naming both fields and the largest value; nothing when it is accepted.
+std::optional<QString> RecusaProduto(db::Currency a, const QString& campoA, db::Currency b,
+                                     const QString& campoB);
+// As RecusaProduto, thrown as core::Recusa; returns a x b.
+db::Currency ConfereProduto(db::Currency a, const QString& campoA, db::Currency b,
+                            const QString& campoB);
+// Throws core::Recusa naming the field when the total passes kMaiorValor.
+void ConfereTotal(db::Currency total, const QString& campo);
+
+// SQL of a x b for two numeric columns: NULL where the database could not hold it, so that a
+// row stored beyond the limit (by an older version or by hand) never fails a statement.
+QString ProdutoSql(const QString& a, const QString& b);
+// SQL of SUM(a x b) over the rows, each product rounded to `casas` when given: 0 without rows,
+// NULL where the sum could not be held.
+QString SomaProdutosSql(const QString& a, const QString& b, std::optional<int> casas = {});
+// A SomaProdutosSql read back; NULL throws core::Recusa naming the fields of the line.
+db::Currency SomaAceita(const db::Value& soma);
+
+}  // namespace core
