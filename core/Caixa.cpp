@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/schema/SaldosContas.h"
@@ -78,6 +79,8 @@ int excluiLancamentos(const QString& condicao, Parametros parametros, db::Connec
 }  // namespace
 
 qint64 InsereLancamentoCaixa(const TVOCaixa& l, db::Connection& c) {
+    // The direction is the row's "D" or "C": an amount below zero would turn it.
+    RecusaNegativo(l.Valor, QStringLiteral("Valor"));
     try {
         const qint64 id = RetornaProximoIdTravado("caixa", "id_caixa", c);
         db::Query q(
@@ -135,6 +138,7 @@ void InsereLancamentoConta(const LancamentoConta& l, db::Connection& c) {
         throw std::runtime_error(
             "Não foi possível gerar o lançamento de conta bancária. A conta não foi "
             "identificada.");
+    RecusaNegativo(valor, QStringLiteral("Valor"));
     naTransacao(c, [&] {
         TravaContas({idConta}, c);
         escreveLancamentos([&] {

@@ -7,6 +7,8 @@
 #include <QSysInfo>
 #include <stdexcept>
 
+#include "core/Recusa.h"
+
 namespace core {
 
 namespace {
@@ -71,26 +73,56 @@ std::optional<db::Currency> LeValor(const QString& texto) {
     return db::Currency::parse(*t);
 }
 
-QString MensagemValorInvalido() {
+namespace {
+
+// "no campo "Entrada"", or "nesse campo" when no name is known.
+QString NoCampo(const QString& campo) {
+    return campo.isEmpty() ? QStringLiteral("nesse campo")
+                           : QStringLiteral("no campo \"%1\"").arg(campo);
+}
+
+}  // namespace
+
+QString MensagemValorInvalido(const QString& campo) {
     return QStringLiteral(
-        "O valor digitado não é um número válido. Digite somente números, com vírgula antes dos "
-        "centavos e, se quiser, ponto entre os milhares (por exemplo 1.500,50).");
+               "O valor digitado %1 não é um número válido. Digite somente números, com vírgula "
+               "antes dos centavos e, se quiser, ponto entre os milhares (por exemplo 1.500,50).")
+        .arg(NoCampo(campo));
 }
 
 QString MensagemValorMaximo(const QString& campo, const QString& maior) {
-    const QString onde = campo.isEmpty() ? QStringLiteral("nesse campo")
-                                         : QStringLiteral("no campo \"%1\"").arg(campo);
     return QStringLiteral("O valor digitado não cabe %1: o maior valor aceito é %2.")
-        .arg(onde, maior);
+        .arg(NoCampo(campo), maior);
+}
+
+QString MensagemValorNegativo(const QString& campo) {
+    return QStringLiteral("O valor digitado %1 não pode ser negativo.").arg(NoCampo(campo));
+}
+
+void RecusaNegativo(db::Currency valor, const QString& campo) {
+    if (valor < db::Currency()) throw Recusa(MensagemValorNegativo(campo));
 }
 
 QString MensagemCaractereInvalido(const QString& campo, const QString& caractere) {
     const QString onde = campo.isEmpty() ? QStringLiteral("O texto digitado")
                                          : QStringLiteral("O campo \"%1\"").arg(campo);
     return QStringLiteral(
-               "%1 contém o caractere \"%2\", que o banco de dados não consegue guardar. "
+               "%1 contém o caractere %2, que o banco de dados não consegue guardar. "
                "Apague-o ou troque-o por outro.")
-        .arg(onde, caractere);
+        .arg(onde, NomeCaractere(caractere));
+}
+
+QString NomeCaractere(const QString& caractere) {
+    // A mark that shows nothing (a direction mark, a zero-width space) is named by its code, or
+    // the clerk would read "".
+    const uint codigo = caractere.isEmpty() ? 0 : caractere.toUcs4().value(0);
+    const QChar::Category cat = QChar::category(char32_t(codigo));
+    const bool invisivel = QChar::isSpace(char32_t(codigo)) || cat == QChar::Other_Format ||
+                           cat == QChar::Other_Control || cat == QChar::Mark_NonSpacing ||
+                           cat == QChar::Mark_Enclosing || cat == QChar::Other_NotAssigned;
+    return invisivel ? QStringLiteral("invisível U+%1")
+                           .arg(QString::number(codigo, 16).toUpper().rightJustified(4, u'0'))
+                     : u'"' + caractere + u'"';
 }
 
 QString PadraoContem(const QString& texto) {

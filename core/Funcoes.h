@@ -22,13 +22,20 @@ QString RemoveFormatacaoNumero(const QString& texto);
 std::optional<QString> NormalizaNumero(const QString& texto);
 // The same as an amount.
 std::optional<db::Currency> LeValor(const QString& texto);
-// What a field says of a text that is not a number.
-QString MensagemValorInvalido();
+// What a field says of a text that is not a number; `campo` its name (empty: none known).
+QString MensagemValorInvalido(const QString& campo = {});
 // What a field says of a number larger than its column holds: the field's name (empty: none
 // known) and its largest value as the field writes it.
 QString MensagemValorMaximo(const QString& campo, const QString& maior);
+// What a field that takes no minus says of a value below zero.
+QString MensagemValorNegativo(const QString& campo);
+// A writer's check of an amount, rate or quantity that cannot be below zero, whatever a form let
+// through (a pasted minus): throws core::Recusa with MensagemValorNegativo of the field.
+void RecusaNegativo(db::Currency valor, const QString& campo);
 // What a field says of text holding a character the database's character set cannot store.
 QString MensagemCaractereInvalido(const QString& campo, const QString& caractere);
+// A character as a message quotes it: "中"; one that shows nothing by its code: invisível U+200F.
+QString NomeCaractere(const QString& caractere);
 
 // A "contains" pattern for LIKE that matches the typed text literally: "%", "_" and the escape
 // character itself are escaped with "\"; the condition says `LIKE :p ESCAPE '\'`.

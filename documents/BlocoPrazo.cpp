@@ -207,6 +207,7 @@ void BlocoPrazo::poeCampos(const std::function<void(const QString&, QWidget*)>& 
                            const QList<QPair<QString, QWidget*>>& antesDaParcela) {
     campo(tipo_.rotuloNumero, edNumeroParcelas);
     campo(tipo_.rotuloEspacamento, cbNroTodoDia);
+    lbDias->setBuddy(edDias);
     grade->addWidget(lbDias, linha, 0);
     grade->addWidget(edDias, linha++, 1);
     campo(QStringLiteral("Carência de Dias p/Pagto 1ªParcela"), edCarencia);

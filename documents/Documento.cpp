@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Dominio.h"
+#include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/LimiteValor.h"
 #include "core/Recusa.h"
@@ -211,6 +212,8 @@ bool AtualizaCabecalho(const Definicao& d, qint64 id, core::NomeSql coluna, cons
 
 void GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r, db::Connection& c) {
     confereChaves({l.idDocumento, l.idLinha, l.idProduto});
+    core::RecusaNegativo(l.quantidade, QStringLiteral("Quantidade"));
+    core::RecusaNegativo(l.valorUnitario, QStringLiteral("Valor Unitário"));
     const Currency quantidade = l.quantidade.rounded(d.casasQuantidade, Rounding::HalfAwayFromZero);
     const Currency unitario =
         l.valorUnitario.rounded(d.casasValorUnitario(), Rounding::HalfAwayFromZero);
@@ -370,6 +373,7 @@ void AtualizaTotal(const Definicao& d, qint64 id, db::Connection& c) {
 void MudaQuantidade(const Definicao& d, qint64 idLinha, Currency quantidade, const RegraEstoque& r,
                     const QString& naoAberto, const QString& excede, db::Connection& c) {
     confereChaves({idLinha});
+    core::RecusaNegativo(quantidade, QStringLiteral("Quantidade"));
     const Currency nova = quantidade.rounded(d.casasQuantidade, Rounding::HalfAwayFromZero);
     const bool estoque = d.movimentaEstoque();
     const bool saida = d.tipoLinha == TipoLinha::SaidaEstoque;
@@ -429,6 +433,8 @@ void MudaQuantidade(const Definicao& d, qint64 idLinha, Currency quantidade, con
 
 void AlteraLinha(const Definicao& d, const Linha& l, const QString& naoAberto, db::Connection& c) {
     confereChaves({l.idLinha, l.idProduto});
+    core::RecusaNegativo(l.quantidade, QStringLiteral("Quantidade"));
+    core::RecusaNegativo(l.valorUnitario, QStringLiteral("Valor Unitário"));
     if (d.movimentaEstoque()) throw std::invalid_argument("documento: AlteraLinha move estoque");
     db::Query q(QStringLiteral("SELECT ") + n(d.chave) + QStringLiteral(" FROM ") +
                     n(d.tabelaLinhas) + QStringLiteral(" WHERE ") + n(d.chaveLinha) +

@@ -17,6 +17,7 @@
 #include "core/Recusa.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
@@ -71,7 +72,9 @@ TfFinalizaDocumento::TfFinalizaDocumento(QWidget* parent, const finalizacao::For
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
     campos_ = new QGridLayout;
-    auto linha = [this](QWidget* rotulo, QWidget* w) {
+    // Each caption names its field in the refusals ("O valor digitado no campo ...").
+    auto linha = [this](QLabel* rotulo, QWidget* w) {
+        rotulo->setBuddy(w);
         campos_->addWidget(rotulo, linhaCampos_, 0);
         campos_->addWidget(w, linhaCampos_++, 1);
     };
@@ -193,7 +196,9 @@ Currency TfFinalizaDocumento::reais(const TEditZk* e) {
 }
 
 void TfFinalizaDocumento::adicionaCampo(const QString& rotulo, QWidget* w) {
-    campos_->addWidget(new TLabelZk(rotulo, this), linhaCampos_, 0);
+    auto* l = new TLabelZk(rotulo, this);
+    l->setBuddy(w);
+    campos_->addWidget(l, linhaCampos_, 0);
     campos_->addWidget(w, linhaCampos_++, 1);
 }
 
@@ -208,7 +213,9 @@ QWidget* TfFinalizaDocumento::ultimoCampo() const {
 void TfFinalizaDocumento::adicionaAntesDoResultado(const QString& rotulo, QWidget* w) {
     campos_->removeWidget(rotuloResultado_);
     campos_->removeWidget(edValorTotalComDescontos);
-    campos_->addWidget(new TLabelZk(rotulo, this), linhaResultado_, 0);
+    auto* l = new TLabelZk(rotulo, this);
+    l->setBuddy(w);
+    campos_->addWidget(l, linhaResultado_, 0);
     campos_->addWidget(w, linhaResultado_++, 1);
     campos_->addWidget(rotuloResultado_, linhaResultado_, 0);
     campos_->addWidget(edValorTotalComDescontos, linhaResultado_, 1);
@@ -479,6 +486,13 @@ void TfFinalizaDocumento::poeForma() {
 }
 
 void TfFinalizaDocumento::btnConfirmarClick() {
+    // What was typed and never left (a pasted minus, a number too large) is told before the
+    // form's own checks read it as something else.
+    if (const std::optional<zk::Recusa> r = zk::primeiraRecusa(this)) {
+        ExibeMensagem(r->texto);
+        r->campo->setFocus();
+        return;
+    }
     if (forma_) forma_->confirma();
 }
 

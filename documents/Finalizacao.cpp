@@ -6,6 +6,7 @@
 #include "core/Avisos.h"
 #include "core/Caixa.h"
 #include "core/Dominio.h"
+#include "core/Funcoes.h"
 #include "core/LimiteValor.h"
 #include "core/Numeracao.h"
 #include "core/Recusa.h"
@@ -102,6 +103,12 @@ QString Tipo::casoExtenso(const QString& coluna) const {
 }
 
 Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
+    core::RecusaNegativo(p.desconto.valor, p.desconto.porcentagem()
+                                               ? QStringLiteral("Desconto(%)")
+                                               : QStringLiteral("Desconto(R$)"));
+    core::RecusaNegativo(p.acrescimo.valor, p.acrescimo.porcentagem()
+                                                ? QStringLiteral("Acréscimo(%)")
+                                                : QStringLiteral("Acréscimo(R$)"));
     const documento::Definicao& d = *t.documento;
     const FormaPagamento& forma = t.forma(p.formaPagamento);
     // The header row is held first, until the commit: a line written on another workstation

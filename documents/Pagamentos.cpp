@@ -6,6 +6,7 @@
 
 #include "core/Caixa.h"
 #include "core/Dominio.h"
+#include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Permissoes.h"
 #include "core/Recusa.h"
@@ -112,6 +113,10 @@ void GravaPrazo(const finalizacao::Tipo& t, const PrazoPedido& dados, db::Connec
     const dominio::Modulo modulo = forma.modulo;
     const int n = int(dados.parcelas.size());
     if (n < 1) throw core::Recusa(QStringLiteral("Nenhuma parcela gerada."));
+    core::RecusaNegativo(dados.entrada, QStringLiteral("Entrada(R$)"));
+    core::RecusaNegativo(dados.juros, QStringLiteral("Juros nas Parcelas(%)"));
+    for (const PrazoPedido::Parcela& x : dados.parcelas)
+        core::RecusaNegativo(x.valor, QStringLiteral("Valor"));
     finalizacao::Pedido p = pedido(dados, forma, extra);
     p.comissaoRepartida = true;
     p.valorTotal = dados.valorTotalJuros;
@@ -164,6 +169,7 @@ void GravaCheque(const finalizacao::Tipo& t, const ChequePedido& dados, db::Conn
                  const finalizacao::Complemento& extra) {
     const finalizacao::FormaPagamento& forma = t.forma(dados.forma);
     const dominio::Modulo modulo = forma.modulo;
+    core::RecusaNegativo(dados.entrada, QStringLiteral("Entrada(R$)"));
     finalizacao::Pedido p = pedido(dados, forma, extra);
     p.comissaoRepartida = true;
     p.gravaPagamento = [&t, &dados, &forma, modulo](const finalizacao::Documento& v,
@@ -207,6 +213,8 @@ void GravaCartao(const finalizacao::Tipo& t, const CartaoPedido& dados, db::Conn
     const dominio::Modulo modulo = forma.modulo;
     if (dados.numeroParcelas < 1)
         throw core::Recusa(QStringLiteral("O número de parcelas deve ser maior que 0."));
+    core::RecusaNegativo(dados.entrada, QStringLiteral("Entrada(R$)"));
+    core::RecusaNegativo(dados.juros, QStringLiteral("Juros nas Parcelas(%)"));
     finalizacao::Pedido p = pedido(dados, forma, extra);
     p.comissaoRepartida = true;
     p.valorTotal = dados.valorTotal;

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/Caixa.h"
+#include "core/Funcoes.h"
 #include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
 #include "finance/Travas.h"
@@ -43,6 +44,9 @@ void devido(db::DataSet& ds, const Lado& lado,
 
 void InsereParcela(const Lado& lado, qint64 id, const NovaParcela& p,
                    const std::vector<Coluna>& proprias, db::Connection& c) {
+    core::RecusaNegativo(p.valor, QStringLiteral("Valor"));
+    core::RecusaNegativo(p.desconto.value_or(Currency()), QStringLiteral("Desconto"));
+    core::RecusaNegativo(p.acrescimo.value_or(Currency()), QStringLiteral("Acréscimo"));
     const auto quantia = [](const std::optional<Currency>& v) {
         return v ? db::Value(*v) : db::Value();
     };
@@ -92,6 +96,9 @@ QStringList ColunasDigitadas(const Lado& lado, std::initializer_list<const char*
 
 void GravaDigitado(const Lado& lado, bool novo, qint64 id, const Digitado& l, qint64 idParte,
                    std::vector<Coluna> proprias, db::Connection& c) {
+    core::RecusaNegativo(l.valor, QStringLiteral("Valor"));
+    core::RecusaNegativo(l.desconto, QStringLiteral("Desconto"));
+    core::RecusaNegativo(l.acrescimo, QStringLiteral("Acréscimo"));
     const quitacao::Tabelas& t = lado.tabelas;
     std::vector<Coluna> v{{"lancamento", l.lancamento},
                           {"data_emissao", l.dataEmissao},

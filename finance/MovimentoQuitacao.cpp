@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/Caixa.h"
+#include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "finance/ErroFinanceiro.h"
 #include "finance/TabelaContas.h"
@@ -113,6 +114,10 @@ QString atribui(std::initializer_list<core::NomeSql> colunas) {
 }  // namespace
 
 qint64 GravaFeito(const Tabelas& t, const NovoFeito& f, db::Connection& c) {
+    // A payment never takes money back, nor a discount or addition below zero.
+    core::RecusaNegativo(f.valor, QStringLiteral("Valor"));
+    core::RecusaNegativo(f.antes.desconto, QStringLiteral("Desconto"));
+    core::RecusaNegativo(f.antes.acrescimo, QStringLiteral("Acréscimo"));
     const qint64 id = finance::ProximoNumeroSerializado(t.trava, t.feitos, t.chaveFeito, c);
     contas::Insere(t.feitos,
                    {{t.chaveFeito, id},

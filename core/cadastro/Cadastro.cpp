@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/Avisos.h"
+#include "core/Funcoes.h"
 #include "core/Numeracao.h"
 #include "core/cadastro/Copia.h"
 #include "core/usuarios/Log.h"
@@ -279,8 +280,15 @@ Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id
         }
         colunas << QStringLiteral("codigo");
     }
-    for (const Campo& f : d.campos)
-        if (f.gravado) colunas << nome(f.coluna);
+    for (const Campo& f : d.campos) {
+        if (!f.gravado) continue;
+        colunas << nome(f.coluna);
+        // What reaches the table is checked here too, whoever filled the record.
+        const bool numero = f.tipo == Campo::Tipo::Moeda || f.tipo == Campo::Tipo::Porcentagem ||
+                            f.tipo == Campo::Tipo::Numero || f.tipo == Campo::Tipo::Inteiro;
+        const db::Value v = valores.value(nome(f.coluna).toUpper());
+        if (numero && !f.negativo && !v.isNull()) core::RecusaNegativo(v.toCurrency(), f.rotulo);
+    }
     for (const core::NomeSql& x : d.colunasExtras) colunas << nome(x);
     if (d.ganchos.antesDeGravar) d.ganchos.antesDeGravar(valores, modo);
     if (d.ganchos.antesDeEscrever) d.ganchos.antesDeEscrever(valores, modo, id, c);

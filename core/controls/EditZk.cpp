@@ -2,16 +2,35 @@
 
 #include <QDate>
 #include <QKeyEvent>
+#include <QRegularExpression>
 
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
 #include "core/controls/ConfereCampos.h"
 #include "core/controls/FormatoZk.h"
+#include "core/controls/MemoZk.h"
+#include "platform/ui/ConfereTecla.h"
 
 namespace {
 
 const QString MensagemDataInvalida =
     QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa");
+
+// A function key acts on the form as the field stands, never left: what leaving it would refuse
+// is told and keeps the focus.
+bool confereAntesDaTecla(QWidget* campo) {
+    QString r;
+    if (auto* e = qobject_cast<TEditZk*>(campo))
+        r = e->recusa();
+    else if (auto* m = qobject_cast<TMemoZk*>(campo))
+        r = m->recusa();
+    if (r.isEmpty()) return true;
+    ExibeMensagem(r);
+    campo->setFocus();
+    return false;
+}
+
+[[maybe_unused]] const bool kConfereDefinido = (ui::defineConfereCampo(&confereAntesDaTecla), true);
 
 }  // namespace
 
@@ -49,7 +68,11 @@ QString TEditZk::recusa() const {
     if (numero_) {
         if (text().trimmed().isEmpty()) return {};
         const std::optional<QString> lido = core::NormalizaNumero(text());
-        if (!lido) return core::MensagemValorInvalido();
+        if (!lido) return core::MensagemValorInvalido(zk::nomeCampo(this));
+        // The key filter keeps the minus out of what is typed, not of what is pasted or dropped.
+        if (!aceitaNegativo_ && lido->startsWith(u'-') &&
+            lido->contains(QRegularExpression(QStringLiteral("[1-9]"))))
+            return core::MensagemValorNegativo(zk::nomeCampo(this));
         const zk::EstiloNumero estilo = estiloDe(*this);
         if (!zk::formataNumero(*lido, estilo, casaDecimal_, DigitosInteiros()))
             return core::MensagemValorMaximo(
@@ -81,7 +104,13 @@ TEditZk::TEditZk(QWidget* parent)
     };
     foco_.aoSair = [this] { DoExit(); };
     // A name shown beside its code shows its start, not its end.
-    connect(this, &QLineEdit::textChanged, this, [this] {
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+        // The length cuts characters in halves where a pair makes one (an emoji): the half
+        // shows as a box and the database cannot store it.
+        if (!t.isEmpty() && t.back().isHighSurrogate() && t.size() >= maxLength()) {
+            setText(t.chopped(1));
+            return;
+        }
         if (isReadOnly()) setCursorPosition(0);
     });
 }
@@ -109,16 +138,20 @@ void TEditZk::DoExit() {
         const zk::EstiloNumero estilo = estiloDe(*this);
         // The form may have put a formatted value ("R$ 0,00") in while the field had the focus.
         const std::optional<QString> lido = core::NormalizaNumero(text());
+        const QString motivo = recusa();
         const std::optional<QString> formatado =
-            lido ? zk::formataNumero(*lido, estilo, casaDecimal_, DigitosInteiros()) : std::nullopt;
+            lido && motivo.isEmpty()
+                ? zk::formataNumero(*lido, estilo, casaDecimal_, DigitosInteiros())
+                : std::nullopt;
         if (formatado) {
             setText(*formatado);
+            setCursorPosition(0);  // a narrow field shows where a long amount starts
         } else if (text().trimmed().isEmpty()) {
             setText(zk::textoZero(estilo, casaDecimal_));
         } else {
             // What was typed stays, to be corrected: never cut, read as zero or as another
             // amount.
-            ExibeMensagem(recusa());
+            ExibeMensagem(motivo);
             recusado = true;
         }
         devolveFoco = !formatado;

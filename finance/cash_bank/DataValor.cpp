@@ -16,6 +16,12 @@ bool DataEValorPreenchidos(TEditZk* edData, TEditZk* edValor, const QString& sem
         edData->setFocus();
         return false;
     }
+    // A pasted minus or a number too large, told even when saved without leaving the field.
+    if (const QString r = edValor->recusa(); !r.isEmpty()) {
+        ExibeMensagem(r);
+        edValor->setFocus();
+        return false;
+    }
     if (edValor->text().trimmed() == QStringLiteral("R$ 0,00") || LeValor(edValor).isZero()) {
         ExibeMensagem(
             QStringLiteral("O campo do valor precisa ser preenchido, preencha o campo "

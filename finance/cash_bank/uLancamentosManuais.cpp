@@ -9,6 +9,7 @@
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
+#include "core/Recusa.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
@@ -48,7 +49,9 @@ TfLancamentoManual::TfLancamentoManual(const QString& titulo, const char* texto,
     edTexto = edit(this, texto, tamanho);
     ForcaCaixaAlta(edTexto);
     edValor = edit(this, "edValor", 15);
+    edValor->setNumero(true);
     edValor->setMoeda(true);
+    edValor->setCasaDecimal(2);
     edValor->setMaximumWidth(150);
     btnGravar = new TBitBtnZk(QStringLiteral("Gravar"), this);
     btnGravar->setObjectName(QStringLiteral("btnGravar"));
@@ -56,15 +59,21 @@ TfLancamentoManual::TfLancamentoManual(const QString& titulo, const char* texto,
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
     auto* g = campos_ = new QGridLayout;
-    g->addWidget(new QLabel(QStringLiteral("Data")), 0, 0);
-    g->addWidget(new QLabel(QStringLiteral("Crédito/Débito")), 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Documento")), 0, 2);
+    // Each caption names its field in the refusals ("O campo \"Histórico\" contém ...").
+    const auto rotulo = [this](const QString& texto, QWidget* campo) {
+        auto* l = new QLabel(texto, this);
+        l->setBuddy(campo);
+        return l;
+    };
+    g->addWidget(rotulo(QStringLiteral("Data"), edData), 0, 0);
+    g->addWidget(rotulo(QStringLiteral("Crédito/Débito"), cbDC), 0, 1);
+    g->addWidget(rotulo(QStringLiteral("Documento"), edDocumento), 0, 2);
     g->addWidget(edData, 1, 0);
     g->addWidget(cbDC, 1, 1);
     g->addWidget(edDocumento, 1, 2);
-    g->addWidget(new QLabel(rotuloTexto), 2, 0);
+    g->addWidget(rotulo(rotuloTexto, edTexto), 2, 0);
     g->addWidget(edTexto, 3, 0, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Valor")), 4, 0);
+    g->addWidget(rotulo(QStringLiteral("Valor"), edValor), 4, 0);
     g->addWidget(edValor, 5, 0);
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(lbStatus(), 1);
@@ -112,6 +121,9 @@ void TfLancamentoManual::btnGravarClick() {
     if (!dinheiro::DataEValorPreenchidos(edData, edValor, semData_)) return;
     try {
         grava();
+    } catch (const core::Recusa& e) {
+        ExibeMensagem(e.texto());
+        return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), falha(), e);
         ExibeAviso(falha());

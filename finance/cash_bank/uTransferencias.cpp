@@ -53,7 +53,9 @@ TfTransferencia::TfTransferencia(const QString& titulo, QWidget* parent) : ui::F
     edData->setMaximumWidth(110);
     edValor = new TEditZk(this);
     edValor->setObjectName(QStringLiteral("edValor"));
+    edValor->setNumero(true);
     edValor->setMoeda(true);
+    edValor->setCasaDecimal(2);
     edValor->setMaxLength(16);
     edValor->setMaximumWidth(150);
     btnTransferir = new TBitBtnZk(QStringLiteral("Transferir"), this);
@@ -65,7 +67,9 @@ TfTransferencia::TfTransferencia(const QString& titulo, QWidget* parent) : ui::F
     for (auto [texto, e] :
          {std::pair{QStringLiteral("Data"), edData}, std::pair{QStringLiteral("Valor"), edValor}}) {
         auto* v = new QVBoxLayout;
-        v->addWidget(new QLabel(texto, this));
+        auto* rotulo = new QLabel(texto, this);
+        rotulo->setBuddy(e);  // names the field in its refusals
+        v->addWidget(rotulo);
         v->addWidget(e);
         topo->addLayout(v);
     }

@@ -13,6 +13,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Atalhos.h"
+#include "platform/ui/ConfereTecla.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyboardFlow.h"
 #include "platform/ui/ScrollPanel.h"
@@ -255,6 +256,19 @@ void FormBase::hideEvent(QHideEvent* e) {
 }
 
 // Sees the keys of every control of this form before the control does.
+namespace {
+
+ConfereCampo& conferencia() {
+    static ConfereCampo f = [](QWidget*) { return true; };
+    return f;
+}
+
+}  // namespace
+
+void defineConfereCampo(ConfereCampo f) {
+    conferencia() = f;
+}
+
 bool FormBase::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(watched);
@@ -269,6 +283,9 @@ bool FormBase::eventFilter(QObject* watched, QEvent* e) {
     }
     QAbstractButton* b = buttonForKey(k->key());
     if (!b) return k->key() == Qt::Key_Escape;  // Esc without "Fechar" does nothing
+    // The key acts on the field as it stands, never left: a field that checks its text tells the
+    // clerk first, as leaving it would have.
+    if (k->key() != Qt::Key_Escape && !conferencia()(w)) return true;
     b->click();
     return true;
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -16,6 +17,7 @@
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
 #include "core/controls/RadioButtonZk.h"
+#include "platform/ui/FormBase.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace {
@@ -521,6 +523,57 @@ TEST(TEditZk, NumbersAreNeverCutAndRefusalsNameTheField) {
          "OK😀",
          core::MensagemCaractereInvalido(QStringLiteral("Valor"), QStringLiteral("😀"))},
         {"what WIN1252 holds", {}, 50, 0, "ÇÃO €‰ ½", "ÇÃO €‰ ½", {}},
+        {"an emoji the length would halve", {}, 4, 0, "ABC😀", "ABC", {}},
+        {"a mark that shows nothing, named by its code",
+         {},
+         50,
+         0,
+         "AB\u200fC",
+         "AB\u200fC",
+         core::MensagemCaractereInvalido(QStringLiteral("Valor"), QStringLiteral("\u200f"))},
+        {"not a number, named",
+         {.numero = true, .moeda = true, .casas = 2},
+         16,
+         0,
+         "1.2.3",
+         "1.2.3",
+         core::MensagemValorInvalido(QStringLiteral("Valor"))},
+        // The key filter drops the minus; a paste or a drop does not pass through it.
+        {"a minus pasted into an amount",
+         {.numero = true, .moeda = true, .casas = 2},
+         16,
+         0,
+         "-1,00",
+         "-1,00",
+         core::MensagemValorNegativo(QStringLiteral("Valor"))},
+        {"a minus pasted into a percentage",
+         {.numero = true, .porcentagem = true, .casas = 2},
+         16,
+         0,
+         "-2,5%",
+         "-2,5",  // the focus back, as entered: for editing
+         core::MensagemValorNegativo(QStringLiteral("Valor"))},
+        {"a minus pasted into a quantity",
+         {.numero = true, .casas = 3},
+         16,
+         0,
+         "-1,5",
+         "-1,5",
+         core::MensagemValorNegativo(QStringLiteral("Valor"))},
+        {"minus zero is zero",
+         {.numero = true, .moeda = true, .casas = 2},
+         16,
+         0,
+         "-0,00",
+         "R$ 0,00",
+         {}},
+        {"where the field takes a minus",
+         {.numero = true, .porcentagem = true, .casas = 2, .negativo = true},
+         16,
+         0,
+         "-2,5",
+         "-2,50%",
+         {}},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -535,6 +588,7 @@ TEST(TEditZk, NumbersAreNeverCutAndRefusalsNameTheField) {
         ed->setPorcentagem(caso.campo.porcentagem);
         ed->setCasaDecimal(caso.campo.casas);
         ed->setDigitosInteiros(caso.digitos);
+        ed->setAceitaNumeroNegativo(caso.campo.negativo);
         ASSERT_TRUE(t.mostra());
         bool saiu = false;
         QObject::connect(ed, &TEditZk::exited, [&] { saiu = true; });
@@ -561,6 +615,50 @@ TEST(TEditZk, NumbersAreNeverCutAndRefusalsNameTheField) {
     EXPECT_EQ(dialogos.texts(), QStringList{core::MensagemCaractereInvalido(
                                     QStringLiteral("Observações"), QStringLiteral("🙂"))});
     EXPECT_TRUE(memo->hasFocus());
+}
+
+// A function key acts on the field as it stands, never left: a pasted minus is told naming the
+// field and the key's button is not pressed until it is corrected; Esc still closes.
+TEST(TEditZk, FunctionKeyActsOnTheFieldAsItStands) {
+    test::ScriptedDialogs dialogos;
+    ui::FormBase f;
+    auto* l = new QVBoxLayout(&f);
+    auto* rotulo = new QLabel(QStringLiteral("Entrada(R$)"));
+    auto* ed = new TEditZk;
+    ed->setNumero(true);
+    ed->setMoeda(true);
+    ed->setCasaDecimal(2);
+    rotulo->setBuddy(ed);
+    auto* gravar = new QPushButton(QStringLiteral("F10 - Gravar"));
+    auto* fechar = new QPushButton(QStringLiteral("Fechar"));
+    for (QWidget* w : {static_cast<QWidget*>(rotulo), static_cast<QWidget*>(ed),
+                       static_cast<QWidget*>(gravar), static_cast<QWidget*>(fechar)})
+        l->addWidget(w);
+    int gravou = 0, fechou = 0;
+    QObject::connect(gravar, &QPushButton::clicked, [&] { ++gravou; });
+    QObject::connect(fechar, &QPushButton::clicked, [&] { ++fechou; });
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ed->setFocus(Qt::TabFocusReason);
+    ed->insert(QStringLiteral("-1,00"));
+    QTest::keyClick(ed, Qt::Key_F10);
+    EXPECT_EQ(gravou, 0);
+    EXPECT_EQ(dialogos.texts(),
+              QStringList{core::MensagemValorNegativo(QStringLiteral("Entrada(R$)"))});
+    EXPECT_TRUE(ed->hasFocus());
+    EXPECT_EQ(ed->text(), QStringLiteral("-1,00"));
+    ed->selectAll();
+    ed->insert(QStringLiteral("1,00"));
+    QTest::keyClick(ed, Qt::Key_F10);
+    EXPECT_EQ(gravou, 1);
+    ed->selectAll();
+    ed->insert(QStringLiteral("-1,00"));
+    QTest::keyClick(ed, Qt::Key_Escape);
+    EXPECT_EQ(fechou, 1);
+    // The message shows what the clerk cannot see.
+    EXPECT_TRUE(core::MensagemCaractereInvalido(QStringLiteral("Nome"), QStringLiteral("\u200f"))
+                    .contains(u"caractere invisível U+200F,"));
 }
 
 TEST(TEditZk, FormHandlersRunAfterTheControlsOwnWork) {

@@ -52,7 +52,8 @@ TEST(ManutParcela, WrongDateAmountOrRemarksLeaveTheInstalmentAsItWas) {
             QString mensagem;
             QWidget* campo;
         } recusas[] = {
-            {"10.5", "", core::MensagemValorInvalido(), e.edValor},
+            {"10.5", "", core::MensagemValorInvalido(QStringLiteral("Valor da Parcela")),
+             e.edValor},
             {"40", "pago 😀",
              core::MensagemCaractereInvalido(QStringLiteral("Observações"), QStringLiteral("😀")),
              e.edObservacoes},

@@ -186,6 +186,12 @@ TEST_F(Telas, ManualCashEntryRefusesBadInputAndWritesRowAndLogTogether) {
         EXPECT_EQ(linhas(QStringLiteral("caixa")), 0);
         f.cbDC->setCurrentIndex(1);
         f.edDescricao->setText(QStringLiteral("TROCO"));
+        // A minus pasted, saved from the field: told naming it, nothing written.
+        f.edValor->setFocus(Qt::TabFocusReason);
+        f.edValor->selectAll();
+        f.edValor->insert(QStringLiteral("-50,00"));
+        f.btnGravar->click();
+        EXPECT_EQ(linhas(QStringLiteral("caixa")), 0);
         f.edValor->setText(QStringLiteral("R$ 12,345"));
         test::fotografa(f, QStringLiteral("caixa-lancamento"));
         f.btnGravar->click();
@@ -195,7 +201,8 @@ TEST_F(Telas, ManualCashEntryRefusesBadInputAndWritesRowAndLogTogether) {
               (QStringList{"O campo data precisa ser preenchido, preencha o campo da data tente "
                            "novamente.",
                            "O campo do valor precisa ser preenchido, preencha o campo do valor e "
-                           "tente novamente."}));
+                           "tente novamente.",
+                           "O valor digitado no campo \"Valor\" não pode ser negativo."}));
     EXPECT_EQ(escalar(QStringLiteral("SELECT valor || dc || modulo FROM caixa")).toString(),
               QStringLiteral("12.35DCAIXA"));
     EXPECT_EQ(linhas(QStringLiteral("log_usuarios")), 1);

@@ -446,7 +446,8 @@ TEST_F(Clientes, CreditLimitTypedWithThousandsSeparatorIsReadAsTyped) {
             limite->clear();
             QTest::keyClicks(limite, QStringLiteral("1,500,50"));
             d.btnGravarClick();
-            EXPECT_EQ(dialogos.lastText(), core::MensagemValorInvalido());
+            EXPECT_EQ(dialogos.lastText(),
+                      core::MensagemValorInvalido(QStringLiteral("Valor do Limite de Crédito")));
             EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM clientes")), 0);
             limite->clear();
             QTest::keyClicks(limite, QStringLiteral("1.500,50"));

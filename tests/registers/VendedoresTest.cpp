@@ -190,7 +190,8 @@ TEST_F(Vendedores, SalaryTypedWithThousandsSeparatorsIsReadAsTyped) {
                               *db::Currency::parse(QString::fromLatin1(*caso.gravado)));
                 } else {
                     EXPECT_TRUE(gravado.isNull());
-                    EXPECT_EQ(dialogos.lastText(), core::MensagemValorInvalido());
+                    EXPECT_EQ(dialogos.lastText(),
+                              core::MensagemValorInvalido(QStringLiteral("Salário")));
                     EXPECT_EQ(salario->text(), QString::fromLatin1(caso.digitado));
                 }
             }

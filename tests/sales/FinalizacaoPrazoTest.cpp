@@ -380,6 +380,30 @@ TEST_F(FinalizacaoPrazo, ALastInstalmentOfZeroOrLessIsRefused) {
     EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM contas_receber")), 0);
 }
 
+// A minus pasted into the down payment passes the key filter: confirmed from the field (Alt+C
+// leaves no field), the window refuses it naming the field, and nothing is written.
+TEST_F(FinalizacaoPrazo, APastedNegativeDownPaymentIsRefusedNamed) {
+    naVendaAberta("100", [&](TfDadosVendas& v) {
+        naPrazo(v, [&](TfFinalizaVenda& f) {
+            gera(f, "2", "0,0000%");
+            TEditZk* e = f.Plano->edEntrada;
+            e->setFocus(Qt::TabFocusReason);
+            e->selectAll();
+            e->insert(QStringLiteral("-1,00"));
+            test::fotografa(f, QStringLiteral("venda-prazo-entrada-negativa"));
+            f.btnConfirmar->click();
+            EXPECT_EQ(dialogos.lastText(),
+                      core::MensagemValorNegativo(QStringLiteral("Entrada(R$)")));
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(e->text(), QStringLiteral("-1,00"));
+        });
+    });
+    EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(test::conta(QStringLiteral("SELECT (SELECT COUNT(*) FROM contas_receber) + "
+                                         "(SELECT COUNT(*) FROM caixa) FROM rdb$database")),
+              0);
+}
+
 // A step that fails after the down payment was written takes everything back: here the type of
 // the last instalment was deleted on another workstation meanwhile.
 TEST_F(FinalizacaoPrazo, AFailureHalfwayWritesNothing) {

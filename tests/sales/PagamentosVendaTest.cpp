@@ -175,6 +175,40 @@ TEST_F(PagamentosVenda, RefusalThrowsItsTextAndLeavesNothingAfterTheRollback) {
          [this](qint64 id, db::Connection& c) {
              pagamento::GravaCartao(FinalizacaoVenda(), cartao(id, 0), c);
          }},
+        // What a pasted minus would make of each amount the forms pass on.
+        {"O valor digitado no campo \"Entrada(R$)\" não pode ser negativo.",
+         [this](qint64 id, db::Connection& c) {
+             pagamento::PrazoPedido p = prazo(id, 3);
+             p.entrada = R("-1");
+             pagamento::GravaPrazo(FinalizacaoVenda(), p, c);
+         }},
+        {"O valor digitado no campo \"Juros nas Parcelas(%)\" não pode ser negativo.",
+         [this](qint64 id, db::Connection& c) {
+             pagamento::PrazoPedido p = prazo(id, 3);
+             p.juros = R("-2");
+             pagamento::GravaPrazo(FinalizacaoVenda(), p, c);
+         }},
+        {"O valor digitado no campo \"Entrada(R$)\" não pode ser negativo.",
+         [](qint64 id, db::Connection& c) {
+             pagamento::GravaCheque(FinalizacaoVenda(),
+                                    {id, R("100"), kDez, R("-10"), cheques({"100"})}, c);
+         }},
+        {"O valor digitado no campo \"Juros nas Parcelas(%)\" não pode ser negativo.",
+         [this](qint64 id, db::Connection& c) {
+             pagamento::CartaoPedido p = cartao(id, 3);
+             p.juros = R("-2,5");
+             pagamento::GravaCartao(FinalizacaoVenda(), p, c);
+         }},
+        {"O valor digitado no campo \"Desconto(R$)\" não pode ser negativo.",
+         [](qint64 id, db::Connection& c) {
+             pagamento::GravaVista(FinalizacaoVenda(),
+                                   {id, R("100"), {QStringLiteral("R"), R("-10")}}, c);
+         }},
+        {"O valor digitado no campo \"Desconto(%)\" não pode ser negativo.",
+         [](qint64 id, db::Connection& c) {
+             pagamento::GravaVista(FinalizacaoVenda(),
+                                   {id, R("100"), {QStringLiteral("P"), R("-10")}}, c);
+         }},
         {"O valor total da venda não bate com o valor total dos produtos, tente novamente.",
          [](qint64 id, db::Connection& c) {
              pagamento::GravaVista(FinalizacaoVenda(), {id, R("99"), kDez}, c);
