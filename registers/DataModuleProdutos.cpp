@@ -1,6 +1,7 @@
 #include "registers/DataModuleProdutos.h"
 
 #include "core/Funcoes.h"
+#include "core/Recusa.h"
 #include "core/ambiente/Cadastros.h"
 #include "core/ambiente/Decimais.h"
 #include "core/cadastro/Cadastro.h"
@@ -331,6 +332,23 @@ const cadastro::Definicao& DefinicaoProdutos() {
                     r[obs] = r.value(obs).toString().toUpper();
                     if (m == cadastro::ModoEntrada::Novo || m == cadastro::ModoEntrada::NovoFora)
                         r[kEstoqueInicial] = r.value(QStringLiteral("QUANTIDADE"));
+                },
+            // The stock's value with the cost written: a new product's initial stock, or what a
+            // changed one holds now, whatever the form read.
+            .antesDeEscrever =
+                [](const cadastro::Registro& r, cadastro::ModoEntrada m, qint64 id,
+                   db::Connection& c) {
+                    Currency quantidade = r.value(kEstoqueInicial).toCurrency();
+                    if (m == cadastro::ModoEntrada::Alterar) {
+                        db::Query q(QStringLiteral("SELECT quantidade FROM produtos WHERE "
+                                                   "id_produto = :id"),
+                                    c);
+                        q.bind(QStringLiteral("id"), id);
+                        quantidade = q.scalar().toCurrency();
+                    }
+                    if (const auto recusa = RecusaValorEstoque(
+                            quantidade, r.value(QStringLiteral("PCUSTO")).toCurrency()))
+                        throw core::Recusa(*recusa);
                 },
             .antesDePreencher =
                 [](cadastro::TfManutCadastro& l) {

@@ -30,6 +30,7 @@
 #include "registers/ListaProdutos.h"
 #include "registers/Localizacoes.h"
 #include "registers/SubgruposProdutos.h"
+#include "stock/DataModuleMovEstoque.h"
 
 using cadastro::Campo;
 using db::Currency;
@@ -360,6 +361,15 @@ TfDadosProdutos::TfDadosProdutos(QWidget* parent)
         CarregaConfiguracoesProduto();
     };
     ganchosTela.aposMostrar = [this] { mostraProprios(); };
+    // The stock's value: the initial stock typed, or the stock held with the cost changed.
+    ganchosTela.confereAoGravar = [this] {
+        const auto recusa =
+            RecusaValorEstoque(edQuantidade->numeroDigitado(), edPCusto->numeroDigitado());
+        if (!recusa) return true;
+        ExibeMensagem(*recusa);
+        (edQuantidade->isReadOnly() ? edPCusto : edQuantidade)->setFocus();
+        return false;
+    };
     // The firm-wide price mode is not changed from a product being looked at.
     ganchosTela.somenteLeitura = [this](bool s) {
         cbConfiguracoesMargemPorcentagem->setEnabled(!s);

@@ -4,6 +4,7 @@
 
 #include "core/Caixa.h"
 #include "core/Identificadores.h"
+#include "core/LimiteValor.h"
 #include "core/Log.h"
 #include "core/Numeracao.h"
 #include "core/ambiente/Cadastros.h"
@@ -42,6 +43,13 @@ struct Produto {
     Currency quantidade, pcusto, margem, pvenda, porcentagem;
 };
 
+// Among many products (an invoice's), the refusal names the one.
+void confereValorEstoque(const Produto& p, Currency quantidade, Currency custo) {
+    if (const auto r = RecusaValorEstoque(quantidade, custo))
+        throw ErroEstoque(QStringLiteral("Produto ") + p.codigo.trimmed() + QLatin1Char('/') +
+                          p.descricao + QStringLiteral(": ") + *r);
+}
+
 // Locks the product's row for the rest of the caller's transaction and reads it as it stands
 // after any other workstation's commit. False when there is no such product.
 bool leProdutoTravado(qint64 idProduto, Produto& p, db::Connection& c) {
@@ -67,6 +75,11 @@ bool leProdutoTravado(qint64 idProduto, Produto& p, db::Connection& c) {
 }
 
 }  // namespace
+
+std::optional<QString> RecusaValorEstoque(Currency quantidade, Currency custo) {
+    return core::RecusaProduto(quantidade, QStringLiteral("Quantidade Atual em Estoque"), custo,
+                               QStringLiteral("Preço de Custo"));
+}
 
 Currency Percentual(Currency a, Currency b) {
     __int128 n = __int128(a.scaled()) * 100 * Currency::Scale;
@@ -161,6 +174,33 @@ void TDmMovEstoque::MovimentaEstoque(const Movimento& m, db::Connection& c) {
     Produto p;
     if (!leProdutoTravado(idProduto, p, c)) throw ErroEstoque("Produto não cadastrado.");
 
+    // Worked out before anything is written, so that a stock whose value would not fit is
+    // refused with nothing to undo.
+    Currency custo = p.pcusto, margem = p.margem, pvenda = p.pvenda, markup = p.porcentagem;
+    if (entrada) {
+        const Currency unidade = unitario(valor, quantidade);
+        custo = custoMedio()
+                    ? CalculaPCustoMedio(p.quantidade, p.pcusto, quantidade, unidade, false)
+                    : unidade;
+        confereValorEstoque(p, p.quantidade + quantidade, custo);
+        if (custo.isZero() || p.pvenda.isZero()) {
+            margem = markup = Currency();
+        } else if (manterPVenda()) {
+            margem = Percentual(p.pvenda - custo, p.pvenda);
+            markup = Percentual(p.pvenda, custo) - Currency::fromUnits(100);
+        } else if (p.porcentagem.isZero()) {
+            // With no markup the price follows the cost the product had before this entry.
+            pvenda = p.pcusto;
+        } else {
+            pvenda = Currency::fromScaled(db::divRound(
+                __int128(custo.scaled()) * (p.porcentagem.scaled() + 100 * Currency::Scale),
+                100 * Currency::Scale, Rounding::HalfEven));
+        }
+    } else if (p.quantidade - quantidade < Currency()) {
+        // An exit below nothing grows the stock's value the other way.
+        confereValorEstoque(p, p.quantidade - quantidade, custo);
+    }
+
     db::Query ins(
         QStringLiteral("INSERT INTO mov_estoque (id_mov_estoque, id_produto, documento, oper, "
                        "quantidade, data, id_fornecedor, valor, modulo, id_modulo) VALUES "
@@ -179,26 +219,6 @@ void TDmMovEstoque::MovimentaEstoque(const Movimento& m, db::Connection& c) {
     ins.bind(QStringLiteral("id_modulo"), nuloSeVazio(idModulo));
     ins.exec();
 
-    Currency custo = p.pcusto, margem = p.margem, pvenda = p.pvenda, markup = p.porcentagem;
-    if (entrada) {
-        const Currency unidade = unitario(valor, quantidade);
-        custo = custoMedio()
-                    ? CalculaPCustoMedio(p.quantidade, p.pcusto, quantidade, unidade, false)
-                    : unidade;
-        if (custo.isZero() || p.pvenda.isZero()) {
-            margem = markup = Currency();
-        } else if (manterPVenda()) {
-            margem = Percentual(p.pvenda - custo, p.pvenda);
-            markup = Percentual(p.pvenda, custo) - Currency::fromUnits(100);
-        } else if (p.porcentagem.isZero()) {
-            // With no markup the price follows the cost the product had before this entry.
-            pvenda = p.pcusto;
-        } else {
-            pvenda = Currency::fromScaled(db::divRound(
-                __int128(custo.scaled()) * (p.porcentagem.scaled() + 100 * Currency::Scale),
-                100 * Currency::Scale, Rounding::HalfEven));
-        }
-    }
     // Relative, so the row lock is the only thing two workstations need to agree on.
     db::Query upd(QStringLiteral("UPDATE produtos SET quantidade = COALESCE(quantidade, 0) + "
                                  ":variacao, pcusto = :pcusto, margem = :margem, pvenda = :pvenda, "

@@ -19,6 +19,10 @@ class DataSet;
 db::Currency CalculaPCustoMedio(db::Currency quantidadeAtual, db::Currency pCustoAtual,
                                 db::Currency quantidade, db::Currency pCusto, bool exclusao);
 
+// The refusal of a stock whose value, quantity x cost, passes the largest value the program
+// keeps, naming the product register's fields; nothing when it fits.
+std::optional<QString> RecusaValorEstoque(db::Currency quantidade, db::Currency custo);
+
 // a / b x 100 to the ten-thousandth, halves to even (b not zero): margins and markups.
 db::Currency Percentual(db::Currency a, db::Currency b);
 
@@ -54,7 +58,8 @@ public:
 
     // Records one movement and applies it to the product's quantity; an entry also sets the
     // cost (average or last unit value, by the settings) and the sale price or the margin and
-    // markup. Throws ErroEstoque ("Produto não cadastrado.") or db::Error.
+    // markup. Throws ErroEstoque ("Produto não cadastrado.", a stock whose value would pass the
+    // largest value) or db::Error.
     static void MovimentaEstoque(const Movimento& m,
                                  db::Connection& c = db::Connection::instance());
 

@@ -308,6 +308,56 @@ TEST_F(Produtos, SaveRefusalsTable) {
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM produtos WHERE estoque_minimo = -2")), 1);
 }
 
+// A stock whose value (quantity x cost) passes the largest value is refused in one box naming
+// the register's fields and that value, before anything is written: a new product's initial
+// stock, and a stored one's cost, also when the stock changed after the form read it.
+TEST_F(Produtos, AStockValueBeyondTheLargestValueIsRefusedNamingItsFields) {
+    const QString recusa = QStringLiteral(
+        "Quantidade Atual em Estoque × Preço de Custo passa de R$ 999.999.999,99, o maior valor "
+        "aceito. Corrija o campo Quantidade Atual em Estoque ou o campo Preço de Custo.");
+    TfDadosProdutos f;
+    dialogos.onModal([&](QDialog&) {
+        f.edCodigo->setText(QStringLiteral("8"));
+        f.edDescricao->setText(QStringLiteral("CHAPA"));
+        for (auto [quantidade, custo] :
+             {std::pair{"1.000.000", "R$ 1.000,00"}, {"9.999.999.999.999,999", "R$ 999.999,99"}}) {
+            f.edPCusto->setText(QString::fromUtf8(custo));
+            f.edQuantidade->setText(QString::fromUtf8(quantidade));
+            const size_t antes = dialogos.shown.size();
+            f.btnGravarClick();
+            ASSERT_EQ(dialogos.shown.size(), antes + 1) << quantidade;
+            EXPECT_EQ(dialogos.lastText(), recusa);
+            EXPECT_TRUE(f.edQuantidade->hasFocus());
+        }
+        f.edPCusto->setText(QStringLiteral("R$ 1.000,00"));
+        f.edQuantidade->setText(QStringLiteral("999.999,999"));
+        f.btnGravarClick();
+        EXPECT_EQ(f.lbStatus()->text(), QStringLiteral("Produto cadastrado com sucesso."));
+    });
+    f.abre(QStringLiteral("Novo"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM produtos WHERE quantidade = 999999.999 "
+                                   "AND pcusto = 1000")),
+              1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque")), 1);
+
+    // Its cost raised: refused at the form; with the stock grown elsewhere meanwhile, inside
+    // the save.
+    for (auto [custo, cresceu] : {std::pair{"R$ 1.000,01", false}, {"R$ 1,00", true}}) {
+        dialogos.onModal([&](QDialog&) {
+            if (cresceu)
+                db::Query::execute(QStringLiteral("UPDATE produtos SET quantidade = 1000000000"));
+            f.edPCusto->setText(QString::fromUtf8(custo));
+            const size_t antes = dialogos.shown.size();
+            f.btnGravarClick();
+            ASSERT_EQ(dialogos.shown.size(), antes + 1) << custo;
+            EXPECT_TRUE(dialogos.lastText().endsWith(recusa)) << qPrintable(dialogos.lastText());
+            f.close();
+        });
+        f.abre(QStringLiteral("Alterar"), 1);
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM produtos WHERE pcusto = 1000")), 1);
+}
+
 // The firm-wide price mode changes only with the stock-settings permission, never from a
 // product being looked at, and leaves a log line.
 TEST_F(Produtos, PriceModeComboIsGuarded) {

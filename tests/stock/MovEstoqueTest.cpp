@@ -251,15 +251,27 @@ TEST_F(MovEstoque, SupplierAndModuleKeyOfZeroOrMinusOneAreStoredAsNull) {
     EXPECT_EQ(linhas(QStringLiteral("WHERE id_fornecedor = 5 AND id_modulo = 9")), 1);
 }
 
-// The refusals carry the text the screens show; the caller's rollback leaves nothing behind.
+// The refusals carry the text the screens show; the caller's rollback leaves nothing behind. A
+// stock whose value (quantity x cost) would pass the largest value is refused naming the
+// product, the register's fields and that value; up to it, and an exit back towards nothing,
+// pass.
 TEST_F(MovEstoque, RefusalsAreTypedAndLeaveNothingAfterRollback) {
     produto({R("0"), R("1"), R("0"), R("1"), R("0")});
+    const QString acima = QStringLiteral(
+        "Produto 1/PARAFUSO: Quantidade Atual em Estoque × Preço de Custo passa de "
+        "R$ 999.999.999,99, o maior valor aceito. Corrija o campo Quantidade Atual em Estoque "
+        "ou o campo Preço de Custo.");
     const struct {
         qint64 produto;
-        const char *oper, *quantidade, *texto;
+        const char *oper, *quantidade, *valor;
+        QString texto;
     } casos[] = {
-        {99, "EE", "1", "Produto não cadastrado."},
-        {1, "EE", "0", "A quantidade da movimentação de estoque precisa ser diferente de zero."},
+        {99, "EE", "1", "5", QStringLiteral("Produto não cadastrado.")},
+        {1, "EE", "0", "5",
+         QStringLiteral("A quantidade da movimentação de estoque precisa ser diferente de zero.")},
+        {1, "EE", "2", "2000000000", acima},
+        {1, "EE", "1000000000000", "1000000000000", acima},
+        {1, "SS", "1000000000", "0", acima},  // below nothing at the cost it holds
     };
     for (const auto& k : casos) {
         db::Transaction t;
@@ -270,17 +282,26 @@ TEST_F(MovEstoque, RefusalsAreTypedAndLeaveNothingAfterRollback) {
                  .oper = dominio::le<dominio::OperacaoEstoque>(QString::fromLatin1(k.oper)),
                  .quantidade = R(k.quantidade),
                  .data = kData,
-                 .valor = R("5"),
+                 .valor = R(k.valor),
                  .modulo = dominio::Modulo::MovEstoque,
                  .idModulo = -1});
-            ADD_FAILURE() << k.texto;
+            ADD_FAILURE() << k.texto.toStdString();
         } catch (const ErroEstoque& e) {
-            EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(k.texto));
+            EXPECT_EQ(e.texto(), k.texto);
         }
         t.rollback();
     }
     EXPECT_EQ(linhas(), 0);
     EXPECT_EQ(estado().quantidade, R("0"));
+
+    move(1, "SS", "999999999,99", "0");
+    move(2, "EE", "999999999,99", "999999999,99");
+    move(3, "EE", "1", "999999999,99");
+    EXPECT_EQ(estado().quantidade, R("1"));
+    EXPECT_EQ(estado().pcusto, R("999999999,99"));
+    db::Query::execute(QStringLiteral("UPDATE produtos SET quantidade = 5000000000"));
+    move(4, "SS", "1", "0");  // a stock stored beyond it by hand may still go down
+    EXPECT_EQ(estado().quantidade, R("4999999999"));
 }
 
 struct CasoDesfaz {
