@@ -49,6 +49,13 @@ TEditZk* editDigitos(QWidget* dono, const QString& nome, int tamanho) {
     return e;
 }
 
+// The caption over or beside a field, naming it in the field's refusals.
+QLabel* rotulo(const QString& texto, QWidget* campo, QWidget* dono) {
+    auto* l = new QLabel(texto, dono);
+    l->setBuddy(campo);
+    return l;
+}
+
 }  // namespace
 
 PainelPeriodo::PainelPeriodo(const Periodo& periodo, QWidget* dono) : QWidget(dono), p_(periodo) {
@@ -118,12 +125,12 @@ PainelPeriodo::PainelPeriodo(const Periodo& periodo, QWidget* dono) : QWidget(do
         auto* fl = new QHBoxLayout(filtro);
         for (size_t i = 0; i < linhas.size(); ++i) {
             const Linha& l = linhas[i];
-            fl->addWidget(new QLabel(QStringLiteral("Data Inicial"), filtro));
+            fl->addWidget(rotulo(QStringLiteral("Data Inicial"), l.inicial, filtro));
             fl->addWidget(l.inicial);
-            fl->addWidget(new QLabel(QStringLiteral("Data Final"), filtro));
+            fl->addWidget(rotulo(QStringLiteral("Data Final"), l.final, filtro));
             fl->addWidget(l.final);
             if (l.codigo) {
-                fl->addWidget(new QLabel(p_.linhas[i].codigo->rotulo, filtro));
+                fl->addWidget(rotulo(p_.linhas[i].codigo->rotulo, l.codigo, filtro));
                 for (QWidget* w : std::initializer_list<QWidget*>{l.codigo, l.nome, l.busca})
                     fl->addWidget(w);
             }
@@ -136,10 +143,10 @@ PainelPeriodo::PainelPeriodo(const Periodo& periodo, QWidget* dono) : QWidget(do
         for (size_t i = 0; i < linhas.size(); ++i) {
             const Linha& l = linhas[i];
             const int r = int(i) * 2;
-            fl->addWidget(new QLabel(QStringLiteral("Data Inicial"), filtro), r, 0);
-            fl->addWidget(new QLabel(QStringLiteral("Data Final"), filtro), r, 1);
+            fl->addWidget(rotulo(QStringLiteral("Data Inicial"), l.inicial, filtro), r, 0);
+            fl->addWidget(rotulo(QStringLiteral("Data Final"), l.final, filtro), r, 1);
             if (p_.linhas[i].codigo)
-                fl->addWidget(new QLabel(p_.linhas[i].codigo->rotulo, filtro), r, 2);
+                fl->addWidget(rotulo(p_.linhas[i].codigo->rotulo, l.codigo, filtro), r, 2);
             int c = 0;
             for (QWidget* w : std::initializer_list<QWidget*>{l.inicial, l.final, l.codigo, l.nome,
                                                               l.busca, l.filtrar})
@@ -169,7 +176,14 @@ PainelPeriodo::PainelPeriodo(const Periodo& periodo, QWidget* dono) : QWidget(do
                 cb->setObjectName(QStringLiteral("cbBusca") + b.sufixo);
                 for (size_t k = 0; k < b.condicoes.size(); ++k) cb->addItem(QString());
             }
-            QWidget* rotulo = cb ? static_cast<QWidget*>(cb) : new QLabel(b.rotulo, g);
+            // A box whose condition is chosen is named by the choice shown, else by its group.
+            if (cb) {
+                ed->setProperty("NomeCampo", g->title());
+                connect(cb, &QComboBox::currentTextChanged, ed, [ed, g](const QString& t) {
+                    ed->setProperty("NomeCampo", t.trimmed().isEmpty() ? g->title() : t);
+                });
+            }
+            QWidget* titulo = cb ? static_cast<QWidget*>(cb) : rotulo(b.rotulo, ed, g);
             auto* bt = botao(g, QStringLiteral("btnB") + b.sufixo, QStringLiteral("Buscar"));
             const int pedidoBusca = kBusca - int(i);
             connect(bt, &QAbstractButton::clicked, this, [this, ed, pedidoBusca] {
@@ -177,11 +191,11 @@ PainelPeriodo::PainelPeriodo(const Periodo& periodo, QWidget* dono) : QWidget(do
             });
             connect(ed, &QLineEdit::returnPressed, bt, &QAbstractButton::click);
             if (buscas.size() == 1) {
-                l->addWidget(rotulo, 0, 0);
+                l->addWidget(titulo, 0, 0);
                 l->addWidget(ed, 1, 0);
                 l->addWidget(bt, 2, 0);
             } else {
-                l->addWidget(rotulo, int(i), 0);
+                l->addWidget(titulo, int(i), 0);
                 l->addWidget(ed, int(i), 1);
                 l->addWidget(bt, int(i), 2);
             }

@@ -109,6 +109,7 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
     } else {
         edFiltro = new TEditZk(this);
         edFiltro->setObjectName(QStringLiteral("edFiltro"));
+        edFiltro->setProperty("NomeCampo", QStringLiteral("Filtro"));  // its group's title
         ForcaCaixaAlta(edFiltro);
         btnFiltrar = botao(this, "btnFiltrar", QStringLiteral("Filtrar"));
         btnMostrarTodos = botao(this, "btnMostrarTodos", QStringLiteral("Mostrar Todos"));

@@ -40,14 +40,19 @@ TfConsultaLogsUsuarios::TfConsultaLogsUsuarios(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* filtro = new QGroupBox(QStringLiteral("Filtro"));
     auto* grade = new QGridLayout(filtro);
-    grade->addWidget(new TLabelZk(QStringLiteral("Data Inicial")), 0, 0);
-    grade->addWidget(new TLabelZk(QStringLiteral("Data Final")), 0, 1);
-    grade->addWidget(new TLabelZk(QStringLiteral("Usuário")), 0, 2);
-    grade->addWidget(new TLabelZk(QStringLiteral("Descrição")), 0, 3);
     grade->addWidget(edDataInicial = new TEditZk, 1, 0);
     grade->addWidget(edDataFinal = new TEditZk, 1, 1);
     grade->addWidget(cbUsuarios = new ui::LookupCombo, 1, 2);
     grade->addWidget(edDescricao = new TEditZk, 1, 3);
+    const std::pair<const char*, QWidget*> rotulos[] = {{"Data Inicial", edDataInicial},
+                                                        {"Data Final", edDataFinal},
+                                                        {"Usuário", cbUsuarios},
+                                                        {"Descrição", edDescricao}};
+    for (int c = 0; c < 4; ++c) {
+        auto* l = new TLabelZk(QString::fromUtf8(rotulos[c].first));
+        l->setBuddy(rotulos[c].second);  // names the field in its refusals
+        grade->addWidget(l, 0, c);
+    }
     grade->addWidget(btnFiltrar = new TBitBtnZk(QStringLiteral("Filtrar")), 1, 4);
     grade->setColumnStretch(3, 1);
     edDataInicial->setObjectName(QStringLiteral("edDataInicial"));

@@ -125,11 +125,17 @@ TfManutMovEstoque::TfManutMovEstoque(QWidget* parent)
     produto->dicasSoBusca();
     auto* g = new QGroupBox(QStringLiteral("Produto"), this);
     auto* l = new QHBoxLayout(g);
-    l->addWidget(new QLabel(QStringLiteral("Código do Produto"), g));
+    // The captions name the boxes in their refusals.
+    const auto rotulo = [g](const QString& texto, QWidget* campo) {
+        auto* r = new QLabel(texto, g);
+        r->setBuddy(campo);
+        return r;
+    };
+    l->addWidget(rotulo(QStringLiteral("Código do Produto"), edCodPro));
     edCodPro->setFixedWidth(130);
     l->addWidget(edCodPro);
     l->addWidget(produto->btnBPro);
-    l->addWidget(new QLabel(QStringLiteral("Código de Barras"), g));
+    l->addWidget(rotulo(QStringLiteral("Código de Barras"), edCodigoBarras));
     edCodigoBarras->setFixedWidth(130);
     l->addWidget(edCodigoBarras);
     l->addWidget(new QLabel(QStringLiteral("Descrição do Produto"), g));

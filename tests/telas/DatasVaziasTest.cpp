@@ -197,13 +197,6 @@ protected:
         RegistroTeste::TearDown();
     }
 
-    static bool sob(const EntradaMenu& e, const char* raiz) {
-        for (const EntradaMenu* x = &e; x;
-             x = *x->pai ? EntradaMenuPorNome(QLatin1StringView(x->pai)) : nullptr)
-            if (qstrcmp(x->objeto, raiz) == 0) return true;
-        return false;
-    }
-
     Datas datas;
     ui::DialogSeam* anterior_ = nullptr;
 };
@@ -214,7 +207,7 @@ TEST_F(DatasVazias, EachDateFieldStaysEmptyOnlyWhereItMay) {
     for (const char* raiz : {"mCadastros", "mMovimentacaoEstoque", "mFaturamento", "mUtilitarios"})
         for (const EntradaMenu& e : EntradasMenu()) {
             const QString entrada = QString::fromLatin1(e.objeto);
-            if (!TelaRegistrada(entrada) || !sob(e, raiz)) continue;
+            if (!TelaRegistrada(entrada) || !test::sob(e, raiz)) continue;
             SCOPED_TRACE(e.objeto);
             ui::guarded([&] { AbreTela(entrada, nullptr); });
         }

@@ -7,6 +7,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Atalhos.h"
 #include "platform/ui/FormBase.h"
+#include "shell/MenuPrincipal.h"
 
 namespace test {
 namespace {
@@ -70,6 +71,13 @@ int Passeio::execModal(QDialog& d) {
     if (d.isVisible()) d.hide();
     QApplication::processEvents();
     return d.result();
+}
+
+bool sob(const EntradaMenu& e, const char* raiz) {
+    for (const EntradaMenu* x = &e; x;
+         x = *x->pai ? EntradaMenuPorNome(QLatin1StringView(x->pai)) : nullptr)
+        if (qstrcmp(x->objeto, raiz) == 0) return true;
+    return false;
 }
 
 }  // namespace test

@@ -5,6 +5,8 @@
 
 #include "platform/ui/Dialogs.h"
 
+struct EntradaMenu;
+
 namespace test {
 
 // A walk of the screens a menu screen leads to: every form is walked once per class, name and
@@ -27,5 +29,8 @@ protected:
 private:
     int nivel_ = 0;
 };
+
+// Whether the menu entry is `raiz` or lies under it.
+bool sob(const EntradaMenu& e, const char* raiz);
 
 }  // namespace test
