@@ -103,6 +103,20 @@ void RecusaNegativo(db::Currency valor, const QString& campo) {
     if (valor < db::Currency()) throw Recusa(MensagemValorNegativo(campo));
 }
 
+QString MensagemTeclaRecusada(const QString& campo, const QString& caractere,
+                              const QString& aceita) {
+    const QString nome = campo.isEmpty() ? QStringLiteral("Este campo")
+                                         : QStringLiteral("O campo \"%1\"").arg(campo);
+    if (aceita.isEmpty())
+        return QStringLiteral("%1 não aceita valor negativo: o \"-\" não foi digitado.").arg(nome);
+    return QStringLiteral("%1 aceita %2: %3 não foi digitado.")
+        .arg(nome, aceita, NomeCaractere(caractere));
+}
+
+QString MensagemHoraInvalida() {
+    return QStringLiteral("Hora inválida, o horário deve estar no formato 00:00");
+}
+
 QString MensagemCaractereInvalido(const QString& campo, const QString& caractere) {
     const QString onde = campo.isEmpty() ? QStringLiteral("O texto digitado")
                                          : QStringLiteral("O campo \"%1\"").arg(campo);

@@ -32,6 +32,12 @@ QString MensagemValorNegativo(const QString& campo);
 // A writer's check of an amount, rate or quantity that cannot be below zero, whatever a form let
 // through (a pasted minus): throws core::Recusa with MensagemValorNegativo of the field.
 void RecusaNegativo(db::Currency valor, const QString& campo);
+// What a field says of a key it dropped: "somente números" it takes (`aceita`; empty: a minus
+// where no negative value is taken).
+QString MensagemTeclaRecusada(const QString& campo, const QString& caractere,
+                              const QString& aceita);
+// What an hour field says of a text that is no time.
+QString MensagemHoraInvalida();
 // What a field says of text holding a character the database's character set cannot store.
 QString MensagemCaractereInvalido(const QString& campo, const QString& caractere);
 // A character as a message quotes it: "中"; one that shows nothing by its code: invisível U+200F.

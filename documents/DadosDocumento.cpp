@@ -847,10 +847,15 @@ void TfDadosDocumento::edHoraExit() {
     if (!texto.isEmpty()) {
         hora = leHora(texto);
         if (!hora.isValid()) {
-            // The clerk sees the hour put in its place before it is written: the focus comes
-            // back, and a key that left the field to act does not act.
-            edHora->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
-            ExibeMensagem(QStringLiteral("Hora inválida, o horário deve estar no formado 00:00"));
+            // The hour it held comes back, never another one: the focus comes back, and a key
+            // that left the field to act does not act.
+            QTime antes = leHora(edHora->textoAoEntrar());
+            db::DataSet& v = *d_.cabecalho;
+            if (!antes.isValid() && idDocumento() != 0 && v.isActive())
+                antes = v.field(QStringLiteral("HORA")).asTime();
+            if (!antes.isValid()) antes = QTime::currentTime();
+            edHora->setText(antes.toString(QStringLiteral("hh:mm:ss")));
+            ExibeMensagem(core::MensagemHoraInvalida());
             edHora->setFocus();
             return;
         }

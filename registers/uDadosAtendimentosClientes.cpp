@@ -3,6 +3,7 @@
 #include <QLayout>
 #include <QTime>
 
+#include "core/Funcoes.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
@@ -40,7 +41,7 @@ TfDadosAtendimentosClientes::TfDadosAtendimentosClientes(QWidget* parent)
             return;
         }
         edHora->setText(QTime::currentTime().toString(kFormatoHora));
-        ExibeMensagem(QStringLiteral("Hora inválida, o horário deve estar no formado 00:00"));
+        ExibeMensagem(core::MensagemHoraInvalida());
     });
     // The time as a time, and the date, time and customer as the log lines name them.
     ganchosTela.aposLer = [this](cadastro::Registro& r) {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTime>
 
+#include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
@@ -50,8 +51,7 @@ const cadastro::Definicao& DefinicaoAtendimentosClientes() {
                                                   "preencha o campo do horário e tente novamente."),
                     .confere = [](const db::Value& v, qint64) -> QString {
                         if (LeHora(v.toString())) return {};
-                        return QStringLiteral(
-                            "Hora inválida, o horário deve estar no formado 00:00");
+                        return core::MensagemHoraInvalida();
                     },
                     .confereAoSair = false,
                     .lugar = {.linha = 0, .colunaGrade = 1},

@@ -109,7 +109,7 @@ void TfFinalizaOrdemServicos::edHoraFinalizacaoExit() {
         return;
     }
     edHoraFinalizacao->setText(QTime::currentTime().toString(kHora));
-    ExibeMensagem(QStringLiteral("Hora inválida, o horário deve estar no formado 00:00"));
+    ExibeMensagem(core::MensagemHoraInvalida());
 }
 
 void TfFinalizaOrdemServicos::leValores() {

@@ -1,8 +1,10 @@
 #include "core/controls/EditZk.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QToolTip>
 
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
@@ -195,17 +197,20 @@ void TEditZk::KeyDown(const QKeyEvent* e) {
 
 QChar TEditZk::KeyPress(QChar tecla) {
     const bool controle = tecla == u'\b' || tecla == u'\r';
+    const QString numeros = QStringLiteral("somente números");
     if (numero_ && casaDecimal_ != 0) {
         if (!controle && !core::EhDigito(tecla) && tecla != u',' && tecla != u'.' && tecla != u'-')
-            return {};
+            return teclaRecusada(tecla, numeros);
         // In an amount the dot separates thousands, as written; elsewhere it is the comma.
         if (tecla == u'.' && !moeda_) return u',';
-        if (tecla == u'-' && !aceitaNegativo_) return {};
+        if (tecla == u'-' && !aceitaNegativo_) return teclaRecusada(tecla, {});
     } else if (numero_) {
-        if (!controle && !core::EhDigito(tecla) && tecla != u'-') return {};
-        if (tecla == u'-' && !aceitaNegativo_) return {};
+        if (!controle && !core::EhDigito(tecla) && tecla != u'-')
+            return teclaRecusada(tecla, numeros);
+        if (tecla == u'-' && !aceitaNegativo_) return teclaRecusada(tecla, {});
     } else if (data_) {
-        if (!controle && !core::EhDigito(tecla) && tecla != u',' && tecla != u'.') return {};
+        if (!controle && !core::EhDigito(tecla) && tecla != u',' && tecla != u'.')
+            return teclaRecusada(tecla, QStringLiteral("somente os números da data"));
         if (text().size() == 10 && !zk::dataValida(text())) {
             ExibeMensagem(MensagemDataInvalida);
             setText(zk::dataValida(aoEntrar_.trimmed()) ? aoEntrar_.trimmed() : QString());
@@ -214,6 +219,17 @@ QChar TEditZk::KeyPress(QChar tecla) {
         }
     }
     return tecla;
+}
+
+QChar TEditZk::teclaRecusada(QChar tecla, const QString& aceita) {
+    // A key the field drops is told where the clerk looks, without a box to dismiss: "1e3"
+    // must not become 13 unseen.
+    if (isReadOnly()) return {};
+    QApplication::beep();
+    QToolTip::showText(mapToGlobal(QPoint(0, height())),
+                       core::MensagemTeclaRecusada(zk::nomeCampo(this), QString(tecla), aceita),
+                       this, {}, kTempoDica);
+    return {};
 }
 
 void TEditZk::keyPressEvent(QKeyEvent* e) {

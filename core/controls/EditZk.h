@@ -25,6 +25,8 @@ class TEditZk : public QLineEdit {
 public:
     explicit TEditZk(QWidget* parent = nullptr);
 
+    static constexpr int kTempoDica = 3000;  // ms a dropped key's hint stays
+
     bool Numero() const { return numero_; }
     void setNumero(bool v);
     bool Moeda() const { return moeda_; }
@@ -62,6 +64,8 @@ public:
     // Why the text cannot be stored as it stands, in the clerk's words naming the field; empty
     // when it can. A date's words are the form's.
     QString recusa() const;
+    // The text the field held when entered: what a refused value gets back.
+    QString textoAoEntrar() const { return aoEntrar_; }
 
 Q_SIGNALS:
     // The form's OnEnter and OnExit: they fire after the control's own work (on leaving, after
@@ -79,6 +83,9 @@ private:
     void KeyDown(const QKeyEvent* e);
     // The typed character after the input rules; a null character when it is dropped.
     QChar KeyPress(QChar tecla);
+    // Drops a typed key with a beep and a hint naming the field: what it takes (`aceita`;
+    // empty: the minus of a field that takes none).
+    QChar teclaRecusada(QChar tecla, const QString& aceita);
 
     zk::FocoZk foco_;
     bool numero_ = false;

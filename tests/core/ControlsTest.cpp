@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "core/Funcoes.h"
@@ -336,6 +337,62 @@ TEST(TEditZk, InputRules) {
                               caso.campo.data ? DataInvalida : core::MensagemValorInvalido()));
         EXPECT_EQ(ed->hasFocus(), caso.ficaComFoco);
         for (const auto& m : dialogos.shown) EXPECT_EQ(m.title, QStringLiteral("Informação"));
+    }
+}
+
+// A key a number or date field drops is told with a hint naming the field, never taken away
+// unseen: "1e3" typed into a quantity is not left to read as 13 without a word.
+TEST(TEditZk, DroppedKeyIsToldNamingTheField) {
+    const struct {
+        const char* nome;
+        Campo campo;
+        const char* digitado;
+        const char* fica;
+        const char* dica;  // empty: none shown
+    } casos[] = {
+        {"exponent in a quantity",
+         {.numero = true, .casas = 3},
+         "1e3",
+         "13",
+         "O campo \"Quantidade\" aceita somente números: \"e\" não foi digitado."},
+        {"letter in a whole number",
+         {.numero = true},
+         "4x",
+         "4",
+         "O campo \"Quantidade\" aceita somente números: \"x\" não foi digitado."},
+        {"minus where none is taken",
+         {.numero = true, .moeda = true, .casas = 2},
+         "-5",
+         "5",
+         "O campo \"Quantidade\" não aceita valor negativo: o \"-\" não foi digitado."},
+        {"letter in a date",
+         {.data = true},
+         "1a",
+         "1",
+         "O campo \"Quantidade\" aceita somente os números da data: \"a\" não foi digitado."},
+        {"what the field takes says nothing",
+         {.numero = true, .moeda = true, .casas = 2},
+         "1.234,5",
+         "1.234,5",
+         ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        test::ScriptedDialogs dialogos;
+        JanelaTeste t;
+        auto* ed = t.add(new TEditZk);
+        ed->setProperty("NomeCampo", QStringLiteral("Quantidade"));
+        ed->setNumero(c.campo.numero);
+        ed->setMoeda(c.campo.moeda);
+        ed->setCasaDecimal(c.campo.casas);
+        ed->setData(c.campo.data);
+        ASSERT_TRUE(t.mostra());
+        ed->setFocus(Qt::TabFocusReason);
+        QToolTip::hideText();
+        QTest::keyClicks(ed, QString::fromUtf8(c.digitado));
+        EXPECT_EQ(ed->text(), QString::fromUtf8(c.fica));
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), QString::fromUtf8(c.dica));
+        EXPECT_TRUE(dialogos.texts().isEmpty());  // no box to dismiss while typing
     }
 }
 

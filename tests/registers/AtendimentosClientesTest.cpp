@@ -98,7 +98,7 @@ TEST_F(Atendimentos, EntryKeepsTheWholeDescriptionAndTheDeleteLogNamesTheRecord)
             f.edHora->setText(QStringLiteral("99:99"));
             saiDe(f.edHora);
             EXPECT_EQ(dialogos.lastText(),
-                      QStringLiteral("Hora inválida, o horário deve estar no formado 00:00"));
+                      QStringLiteral("Hora inválida, o horário deve estar no formato 00:00"));
             f.edHora->setText(QStringLiteral("8:7"));
             saiDe(f.edHora);
             EXPECT_EQ(f.edHora->text(), QStringLiteral("08:07:00"));
@@ -155,7 +155,7 @@ TEST_F(Atendimentos, SaveRefusesTheFirstFaultAndFocusesItsField) {
          f.edCodCli},
         {"30", "9h", "31/02/2026", "Data inválida, digite uma data válida no formato: dd/mm/aaaa",
          f.edData},
-        {"30", "9h", "04/05/2026", "Hora inválida, o horário deve estar no formado 00:00",
+        {"30", "9h", "04/05/2026", "Hora inválida, o horário deve estar no formato 00:00",
          f.edHora},
     };
     dialogos.onModal([&](QDialog&) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QTest>
 #include <chrono>
 #include <future>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "platform/db/Transaction.h"
 #include "stock/DataModuleMovEstoque.h"
 #include "tests/sales/Vendas.h"
+#include "tests/support/AtivaJanela.h"
 #include "tests/support/Concorrencia.h"
 #include "tests/support/ErroDe.h"
 
@@ -490,4 +492,26 @@ TEST_F(Vendas, HeaderOfASaleFinishedMeanwhileIsNotChanged) {
         conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE descricao = 'DE NOVO'")), 0);
     EXPECT_EQ(
         conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE descricao = 'ALTERADA'")), 1);
+}
+
+// A time that is none, typed over the sale's hour, is refused and the hour it held comes back,
+// on the form and in the stored sale.
+TEST_F(Vendas, RefusedHourGetsBackTheOneItHeld) {
+    naVendaAberta([&](TfDadosVendas& f) {
+        ASSERT_TRUE(ativaJanela(f));
+        const auto digita = [&](const char* texto) {
+            f.edHora->setFocus();
+            QTest::keyClicks(f.edHora, QString::fromLatin1(texto));
+            QTest::keyClick(f.edHora, Qt::Key_Tab);
+        };
+        digita("10:15");
+        ASSERT_EQ(f.edHora->text(), QStringLiteral("10:15:00"));
+        dialogos.clear();
+        digita("25:99");
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Hora inválida, o horário deve estar no formato 00:00"));
+        EXPECT_EQ(f.edHora->text(), QStringLiteral("10:15:00"));
+        EXPECT_TRUE(f.edHora->hasFocus());
+    });
+    EXPECT_EQ(um(QStringLiteral("SELECT hora FROM vendas")).toTime(), QTime(10, 15));
 }

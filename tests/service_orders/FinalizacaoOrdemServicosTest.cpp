@@ -399,7 +399,7 @@ TEST_F(FinalizacaoOS, CashFormRefusesBadInputBeforeAnyWrite) {
                         "finalização e tente novamente.")},
         {"hora 25", "0", "60",
          [](auto& f) { f.edHoraFinalizacao->setText(QStringLiteral("25:00")); },
-         QStringLiteral("Hora inválida, o horário deve estar no formado 00:00")},
+         QStringLiteral("Hora inválida, o horário deve estar no formato 00:00")},
         {"adiantamento acima", "100,01", "60", [](auto&) {}, kAdiantamentoMaior},
         {"produtos acima de 100 %", "0", "60",
          [](auto& f) { f.edDesconto->setText(QStringLiteral("100,01 %")); },

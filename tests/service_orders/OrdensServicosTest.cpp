@@ -400,7 +400,7 @@ TEST_F(OrdensServicos, HeaderExitsWriteTheirColumnAndRefuseAnOrderNoLongerOpen) 
         f.edHora->setText(QStringLiteral("25:99"));
         sai(f.edHora);
         EXPECT_EQ(dialogos.lastText(),
-                  QStringLiteral("Hora inválida, o horário deve estar no formado 00:00"));
+                  QStringLiteral("Hora inválida, o horário deve estar no formato 00:00"));
         EXPECT_TRUE(QTime::fromString(f.edHora->text(), QStringLiteral("hh:mm:ss")).isValid());
         EXPECT_EQ(DmOrdensServicos().CdsOrdensServicos->field(QStringLiteral("CAMPO2")).asString(),
                   QStringLiteral("SONY"));
