@@ -1,5 +1,6 @@
 #include "documents/Descontos.h"
 
+#include "core/LimiteValor.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
 
@@ -77,12 +78,14 @@ QString LucroMargem(const QString& rotulo, Currency total, Currency descontos, C
 
 QHash<qint64, Desconto> Le(const Origem& o, const QString& filtro, const Parametros& parametros) {
     const QString a = QLatin1String(o.apelido), chave = QLatin1String(o.chave);
-    db::Query q(QStringLiteral("SELECT %1.%2, %1.%3, %1.%4, (SELECT SUM(l.valor_unitario * "
-                               "l.quantidade) FROM %5 l WHERE l.%2 = %1.%2) FROM %6 %1 "
+    const QString soma =
+        core::SomaProdutosSql(QStringLiteral("l.quantidade"), QStringLiteral("l.valor_unitario"));
+    db::Query q(QStringLiteral("SELECT %1.%2, %1.%3, %1.%4, (SELECT %7 FROM %5 l WHERE l.%2 = "
+                               "%1.%2) FROM %6 %1 "
                                "LEFT OUTER JOIN clientes c ON c.id_cliente = %1.id_cliente "
                                "WHERE ")
                     .arg(a, chave, QLatin1String(o.letra), QLatin1String(o.valor),
-                         QLatin1String(o.linhas), QLatin1String(o.cabecalho)) +
+                         QLatin1String(o.linhas), QLatin1String(o.cabecalho), soma) +
                 filtro + QStringLiteral(" AND %1.%2 > 0").arg(a, QLatin1String(o.valor)));
     for (const auto& [nome, valor] : parametros) q.bind(nome, valor);
     q.exec();

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/LimiteValor.h"
 #include "core/Mensagens.h"
 #include "core/RelatoriosCabecalho.h"
 #include "core/ambiente/Decimais.h"
@@ -50,6 +51,8 @@ struct Grafico {
     const char* resto;
     const char* semNome;  // Rotulo::Nome
     const char* vazio;
+    // The lines' alias whose sum of quantity x unit value stands for "%1" in `consulta`.
+    const char* soma = nullptr;
 };
 
 // Finished service orders of the period by finishing date; the day and month charts group by
@@ -104,11 +107,11 @@ const Grafico kGraficos[] = {
      nullptr, "Nenhum produto vendido em ordens de serviços nesse período."},
     {"TfGraficosOrdensServicos.GeraGraficoProdutosVendidos", "frGraficoProdutosOSValor", V,
      OS_LINHAS("produtos_ordens_servicos", "pos", "id_produto", "produtos", "p",
-               "SUM(pos.valor_unitario * pos.quantidade)") " ORDER BY p.descricao",
+               "%1") " ORDER BY p.descricao",
      Rotulo::Texto, Medida::Valor,
      "Produtos mais Vendidos em Ordens de Serviços por Valor(Sem considerar os descontos)",
      " - Valor Total dos Produtos Vendidos:", true, 20, "Outros", nullptr,
-     "Nenhum produto vendido em ordens de serviços nesse período."},
+     "Nenhum produto vendido em ordens de serviços nesse período.", "pos"},
     {"TfGraficosOrdensServicos.GeraGraficoServicosPrestados", "frGraficoServicosOSQuantidade", Q,
      OS_LINHAS("servicos_ordens_servicos", "sos", "id_servico", "servicos", "s",
                "SUM(sos.quantidade)"),
@@ -116,12 +119,11 @@ const Grafico kGraficos[] = {
      "Serviços mais Prestados em Ordens de Serviços por Quantidade", kQuantidade, true, 20,
      "Outros", nullptr, "Nenhum serviço prestado em ordens de serviços nesse período."},
     {"TfGraficosOrdensServicos.GeraGraficoServicosPrestados", "frGraficoServicosOSValor", V,
-     OS_LINHAS("servicos_ordens_servicos", "sos", "id_servico", "servicos", "s",
-               "SUM(sos.valor_unitario * sos.quantidade)"),
+     OS_LINHAS("servicos_ordens_servicos", "sos", "id_servico", "servicos", "s", "%1"),
      Rotulo::Texto, Medida::Valor,
      "Serviços mais Prestados em Ordens de Serviços por Valor(Sem considerar os descontos)",
      " - Valor Total dos Serviços Prestados:", true, 20, "Outros", nullptr,
-     "Nenhum serviço prestado em ordens de serviços nesse período."},
+     "Nenhum serviço prestado em ordens de serviços nesse período.", "sos"},
     {"TfGraficosOrdensServicos.GeraGraficoOrdensServicosClientes",
      "frGraficoOrdensServicosClientes",
      {},
@@ -208,10 +210,10 @@ const Grafico kGraficos[] = {
      "Produtos mais Vendidos em Vendas por Quantidade", kQuantidade, true, 20, "Outros", nullptr,
      "Nenhum produto vendido nesse período."},
     {"TfGraficosVendas.GeraGraficoProdutosVendidos", "frGraficoProdutosVendidosValor", V,
-     VENDAS_LINHAS("SUM(i.valor_unitario * i.quantidade)"), Rotulo::Texto, Medida::Valor,
+     VENDAS_LINHAS("%1"), Rotulo::Texto, Medida::Valor,
      "Produtos mais Vendidos em Vendas por Valor(Sem considerar os descontos)",
      " - Valor Total dos Produtos Vendidos:", true, 20, "Outros", nullptr,
-     "Nenhum produto vendido nesse período."},
+     "Nenhum produto vendido nesse período.", "i"},
     {"TfGraficosVendas.GeraGraficoVendasClientes",
      "frGraficoVendasClientes",
      {},
@@ -316,7 +318,11 @@ QString rotulo(const Grafico& g, const db::Query& q) {
 }
 
 std::vector<Barra> Le(const Grafico& g, const Parametros& p, Currency& total) {
-    db::Query q(S(g.consulta));
+    QString sql = S(g.consulta);
+    if (g.soma)
+        sql = sql.arg(core::SomaProdutosSql(S(g.soma) + QStringLiteral(".quantidade"),
+                                            S(g.soma) + QStringLiteral(".valor_unitario")));
+    db::Query q(sql);
     q.bind(QStringLiteral("datainicial"), p.inicio());
     q.bind(QStringLiteral("datafinal"), p.fim());
     q.exec();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Identificadores.h"
+#include "core/LimiteValor.h"
 #include "core/Mensagens.h"
 #include "core/ambiente/Decimais.h"
 #include "platform/db/DataSet.h"
@@ -48,12 +49,14 @@ constexpr const char* kDados =
     "LEFT OUTER JOIN bancos b ON b.id_banco = f.id_banco "
     "WHERE p.id_pedido_compra = :id_pedido_compra";
 // The line value is the unrounded product; the layout shows it to cents.
-constexpr const char* kItens =
-    "SELECT i.quantidade, i.valor_unitario, i.id_produto, "
-    "i.quantidade * i.valor_unitario AS valortotal, pro.codigo, pro.descricao, pro.unidade "
-    "FROM itens_pedidos_compras i "
-    "LEFT OUTER JOIN produtos pro ON pro.id_produto = i.id_produto "
-    "WHERE i.id_pedido_compra = :id_pedido_compra ORDER BY i.id_item_pedido_compra";
+const char* const kItens = relatorio::Guarda(
+    QStringLiteral("SELECT i.quantidade, i.valor_unitario, i.id_produto, ") +
+    core::ProdutoSql(QStringLiteral("i.quantidade"), QStringLiteral("i.valor_unitario")) +
+    QStringLiteral(" AS valortotal, pro.codigo, pro.descricao, pro.unidade "
+                   "FROM itens_pedidos_compras i "
+                   "LEFT OUTER JOIN produtos pro ON pro.id_produto = i.id_produto "
+                   "WHERE i.id_pedido_compra = :id_pedido_compra ORDER BY "
+                   "i.id_item_pedido_compra"));
 constexpr const char* kCheques =
     "SELECT che.data, che.bom_para, che.valor, ban.nome AS nome_banco, con.agencia, con.conta, "
     "con.apelido, che.numero FROM cheques_emitidos che "
@@ -434,18 +437,21 @@ Declaracao produtosEmAberto() {
         .rotina = "TfRelatoriosPedidosCompras.ProdutosPedidosCompraAberto",
         .layout = "frProdutosPedidosAberto",
         .dataset = "frxDBProdutosPedidosAberto",
-        .consulta =
-            "SELECT i.id_pedido_compra, i.quantidade, i.valor_unitario, i.id_produto, "
-            "i.quantidade * i.valor_unitario AS valortotal, pro.codigo AS codigo_produto, "
-            "pro.descricao AS descricao_produto, pro.unidade, ped.id_fornecedor, "
-            "ped.prazo_entrega, ped.codigo AS codigo_pedido, ped.data AS data_pedido, "
-            "f.codigo AS codigo_fornecedor, f.razao AS razao_fornecedor "
-            "FROM itens_pedidos_compras i "
-            "LEFT OUTER JOIN produtos pro ON pro.id_produto = i.id_produto "
-            "LEFT OUTER JOIN pedidos_compras ped ON ped.id_pedido_compra = i.id_pedido_compra "
-            "LEFT OUTER JOIN fornecedores f ON f.id_fornecedor = ped.id_fornecedor "
-            "WHERE ped.situacao = 'A' "
-            "ORDER BY pro.descricao, i.id_produto, ped.codigo",
+        .consulta = relatorio::Guarda(
+            QStringLiteral("SELECT i.id_pedido_compra, i.quantidade, i.valor_unitario, "
+                           "i.id_produto, ") +
+            core::ProdutoSql(QStringLiteral("i.quantidade"), QStringLiteral("i.valor_unitario")) +
+            QStringLiteral(
+                " AS valortotal, pro.codigo AS codigo_produto, "
+                "pro.descricao AS descricao_produto, pro.unidade, ped.id_fornecedor, "
+                "ped.prazo_entrega, ped.codigo AS codigo_pedido, ped.data AS data_pedido, "
+                "f.codigo AS codigo_fornecedor, f.razao AS razao_fornecedor "
+                "FROM itens_pedidos_compras i "
+                "LEFT OUTER JOIN produtos pro ON pro.id_produto = i.id_produto "
+                "LEFT OUTER JOIN pedidos_compras ped ON ped.id_pedido_compra = i.id_pedido_compra "
+                "LEFT OUTER JOIN fornecedores f ON f.id_fornecedor = ped.id_fornecedor "
+                "WHERE ped.situacao = 'A' "
+                "ORDER BY pro.descricao, i.id_produto, ped.codigo")),
         .periodo = false,
         .vazio = Fixo("Nenhum produto em pedidos em aberto."),
         .totais = {{.memo = "lbTotal",

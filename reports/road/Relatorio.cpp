@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <stdexcept>
 
@@ -82,6 +83,11 @@ Parametro ChavePorCodigo(const char* nome, core::NomeSql tabela, core::NomeSql c
 QString Quantidade(db::Currency q, const QString& formato) {
     const QString t = formato.isEmpty() ? QString() : report::formatValue(q, formato);
     return t.isEmpty() ? report::formatValue(db::Currency(), QStringLiteral("%2.0n")) : t;
+}
+
+const char* Guarda(const QString& texto) {
+    static std::deque<QByteArray> textos;
+    return textos.emplace_back(texto.toUtf8()).constData();
 }
 
 Texto Fixo(const char* utf8) {

@@ -62,6 +62,10 @@ Parametro ChavePorCodigo(const char* nome, core::NomeSql tabela, core::NomeSql c
 // The value a parameter takes for the dialog's inputs and the key's arguments.
 db::Value Valor(const Parametro& par, const Parametros& p, const Argumentos& a);
 
+// A text made at run time for a declaration's literal fields (a query built with the shared
+// SQL of core/LimiteValor.h); it lives for the program's run.
+const char* Guarda(const QString& texto);
+
 // A text per key (a title, a message, a label), and one that does not depend on the key.
 using Texto = std::function<QString(const Argumentos&)>;
 Texto Fixo(const char* utf8);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "core/LimiteValor.h"
 #include "core/ambiente/Decimais.h"
 #include "platform/db/Currency.h"
 #include "platform/db/DataSet.h"
@@ -38,11 +39,12 @@ TdmRelatoriosVendas::TdmRelatoriosVendas(QObject* parent)
         "WHERE v.id_venda = :id_venda"));
 
     db::DataSet& i = *CdsItensVenda;
-    i.setCommandText(QStringLiteral(
-        "SELECT i.id_venda, i.quantidade, i.valor_unitario, i.id_produto, "
-        "i.quantidade * i.valor_unitario AS valortotal, p.codigo, p.descricao, p.unidade "
-        "FROM itens_vendas i LEFT JOIN produtos p ON p.id_produto = i.id_produto "
-        "WHERE i.id_venda = :id_venda ORDER BY i.id_item_venda"));
+    i.setCommandText(
+        QStringLiteral("SELECT i.id_venda, i.quantidade, i.valor_unitario, i.id_produto, ") +
+        core::ProdutoSql(QStringLiteral("i.quantidade"), QStringLiteral("i.valor_unitario")) +
+        QStringLiteral(" AS valortotal, p.codigo, p.descricao, p.unidade "
+                       "FROM itens_vendas i LEFT JOIN produtos p ON p.id_produto = i.id_produto "
+                       "WHERE i.id_venda = :id_venda ORDER BY i.id_item_venda"));
     i.addAggregate(QStringLiteral("TOTAL"), [](const db::RowRef& r) -> db::Value {
         return db::Currency::mul(r[QStringLiteral("QUANTIDADE")].toCurrency(),
                                  r[QStringLiteral("VALOR_UNITARIO")].toCurrency());

@@ -2,6 +2,7 @@
 // all over one query of the active products with their group, subgroup and stock location.
 #include "reports/sales_stock/RelatoriosEstoque.h"
 
+#include "core/LimiteValor.h"
 #include "core/Mensagens.h"
 #include "core/ambiente/Decimais.h"
 #include "platform/db/DataSet.h"
@@ -44,10 +45,22 @@ enum class Base {
     Precos,  // price lists
 };
 
+// The stock valued at a price; a product stored beyond what the database holds lists without it.
+const char* valorado(const char* preco) {
+    return relatorio::Guarda(S(CAMPOS ", ") + core::ProdutoSql(S(preco), S("p.quantidade")) +
+                             S(" AS total" ORIGEM));
+}
+
 const char* consulta(Base b) {
     switch (b) {
-        case Base::Custo: return CAMPOS ", p.pcusto * p.quantidade AS total" ORIGEM;
-        case Base::Venda: return CAMPOS ", p.pvenda * p.quantidade AS total" ORIGEM;
+        case Base::Custo: {
+            static const char* const c = valorado("p.pcusto");
+            return c;
+        }
+        case Base::Venda: {
+            static const char* const v = valorado("p.pvenda");
+            return v;
+        }
         case Base::Minimo:
             return CAMPOS ", p.estoque_maximo - p.quantidade AS max_quant" ORIGEM
                           " AND p.quantidade <= p.estoque_minimo";

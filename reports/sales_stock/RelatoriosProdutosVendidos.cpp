@@ -1,6 +1,7 @@
 // The item lines of finished sales with the sales' discounts: all lines, one customer, one
 // seller, one sale, the wide version, and the lists by or of one customer or product group.
 
+#include "core/LimiteValor.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/Format.h"
 #include "platform/report/Report.h"
@@ -100,8 +101,10 @@ void Totais(const Lista& l, relatorio::Execucao& e) {
 QString consulta(const Lista& l) {
     QString sql =
         S("SELECT i.id_item_venda, i.id_venda, i.id_produto, i.quantidade, i.valor_unitario, "
-          "i.pcusto, (i.valor_unitario * i.quantidade) AS valor_total, "
-          "(i.pcusto * i.quantidade) AS valor_total_pcusto, p.codigo AS codigo_produto, "
+          "i.pcusto, ") +
+        core::ProdutoSql(S("i.quantidade"), S("i.valor_unitario")) + S(" AS valor_total, ") +
+        core::ProdutoSql(S("i.quantidade"), S("i.pcusto")) +
+        S(" AS valor_total_pcusto, p.codigo AS codigo_produto, "
           "p.descricao, p.unidade, v.codigo, v.data, v.situacao, v.id_cliente, "
           "c.codigo AS codigo_cliente, c.nome AS nome_cliente, c.id_grupo_clientes, "
           "gc.descricao AS descricao_grupo_clientes, p.id_grupo_produtos, "

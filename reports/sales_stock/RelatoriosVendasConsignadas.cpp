@@ -3,8 +3,8 @@
 // line or one row per product, built in memory.
 #include <QElapsedTimer>
 #include <QHash>
-#include <deque>
 
+#include "core/LimiteValor.h"
 #include "core/RelatoriosCabecalho.h"
 #include "core/ambiente/Decimais.h"
 #include "core/uMensagem.h"
@@ -27,12 +27,6 @@ QString S(const char* t) {
 
 enum class Escopo { Todos, Cliente, Vendedor };
 enum class Tipo { Todas, Transformadas, AbertasCanceladas };
-
-// The declarations take their texts as literals: the ones made here live for the program's run.
-const char* guarda(const QString& t) {
-    static std::deque<QByteArray> textos;
-    return textos.emplace_back(t.toUtf8()).constData();
-}
 
 const char* const kTodas =
     "SELECT v.codigo, v.data, v.prazo, v.total, v.situacao, CASE v.situacao "
@@ -89,9 +83,9 @@ Declaracao lista(Escopo e, Tipo t, bool prazo) {
                                    : QString(QLatin1String(layouts[int(t)]));
 
     Declaracao d{};
-    d.rotina = guarda(QLatin1String(rotinas[int(e)]) + sufixo);
-    d.layout = guarda(layout);
-    d.dataset = guarda(QLatin1String("frxDB") + layout.mid(2));
+    d.rotina = relatorio::Guarda(QLatin1String(rotinas[int(e)]) + sufixo);
+    d.layout = relatorio::Guarda(layout);
+    d.dataset = relatorio::Guarda(QLatin1String("frxDB") + layout.mid(2));
     d.consulta = t == Tipo::Todas           ? kTodas
                  : t == Tipo::Transformadas ? kTransformadas
                                             : kAbertasCanceladas;
@@ -261,15 +255,17 @@ Declaracao produtosConsignados(bool cliente, bool resumo, relatorio::DataPrazo c
                               : "TfRelatoriosVendasConsignadas.Gera") +
         QLatin1String(resumo ? "ResumoProdutosConsignados" : "ProdutosConsignados") +
         QLatin1String(cliente ? "UmClienteI" : "I");
-    d.rotina = guarda(rotina);
+    d.rotina = relatorio::Guarda(rotina);
     d.layout = resumo ? "frResumoProdutosConsignadosI" : "frProdutosConsignadosI";
     d.dataset = resumo ? "frxDBResumoProdutosConsignadosI" : "frxDBProdutosConsignadosI";
-    d.consulta =
-        "SELECT v.id_venda_consignada, v.codigo, v.data, v.prazo, i.id_item_venda_consignada, "
-        "i.quantidade, i.valor_unitario, i.valor_unitario * i.quantidade AS valor_total, "
-        "p.codigo AS codigo_produto, p.descricao, p.unidade FROM vendas_consignadas v "
-        "LEFT JOIN itens_vendas_consignadas i ON i.id_venda_consignada = v.id_venda_consignada "
-        "LEFT JOIN produtos p ON p.id_produto = i.id_produto ";
+    static const char* const consulta = relatorio::Guarda(
+        S("SELECT v.id_venda_consignada, v.codigo, v.data, v.prazo, i.id_item_venda_consignada, "
+          "i.quantidade, i.valor_unitario, ") +
+        core::ProdutoSql(S("i.quantidade"), S("i.valor_unitario")) +
+        S(" AS valor_total, p.codigo AS codigo_produto, p.descricao, p.unidade FROM "
+          "vendas_consignadas v LEFT JOIN itens_vendas_consignadas i ON i.id_venda_consignada = "
+          "v.id_venda_consignada LEFT JOIN produtos p ON p.id_produto = i.id_produto "));
+    d.consulta = consulta;
     d.pecas = {periodo(prazo), "AND v.situacao = 'A' "};
     if (cliente) d.pecas.push_back("AND v.id_cliente = :id_cliente ");
     d.pecas.push_back(prazo ? "ORDER BY v.prazo, v.id_venda_consignada, i.id_item_venda_consignada"

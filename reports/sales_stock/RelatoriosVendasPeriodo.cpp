@@ -2,6 +2,7 @@
 // group, city, product, down payment, card, and the sales still open.
 #include <algorithm>
 
+#include "core/LimiteValor.h"
 #include "core/ambiente/Decimais.h"
 #include "documents/Pagamentos.h"
 #include "platform/db/DataSet.h"
@@ -172,13 +173,16 @@ std::vector<Declaracao> declaracoes() {
         .rotina = "TfRelatoriosVendas.GeraVendasUmProduto",
         .layout = "frVendasUmProduto",
         .dataset = "frxDBVendasUmProduto",
-        .consulta = "SELECT i.quantidade, (i.quantidade * i.valor_unitario) AS valor_total, "
-                    "v.codigo AS codigo_venda, v.data, v.id_cliente, c.codigo AS codigo_cliente, "
-                    "c.nome AS nome_cliente FROM itens_vendas i "
-                    "LEFT OUTER JOIN vendas v ON v.id_venda = i.id_venda "
-                    "LEFT OUTER JOIN clientes c ON c.id_cliente = v.id_cliente "
-                    "WHERE i.id_produto = :id_produto AND v.data BETWEEN :datainicial AND "
-                    ":datafinal AND v.situacao = 'F' ORDER BY v.data",
+        .consulta = relatorio::Guarda(
+            S("SELECT i.quantidade, ") +
+            core::ProdutoSql(S("i.quantidade"), S("i.valor_unitario")) +
+            S(" AS valor_total, v.codigo AS codigo_venda, v.data, v.id_cliente, c.codigo AS "
+              "codigo_cliente, "
+              "c.nome AS nome_cliente FROM itens_vendas i "
+              "LEFT OUTER JOIN vendas v ON v.id_venda = i.id_venda "
+              "LEFT OUTER JOIN clientes c ON c.id_cliente = v.id_cliente "
+              "WHERE i.id_produto = :id_produto AND v.data BETWEEN :datainicial AND "
+              ":datafinal AND v.situacao = 'F' ORDER BY v.data")),
         .parametros = relatorio::Periodo({"id_produto", Fonte::IdProduto}),
         .linhas = {{"lbProduto",
                     [](const Parametros& p) -> QString {
@@ -233,11 +237,15 @@ std::vector<Declaracao> declaracoes() {
         .rotina = "TfRelatoriosVendas.GeraVendasAbertas",
         .layout = "frVendasAbertas",
         .dataset = "frxDBVendasAbertas",
-        .consulta = "SELECT v.id_venda, v.codigo, v.data, v.hora, c.codigo AS codcli, c.nome, "
-                    "(SELECT SUM(i.quantidade * i.valor_unitario) FROM itens_vendas i "
-                    "WHERE i.id_venda = v.id_venda) AS valor_total FROM vendas v "
-                    "LEFT OUTER JOIN clientes c ON c.id_cliente = v.id_cliente "
-                    "WHERE v.data BETWEEN :datainicial AND :datafinal AND v.situacao = 'A'",
+        // A sale without lines prints no total.
+        .consulta = relatorio::Guarda(
+            S("SELECT v.id_venda, v.codigo, v.data, v.hora, c.codigo AS codcli, c.nome, "
+              "(SELECT CASE WHEN COUNT(*) > 0 THEN ") +
+            core::SomaProdutosSql(S("i.quantidade"), S("i.valor_unitario")) +
+            S(" END FROM itens_vendas i WHERE i.id_venda = v.id_venda) AS valor_total FROM vendas "
+              "v "
+              "LEFT OUTER JOIN clientes c ON c.id_cliente = v.id_cliente "
+              "WHERE v.data BETWEEN :datainicial AND :datafinal AND v.situacao = 'A'")),
         .pecas = {kOrdem},
         .parametros = relatorio::Periodo(),
         .vazio = Fixo("Nenhuma venda em aberto nesse período."),

@@ -1,5 +1,6 @@
 #include "reports/sales_stock/uRelatoriosResumoProdutosVendidos.h"
 
+#include "core/LimiteValor.h"
 #include "core/RelatoriosCabecalho.h"
 #include "core/ambiente/Decimais.h"
 #include "platform/db/DataSet.h"
@@ -58,12 +59,12 @@ QHash<qint64, Currency> DescontosPorProduto(const relatorio::Execucao& e) {
                                         {QStringLiteral("datafinal"), e.parametros.fim()}};
     const auto vendas = descontos::LeVendas(
         S("v.data BETWEEN :datainicial AND :datafinal AND v.situacao = 'F'"), periodo);
-    db::Query q(
-        S("SELECT i.id_produto, i.id_venda, i.valor_unitario * i.quantidade "
-          "FROM itens_vendas i JOIN vendas v ON v.id_venda = i.id_venda "
-          "JOIN produtos p ON p.id_produto = i.id_produto "
-          "WHERE v.data BETWEEN :datainicial AND :datafinal AND v.situacao = 'F' "
-          "AND v.desconto > 0 AND p.id_grupo_produtos = :grupo"));
+    db::Query q(S("SELECT i.id_produto, i.id_venda, ") +
+                core::ProdutoSql(S("i.quantidade"), S("i.valor_unitario")) +
+                S(" FROM itens_vendas i JOIN vendas v ON v.id_venda = i.id_venda "
+                  "JOIN produtos p ON p.id_produto = i.id_produto "
+                  "WHERE v.data BETWEEN :datainicial AND :datafinal AND v.situacao = 'F' "
+                  "AND v.desconto > 0 AND p.id_grupo_produtos = :grupo"));
     for (const auto& [n, v] : periodo) q.bind(n, v);
     q.bind(QStringLiteral("grupo"), e.parametros.chave);
     q.exec();
@@ -129,10 +130,10 @@ void Totais(const Resumo& r, relatorio::Execucao& e) {
 
 relatorio::Declaracao declaracao(const Resumo& r) {
     static std::vector<QByteArray> consultas;
-    QString sql =
-        S("SELECT SUM(i.valor_unitario * i.quantidade) AS total, "
-          "SUM(i.pcusto * i.quantidade) AS total_pcusto, SUM(i.quantidade) AS quantidade, "
-          "p.codigo AS codigo_produto, p.descricao, p.unidade");
+    QString sql = S("SELECT ") + core::SomaProdutosSql(S("i.quantidade"), S("i.valor_unitario")) +
+                  S(" AS total, ") + core::SomaProdutosSql(S("i.quantidade"), S("i.pcusto")) +
+                  S(" AS total_pcusto, SUM(i.quantidade) AS quantidade, "
+                    "p.codigo AS codigo_produto, p.descricao, p.unidade");
     if (r.porSubgrupo)
         sql +=
             S(", p.id_subgrupo_produtos, p.id_produto, subg.descricao AS "

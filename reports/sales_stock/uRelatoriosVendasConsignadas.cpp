@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "core/DataModuleCabecalho.h"
+#include "core/LimiteValor.h"
 #include "core/Mensagens.h"
 #include "core/RelatoriosCabecalho.h"
 #include "core/ambiente/Decimais.h"
@@ -72,11 +73,14 @@ void TfRelatoriosVendasConsignadas::ImprimeVendaConsignada(qint64 id) {
               "pode ser impressa."));
         return;
     }
-    itens.setCommandText(QStringLiteral(
-        "SELECT i.quantidade, i.valor_unitario, i.quantidade * i.valor_unitario AS valortotal, "
-        "p.codigo, p.descricao, p.unidade FROM itens_vendas_consignadas i "
-        "LEFT JOIN produtos p ON p.id_produto = i.id_produto "
-        "WHERE i.id_venda_consignada = :id_venda_consignada ORDER BY i.id_item_venda_consignada"));
+    itens.setCommandText(
+        QStringLiteral("SELECT i.quantidade, i.valor_unitario, ") +
+        core::ProdutoSql(QStringLiteral("i.quantidade"), QStringLiteral("i.valor_unitario")) +
+        QStringLiteral(
+            " AS valortotal, p.codigo, p.descricao, p.unidade FROM itens_vendas_consignadas i "
+            "LEFT JOIN produtos p ON p.id_produto = i.id_produto "
+            "WHERE i.id_venda_consignada = :id_venda_consignada ORDER BY "
+            "i.id_item_venda_consignada"));
     itens.setParam(QStringLiteral("id_venda_consignada"), id);
     itens.setBeforeOpen([](db::DataSet& ds) {
         ds.def(QStringLiteral("QUANTIDADE")).displayFormat =

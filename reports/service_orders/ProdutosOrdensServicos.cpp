@@ -2,6 +2,7 @@
 // product discounts (all customers, one customer, seller, customer group, product group by
 // subgroup, or one order), plain or with cost, profit and margin.
 
+#include "core/LimiteValor.h"
 #include "core/controls/FormatoZk.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/Format.h"
@@ -45,21 +46,25 @@ struct Lista {
     const char* ordem = nullptr;  // the order, when not the kind's own
 };
 
-constexpr const char* kConsulta =
-    "SELECT pos.id_produto_ordem_servicos, pos.id_ordem_servicos, pos.id_produto, pos.quantidade, "
-    "pos.valor_unitario, pos.pcusto, (pos.quantidade * pos.valor_unitario) AS valor_total, "
-    "(pos.quantidade * pos.pcusto) AS valor_total_pcusto, o.codigo, o.data, o.data_finalizacao, "
-    "o.descontop, o.descrpp, o.campo1, o.campo2, o.campo3, o.campo4, o.campo5, "
-    "pro.codigo AS codigo_produto, pro.descricao, pro.unidade, "
-    "pro.id_grupo_produtos, pro.id_subgrupo_produtos, c.nome AS nome_cliente, "
-    "c.codigo AS codigo_cliente, c.id_grupo_clientes, g.descricao AS descricao_grupo_produtos, "
-    "subg.descricao AS descricao_subgrupo_produtos FROM produtos_ordens_servicos pos "
-    "LEFT OUTER JOIN ordens_servicos o ON o.id_ordem_servicos = pos.id_ordem_servicos "
-    "LEFT OUTER JOIN produtos pro ON pro.id_produto = pos.id_produto "
-    "LEFT OUTER JOIN clientes c ON c.id_cliente = o.id_cliente "
-    "LEFT OUTER JOIN grupos_produtos g ON g.id_grupo_produtos = pro.id_grupo_produtos "
-    "LEFT OUTER JOIN subgrupos_produtos subg "
-    "ON subg.id_subgrupo_produtos = pro.id_subgrupo_produtos WHERE ";
+const char* const kConsulta = relatorio::Guarda(
+    QStringLiteral("SELECT pos.id_produto_ordem_servicos, pos.id_ordem_servicos, pos.id_produto, "
+                   "pos.quantidade, pos.valor_unitario, pos.pcusto, ") +
+    core::ProdutoSql(QStringLiteral("pos.quantidade"), QStringLiteral("pos.valor_unitario")) +
+    QStringLiteral(" AS valor_total, ") +
+    core::ProdutoSql(QStringLiteral("pos.quantidade"), QStringLiteral("pos.pcusto")) +
+    QStringLiteral(
+        " AS valor_total_pcusto, o.codigo, o.data, o.data_finalizacao, "
+        "o.descontop, o.descrpp, o.campo1, o.campo2, o.campo3, o.campo4, o.campo5, "
+        "pro.codigo AS codigo_produto, pro.descricao, pro.unidade, "
+        "pro.id_grupo_produtos, pro.id_subgrupo_produtos, c.nome AS nome_cliente, "
+        "c.codigo AS codigo_cliente, c.id_grupo_clientes, g.descricao AS descricao_grupo_produtos, "
+        "subg.descricao AS descricao_subgrupo_produtos FROM produtos_ordens_servicos pos "
+        "LEFT OUTER JOIN ordens_servicos o ON o.id_ordem_servicos = pos.id_ordem_servicos "
+        "LEFT OUTER JOIN produtos pro ON pro.id_produto = pos.id_produto "
+        "LEFT OUTER JOIN clientes c ON c.id_cliente = o.id_cliente "
+        "LEFT OUTER JOIN grupos_produtos g ON g.id_grupo_produtos = pro.id_grupo_produtos "
+        "LEFT OUTER JOIN subgrupos_produtos subg "
+        "ON subg.id_subgrupo_produtos = pro.id_subgrupo_produtos WHERE "));
 
 constexpr const char* kFinalizadasNoPeriodo =
     "o.data_finalizacao BETWEEN :datainicial AND :datafinal AND o.situacao = 'F'";

@@ -3,6 +3,7 @@
 // deadline, at the live total of their lines), and the orders of one service.
 #include "reports/service_orders/RelatoriosOrdensServicos.h"
 
+#include "core/LimiteValor.h"
 #include "core/RelatoriosCabecalho.h"
 #include "core/ambiente/Decimais.h"
 #include "platform/db/DataSet.h"
@@ -292,18 +293,21 @@ std::vector<Declaracao> declaracoes() {
         .rotina = "TfRelatoriosOrdensServicos.GeraOrdensServicosUmServico",
         .layout = "frOrdensServicosUmServico",
         .dataset = "frxDBOrdensServicos",
-        .consulta =
-            "SELECT s.quantidade, (s.quantidade * s.valor_unitario) AS valor_total, "
-            "o.codigo AS codigo_ordem_servicos, o.data_finalizacao, o.id_cliente, "
-            "c.codigo AS codigo_cliente, c.nome AS nome_cliente, "
-            "CAST(CASE WHEN COALESCE(c.codigo, 0) = 0 THEN '' ELSE c.codigo || ' / ' "
-            "END || COALESCE(c.nome, '') AS VARCHAR(80)) AS cliente "
-            "FROM servicos_ordens_servicos s "
-            "LEFT OUTER JOIN ordens_servicos o ON o.id_ordem_servicos = s.id_ordem_servicos "
-            "LEFT OUTER JOIN clientes c ON c.id_cliente = o.id_cliente "
-            "WHERE s.id_servico = :id_servico AND o.data_finalizacao BETWEEN :datainicial "
-            "AND :datafinal AND o.situacao = 'F' "
-            "ORDER BY o.data_finalizacao, o.codigo, s.id_servico_ordem_servicos",
+        .consulta = relatorio::Guarda(
+            QStringLiteral("SELECT s.quantidade, ") +
+            core::ProdutoSql(QStringLiteral("s.quantidade"), QStringLiteral("s.valor_unitario")) +
+            QStringLiteral(
+                " AS valor_total, o.codigo AS codigo_ordem_servicos, o.data_finalizacao, "
+                "o.id_cliente, "
+                "c.codigo AS codigo_cliente, c.nome AS nome_cliente, "
+                "CAST(CASE WHEN COALESCE(c.codigo, 0) = 0 THEN '' ELSE c.codigo || ' / ' "
+                "END || COALESCE(c.nome, '') AS VARCHAR(80)) AS cliente "
+                "FROM servicos_ordens_servicos s "
+                "LEFT OUTER JOIN ordens_servicos o ON o.id_ordem_servicos = s.id_ordem_servicos "
+                "LEFT OUTER JOIN clientes c ON c.id_cliente = o.id_cliente "
+                "WHERE s.id_servico = :id_servico AND o.data_finalizacao BETWEEN :datainicial "
+                "AND :datafinal AND o.situacao = 'F' "
+                "ORDER BY o.data_finalizacao, o.codigo, s.id_servico_ordem_servicos")),
         .parametros =
             relatorio::Periodo(relatorio::ChavePorCodigo("id_servico", "servicos", "id_servico")),
         .linhas = {{"lbServico",

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/LimiteValor.h"
 #include "core/RelatoriosCabecalho.h"
 #include "core/ambiente/Decimais.h"
 #include "platform/db/DataSet.h"
@@ -21,6 +22,15 @@ namespace {
 
 QString S(const char* t) {
     return QString::fromUtf8(t);
+}
+
+// A line's quantity x unit value, and their sum; a line stored beyond what the database holds
+// reads as nothing instead of failing the report.
+QString Produto(const char* apelido) {
+    return core::ProdutoSql(S(apelido) + S(".quantidade"), S(apelido) + S(".valor_unitario"));
+}
+QString Soma(const char* apelido, const char* valor = "valor_unitario") {
+    return core::SomaProdutosSql(S(apelido) + S(".quantidade"), S(apelido) + S(".") + S(valor));
 }
 
 const Currency kCem = Currency::fromUnits(100);
@@ -116,17 +126,17 @@ QHash<qint64, descontos::Desconto> OrdensDoPeriodo(Tipo tipo, const relatorio::E
 QHash<qint64, Currency> PorItem(const Membro& m, const relatorio::Execucao& e) {
     const auto ordens = OrdensDoPeriodo(m.tipo, e);
     db::Query q(m.tipo == Tipo::Produtos
-                    ? S("SELECT pos.id_produto, pos.id_ordem_servicos, pos.valor_unitario * "
-                        "pos.quantidade FROM produtos_ordens_servicos pos "
-                        "JOIN ordens_servicos o ON o.id_ordem_servicos = pos.id_ordem_servicos "
-                        "JOIN produtos pro ON pro.id_produto = pos.id_produto "
-                        "LEFT OUTER JOIN clientes c ON c.id_cliente = o.id_cliente WHERE ") +
+                    ? S("SELECT pos.id_produto, pos.id_ordem_servicos, ") + Produto("pos") +
+                          S(" FROM produtos_ordens_servicos pos "
+                            "JOIN ordens_servicos o ON o.id_ordem_servicos = pos.id_ordem_servicos "
+                            "JOIN produtos pro ON pro.id_produto = pos.id_produto "
+                            "LEFT OUTER JOIN clientes c ON c.id_cliente = o.id_cliente WHERE ") +
                           S(kPeriodo) + S(m.escopo.filtro) + S(" AND o.descontop > 0")
-                    : S("SELECT sos.id_servico, sos.id_ordem_servicos, sos.valor_unitario * "
-                        "sos.quantidade FROM servicos_ordens_servicos sos "
-                        "JOIN ordens_servicos o ON o.id_ordem_servicos = sos.id_ordem_servicos "
-                        "JOIN servicos ser ON ser.id_servico = sos.id_servico "
-                        "LEFT OUTER JOIN clientes c ON c.id_cliente = o.id_cliente WHERE ") +
+                    : S("SELECT sos.id_servico, sos.id_ordem_servicos, ") + Produto("sos") +
+                          S(" FROM servicos_ordens_servicos sos "
+                            "JOIN ordens_servicos o ON o.id_ordem_servicos = sos.id_ordem_servicos "
+                            "JOIN servicos ser ON ser.id_servico = sos.id_servico "
+                            "LEFT OUTER JOIN clientes c ON c.id_cliente = o.id_cliente WHERE ") +
                           S(kPeriodo) + S(m.escopo.filtro) + S(" AND o.descontos > 0"));
     for (const auto& [n, v] : Pars(m, e)) q.bind(n, v);
     q.exec();
@@ -215,8 +225,9 @@ QString Consulta(const Membro& m) {
                            S(kPeriodo) + S(m.escopo.filtro);
     switch (m.tipo) {
         case Tipo::Linhas:
-            return S("SELECT sos.id_ordem_servicos, sos.quantidade, sos.valor_unitario, "
-                     "sos.quantidade * sos.valor_unitario AS valor_total, o.codigo, o.data, "
+            return S("SELECT sos.id_ordem_servicos, sos.quantidade, sos.valor_unitario, ") +
+                   Produto("sos") +
+                   S(" AS valor_total, o.codigo, o.data, "
                      "o.data_finalizacao, ser.codigo AS codigo_servico, ser.descricao") +
                    (m.porSubgrupo ? S(", ser.unidade, ser.id_grupo_servicos, "
                                       "ser.id_subgrupo_servicos, g.descricao AS "
@@ -234,7 +245,8 @@ QString Consulta(const Membro& m) {
                                   : S(" ORDER BY o.data_finalizacao, o.codigo"));
         case Tipo::Servicos:
             if (m.porSubgrupo)
-                return S("SELECT SUM(sos.quantidade * sos.valor_unitario) AS valor_total, "
+                return S("SELECT ") + Soma("sos") +
+                       S(" AS valor_total, "
                          "SUM(sos.quantidade) AS quantidade, ser.codigo, ser.descricao, "
                          "ser.unidade, sos.id_servico, ser.id_grupo_servicos, "
                          "ser.id_subgrupo_servicos, g.descricao AS descricao_grupo_servicos, "
@@ -248,7 +260,8 @@ QString Consulta(const Membro& m) {
                          "ser.id_subgrupo_servicos, ser.codigo, sos.id_servico, ser.descricao, "
                          "ser.unidade ORDER BY descricao_subgrupo_servicos, "
                          "ser.id_subgrupo_servicos, ser.descricao");
-            return S("SELECT SUM(sos.quantidade * sos.valor_unitario) AS valor_total, "
+            return S("SELECT ") + Soma("sos") +
+                   S(" AS valor_total, "
                      "SUM(sos.quantidade) AS quantidade, ser.codigo, ser.descricao, ser.unidade "
                      "FROM servicos_ordens_servicos sos "
                      "LEFT OUTER JOIN servicos ser ON sos.id_servico = ser.id_servico "
@@ -259,10 +272,9 @@ QString Consulta(const Membro& m) {
                      "ORDER BY ser.descricao");
         case Tipo::Produtos: break;
     }
-    QString sql =
-        S("SELECT SUM(pos.quantidade * pos.valor_unitario) AS valor_total, "
-          "SUM(pos.pcusto * pos.quantidade) AS total_pcusto, SUM(pos.quantidade) AS quantidade, "
-          "pro.codigo, pro.descricao, pro.unidade");
+    QString sql = S("SELECT ") + Soma("pos") + S(" AS valor_total, ") + Soma("pos", "pcusto") +
+                  S(" AS total_pcusto, SUM(pos.quantidade) AS quantidade, "
+                    "pro.codigo, pro.descricao, pro.unidade");
     if (m.porSubgrupo)
         sql +=
             S(", pos.id_produto, pro.id_subgrupo_produtos, "
@@ -513,17 +525,18 @@ QString ConsultaAgrupada(Tipo tipo, const QString& campo) {
     switch (tipo) {
         case Tipo::Linhas:
             return S("SELECT ") + campo +
-                   S(" AS campo, sos.id_ordem_servicos, sos.quantidade, sos.valor_unitario, "
-                     "sos.quantidade * sos.valor_unitario AS valor_total, o.codigo, o.data, "
+                   S(" AS campo, sos.id_ordem_servicos, sos.quantidade, sos.valor_unitario, ") +
+                   Produto("sos") +
+                   S(" AS valor_total, o.codigo, o.data, "
                      "o.data_finalizacao, ser.codigo AS codigo_servico, ser.descricao, "
                      "ser.unidade FROM servicos_ordens_servicos sos "
                      "LEFT OUTER JOIN servicos ser ON sos.id_servico = ser.id_servico") +
                    de.arg(S("sos")) + S(" ORDER BY ") + campo +
                    S(", o.data_finalizacao, o.codigo, sos.id_servico_ordem_servicos");
         case Tipo::Servicos:
-            return S("SELECT ") + campo +
-                   S(" AS campo, sos.id_servico AS id_item, SUM(sos.quantidade * "
-                     "sos.valor_unitario) AS valor_total, SUM(sos.quantidade) AS quantidade, "
+            return S("SELECT ") + campo + S(" AS campo, sos.id_servico AS id_item, ") +
+                   Soma("sos") +
+                   S(" AS valor_total, SUM(sos.quantidade) AS quantidade, "
                      "ser.codigo, ser.descricao, ser.unidade FROM servicos_ordens_servicos sos "
                      "LEFT OUTER JOIN servicos ser ON sos.id_servico = ser.id_servico") +
                    de.arg(S("sos")) + S(" GROUP BY ") + campo +
@@ -531,9 +544,9 @@ QString ConsultaAgrupada(Tipo tipo, const QString& campo) {
                    S(", ser.descricao, ser.codigo");
         case Tipo::Produtos: break;
     }
-    return S("SELECT ") + campo +
-           S(" AS campo, pos.id_produto AS id_item, SUM(pos.quantidade * pos.valor_unitario) AS "
-             "valor_total, SUM(pos.pcusto * pos.quantidade) AS valor_total_pcusto, "
+    return S("SELECT ") + campo + S(" AS campo, pos.id_produto AS id_item, ") + Soma("pos") +
+           S(" AS valor_total, ") + Soma("pos", "pcusto") +
+           S(" AS valor_total_pcusto, "
              "SUM(pos.quantidade) AS quantidade, pro.codigo, pro.descricao, pro.unidade "
              "FROM produtos_ordens_servicos pos "
              "LEFT OUTER JOIN produtos pro ON pos.id_produto = pro.id_produto") +
@@ -553,14 +566,15 @@ void DescontosDasLinhas(Tipo tipo, const QString& campo, relatorio::Execucao& e,
                         const QHash<qint64, descontos::Desconto>& ordens) {
     const bool produtos = tipo == Tipo::Produtos;
     db::Query q(S("SELECT ") + campo +
-                (produtos ? S(", pos.id_produto, pos.id_ordem_servicos, pos.valor_unitario * "
-                              "pos.quantidade FROM produtos_ordens_servicos pos JOIN "
-                              "ordens_servicos o ON o.id_ordem_servicos = pos.id_ordem_servicos "
-                              "WHERE o.descontop > 0 AND ")
-                          : S(", sos.id_servico, sos.id_ordem_servicos, sos.valor_unitario * "
-                              "sos.quantidade FROM servicos_ordens_servicos sos JOIN "
-                              "ordens_servicos o ON o.id_ordem_servicos = sos.id_ordem_servicos "
-                              "WHERE o.descontos > 0 AND ")) +
+                (produtos
+                     ? S(", pos.id_produto, pos.id_ordem_servicos, ") + Produto("pos") +
+                           S(" FROM produtos_ordens_servicos pos JOIN "
+                             "ordens_servicos o ON o.id_ordem_servicos = pos.id_ordem_servicos "
+                             "WHERE o.descontop > 0 AND ")
+                     : S(", sos.id_servico, sos.id_ordem_servicos, ") + Produto("sos") +
+                           S(" FROM servicos_ordens_servicos sos JOIN "
+                             "ordens_servicos o ON o.id_ordem_servicos = sos.id_ordem_servicos "
+                             "WHERE o.descontos > 0 AND ")) +
                 S(kPeriodo));
     q.bind(QStringLiteral("datainicial"), e.parametros.inicio());
     q.bind(QStringLiteral("datafinal"), e.parametros.fim());
