@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -154,7 +153,7 @@ void TfAlteraLinha::btnGravarClick() {
     } catch (const std::exception& e) {
         const QString texto = dynamic_cast<const core::Recusa*>(&e)
                                   ? static_cast<const core::Recusa&>(e).texto()
-                                  : core::CausaFalha(e);
+                                  : QString::fromUtf8(e.what());
         core::RegistraFalha(lcVendas(), QStringLiteral("Não foi possível gravar a alteração"), e);
         ExibeMensagem(QStringLiteral("Não foi possível gravar a alteração:Mensagem:") + texto);
         return;

@@ -10,7 +10,6 @@
 #include <QTime>
 #include <QVBoxLayout>
 
-#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/LimiteValor.h"
@@ -32,7 +31,6 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
-#include "platform/ui/KeyboardFlow.h"
 #include "registers/Clientes.h"
 #include "registers/DataModuleProdutos.h"
 #include "registers/Vendedores.h"
@@ -302,14 +300,7 @@ void TfDadosDocumento::liga() {
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
 }
 
-// The kinds add fields and buttons and move rows after the base has laid its own: Tab follows
-// the screen as it stands.
-void TfDadosDocumento::showEvent(QShowEvent* e) {
-    ui::tabFollowsLayout(*this);
-    ui::FormBase::showEvent(e);
-}
-
-// Beside the date.
+// Beside the date, between it and the customer in the Tab order.
 void TfDadosDocumento::criaDataOpcional() {
     edDataOpcional = new TEditZk(this);
     edDataOpcional->setObjectName(d_.dataOpcional->nomeObjeto);
@@ -317,6 +308,8 @@ void TfDadosDocumento::criaDataOpcional() {
     edDataOpcional->setData(true);
     edDataOpcional->setDataRequerida(false);  // stored NULL when left empty
     poeCampo(gradeCabecalho, 0, 2, 1, d_.dataOpcional->rotulo, edDataOpcional);
+    setTabOrder(edData, edDataOpcional);
+    setTabOrder(edDataOpcional, edCodCli);
     connect(edDataOpcional, &TEditZk::exited, this, [this] { edDataOpcionalExit(); });
 }
 
@@ -690,7 +683,7 @@ bool TfDadosDocumento::alteraCabecalho(core::NomeSql coluna, const db::Value& va
         ExibeMensagem(d_.textos.naoPodeAlterar);
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), d_.textos.falhaAlteracao, e);
-        ExibeMensagem(d_.textos.falhaAlteracao + core::CausaFalha(e));
+        ExibeMensagem(d_.textos.falhaAlteracao + QString::fromStdString(e.what()));
     }
     return false;
 }
@@ -766,7 +759,7 @@ void TfDadosDocumento::gravaCabecalho() {
         id = documento::InsereCabecalho(*d_.documento, codigo, colunas, d_.textos.cadastrado);
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), d_.textos.falhaCadastro, e);
-        ExibeMensagem(d_.textos.falhaCadastro + core::CausaFalha(e));
+        ExibeMensagem(d_.textos.falhaCadastro + QString::fromStdString(e.what()));
         return;
     }
     IdDocumento = id;
@@ -1042,7 +1035,7 @@ void TfDadosDocumento::btnIncluirItemClick() {
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), t.naoIncluido, e);
-        naoIncluido(core::CausaFalha(e));
+        naoIncluido(QString::fromStdString(e.what()));
         return;
     }
     AtualizaGridItens();
@@ -1080,7 +1073,7 @@ void TfDadosDocumento::excluiLinha(const Exclusao& x) {
         t.commit();
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), x.falha, e);
-        ExibeMensagem(x.falha + core::CausaFalha(e));
+        ExibeMensagem(x.falha + QString::fromStdString(e.what()));
         return;
     }
     i.remove();

@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 
-#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
 #include "core/cadastro/ComboCadastro.h"
@@ -36,6 +35,7 @@ QGridLayout* Grade(QWidget* form, const std::vector<Celula>& celulas, bool rotul
             for (QWidget* x : c.controles) l->addWidget(x, x == c.controles.front() ? 1 : 0);
         }
         auto* rotulo = new TLabelZk(QString::fromUtf8(c.rotulo), form);
+        rotulo->setBuddy(c.controles.front());  // names the field in its refusals
         if (rotulosLargos) {
             grade.poe(c.linha, c.coluna, c.largura, rotulo, w);
         } else {
@@ -68,7 +68,7 @@ void SaiDaParcela(TEditZk* parcela) {
         // What was typed, told as it is: not a failure.
         parcela->setText(QStringLiteral("001/001"));
         parcela->setFocus();
-        ExibeMensagem(core::CausaFalha(e));
+        ExibeMensagem(QString::fromUtf8(e.what()));
     }
 }
 

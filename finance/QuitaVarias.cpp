@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/Falha.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -70,7 +69,9 @@ TfQuitaVarias::TfQuitaVarias(const LadoQuitaVarias& lado, QWidget* parent)
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
 
     const auto rotulado = [this](QGridLayout* g, int coluna, const QString& rotulo, QWidget* w) {
-        g->addWidget(new TLabelZk(rotulo, this), 0, coluna);
+        auto* l = new TLabelZk(rotulo, this);
+        l->setBuddy(w);  // names the field in its refusals
+        g->addWidget(l, 0, coluna);
         g->addWidget(w, 1, coluna);
     };
     auto* pessoa = new QGroupBox(lado.grupoPessoa, this);
@@ -367,7 +368,7 @@ bool TfQuitaVarias::grava(const std::function<void(db::Connection&)>& escreve) {
     } catch (const std::exception& e) {
         const QString texto = QStringLiteral("Não foi possível quitar os lançamentos.");
         if (!dynamic_cast<const core::Recusa*>(&e)) core::RegistraFalha(lcFinanceiro(), texto, e);
-        ExibeAviso(texto + core::CausaFalha(e));
+        ExibeAviso(texto + QString::fromUtf8(e.what()));
         return false;
     }
     ExibeMensagem(T("Lançamentos %ps com sucesso."));

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "core/Falha.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
@@ -134,7 +133,7 @@ void TfExclusaoHistorico::btnExcluirClick() {
         t.commit();
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), p_.textos.falha, e);
-        ExibeMensagem(p_.textos.falha + core::CausaFalha(e));
+        ExibeMensagem(p_.textos.falha + QString::fromUtf8(e.what()));
         return;
     }
     AtualizaGrid();

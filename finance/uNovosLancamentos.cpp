@@ -65,7 +65,9 @@ TfAlteraParcelaNovosLancamentos::TfAlteraParcelaNovosLancamentos(const QString& 
              {QStringLiteral("Desconto(R$)"), edDesconto},
              {QStringLiteral("Acréscimo(R$)"), edAcrescimo},
              {rotuloLiquido, lbValorAPagar}}) {
-        g->addWidget(new TLabelZk(rotulo, this), linha, 0);
+        auto* l = new TLabelZk(rotulo, this);
+        l->setBuddy(w);  // names the field in its refusals
+        g->addWidget(l, linha, 0);
         g->addWidget(w, linha++, 1);
     }
     auto* b = new QHBoxLayout;
@@ -189,7 +191,9 @@ TfNovosLancamentos::TfNovosLancamentos(const LadoNovosLancamentos& lado, QWidget
     grade_ = new QGridLayout;
     const auto campo = [&](int linha, int coluna, const QString& rotulo, QWidget* w,
                            int largura = 1) {
-        grade_->addWidget(new TLabelZk(rotulo, this), linha, coluna);
+        auto* l = new TLabelZk(rotulo, this);
+        l->setBuddy(w);
+        grade_->addWidget(l, linha, coluna);
         grade_->addWidget(w, linha + 1, coluna, 1, largura);
     };
     campo(0, 0, QStringLiteral("Data Emissão"), edDataEmissao);
@@ -247,7 +251,9 @@ TfNovosLancamentos::TfNovosLancamentos(const LadoNovosLancamentos& lado, QWidget
 }
 
 void TfNovosLancamentos::adicionaCampo(const char* rotulo, QWidget* campo) {
-    grade_->addWidget(new TLabelZk(QString::fromUtf8(rotulo), this), 4, colunaLado_);
+    auto* l = new TLabelZk(QString::fromUtf8(rotulo), this);
+    l->setBuddy(campo);
+    grade_->addWidget(l, 4, colunaLado_);
     grade_->addWidget(campo, 5, colunaLado_++);
 }
 

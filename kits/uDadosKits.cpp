@@ -5,7 +5,6 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "core/Falha.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -341,7 +340,7 @@ void TfDadosKits::GravarNovoKit() {
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCadastros(), QStringLiteral("Não foi possível gravar o novo kit"), e);
         ExibeMensagem(QStringLiteral("Não foi possível gravar o novo kit, mensagem de erro:") +
-                      core::CausaFalha(e));
+                      QString::fromUtf8(e.what()));
         return;
     }
     IdKit = id;
@@ -386,7 +385,7 @@ bool TfDadosKits::gravaCabecalho(const Registro& valores, const QString& log) {
         // The value on screen goes back to what is stored: nothing unsaved is left showing.
         core::RegistraFalha(lcCadastros(), QStringLiteral("Alteração do kit não gravada"), e);
         ExibeAviso(QStringLiteral("Não foi possível gravar a alteração do kit, mensagem de erro:") +
-                   core::CausaFalha(e));
+                   QString::fromUtf8(e.what()));
         return false;
     }
     for (auto it = valores.cbegin(); it != valores.cend(); ++it) gravado_[it.key()] = it.value();
@@ -537,7 +536,7 @@ void TfDadosKits::excluiLinha(int lado) {
         t.commit();
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCadastros(), d.falhaExcluir, e);
-        ExibeMensagem(d.falhaExcluir + core::CausaFalha(e));
+        ExibeMensagem(d.falhaExcluir + QString::fromUtf8(e.what()));
         AtualizaTotalItens();
         return;
     }

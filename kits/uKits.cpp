@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -136,7 +135,9 @@ TfKitsVenda::TfKitsVenda(const Destino& destino, QWidget* parent)
     g->addWidget(btnNKit, 1, 2);
     g->addWidget(new TLabelZk(QStringLiteral("Descrição do Kit"), this), 0, 3, 1, 3);
     g->addWidget(edDescKit, 1, 3, 1, 3);
-    g->addWidget(new TLabelZk(QStringLiteral("Quantidade"), this), 2, 0);
+    auto* quantidade = new TLabelZk(QStringLiteral("Quantidade"), this);
+    quantidade->setBuddy(edQuantidade);  // names the field in its refusals
+    g->addWidget(quantidade, 2, 0);
     g->addWidget(edQuantidade, 3, 0);
     g->addWidget(new TLabelZk(QStringLiteral("Valor Unitário"), this), 2, 3);
     g->addWidget(edValorUnitario, 3, 3);
@@ -285,7 +286,7 @@ void TfKitsVenda::btnIncluirKitClick() {
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), d_.falha, e);
-        ExibeMensagem(d_.falha + core::CausaFalha(e));
+        ExibeMensagem(d_.falha + QString::fromUtf8(e.what()));
         return;
     }
     d_.aposIncluir();

@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -296,7 +295,8 @@ bool TfLinhaKit::grava(const ItemKit& item) {
         core::RegistraFalha(lcCadastros(), incluir ? tipo_.falhaGravar : tipo_.falhaAlterar, e);
         recarregaLinhas();
         kit_->AtualizaTotalItens();
-        ExibeMensagem((incluir ? tipo_.falhaGravar : tipo_.falhaAlterar) + core::CausaFalha(e));
+        ExibeMensagem((incluir ? tipo_.falhaGravar : tipo_.falhaAlterar) +
+                      QString::fromUtf8(e.what()));
         return false;
     }
     recarregaLinhas();

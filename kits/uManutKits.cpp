@@ -1,6 +1,5 @@
 #include "kits/uManutKits.h"
 
-#include "core/Falha.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
@@ -117,7 +116,7 @@ void TfManutKits::btnAtualizarValoresClick() {
         core::RegistraFalha(lcCadastros(), QStringLiteral("Valores do kit não atualizados"), e);
         ExibeMensagem(QStringLiteral("Não foi possível realizar a atualização dos valores do kit, "
                                      "mensagem de erro:") +
-                      core::CausaFalha(e));
+                      QString::fromUtf8(e.what()));
         return;
     }
     ExibeMensagem(

@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "core/Dominio.h"
-#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -498,7 +497,7 @@ void TfDadosProdutos::cbConfiguracoesMargemPorcentagemChange(int indice) {
                             QStringLiteral("Forma de cálculo do preço de venda não alterada"), e);
         ExibeAviso(QStringLiteral("Não foi possível alterar a forma de cálculo do preço de venda, "
                                   "mensagem:") +
-                   core::CausaFalha(e));
+                   QString::fromUtf8(e.what()));
     }
     CarregaConfiguracoesProduto();
 }

@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QPointer>
 
-#include "core/Falha.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -367,7 +366,7 @@ void TfManutAgendamentosVisitas::btnCancelarClick() {
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCadastros(), QStringLiteral("Agendamento não cancelado"), e);
         ExibeMensagem(QStringLiteral("Não foi possível cancelar o agendamento, mensagem:") +
-                      core::CausaFalha(e));
+                      QString::fromUtf8(e.what()));
         return;
     }
     Filtrar(false);
@@ -407,7 +406,7 @@ void TfManutAgendamentosVisitas::btnVisitadoClick() {
                             e);
         ExibeMensagem(
             QStringLiteral("Não foi possível alterar a situação do agendamento, mensagem:") +
-            core::CausaFalha(e));
+            QString::fromUtf8(e.what()));
         return;
     }
     Filtrar(false);

@@ -8,7 +8,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -164,7 +163,7 @@ void TfAlteraQuantidadeItemVendaConsignada::btnGravarClick() {
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), QStringLiteral("Não foi possível gravar a alteração"), e);
         return ExibeMensagem(QStringLiteral("Não foi possível gravar a alteração:Mensagem:") +
-                             core::CausaFalha(e));
+                             QString::fromUtf8(e.what()));
     }
     consignada->AtualizaGridItensVendasConsignadas();
     ExibeMensagem(QStringLiteral("Quantidade alterada com sucesso."));
@@ -249,7 +248,7 @@ void TfExcluirItemVendaConsignadaCodBarras::edCodigoBarrasExit() {
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), QStringLiteral("Não foi possível excluir o item"), e);
         ExibeMensagem(QStringLiteral("Não foi possível excluir o item:Mensagem:") +
-                      core::CausaFalha(e));
+                      QString::fromUtf8(e.what()));
     }
     edCodigoBarras->clear();
     edCodigoBarras->setFocus();
@@ -331,7 +330,7 @@ void TransformaEmVenda(TfDadosVendasConsignadas& f) {
             e);
         ExibeMensagem(
             QStringLiteral("Não foi possível transformar a venda consignada em venda.Mensagem:") +
-            core::CausaFalha(e));
+            QString::fromUtf8(e.what()));
         return;
     }
     f.espelha([&](db::DataSet& ds) {

@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -56,6 +55,7 @@ TfDescontosOrcamentosVendas::TfDescontosOrcamentosVendas(TfDadosOrcamentosVendas
     edDesconto = campo(this, "edDesconto", false);
     edDesconto->setNumero(true);
     edDesconto->setCasaDecimal(2);
+    lbDesconto->setBuddy(edDesconto);  // names the field in its refusals
     edValorTotal = campo(this, "edValorTotal", true);
     edValorTotalComDesconto = campo(this, "edValorTotalComDesconto", true);
     btnConfirmar = botao(this, "btnConfirmar", QStringLiteral("Confirmar"));
@@ -159,7 +159,7 @@ void TfDescontosOrcamentosVendas::btnConfirmarClick() {
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), falha, e);
-        ExibeMensagem(falha + core::CausaFalha(e));
+        ExibeMensagem(falha + QString::fromUtf8(e.what()));
         return;
     }
     const Currency total = TDmOrcamentosVendas::ValorTotalOrcamento(IdOrcamentoVenda);
@@ -296,7 +296,7 @@ void TransformaOrcamento(TfDadosOrcamentosVendas& f) {
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), falha, e);
-        ExibeMensagem(falha + core::CausaFalha(e));
+        ExibeMensagem(falha + QString::fromUtf8(e.what()));
         return;
     }
     f.espelha([&](db::DataSet& ds) {

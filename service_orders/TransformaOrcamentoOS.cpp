@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <vector>
 
-#include "core/Falha.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
@@ -181,7 +180,7 @@ ResultadoTransformacao Transformar(qint64 IdOrcamentoOrdemServicos, db::DataSet*
         return {};
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), kFalha, e);
-        ExibeMensagem(kFalha + core::CausaFalha(e));
+        ExibeMensagem(kFalha + QString::fromUtf8(e.what()));
         return {};
     }
     // The list's row follows only what was committed.

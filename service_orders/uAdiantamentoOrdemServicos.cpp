@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
@@ -33,7 +32,7 @@ const QString kModulo = QStringLiteral("AdiantamentoOrdemServicos");
 
 QString texto(const std::exception& e) {
     if (const auto* r = dynamic_cast<const core::Recusa*>(&e)) return r->texto();
-    return core::CausaFalha(e);
+    return QString::fromUtf8(e.what());
 }
 
 bool existe(const char* sql) {
@@ -86,7 +85,9 @@ TfAdiantamentoOrdemServicos::TfAdiantamentoOrdemServicos(TfDadosOrdensServicos& 
 
     auto* campos = new QGridLayout;
     const auto campo = [&](int coluna, const QString& rotulo, QWidget* w) {
-        campos->addWidget(new TLabelZk(rotulo, this), 0, coluna);
+        auto* l = new TLabelZk(rotulo, this);
+        l->setBuddy(w);  // names the field in its refusals
+        campos->addWidget(l, 0, coluna);
         campos->addWidget(w, 1, coluna);
     };
     campo(0, QStringLiteral("Data"), edData);

@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 
-#include "core/Falha.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -258,7 +257,7 @@ bool TfDadosOrcamentosOS::GravaLinha(QWidget& dialogo, const documento::Definica
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), falha, e);
         reabre();
-        ExibeMensagem(falha + core::CausaFalha(e));
+        ExibeMensagem(falha + QString::fromStdString(e.what()));
         return false;
     }
     reabre();

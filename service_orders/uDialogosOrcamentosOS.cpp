@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -77,6 +76,8 @@ TfDescontosOrcamentosOS::TfDescontosOrcamentosOS(TfDadosOrcamentosOS& orcamento)
     poe(0, 0, texto("Valor Total dos Produtos e Serviços"), edTotal);
     poe(2, 0, texto("Desconto em R$ ou em % nos Produtos"), cbDescRPP);
     poe(2, 1, texto("Valor Total dos Produtos"), edTotalProdutos);
+    lbDescontoP->setBuddy(edDescontoP);  // names the fields in their refusals
+    lbDescontoS->setBuddy(edDescontoS);
     poe(2, 2, lbDescontoP, edDescontoP);
     poe(2, 3, texto("Valor Total dos Produtos com Desconto"), edTotalProdutosComDesconto);
     poe(4, 0, texto("Desconto em R$ ou em % nos Serviços"), cbDescRPS);
@@ -249,7 +250,7 @@ void TfDescontosOrcamentosOS::btnConfirmarClick() {
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), falha, e);
-        ExibeMensagem(falha + core::CausaFalha(e));
+        ExibeMensagem(falha + QString::fromUtf8(e.what()));
         return;
     }
     // The list's row as stored (its total follows in AtualizaTotalItens).

@@ -1,6 +1,5 @@
 #include "service_orders/uProdutosOrdemServicos.h"
 
-#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
@@ -105,7 +104,7 @@ void TfProdutosOrdemServicos::btnIncluirProdutoClick() {
                             QStringLiteral("Produto não incluído na ordem de serviços"), e);
         ExibeMensagem(QStringLiteral("Não foi possível incluir o produto na ordem de serviços, "
                                      "mensagem:") +
-                      core::CausaFalha(e));
+                      QString::fromStdString(e.what()));
         return;
     }
     os_.AtualizaGridProdutos();

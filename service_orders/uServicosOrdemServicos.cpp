@@ -2,7 +2,6 @@
 
 #include <QPointer>
 
-#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
@@ -82,7 +81,7 @@ void TfServicosOrdemServicos::btnIncluirServicoClick() {
             core::RegistraFalha(lcOrdensServicos(),
                                 QStringLiteral("Serviço da ordem de serviços não alterado"), e);
             ExibeMensagem(QStringLiteral("Não foi possível alterar o serviço, mensagem: ") +
-                          core::CausaFalha(e));
+                          QString::fromStdString(e.what()));
             return;
         }
         os_.AtualizaGridServicos();
@@ -116,7 +115,7 @@ void TfServicosOrdemServicos::btnIncluirServicoClick() {
         ExibeMensagem(
             QStringLiteral("Não foi possível incluir o serviço na ordem de serviço, tente "
                            "novamente. Mensagem:") +
-            core::CausaFalha(e));
+            QString::fromStdString(e.what()));
         return;
     }
     os_.AtualizaGridServicos();

@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
-#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -210,7 +209,7 @@ void TfConfiguracoesToolBar::gravar() {
         ExibeMensagem(
             QStringLiteral(
                 "Não foi possível gravar as configurações da barra de botões, mensagem de erro:") +
-            core::CausaFalha(e));
+            QString::fromUtf8(e.what()));
         return;
     }
     ExibeMensagem(QStringLiteral("Configurações gravadas com sucesso."));

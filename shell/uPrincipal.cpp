@@ -14,7 +14,6 @@
 #include <QToolBar>
 #include <map>
 
-#include "core/Falha.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/ambiente/Codigos.h"
@@ -196,7 +195,7 @@ void TfPrincipal::FormShow() {
         core::RegistraFalha(lcSistema(), QStringLiteral("Configurações não carregadas"), e);
         ExibeMensagem(
             QStringLiteral("Erro ao carregar as configurações do sistema, mensagem de erro: ") +
-            core::CausaFalha(e));
+            QString::fromUtf8(e.what()));
         Encerra();
         return;
     }

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -41,7 +42,18 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The caption names its control in the control's refusals ("O campo \"Valor\" ...").
+void nomeia(QWidget* rotulo, QWidget* controle) {
+    auto* l = qobject_cast<QLabel*>(rotulo);
+    if (l && controle && !l->buddy()) l->setBuddy(controle);
+}
+
+}  // namespace
+
 void Grade::poe(int linha, int coluna, int colunas, QWidget* rotulo, QWidget* controle) {
+    nomeia(rotulo, controle);
     Celula& c = celulas_[QString::number(linha) + u'\x1f' + QString::number(coluna)];
     const auto poe = [&](QWidget*& primeiro, QHBoxLayout*& junto, QWidget* w, int fila) {
         if (!w) return;
@@ -64,6 +76,7 @@ void Grade::poe(int linha, int coluna, int colunas, QWidget* rotulo, QWidget* co
 
 void Grade::poe(int linha, int coluna, int colunas, QWidget* rotulo, QWidget* controle,
                 std::initializer_list<QWidget*> aoLado) {
+    nomeia(rotulo, controle);
     if (rotulo) g_->addWidget(rotulo, linha * 2, coluna, 1, colunas);
     auto* h = new QHBoxLayout;
     h->setSpacing(2);

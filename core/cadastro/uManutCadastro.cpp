@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -28,7 +27,6 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/KeyboardFlow.h"
 
 namespace cadastro {
 
@@ -42,6 +40,17 @@ void alarga(QWidget& janela, const ui::DbGrid& grade) {
     const int falta = grade.neededWidth() - grade.width();
     if (falta <= 0 || janela.width() >= kLargura) return;
     janela.resize(std::min(janela.width() + falta, kLargura), janela.height());
+}
+
+// Tab goes along a row of buttons as it stands, not in the order the buttons were made.
+void encadeia(QBoxLayout& fila) {
+    QWidget* antes = nullptr;
+    for (int i = 0; i < fila.count(); ++i) {
+        QWidget* b = fila.itemAt(i)->widget();
+        if (!b) continue;
+        if (antes) QWidget::setTabOrder(antes, b);
+        antes = b;
+    }
 }
 
 const QString kSoNumeros = QStringLiteral(
@@ -239,9 +248,6 @@ void TfManutCadastro::formShow() {
         return;
     }
     if (ganchosTela.antesDeMostrar) ganchosTela.antesDeMostrar();
-    // Filters, searches and buttons are made in one order and laid out, moved and added to in
-    // others: Tab follows the screen as it stands.
-    ui::tabFollowsLayout(*this);
     mostra();
     alarga(*this, *grid);
     if (ganchosTela.aposMostrar) ganchosTela.aposMostrar();
@@ -286,6 +292,7 @@ int TfManutCadastro::filtroEscolhido() const {
 TBitBtnZk* TfManutCadastro::adicionaBotao(const char* nome, const QString& texto) {
     auto* b = botao(this, nome, texto);
     botoes_->insertWidget(botoes_->count() - 2, b);  // before the stretch and "Fechar"
+    encadeia(*botoes_);
     return b;
 }
 
@@ -403,6 +410,7 @@ void TfManutCadastro::ordenaBotoes(std::initializer_list<QWidget*> ordem) {
         botoes_->removeWidget(b);
         botoes_->insertWidget(i++, b);
     }
+    encadeia(*botoes_);
 }
 
 void TfManutCadastro::Filtrar(bool todos) {
@@ -590,7 +598,7 @@ void TfManutCadastro::btnExcluirClick() {
             ExibeMensagem(tx.vinculadoInicio + QStringLiteral("outros registros do sistema") +
                           tx.vinculadoFim);
         else {
-            const QString falha = Preenche(tx.falhaExcluir, linha, {}, core::CausaFalha(e));
+            const QString falha = Preenche(tx.falhaExcluir, linha, {}, QString::fromUtf8(e.what()));
             core::RegistraFalha(lcCadastros(), falha, e);
             ExibeAviso(falha);
         }

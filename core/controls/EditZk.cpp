@@ -233,6 +233,11 @@ QChar TEditZk::teclaRecusada(QChar tecla, const QString& aceita) {
 }
 
 void TEditZk::keyPressEvent(QKeyEvent* e) {
+    // Paste, copy, undo and the like are the edit's own: what they bring is checked by value.
+    if (e->modifiers().testFlag(Qt::ControlModifier) && !e->modifiers().testFlag(Qt::AltModifier)) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
     KeyDown(e);
     QChar tecla;
     if (e->key() == Qt::Key_Backspace) {

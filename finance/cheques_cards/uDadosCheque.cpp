@@ -5,7 +5,6 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -96,7 +95,9 @@ QString TfDadosCheque::texto(const char* modelo) const {
 }
 
 void TfDadosCheque::campo(int linha, int coluna, const QString& rotulo, QWidget* w, int largura) {
-    grade_->addWidget(new TLabelZk(rotulo, this), linha, coluna, 1, largura);
+    auto* l = new TLabelZk(rotulo, this);
+    l->setBuddy(w);  // names the field in its refusals
+    grade_->addWidget(l, linha, coluna, 1, largura);
     grade_->addWidget(w, linha + 1, coluna, 1, largura);
 }
 
@@ -245,7 +246,7 @@ void TfDadosCheque::btnGravarClick() {
         }
         return;
     } catch (const cadastro::RegistroAlterado& e) {
-        ExibeErro(core::CausaFalha(e));
+        ExibeErro(QString::fromStdString(e.what()));
         // The list reads the row again, so the cheque reopened shows the other change.
         if (aoGravar) aoGravar();
         return;

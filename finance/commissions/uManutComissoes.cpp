@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/Falha.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -263,7 +262,7 @@ bool TfManutComissoes::paga(const std::vector<qint64>& ids, const Pagamento& p,
         t.commit();
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), kFalhaPagar, e);
-        ExibeMensagem(kFalhaPagar + core::CausaFalha(e));
+        ExibeMensagem(kFalhaPagar + QString::fromUtf8(e.what()));
         return false;
     }
     return true;
@@ -372,7 +371,7 @@ void TfManutComissoes::btnCancelarClick() {
         core::RegistraFalha(lcFinanceiro(), QStringLiteral("Não foi possível cancelar a comissão."),
                             e);
         ExibeMensagem(QStringLiteral("Não foi possível cancelar a comissão.") +
-                      core::CausaFalha(e));
+                      QString::fromUtf8(e.what()));
         return;
     }
     l.locate(QStringLiteral("ID_COMISSAO"), id);

@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
@@ -102,6 +101,7 @@ TfDadosPagamentosVendedores::TfDadosPagamentosVendedores(QWidget* parent)
     auto* campos = new QFormLayout;
     campos->addRow(QStringLiteral("Data"), edData);
     campos->addRow(QStringLiteral("Vendedor/Funcionário"), vendedor);
+    edCodVen->setProperty("NomeCampo", QStringLiteral("Vendedor/Funcionário"));
     campos->addRow(QStringLiteral("Histórico"), edHistorico);
     campos->addRow(QStringLiteral("Valor"), edValor);
     campos->addRow(QStringLiteral("Forma de Pagamento"), forma);
@@ -311,7 +311,7 @@ void TfDadosPagamentosVendedores::btnGravarClick() {
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), falha, e);
         if (aoFechar) aoFechar();
-        return recusa(falha + core::CausaFalha(e), nullptr);
+        return recusa(falha + QString::fromUtf8(e.what()), nullptr);
     }
     // Told only once it is committed.
     mostraStatus(QStringLiteral("Laçamento gravado com sucesso."), 5000);

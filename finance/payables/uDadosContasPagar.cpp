@@ -6,7 +6,6 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -451,7 +450,7 @@ void TfDadosContasPagar::btnGravarClick() {
         t.commit();
         IDContaPagar = id;
     } catch (const cadastro::RegistroAlterado& e) {
-        ExibeErro(core::CausaFalha(e));
+        ExibeErro(QString::fromStdString(e.what()));
         return;
     } catch (const std::exception& e) {
         const QString texto =
@@ -461,7 +460,7 @@ void TfDadosContasPagar::btnGravarClick() {
                 ? QStringLiteral("Não foi possível alterar o lançamento de contas a pagar")
                 : QStringLiteral("Não foi possível quitar o lançamento de contas a pagar.");
         core::RegistraFalha(lcFinanceiro(), texto, e);
-        ExibeAviso(texto + core::CausaFalha(e));
+        ExibeAviso(texto + QString::fromUtf8(e.what()));
         return;
     }
     if (op == pagar::Operacao::Novo) {

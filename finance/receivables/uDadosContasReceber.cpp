@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "core/Falha.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
@@ -552,7 +551,7 @@ void TfDadosContasReceber::btnGravarClick() {
         t.commit();
     } catch (const cadastro::RegistroAlterado& e) {
         if (aoFalhar) aoFalhar();
-        ExibeErro(core::CausaFalha(e));
+        ExibeErro(QString::fromStdString(e.what()));
         return;
     } catch (const std::exception& e) {
         const QString frase =
@@ -564,7 +563,7 @@ void TfDadosContasReceber::btnGravarClick() {
                 : QStringLiteral("Não foi possível alterar o lançamento de contas a receber.");
         if (!dynamic_cast<const core::Recusa*>(&e)) core::RegistraFalha(lcFinanceiro(), frase, e);
         if (aoFalhar) aoFalhar();
-        ExibeAviso(frase + core::CausaFalha(e));
+        ExibeAviso(frase + QString::fromUtf8(e.what()));
         // An instalment settled, cancelled or deleted meanwhile is no longer this form's to save.
         if (op != rec::Operacao::Novo && !aindaAberta()) close();
         return;
@@ -620,7 +619,7 @@ void TfDadosContasReceber::ofereceRecibo(const rec::Lancamento& l) {
         core::RegistraFalha(lcFinanceiro(), QStringLiteral("Recibo não gravado."), e);
         ExibeAviso(QStringLiteral("O lançamento foi recebido, mas não foi possível gerar o "
                                   "recibo: ") +
-                   core::CausaFalha(e));
+                   QString::fromUtf8(e.what()));
         return;
     }
     if (TfManutRecibosClientes::imprime()) TfManutRecibosClientes::imprime()(idRecibo);

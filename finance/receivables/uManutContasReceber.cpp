@@ -2,7 +2,6 @@
 
 #include <QLabel>
 
-#include "core/Falha.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
@@ -173,7 +172,7 @@ void TfManutContasReceber::btnGerarReciboClick() {
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), QStringLiteral("Não foi possível gerar o recibo."), e);
         ExibeMensagem(QStringLiteral("Não foi possível gerar o recibo. Mensagem:") +
-                      core::CausaFalha(e));
+                      QString::fromUtf8(e.what()));
         return;
     }
     // Printed once the finance reports give the printout.

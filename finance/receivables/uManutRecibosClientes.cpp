@@ -8,7 +8,6 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
@@ -195,25 +194,28 @@ TfDadosRecibosClientes::TfDadosRecibosClientes(QWidget* parent) : ui::FormBase(p
                                         "F7 - Cadastra um novo Cliente\r\n|0"));
 
     auto* g = new QGridLayout;
-    const auto rotulo = [&](const char* texto, int linha, int coluna) {
-        g->addWidget(new QLabel(QString::fromUtf8(texto), this), linha, coluna);
+    // The caption names the field below it in its refusals.
+    const auto rotulo = [&](const char* texto, int linha, int coluna, QWidget* campo = nullptr) {
+        auto* l = new QLabel(QString::fromUtf8(texto), this);
+        l->setBuddy(campo);
+        g->addWidget(l, linha, coluna);
     };
-    rotulo("Código", 0, 0);
-    rotulo("Data", 0, 1);
+    rotulo("Código", 0, 0, edCodigo);
+    rotulo("Data", 0, 1, edData);
     edData->setFixedWidth(110);
     for (TEditZk* e : {edCodigo, edCodCli, edValor}) e->setFixedWidth(130);
     g->addWidget(edCodigo, 1, 0);
     g->addWidget(edData, 1, 1, Qt::AlignLeft);
-    rotulo("Cód.Cliente", 2, 0);
+    rotulo("Cód.Cliente", 2, 0, edCodCli);
     rotulo("Nome/Razão Social do Cliente", 2, 1);
     g->addWidget(edCodCli, 3, 0);
     auto* cliente = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{edNomeCli, btnBCli, btnNCli})
         cliente->addWidget(w);
     g->addLayout(cliente, 3, 1);
-    rotulo("Descrição", 4, 0);
+    rotulo("Descrição", 4, 0, edDescricao);
     g->addWidget(edDescricao, 5, 0, 1, 2);
-    rotulo("Valor", 6, 0);
+    rotulo("Valor", 6, 0, edValor);
     g->addWidget(edValor, 7, 0);
     g->setColumnStretch(1, 1);
     auto* b = new QHBoxLayout;
@@ -358,7 +360,7 @@ void TfDadosRecibosClientes::btnGravarClick() {
         core::RegistraFalha(lcFinanceiro(), QStringLiteral("Não foi possível gravar o recibo."), e);
         if (aoAlterar) aoAlterar();
         ExibeMensagem(QStringLiteral("Não foi possível gravar o recibo. Mensagem:") +
-                      core::CausaFalha(e));
+                      QString::fromUtf8(e.what()));
         return;
     }
     mostraStatus(QStringLiteral("Recibo gravado com sucesso."), 5000);

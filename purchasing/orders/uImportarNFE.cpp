@@ -4,7 +4,6 @@
 #include <QProgressDialog>
 #include <QVBoxLayout>
 
-#include "core/Falha.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Recusa.h"
@@ -93,7 +92,7 @@ void TfImportarNFE::importa(const QString& caminho) {
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCompras(), falha, e);
-        ExibeAviso(falha + core::CausaFalha(e));
+        ExibeAviso(falha + QString::fromUtf8(e.what()));
         return;
     }
     ExibeMensagem(QStringLiteral("NF-e importada com sucesso, observações:") + r.observacoes);

@@ -2,7 +2,6 @@
 
 #include <QDate>
 
-#include "core/Falha.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Numeracao.h"
@@ -374,7 +373,7 @@ void ReceberPedido(TfDadosPedidosCompras& f) {
         const auto* r = dynamic_cast<const core::Recusa*>(&e);
         if (!r) core::RegistraFalha(lcCompras(), QStringLiteral("O pedido não foi recebido"), e);
         ExibeMensagem(QStringLiteral("O pedido não foi recebido, mensagem:") +
-                      (r ? r->texto() : core::CausaFalha(e)));
+                      (r ? r->texto() : QString::fromUtf8(e.what())));
         return;
     }
     f.espelha([&](db::DataSet& v) {

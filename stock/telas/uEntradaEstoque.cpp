@@ -146,6 +146,14 @@ TfEntradaEstoque::TfEntradaEstoque(QWidget* parent)
     edPorcentagemPCusto->setCasaDecimal(2);
     edPVenda = numero(this, "edPVenda", false, zk::EstiloNumero::Moeda);
     edPVenda->setCasaDecimal(2);
+    // Their captions stand apart from them: the names their refusals give.
+    for (const auto& [e, nome] : {std::pair{edCodFor, "Cód.Fornecedor"},
+                                  {edEstoqueMinimo, "Estoque Mínimo"},
+                                  {edEstoqueMaximo, "Estoque Máximo"},
+                                  {edMargem, "Margem de Lucro"},
+                                  {edPorcentagemPCusto, "% Sobre P.Custo"},
+                                  {edPVenda, "Preço de Venda"}})
+        e->setProperty("NomeCampo", QString::fromUtf8(nome));
     lbPCustoMedio = new QLabel(this);
     lbPCustoMedio->setObjectName(QStringLiteral("lbPCustoMedio"));
     LbMargemPorcentagem = new QLabel(this);

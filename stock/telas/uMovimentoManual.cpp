@@ -65,6 +65,9 @@ TfMovimentoManual::TfMovimentoManual(const Textos& t, QWidget* parent)
     edQuantidade = numero(this, "edQuantidade", false);
     edVUnit = numero(this, "edVUnit", true);
     edVTotal = numero(this, "edVTotal", true);
+    // Their captions stand apart from them: the names their refusals give.
+    edQuantidade->setProperty("NomeCampo", t.quantidade);
+    edVUnit->setProperty("NomeCampo", QStringLiteral("Valor Unitário"));
     edVTotal->setReadOnly(true);
     edVTotal->setFocusPolicy(Qt::ClickFocus);
     cbDebito = new TCheckBoxZk(t.caixa, this);

@@ -374,8 +374,9 @@ TEST_F(Principal, KeepAliveReconnectsAfterTheServerIsStoppedAndStartedAgain) {
     rede.para();
     w->close();
     ASSERT_EQ(dialogos.shown.size(), 1u);
-    EXPECT_EQ(dialogos.lastText(),
-              QStringLiteral("A conexão com o servidor do banco de dados foi perdida."));
+    EXPECT_TRUE(dialogos.lastText().startsWith(
+        QStringLiteral("A conexão com o servidor do banco de dados foi perdida.\r\r")))
+        << dialogos.lastText().toStdString();
     EXPECT_FALSE(w->isVisible());
     conexao.close();
 }

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QStackedWidget>
-#include <QTabWidget>
 #include <QTest>
 #include <map>
 
@@ -147,18 +145,6 @@ protected:
     }
 
 private:
-    // A field on another page of its form is reached as the clerk does, by its page.
-    static void mostraPagina(QDialog& d, QWidget* w) {
-        for (; w && w != &d; w = w->parentWidget()) {
-            auto* pilha = qobject_cast<QStackedWidget*>(w->parentWidget());
-            if (!pilha) continue;
-            if (auto* abas = qobject_cast<QTabWidget*>(pilha->parentWidget()))
-                abas->setCurrentWidget(w);
-            else
-                pilha->setCurrentWidget(w);
-        }
-    }
-
     // What the field does with an empty text, in words.
     QString deixaVazia(QDialog& d, TEditZk& e) {
         const QString antes = QStringLiteral("15/03/2020");

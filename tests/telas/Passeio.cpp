@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
+#include <QStackedWidget>
+#include <QTabWidget>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Atalhos.h"
@@ -37,6 +39,17 @@ const QSet<QString> kNaoCaminhadas = {
 constexpr int kProfundidade = 4;
 
 }  // namespace
+
+void Passeio::mostraPagina(QDialog& d, QWidget* w) {
+    for (; w && w != &d; w = w->parentWidget()) {
+        auto* pilha = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (!pilha) continue;
+        if (auto* abas = qobject_cast<QTabWidget*>(pilha->parentWidget()))
+            abas->setCurrentWidget(w);
+        else
+            pilha->setCurrentWidget(w);
+    }
+}
 
 int Passeio::message(ui::MessageKind kind, const QString&, const QString&) {
     return kind == ui::MessageKind::Question ? ui::mrNo : ui::mrOk;

@@ -25,6 +25,8 @@ protected:
     virtual void aoMostrar(QDialog&, const QString& /*classe*/) {}
     // A form met the first time in its mode, before its buttons are pressed.
     virtual void aoPercorrer(QDialog&, const QString& /*nome*/) {}
+    // A field on another page of its form is reached as the clerk does, by its page.
+    static void mostraPagina(QDialog& d, QWidget* campo);
 
 private:
     int nivel_ = 0;

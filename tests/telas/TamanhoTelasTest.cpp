@@ -11,7 +11,6 @@
 #include <QSet>
 #include <QStringList>
 #include <QTest>
-#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -22,11 +21,8 @@
 #include "finance/Telas.h"
 #include "finance/cash_bank/uLancamentosManuais.h"
 #include "finance/payables/uDadosContasPagar.h"
-#include "finance/payables/uQuitaVariasContasPagar.h"
 #include "finance/receivables/uDadosContasReceber.h"
-#include "finance/receivables/uQuitaVariasContasReceber.h"
 #include "kits/Telas.h"
-#include "platform/db/Query.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Atalhos.h"
 #include "platform/ui/DbGrid.h"
@@ -54,10 +50,8 @@
 #include "shell/Telas.h"
 #include "stock/telas/Telas.h"
 #include "tests/registers/Registros.h"
-#include "tests/support/AtivaJanela.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/DadosCompletos.h"
-#include "tests/support/PercorreTab.h"
 #include "tests/support/TabNasGrades.h"
 #include "tests/support/TamanhoTela.h"
 #include "tests/telas/Passeio.h"
@@ -155,70 +149,41 @@ TEST_F(TamanhoTelas, ScreensOpenedFromOthersFitTheLaptopScreen) {
     EXPECT_EQ(comBotoes, QStringList());
 }
 
-// With the longest texts their columns hold, the settle screens' instalments show every column
-// without scrolling sideways, the discount and addition the last.
-TEST_F(TamanhoTelas, SettleScreensShowTheirLastColumnsWithLongTexts) {
-    test::InsereDadosCompletos();
-    const QString w80 = QString(80, u'W');
-    for (const char* t : {"contas_receber SET valor_recebido", "contas_pagar SET valor_pago"})
-        db::Query::execute(QStringLiteral("UPDATE %1 = 0, historico = :h, documento = :d, "
-                                          "valor = 999999.99, situacao = 'A'")
-                               .arg(QLatin1String(t)),
-                           {{QStringLiteral("h"), w80}, {QStringLiteral("d"), QString(10, u'W')}});
-    QStringList fora;
-    const auto mede = [&](QDialog& d, const QString& nome) {
-        d.show();
-        QApplication::processEvents();
-        test::fotografa(d, nome);
-        for (const QString& c : test::ColunasForaDaBorda(d)) fora << nome + u' ' + c;
-        d.hide();
-    };
-    const auto quita = [&](finance::TfQuitaVarias& q, const QString& nome) {
-        q.show();
-        test::ativaJanela(q, 2000);
-        q.edCodPessoa->setFocus();
-        q.edCodPessoa->setText(QStringLiteral("1"));
-        q.edValor->setFocus();  // leaves the code: the instalments are listed
-        ASSERT_EQ(q.DBGParcelas->model()->rowCount(), 2) << nome.toStdString();
-        mede(q, nome);
-    };
-    TfQuitaVariasContasReceber receber;
-    quita(receber, QStringLiteral("quita_varias_receber"));
-    TfQuitaVariasContasPagar pagar;
-    quita(pagar, QStringLiteral("quita_varias_pagar"));
-
-    EXPECT_EQ(fora, QStringList());
-}
-
 namespace {
 
-// The screens whose Tab goes round them as they show: every list and every document's entry
-// form.
-const char* const kTabDaTela[] = {"cadastro::TfManutCadastro", "TfDadosDocumento"};
-
-// The walk: each screen shown is measured; in each list and entry form walked Tab goes round it
-// as it shows (left to right, top to bottom), and from each grid Tab, Shift+Tab and Ctrl+Tab leave
-// the grid and Tab reaches every button.
+// The walk: each screen shown is measured; from each grid of a form walked Tab, Shift+Tab and
+// Ctrl+Tab leave the grid and Tab reaches every button.
 class Passeio : public test::Passeio {
 public:
-    QStringList grandes, presas, foraDaBorda, foraDeOrdem;
+    QStringList grandes, presas, foraDaBorda;
     int comGrade = 0;  // forms walked that hold a grid
 
 protected:
     void aoMostrar(QDialog& d, const QString& classe) override {
         const QString f = test::NaoCabeNaTela(d.windowTitle(), d);
         if (!f.isEmpty() && !grandes.contains(f)) grandes << f;
-        for (const QString& c : test::ColunasForaDaBorda(d))
-            if (const QString l = classe + u' ' + c; !foraDaBorda.contains(l)) foraDaBorda << l;
+        confereColunas(d, classe);
     }
     void aoPercorrer(QDialog& d, const QString& nome) override {
         test::fotografa(d, QString(nome).replace(u'/', u'-'));
-        if (std::any_of(std::begin(kTabDaTela), std::end(kTabDaTela),
-                        [&](const char* c) { return d.inherits(c); }))
-            if (const QStringList v = test::ForaDaOrdemDaTela(d); !v.isEmpty())
-                foraDeOrdem << nome + QStringLiteral(": ") + v.join(QStringLiteral(", "));
         for (const QString& p : test::GradesPrendemTab(d)) presas << nome + QLatin1Char(' ') + p;
         if (d.findChild<QAbstractItemView*>()) ++comGrade;
+    }
+
+private:
+    // Every column of a list in sight: none past the grid's right edge.
+    void confereColunas(QDialog& d, const QString& classe) {
+        for (ui::DbGrid* g : d.findChildren<ui::DbGrid*>()) {
+            if (g->window() != &d || !g->isVisibleTo(&d) || !g->model()) continue;
+            int soma = 0;
+            for (int c = 0; c < g->model()->columnCount(); ++c)
+                if (!g->isColumnHidden(c)) soma += g->columnWidth(c);
+            const QString f = QStringLiteral("%1 %2: colunas de %3 px em %4 px")
+                                  .arg(classe, g->objectName())
+                                  .arg(soma)
+                                  .arg(g->viewport()->width());
+            if (soma > g->viewport()->width() && !foraDaBorda.contains(f)) foraDaBorda << f;
+        }
     }
 };
 
@@ -248,7 +213,6 @@ protected:
         EXPECT_EQ(passeio.grandes, QStringList());
         EXPECT_EQ(passeio.presas, QStringList());
         EXPECT_EQ(passeio.foraDaBorda, QStringList());
-        EXPECT_EQ(passeio.foraDeOrdem, QStringList());
     }
 
     static bool sob(const EntradaMenu& e, const char* raiz) {

@@ -1,0 +1,138 @@
+// Every number field of the screens the menu leads to, given a minus by a paste (which no key
+// filter sees) and left by Tab: refused with words that name the field, the text kept as pasted
+// and the focus kept, unless the field takes a minus.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+#include "app/RegistraPrograma.h"
+#include "core/Funcoes.h"
+#include "core/controls/ConfereCampos.h"
+#include "core/controls/EditZk.h"
+#include "platform/ui/Application.h"
+#include "reports/road/Chaves.h"
+#include "shell/MenuPrincipal.h"
+#include "shell/RegistroTelas.h"
+#include "tests/registers/Registros.h"
+#include "tests/support/AtivaJanela.h"
+#include "tests/support/DadosCompletos.h"
+#include "tests/telas/Passeio.h"
+
+namespace {
+
+class Colados : public test::Passeio {
+public:
+    QStringList falhas;
+    QSet<QString> conferidos, aceitamMenos;
+
+    int message(ui::MessageKind kind, const QString& titulo, const QString& texto) override {
+        textos_ << texto;
+        return Passeio::message(kind, titulo, texto);
+    }
+
+protected:
+    void aoPercorrer(QDialog& d, const QString& nome) override {
+        const QString classe = QString::fromLatin1(d.metaObject()->className());
+        for (TEditZk* e : d.findChildren<TEditZk*>()) {
+            if (e->window() != &d || !e->Numero() || e->isReadOnly() || !e->isEnabled() ||
+                e->focusPolicy() == Qt::NoFocus)
+                continue;
+            mostraPagina(d, e);
+            if (!e->isVisibleTo(&d)) continue;
+            const QString chave = classe + QLatin1Char('/') + e->objectName();
+            if (e->AceitaNumeroNegativo()) {
+                aceitamMenos << chave;
+                continue;
+            }
+            conferidos << chave;
+            const QString r = colaMenos(d, *e);
+            if (!r.isEmpty())
+                falhas << chave + QStringLiteral(" (") + nome + QStringLiteral("): ") + r;
+        }
+    }
+
+private:
+    // What the field did with a pasted "-1", in words; empty when it was refused as it should.
+    QString colaMenos(QDialog& d, TEditZk& e) {
+        test::ativaJanela(d);
+        const QString antes = e.text();
+        e.setFocus();
+        QApplication::processEvents();
+        if (QApplication::focusWidget() != &e) return QStringLiteral("não recebe o foco");
+        QApplication::clipboard()->setText(QStringLiteral("-1"));
+        textos_.clear();
+        const QString naEntrada = e.text();
+        e.selectAll();
+        QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
+        // A code takes digits only: the paste never enters it.
+        const bool barrado = e.validator() && e.text() == naEntrada;
+        QTest::keyClick(&e, Qt::Key_Tab);
+        QApplication::processEvents();
+        const QString campo = zk::nomeCampo(&e);
+        const QString esperado = core::MensagemValorNegativo(campo);
+        QString r;
+        if (barrado && textos_.isEmpty())
+            r.clear();
+        else if (campo.isEmpty())
+            r = QStringLiteral("sem nome: ") + textos_.join(u'|') + QStringLiteral(" com \"") +
+                e.text() + u'"';
+        else if (textos_ != QStringList{esperado})
+            r = QStringLiteral("disse ") + textos_.join(u'|') + QStringLiteral(" com \"") +
+                e.text() + u'"';
+        else if (QApplication::focusWidget() != &e)
+            r = QStringLiteral("perdeu o foco");
+        // Back as it was, for the walk's next steps.
+        e.setText(antes);
+        e.clearFocus();
+        QApplication::processEvents();
+        return r;
+    }
+
+    QStringList textos_;
+};
+
+class NumerosColados : public test::RegistroTeste {
+protected:
+    void SetUp() override {
+        RegistroTeste::SetUp();
+        programa::RegistraPrograma();
+        test::InsereDadosCompletos();
+        anterior_ = ui::setDialogs(&colados);
+    }
+    void TearDown() override {
+        ui::setDialogs(anterior_);
+        LimpaRegistroTelas();
+        relatorio::LimpaRotinas();
+        RegistroTeste::TearDown();
+    }
+
+    static bool sob(const EntradaMenu& e, const char* raiz) {
+        for (const EntradaMenu* x = &e; x;
+             x = *x->pai ? EntradaMenuPorNome(QLatin1StringView(x->pai)) : nullptr)
+            if (qstrcmp(x->objeto, raiz) == 0) return true;
+        return false;
+    }
+
+    Colados colados;
+    ui::DialogSeam* anterior_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(NumerosColados, EveryNumberFieldRefusesAPastedMinusNamingItself) {
+    for (const char* raiz : {"mCadastros", "mMovimentacaoEstoque", "mFaturamento", "mUtilitarios"})
+        for (const EntradaMenu& e : EntradasMenu()) {
+            const QString entrada = QString::fromLatin1(e.objeto);
+            if (!TelaRegistrada(entrada) || !sob(e, raiz)) continue;
+            SCOPED_TRACE(e.objeto);
+            ui::guarded([&] { AbreTela(entrada, nullptr); });
+        }
+    EXPECT_EQ(colados.falhas, QStringList());
+    // The walk reaches the registers' and documents' amounts, not only a few screens.
+    EXPECT_GT(colados.conferidos.size(), 100) << colados.conferidos.size();
+    // Only the fields whose values may be below zero take a minus: a product's minimum stock.
+    EXPECT_EQ(colados.aceitamMenos,
+              QSet<QString>{QStringLiteral("TfDadosProdutos/edEstoqueMinimo")});
+}
