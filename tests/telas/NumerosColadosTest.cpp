@@ -1,6 +1,6 @@
 // Every number field of the screens the menu leads to, given a minus by a paste (which no key
-// filter sees) and left by Tab: refused with words that name the field, the text kept as pasted
-// and the focus kept, unless the field takes a minus.
+// filter sees), or a number past its column, and left by Tab: refused with words that name the
+// field, the text kept as pasted and the focus kept (a minus where the field takes none).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +11,7 @@
 #include "core/Funcoes.h"
 #include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "platform/ui/Application.h"
 #include "reports/road/Chaves.h"
 #include "shell/MenuPrincipal.h"
@@ -47,42 +48,52 @@ protected:
                 continue;
             }
             conferidos << chave;
-            const QString r = colaMenos(d, *e);
-            if (!r.isEmpty())
-                falhas << chave + QStringLiteral(" (") + nome + QStringLiteral("): ") + r;
+            // A minus, and a number past what the field's column holds (40 digits pass any).
+            const QString maior = zk::maiorNumero(e->Moeda()         ? zk::EstiloNumero::Moeda
+                                                  : e->Porcentagem() ? zk::EstiloNumero::Porcentagem
+                                                  : e->Codigo()      ? zk::EstiloNumero::Codigo
+                                                                     : zk::EstiloNumero::Numero,
+                                                  e->CasaDecimal(), e->DigitosInteiros());
+            for (const auto& [colado, esperado] :
+                 {std::pair{QStringLiteral("-1"), core::MensagemValorNegativo(zk::nomeCampo(e))},
+                  {QString(40, u'9'), core::MensagemValorMaximo(zk::nomeCampo(e), maior)}}) {
+                const QString r = cola(d, *e, colado, esperado);
+                if (!r.isEmpty())
+                    falhas << chave + QStringLiteral(" (") + nome + QStringLiteral(") ") +
+                                  colado.left(3) + QStringLiteral(": ") + r;
+            }
         }
     }
 
 private:
-    // What the field did with a pasted "-1", in words; empty when it was refused as it should.
-    QString colaMenos(QDialog& d, TEditZk& e) {
+    // What the field did with the pasted text, left by Tab, in words; empty when it refused it
+    // with the expected words, naming itself.
+    QString cola(QDialog& d, TEditZk& e, const QString& colado, const QString& esperado) {
         test::ativaJanela(d);
         const QString antes = e.text();
         e.setFocus();
         QApplication::processEvents();
         if (QApplication::focusWidget() != &e) return QStringLiteral("não recebe o foco");
-        QApplication::clipboard()->setText(QStringLiteral("-1"));
+        QApplication::clipboard()->setText(colado);
         textos_.clear();
         const QString naEntrada = e.text();
         e.selectAll();
         QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
-        // A code takes digits only: the paste never enters it.
+        // A code takes digits only: a minus never enters it.
         const bool barrado = e.validator() && e.text() == naEntrada;
         QTest::keyClick(&e, Qt::Key_Tab);
         QApplication::processEvents();
-        const QString campo = zk::nomeCampo(&e);
-        const QString esperado = core::MensagemValorNegativo(campo);
         QString r;
         if (barrado && textos_.isEmpty())
             r.clear();
-        else if (campo.isEmpty())
+        else if (zk::nomeCampo(&e).isEmpty())
             r = QStringLiteral("sem nome: ") + textos_.join(u'|') + QStringLiteral(" com \"") +
                 e.text() + u'"';
         else if (textos_ != QStringList{esperado})
             r = QStringLiteral("disse ") + textos_.join(u'|') + QStringLiteral(" com \"") +
                 e.text() + u'"';
-        else if (QApplication::focusWidget() != &e)
-            r = QStringLiteral("perdeu o foco");
+        else if (QApplication::focusWidget() != &e || e.text() != colado)
+            r = QStringLiteral("não ficou como colado, com o foco");
         // Back as it was, for the walk's next steps.
         e.setText(antes);
         e.clearFocus();
@@ -121,7 +132,7 @@ protected:
 
 }  // namespace
 
-TEST_F(NumerosColados, EveryNumberFieldRefusesAPastedMinusNamingItself) {
+TEST_F(NumerosColados, EveryNumberFieldRefusesAPastedMinusOrOverflowNamingItself) {
     for (const char* raiz : {"mCadastros", "mMovimentacaoEstoque", "mFaturamento", "mUtilitarios"})
         for (const EntradaMenu& e : EntradasMenu()) {
             const QString entrada = QString::fromLatin1(e.objeto);
