@@ -33,6 +33,7 @@
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EsperaBanco.h"
 #include "platform/ui/Imagens.h"
 #include "shell/Atualizacoes.h"
 #include "shell/DataModuleBackup.h"
@@ -305,6 +306,8 @@ void TfPrincipal::TimerConexaoTimer() {
     // tick while a call waits on the server: the connection is busy with it.
     if (db::Connection::instance().inTransaction() || db::callUnderWay(db::Connection::instance()))
         return;
+    // A save the clerk starts meanwhile runs once the check is over, not lost behind its window.
+    ui::EsperaBanco::Verificacao verificacao;
     // Once per outage in the log: the timer ticks every few seconds.
     static bool semConexao = false;
     try {

@@ -41,6 +41,7 @@ void EsperaBanco::cria() {
     auto* h = new QHBoxLayout;
     h->addStretch();
     auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), d);
+    cancelar_ = cancelar;
     cancelar->setObjectName(QStringLiteral("btnCancelar"));
     cancelar->setAutoDefault(false);
     h->addWidget(cancelar);
@@ -58,6 +59,7 @@ bool EsperaBanco::proceed(db::WaitKind kind, std::chrono::milliseconds elapsed) 
     if (elapsed.count() > 0 && elapsed >= apos_) {
         if (!janela_) cria();
         texto_->setText(texto(kind, elapsed));
+        cancelar_->setVisible(verificacoes_ == 0);
         janela_->setWindowTitle(kind == db::WaitKind::Reading ? QStringLiteral("Aguarde......")
                                                               : QStringLiteral("Aguarde"));
         if (!janela_->isVisible()) {
@@ -66,8 +68,11 @@ bool EsperaBanco::proceed(db::WaitKind kind, std::chrono::milliseconds elapsed) 
             janela_->raise();
         }
     }
-    // Before the window shows, no key or click may start other work on the connection.
-    QCoreApplication::processEvents(janela_ && janela_->isVisible()
+    // Before the window shows, no key or click may start other work on the connection; they
+    // wait in the queue. Once it shows the clerk may give up, but what was waiting would reach a
+    // window the modal one blocks and be dropped: a check the clerk did not start keeps them
+    // waiting to its end.
+    QCoreApplication::processEvents(janela_ && janela_->isVisible() && verificacoes_ == 0
                                         ? QEventLoop::AllEvents
                                         : QEventLoop::ExcludeUserInputEvents);
     return !cancelada_;
@@ -76,6 +81,14 @@ bool EsperaBanco::proceed(db::WaitKind kind, std::chrono::milliseconds elapsed) 
 void EsperaBanco::done() {
     cancelada_ = false;
     if (janela_) janela_->hide();
+}
+
+EsperaBanco::Verificacao::Verificacao() {
+    ++instancia().verificacoes_;
+}
+
+EsperaBanco::Verificacao::~Verificacao() {
+    --instancia().verificacoes_;
 }
 
 QDialog* EsperaBanco::janela() const {

@@ -5,6 +5,7 @@
 
 class QDialog;
 class QLabel;
+class QWidget;
 
 namespace ui {
 
@@ -30,12 +31,25 @@ public:
     void setMostraApos(std::chrono::milliseconds apos) { apos_ = apos; }
     static QString texto(db::WaitKind kind, std::chrono::milliseconds elapsed);
 
+    // A check the program makes by itself while it lives (the idle connection check): the
+    // clerk's keys and clicks wait until it is over and then go where they were aimed, instead
+    // of being lost behind the window, which shows what is going on without "Cancelar".
+    class Verificacao {
+    public:
+        Verificacao();
+        ~Verificacao();
+        Verificacao(const Verificacao&) = delete;
+        Verificacao& operator=(const Verificacao&) = delete;
+    };
+
 private:
     EsperaBanco() = default;
     void cria();
 
     QPointer<QDialog> janela_;
     QLabel* texto_ = nullptr;
+    QWidget* cancelar_ = nullptr;
+    int verificacoes_ = 0;
     bool cancelada_ = false;
     std::chrono::milliseconds apos_ = MostraApos;
 };

@@ -7,10 +7,14 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <utility>
@@ -21,6 +25,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/db/Waiting.h"
 #include "platform/ui/EsperaBanco.h"
+#include "tests/support/AtivaJanela.h"
 #include "tests/support/RelayTcp.h"
 #include "tests/support/Vigia.h"
 
@@ -288,6 +293,48 @@ TEST_F(ServidorParado, ASlowCallOfAWorkingServerIsNotCutOff) {
     EXPECT_EQ(o.janelaEm, -1);
     EXPECT_GE(o.batidas, 8000 / 50 / 4);
     EXPECT_TRUE(db::Connection::instance().isOpen());
+}
+
+// The idle check reconnecting to a hung server as the clerk clicks "Gravar": the click is not
+// lost behind the window the check shows; it runs once the check is over, never inside it. A
+// click of the display's own (xdotool under a real display; skipped offscreen).
+TEST_F(ServidorParado, AClickAsTheIdleCheckReconnectsRunsAfterIt) {
+    if (QGuiApplication::platformName() != u"xcb" ||
+        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs a real display (QT_QPA_PLATFORM=xcb) and xdotool";
+    test::LimiteDeTempo(std::chrono::seconds(60));
+    QWidget janela;
+    auto* gravar = new QPushButton(QStringLiteral("Gravar"), &janela);
+    gravar->setFixedSize(200, 80);
+    janela.resize(300, 200);
+    janela.show();
+    ASSERT_TRUE(test::ativaJanela(janela));
+    bool verificando = false, durante = false;
+    int cliques = 0;
+    QObject::connect(gravar, &QPushButton::clicked, [&] {
+        ++cliques;
+        durante = durante || verificando;
+    });
+    Query::execute(QStringLiteral("SELECT 1 FROM rdb$database"));
+    ::kill(servidor.pid, SIGSTOP);
+    const QPoint alvo = gravar->mapToGlobal(gravar->rect().center());
+    // Before the waiting window shows.
+    QProcess::startDetached(
+        QStringLiteral("bash"),
+        {QStringLiteral("-c"),
+         QStringLiteral("sleep 0.3; xdotool mousemove %1 %2 click 1").arg(alvo.x()).arg(alvo.y())});
+    {
+        verificando = true;
+        ui::EsperaBanco::Verificacao v;
+        auto& c = db::Connection::instance();
+        c.close();
+        EXPECT_THROW(c.ensureOpen(), db::Error);
+        verificando = false;
+    }
+    ::kill(servidor.pid, SIGCONT);
+    QTest::qWait(500);
+    EXPECT_FALSE(durante);
+    EXPECT_EQ(cliques, 1);
 }
 
 }  // namespace
