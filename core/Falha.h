@@ -9,4 +9,9 @@ namespace core {
 // workstation was given up. Any other cause goes only to the log (RegistraFalha).
 QString TextoFalha(const QString& sentenca, const std::exception& e);
 
+// The failure's own words where a form shows them after its sentence ("...Mensagem:"): a server
+// lost, unreachable or stopped, or a wait given up, in the program's Portuguese (the engine's
+// text goes only to the log); anything else (a refusal, a rule of the database) as it came.
+QString CausaFalha(const std::exception& e);
+
 }  // namespace core

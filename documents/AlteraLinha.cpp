@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -153,7 +154,7 @@ void TfAlteraLinha::btnGravarClick() {
     } catch (const std::exception& e) {
         const QString texto = dynamic_cast<const core::Recusa*>(&e)
                                   ? static_cast<const core::Recusa&>(e).texto()
-                                  : QString::fromUtf8(e.what());
+                                  : core::CausaFalha(e);
         core::RegistraFalha(lcVendas(), QStringLiteral("Não foi possível gravar a alteração"), e);
         ExibeMensagem(QStringLiteral("Não foi possível gravar a alteração:Mensagem:") + texto);
         return;

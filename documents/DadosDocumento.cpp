@@ -10,6 +10,7 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/LimiteValor.h"
@@ -683,7 +684,7 @@ bool TfDadosDocumento::alteraCabecalho(core::NomeSql coluna, const db::Value& va
         ExibeMensagem(d_.textos.naoPodeAlterar);
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), d_.textos.falhaAlteracao, e);
-        ExibeMensagem(d_.textos.falhaAlteracao + QString::fromStdString(e.what()));
+        ExibeMensagem(d_.textos.falhaAlteracao + core::CausaFalha(e));
     }
     return false;
 }
@@ -759,7 +760,7 @@ void TfDadosDocumento::gravaCabecalho() {
         id = documento::InsereCabecalho(*d_.documento, codigo, colunas, d_.textos.cadastrado);
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), d_.textos.falhaCadastro, e);
-        ExibeMensagem(d_.textos.falhaCadastro + QString::fromStdString(e.what()));
+        ExibeMensagem(d_.textos.falhaCadastro + core::CausaFalha(e));
         return;
     }
     IdDocumento = id;
@@ -1035,7 +1036,7 @@ void TfDadosDocumento::btnIncluirItemClick() {
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), t.naoIncluido, e);
-        naoIncluido(QString::fromStdString(e.what()));
+        naoIncluido(core::CausaFalha(e));
         return;
     }
     AtualizaGridItens();
@@ -1073,7 +1074,7 @@ void TfDadosDocumento::excluiLinha(const Exclusao& x) {
         t.commit();
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), x.falha, e);
-        ExibeMensagem(x.falha + QString::fromStdString(e.what()));
+        ExibeMensagem(x.falha + core::CausaFalha(e));
         return;
     }
     i.remove();

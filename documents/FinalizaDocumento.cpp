@@ -474,10 +474,12 @@ bool TfFinalizaDocumento::grava(const std::function<void(db::Connection&)>& escr
 }
 
 void TfFinalizaDocumento::falhou(const std::exception& e) {
-    const QString sentenca =
-        falhas_.causa ? falhas_.sentenca + QString::fromUtf8(e.what()) : falhas_.sentenca;
-    core::RegistraFalha(falhas_.area(), sentenca, e);
-    ExibeMensagem(core::TextoFalha(sentenca, e));
+    core::RegistraFalha(
+        falhas_.area(),
+        falhas_.causa ? falhas_.sentenca + QString::fromUtf8(e.what()) : falhas_.sentenca, e);
+    // A lost server is told in the program's words, where the engine's would be.
+    ExibeMensagem(falhas_.causa ? falhas_.sentenca + core::CausaFalha(e)
+                                : core::TextoFalha(falhas_.sentenca, e));
 }
 
 void TfFinalizaDocumento::poeForma() {

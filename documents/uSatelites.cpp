@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/Falha.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -54,7 +55,7 @@ void botoes(QVBoxLayout* v, std::initializer_list<TBitBtnZk*> bs) {
 
 QString texto(const std::exception& e) {
     if (const auto* r = dynamic_cast<const core::Recusa*>(&e)) return r->texto();
-    return QString::fromUtf8(e.what());
+    return core::CausaFalha(e);
 }
 
 qint64 inteiro(const TEditZk* e) {

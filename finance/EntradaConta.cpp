@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 
+#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
 #include "core/cadastro/ComboCadastro.h"
@@ -68,7 +69,7 @@ void SaiDaParcela(TEditZk* parcela) {
         // What was typed, told as it is: not a failure.
         parcela->setText(QStringLiteral("001/001"));
         parcela->setFocus();
-        ExibeMensagem(QString::fromUtf8(e.what()));
+        ExibeMensagem(core::CausaFalha(e));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/Falha.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -368,7 +369,7 @@ bool TfQuitaVarias::grava(const std::function<void(db::Connection&)>& escreve) {
     } catch (const std::exception& e) {
         const QString texto = QStringLiteral("Não foi possível quitar os lançamentos.");
         if (!dynamic_cast<const core::Recusa*>(&e)) core::RegistraFalha(lcFinanceiro(), texto, e);
-        ExibeAviso(texto + QString::fromUtf8(e.what()));
+        ExibeAviso(texto + core::CausaFalha(e));
         return false;
     }
     ExibeMensagem(T("Lançamentos %ps com sucesso."));

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/Falha.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
@@ -133,7 +134,7 @@ void TfExclusaoHistorico::btnExcluirClick() {
         t.commit();
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), p_.textos.falha, e);
-        ExibeMensagem(p_.textos.falha + QString::fromUtf8(e.what()));
+        ExibeMensagem(p_.textos.falha + core::CausaFalha(e));
         return;
     }
     AtualizaGrid();

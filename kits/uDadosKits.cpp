@@ -5,6 +5,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "core/Falha.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -340,7 +341,7 @@ void TfDadosKits::GravarNovoKit() {
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCadastros(), QStringLiteral("Não foi possível gravar o novo kit"), e);
         ExibeMensagem(QStringLiteral("Não foi possível gravar o novo kit, mensagem de erro:") +
-                      QString::fromUtf8(e.what()));
+                      core::CausaFalha(e));
         return;
     }
     IdKit = id;
@@ -385,7 +386,7 @@ bool TfDadosKits::gravaCabecalho(const Registro& valores, const QString& log) {
         // The value on screen goes back to what is stored: nothing unsaved is left showing.
         core::RegistraFalha(lcCadastros(), QStringLiteral("Alteração do kit não gravada"), e);
         ExibeAviso(QStringLiteral("Não foi possível gravar a alteração do kit, mensagem de erro:") +
-                   QString::fromUtf8(e.what()));
+                   core::CausaFalha(e));
         return false;
     }
     for (auto it = valores.cbegin(); it != valores.cend(); ++it) gravado_[it.key()] = it.value();
@@ -536,7 +537,7 @@ void TfDadosKits::excluiLinha(int lado) {
         t.commit();
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCadastros(), d.falhaExcluir, e);
-        ExibeMensagem(d.falhaExcluir + QString::fromUtf8(e.what()));
+        ExibeMensagem(d.falhaExcluir + core::CausaFalha(e));
         AtualizaTotalItens();
         return;
     }

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -286,7 +287,7 @@ void TfKitsVenda::btnIncluirKitClick() {
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), d_.falha, e);
-        ExibeMensagem(d_.falha + QString::fromUtf8(e.what()));
+        ExibeMensagem(d_.falha + core::CausaFalha(e));
         return;
     }
     d_.aposIncluir();

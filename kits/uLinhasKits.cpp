@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -295,8 +296,7 @@ bool TfLinhaKit::grava(const ItemKit& item) {
         core::RegistraFalha(lcCadastros(), incluir ? tipo_.falhaGravar : tipo_.falhaAlterar, e);
         recarregaLinhas();
         kit_->AtualizaTotalItens();
-        ExibeMensagem((incluir ? tipo_.falhaGravar : tipo_.falhaAlterar) +
-                      QString::fromUtf8(e.what()));
+        ExibeMensagem((incluir ? tipo_.falhaGravar : tipo_.falhaAlterar) + core::CausaFalha(e));
         return false;
     }
     recarregaLinhas();

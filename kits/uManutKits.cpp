@@ -1,5 +1,6 @@
 #include "kits/uManutKits.h"
 
+#include "core/Falha.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
@@ -116,7 +117,7 @@ void TfManutKits::btnAtualizarValoresClick() {
         core::RegistraFalha(lcCadastros(), QStringLiteral("Valores do kit não atualizados"), e);
         ExibeMensagem(QStringLiteral("Não foi possível realizar a atualização dos valores do kit, "
                                      "mensagem de erro:") +
-                      QString::fromUtf8(e.what()));
+                      core::CausaFalha(e));
         return;
     }
     ExibeMensagem(

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -52,7 +53,7 @@ bool ExecutaReajuste(const std::function<void()>& reajusta) {
         ExibeMensagem(QStringLiteral("Não foi possível reajustar os preços, tente novamente, caso "
                                      "não consiga entre em contato com o suporte técnico e "
                                      "informe a mensagem: ") +
-                      QString::fromUtf8(e.what()));
+                      core::CausaFalha(e));
         return false;
     }
 }

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/Dominio.h"
+#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -497,7 +498,7 @@ void TfDadosProdutos::cbConfiguracoesMargemPorcentagemChange(int indice) {
                             QStringLiteral("Forma de cálculo do preço de venda não alterada"), e);
         ExibeAviso(QStringLiteral("Não foi possível alterar a forma de cálculo do preço de venda, "
                                   "mensagem:") +
-                   QString::fromUtf8(e.what()));
+                   core::CausaFalha(e));
     }
     CarregaConfiguracoesProduto();
 }

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QPointer>
 
+#include "core/Falha.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -366,7 +367,7 @@ void TfManutAgendamentosVisitas::btnCancelarClick() {
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCadastros(), QStringLiteral("Agendamento não cancelado"), e);
         ExibeMensagem(QStringLiteral("Não foi possível cancelar o agendamento, mensagem:") +
-                      QString::fromUtf8(e.what()));
+                      core::CausaFalha(e));
         return;
     }
     Filtrar(false);
@@ -406,7 +407,7 @@ void TfManutAgendamentosVisitas::btnVisitadoClick() {
                             e);
         ExibeMensagem(
             QStringLiteral("Não foi possível alterar a situação do agendamento, mensagem:") +
-            QString::fromUtf8(e.what()));
+            core::CausaFalha(e));
         return;
     }
     Filtrar(false);

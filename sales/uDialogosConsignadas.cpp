@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -163,7 +164,7 @@ void TfAlteraQuantidadeItemVendaConsignada::btnGravarClick() {
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), QStringLiteral("Não foi possível gravar a alteração"), e);
         return ExibeMensagem(QStringLiteral("Não foi possível gravar a alteração:Mensagem:") +
-                             QString::fromUtf8(e.what()));
+                             core::CausaFalha(e));
     }
     consignada->AtualizaGridItensVendasConsignadas();
     ExibeMensagem(QStringLiteral("Quantidade alterada com sucesso."));
@@ -248,7 +249,7 @@ void TfExcluirItemVendaConsignadaCodBarras::edCodigoBarrasExit() {
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), QStringLiteral("Não foi possível excluir o item"), e);
         ExibeMensagem(QStringLiteral("Não foi possível excluir o item:Mensagem:") +
-                      QString::fromUtf8(e.what()));
+                      core::CausaFalha(e));
     }
     edCodigoBarras->clear();
     edCodigoBarras->setFocus();
@@ -330,7 +331,7 @@ void TransformaEmVenda(TfDadosVendasConsignadas& f) {
             e);
         ExibeMensagem(
             QStringLiteral("Não foi possível transformar a venda consignada em venda.Mensagem:") +
-            QString::fromUtf8(e.what()));
+            core::CausaFalha(e));
         return;
     }
     f.espelha([&](db::DataSet& ds) {

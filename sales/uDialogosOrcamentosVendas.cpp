@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -159,7 +160,7 @@ void TfDescontosOrcamentosVendas::btnConfirmarClick() {
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), falha, e);
-        ExibeMensagem(falha + QString::fromUtf8(e.what()));
+        ExibeMensagem(falha + core::CausaFalha(e));
         return;
     }
     const Currency total = TDmOrcamentosVendas::ValorTotalOrcamento(IdOrcamentoVenda);
@@ -296,7 +297,7 @@ void TransformaOrcamento(TfDadosOrcamentosVendas& f) {
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), falha, e);
-        ExibeMensagem(falha + QString::fromUtf8(e.what()));
+        ExibeMensagem(falha + core::CausaFalha(e));
         return;
     }
     f.espelha([&](db::DataSet& ds) {

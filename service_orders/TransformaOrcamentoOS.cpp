@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <vector>
 
+#include "core/Falha.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
@@ -180,7 +181,7 @@ ResultadoTransformacao Transformar(qint64 IdOrcamentoOrdemServicos, db::DataSet*
         return {};
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), kFalha, e);
-        ExibeMensagem(kFalha + QString::fromUtf8(e.what()));
+        ExibeMensagem(kFalha + core::CausaFalha(e));
         return {};
     }
     // The list's row follows only what was committed.

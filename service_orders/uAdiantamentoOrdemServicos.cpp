@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
@@ -32,7 +33,7 @@ const QString kModulo = QStringLiteral("AdiantamentoOrdemServicos");
 
 QString texto(const std::exception& e) {
     if (const auto* r = dynamic_cast<const core::Recusa*>(&e)) return r->texto();
-    return QString::fromUtf8(e.what());
+    return core::CausaFalha(e);
 }
 
 bool existe(const char* sql) {

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 
+#include "core/Falha.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -257,7 +258,7 @@ bool TfDadosOrcamentosOS::GravaLinha(QWidget& dialogo, const documento::Definica
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), falha, e);
         reabre();
-        ExibeMensagem(falha + QString::fromStdString(e.what()));
+        ExibeMensagem(falha + core::CausaFalha(e));
         return false;
     }
     reabre();

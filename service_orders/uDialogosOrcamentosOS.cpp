@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -250,7 +251,7 @@ void TfDescontosOrcamentosOS::btnConfirmarClick() {
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), falha, e);
-        ExibeMensagem(falha + QString::fromUtf8(e.what()));
+        ExibeMensagem(falha + core::CausaFalha(e));
         return;
     }
     // The list's row as stored (its total follows in AtualizaTotalItens).

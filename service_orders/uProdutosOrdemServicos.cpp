@@ -1,5 +1,6 @@
 #include "service_orders/uProdutosOrdemServicos.h"
 
+#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
@@ -104,7 +105,7 @@ void TfProdutosOrdemServicos::btnIncluirProdutoClick() {
                             QStringLiteral("Produto não incluído na ordem de serviços"), e);
         ExibeMensagem(QStringLiteral("Não foi possível incluir o produto na ordem de serviços, "
                                      "mensagem:") +
-                      QString::fromStdString(e.what()));
+                      core::CausaFalha(e));
         return;
     }
     os_.AtualizaGridProdutos();

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
@@ -81,7 +82,7 @@ void TfServicosOrdemServicos::btnIncluirServicoClick() {
             core::RegistraFalha(lcOrdensServicos(),
                                 QStringLiteral("Serviço da ordem de serviços não alterado"), e);
             ExibeMensagem(QStringLiteral("Não foi possível alterar o serviço, mensagem: ") +
-                          QString::fromStdString(e.what()));
+                          core::CausaFalha(e));
             return;
         }
         os_.AtualizaGridServicos();
@@ -115,7 +116,7 @@ void TfServicosOrdemServicos::btnIncluirServicoClick() {
         ExibeMensagem(
             QStringLiteral("Não foi possível incluir o serviço na ordem de serviço, tente "
                            "novamente. Mensagem:") +
-            QString::fromStdString(e.what()));
+            core::CausaFalha(e));
         return;
     }
     os_.AtualizaGridServicos();

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "core/Colunas.h"
+#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -471,7 +472,7 @@ void TelaConfiguracoes::gravar() {
     const QString falha = QString::fromUtf8(d_.falha);
     auto erro = [&](const std::exception& e) {
         core::RegistraFalha(lcSistema(), falha, e);
-        ExibeMensagem(d_.falhaComErro ? falha + QString::fromUtf8(e.what()) : falha);
+        ExibeMensagem(d_.falhaComErro ? falha + core::CausaFalha(e) : falha);
     };
     // The workstation's keys go first, outside the transaction: they belong to this machine.
     if (d_.secaoIni) {
@@ -544,7 +545,7 @@ void TelaConfiguracoes::gravar() {
             }
             r.close();
         } catch (const cadastro::RegistroAlterado& e) {
-            ExibeErro(QString::fromUtf8(e.what()));
+            ExibeErro(core::CausaFalha(e));
             return;
         } catch (const std::exception& e) {
             erro(e);  // logs the cause and tells the clerk

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "core/Falha.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
@@ -120,7 +121,7 @@ void TfAlteraObservacaoFixa::gravar() {
     } catch (const std::exception& e) {
         const QString falha = QString::fromUtf8(n.falha);
         core::RegistraFalha(lcSistema(), falha, e);
-        ExibeMensagem(n.falhaComErro ? falha + QString::fromUtf8(e.what()) : falha);
+        ExibeMensagem(n.falhaComErro ? falha + core::CausaFalha(e) : falha);
         return;
     }
     ExibeMensagem(QString::fromUtf8(n.sucesso));

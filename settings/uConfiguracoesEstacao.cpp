@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
+#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -209,7 +210,7 @@ void TfConfiguracoesToolBar::gravar() {
         ExibeMensagem(
             QStringLiteral(
                 "Não foi possível gravar as configurações da barra de botões, mensagem de erro:") +
-            QString::fromUtf8(e.what()));
+            core::CausaFalha(e));
         return;
     }
     ExibeMensagem(QStringLiteral("Configurações gravadas com sucesso."));

@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <map>
 
+#include "core/Falha.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/ambiente/Codigos.h"
@@ -196,7 +197,7 @@ void TfPrincipal::FormShow() {
         core::RegistraFalha(lcSistema(), QStringLiteral("Configurações não carregadas"), e);
         ExibeMensagem(
             QStringLiteral("Erro ao carregar as configurações do sistema, mensagem de erro: ") +
-            QString::fromUtf8(e.what()));
+            core::CausaFalha(e));
         Encerra();
         return;
     }

@@ -1014,13 +1014,16 @@ void TfDadosCadastro::btnGravarClick() {
         try {
             std::rethrow_if_nested(e);
         } catch (const std::exception& causa) {
-            ExibeMensagem(QString::fromUtf8(causa.what()));
+            ExibeMensagem(core::CausaFalha(causa));
         }
         const Textos tx = TextosDe(def_);
-        const QString sentenca = Preenche(novo ? tx.falhaCadastrar : tx.falhaAlterar, valores,
-                                          antigo_, QString::fromUtf8(e.what()));
-        core::RegistraFalha(lcCadastros(), sentenca, e);
-        ExibeAviso(core::TextoFalha(sentenca, e));
+        const QString& modelo = novo ? tx.falhaCadastrar : tx.falhaAlterar;
+        core::RegistraFalha(lcCadastros(),
+                            Preenche(modelo, valores, antigo_, QString::fromUtf8(e.what())), e);
+        // A lost server is told once, in the program's words, where the engine's were.
+        const QString causa = core::CausaFalha(e);
+        const QString sentenca = Preenche(modelo, valores, antigo_, causa);
+        ExibeAviso(sentenca.contains(causa) ? sentenca : core::TextoFalha(sentenca, e));
         if (def_.ganchos.aposTentarGravar) def_.ganchos.aposTentarGravar();
         return;
     }

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -598,7 +599,7 @@ void TfManutCadastro::btnExcluirClick() {
             ExibeMensagem(tx.vinculadoInicio + QStringLiteral("outros registros do sistema") +
                           tx.vinculadoFim);
         else {
-            const QString falha = Preenche(tx.falhaExcluir, linha, {}, QString::fromUtf8(e.what()));
+            const QString falha = Preenche(tx.falhaExcluir, linha, {}, core::CausaFalha(e));
             core::RegistraFalha(lcCadastros(), falha, e);
             ExibeAviso(falha);
         }

@@ -5,6 +5,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -246,7 +247,7 @@ void TfDadosCheque::btnGravarClick() {
         }
         return;
     } catch (const cadastro::RegistroAlterado& e) {
-        ExibeErro(QString::fromStdString(e.what()));
+        ExibeErro(core::CausaFalha(e));
         // The list reads the row again, so the cheque reopened shows the other change.
         if (aoGravar) aoGravar();
         return;

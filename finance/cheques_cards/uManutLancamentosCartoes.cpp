@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/Falha.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
@@ -253,7 +254,7 @@ bool TfManutLancamentosCartoes::executa(const QString& falha,
         return true;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), falha, e);
-        ExibeMensagem(falha + QString::fromUtf8(e.what()));
+        ExibeMensagem(falha + core::CausaFalha(e));
         return false;
     }
 }

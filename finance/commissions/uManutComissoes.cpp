@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/Falha.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -262,7 +263,7 @@ bool TfManutComissoes::paga(const std::vector<qint64>& ids, const Pagamento& p,
         t.commit();
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), kFalhaPagar, e);
-        ExibeMensagem(kFalhaPagar + QString::fromUtf8(e.what()));
+        ExibeMensagem(kFalhaPagar + core::CausaFalha(e));
         return false;
     }
     return true;
@@ -371,7 +372,7 @@ void TfManutComissoes::btnCancelarClick() {
         core::RegistraFalha(lcFinanceiro(), QStringLiteral("Não foi possível cancelar a comissão."),
                             e);
         ExibeMensagem(QStringLiteral("Não foi possível cancelar a comissão.") +
-                      QString::fromUtf8(e.what()));
+                      core::CausaFalha(e));
         return;
     }
     l.locate(QStringLiteral("ID_COMISSAO"), id);

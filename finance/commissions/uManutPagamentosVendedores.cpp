@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
@@ -311,7 +312,7 @@ void TfDadosPagamentosVendedores::btnGravarClick() {
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), falha, e);
         if (aoFechar) aoFechar();
-        return recusa(falha + QString::fromUtf8(e.what()), nullptr);
+        return recusa(falha + core::CausaFalha(e), nullptr);
     }
     // Told only once it is committed.
     mostraStatus(QStringLiteral("Laçamento gravado com sucesso."), 5000);

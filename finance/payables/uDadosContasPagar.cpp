@@ -6,6 +6,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -450,7 +451,7 @@ void TfDadosContasPagar::btnGravarClick() {
         t.commit();
         IDContaPagar = id;
     } catch (const cadastro::RegistroAlterado& e) {
-        ExibeErro(QString::fromStdString(e.what()));
+        ExibeErro(core::CausaFalha(e));
         return;
     } catch (const std::exception& e) {
         const QString texto =
@@ -460,7 +461,7 @@ void TfDadosContasPagar::btnGravarClick() {
                 ? QStringLiteral("Não foi possível alterar o lançamento de contas a pagar")
                 : QStringLiteral("Não foi possível quitar o lançamento de contas a pagar.");
         core::RegistraFalha(lcFinanceiro(), texto, e);
-        ExibeAviso(texto + QString::fromUtf8(e.what()));
+        ExibeAviso(texto + core::CausaFalha(e));
         return;
     }
     if (op == pagar::Operacao::Novo) {

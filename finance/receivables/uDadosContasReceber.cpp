@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "core/Falha.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
@@ -551,7 +552,7 @@ void TfDadosContasReceber::btnGravarClick() {
         t.commit();
     } catch (const cadastro::RegistroAlterado& e) {
         if (aoFalhar) aoFalhar();
-        ExibeErro(QString::fromStdString(e.what()));
+        ExibeErro(core::CausaFalha(e));
         return;
     } catch (const std::exception& e) {
         const QString frase =
@@ -563,7 +564,7 @@ void TfDadosContasReceber::btnGravarClick() {
                 : QStringLiteral("Não foi possível alterar o lançamento de contas a receber.");
         if (!dynamic_cast<const core::Recusa*>(&e)) core::RegistraFalha(lcFinanceiro(), frase, e);
         if (aoFalhar) aoFalhar();
-        ExibeAviso(frase + QString::fromUtf8(e.what()));
+        ExibeAviso(frase + core::CausaFalha(e));
         // An instalment settled, cancelled or deleted meanwhile is no longer this form's to save.
         if (op != rec::Operacao::Novo && !aindaAberta()) close();
         return;
@@ -619,7 +620,7 @@ void TfDadosContasReceber::ofereceRecibo(const rec::Lancamento& l) {
         core::RegistraFalha(lcFinanceiro(), QStringLiteral("Recibo não gravado."), e);
         ExibeAviso(QStringLiteral("O lançamento foi recebido, mas não foi possível gerar o "
                                   "recibo: ") +
-                   QString::fromUtf8(e.what()));
+                   core::CausaFalha(e));
         return;
     }
     if (TfManutRecibosClientes::imprime()) TfManutRecibosClientes::imprime()(idRecibo);

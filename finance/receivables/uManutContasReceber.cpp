@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "core/Falha.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
@@ -172,7 +173,7 @@ void TfManutContasReceber::btnGerarReciboClick() {
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), QStringLiteral("Não foi possível gerar o recibo."), e);
         ExibeMensagem(QStringLiteral("Não foi possível gerar o recibo. Mensagem:") +
-                      QString::fromUtf8(e.what()));
+                      core::CausaFalha(e));
         return;
     }
     // Printed once the finance reports give the printout.

@@ -8,6 +8,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
@@ -360,7 +361,7 @@ void TfDadosRecibosClientes::btnGravarClick() {
         core::RegistraFalha(lcFinanceiro(), QStringLiteral("Não foi possível gravar o recibo."), e);
         if (aoAlterar) aoAlterar();
         ExibeMensagem(QStringLiteral("Não foi possível gravar o recibo. Mensagem:") +
-                      QString::fromUtf8(e.what()));
+                      core::CausaFalha(e));
         return;
     }
     mostraStatus(QStringLiteral("Recibo gravado com sucesso."), 5000);

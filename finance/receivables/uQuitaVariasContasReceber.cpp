@@ -1,5 +1,6 @@
 #include "finance/receivables/uQuitaVariasContasReceber.h"
 
+#include "core/Falha.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/ambiente/Contas.h"
@@ -112,7 +113,7 @@ bool TfQuitaVariasContasReceber::quita(const Quitacao& q) {
         core::RegistraFalha(lcFinanceiro(), QStringLiteral("Recibo não gravado."), e);
         ExibeAviso(QStringLiteral("As parcelas foram recebidas, mas não foi possível gerar o "
                                   "recibo: ") +
-                   QString::fromUtf8(e.what()));
+                   core::CausaFalha(e));
         return false;
     }
     if (TfManutRecibosClientes::imprime()) TfManutRecibosClientes::imprime()(idRecibo);

@@ -90,11 +90,15 @@ void showException(const std::exception& e) {
     QString text = QString::fromUtf8(e.what());
     qCWarning(lcErro).noquote() << "Erro mostrado ao usuário:" << text;
     // The engine speaks English: its cause goes first in Portuguese. A server that cannot be
-    // reached again while the program runs means the connection to it was lost.
+    // reached again while the program runs means the connection to it was lost, told in the
+    // program's words alone (the engine's are in the log line above).
     if (const auto* dbError = dynamic_cast<const db::Error*>(&e)) {
         db::Cause cause = db::causeOf(*dbError);
         if (cause == db::Cause::Unreachable) cause = db::Cause::ConnectionLost;
-        if (cause != db::Cause::Other) text = db::causeText(cause) + QStringLiteral("\r\r") + text;
+        if (cause == db::Cause::ConnectionLost)
+            text = db::causeText(cause);
+        else if (cause != db::Cause::Other)
+            text = db::causeText(cause) + QStringLiteral("\r\r") + text;
     }
     showMessage(MessageKind::Error, QStringLiteral("Erro"), text);
 }

@@ -4,6 +4,7 @@
 #include <QProgressDialog>
 #include <QVBoxLayout>
 
+#include "core/Falha.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Recusa.h"
@@ -92,7 +93,7 @@ void TfImportarNFE::importa(const QString& caminho) {
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCompras(), falha, e);
-        ExibeAviso(falha + QString::fromUtf8(e.what()));
+        ExibeAviso(falha + core::CausaFalha(e));
         return;
     }
     ExibeMensagem(QStringLiteral("NF-e importada com sucesso, observações:") + r.observacoes);

@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "core/Falha.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Numeracao.h"
@@ -373,7 +374,7 @@ void ReceberPedido(TfDadosPedidosCompras& f) {
         const auto* r = dynamic_cast<const core::Recusa*>(&e);
         if (!r) core::RegistraFalha(lcCompras(), QStringLiteral("O pedido não foi recebido"), e);
         ExibeMensagem(QStringLiteral("O pedido não foi recebido, mensagem:") +
-                      (r ? r->texto() : QString::fromUtf8(e.what())));
+                      (r ? r->texto() : core::CausaFalha(e)));
         return;
     }
     f.espelha([&](db::DataSet& v) {

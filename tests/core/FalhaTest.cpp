@@ -41,6 +41,10 @@ TEST(TextoFalha, TellsAServerThatIsDownOrUnreachableAndACancelledWait) {
             EXPECT_EQ(core::TextoFalha(frase, e),
                       c.motivo.isEmpty() ? frase : frase + QStringLiteral("\r\r") + c.motivo)
                 << c.nome;
+            // Where a form shows the cause itself, the program's words replace the engine's.
+            EXPECT_EQ(core::CausaFalha(e),
+                      c.motivo.isEmpty() ? QString::fromUtf8(e.what()) : c.motivo)
+                << c.nome;
         }
     }
 }

@@ -1,6 +1,8 @@
 #include <QBrush>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <future>
 
 #include "core/controls/BitBtnZk.h"
@@ -13,10 +15,13 @@
 #include "finance/receivables/uRecebimentosContasReceber.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/LogFile.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DbGrid.h"
 #include "tests/finance/FinanceiroFixture.h"
 #include "tests/finance/Grade.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/RelayTcp.h"
 #include "tests/support/ScriptedDialogs.h"
 
 using namespace fin;
@@ -417,6 +422,65 @@ TEST_F(ListaContasReceber, ReceiptWindowsListAndDeleteSingleReceipts) {
         seleciona(10);
         EXPECT_EQ(lista().field(QStringLiteral("VALOR_RECEBIDO")).asCurrency(), R("20"));
     });
+}
+
+// Over the network, the server stopped while the receipt window is open: the clerk reads the
+// program's sentence, never the engine's text, which goes to the log; nothing is deleted.
+TEST_F(ListaContasReceber, AReceiptDeletionThatLosesTheServerIsToldInPortuguese) {
+    const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");  // "host/port"
+    if (servidor.isEmpty())
+        GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
+    parcela({.id = 10, .emissao = -1, .vencimento = -5, .valor = "100", .recebido = "30"});
+    sql(
+        QStringLiteral("INSERT INTO recebimentos_contas_receber (id_recebimento_conta_receber, "
+                       "id_conta_receber, data, valor, forma_pagamento, juros_recebido, "
+                       "multa_recebida) VALUES (1, 10, CURRENT_DATE, 30, 'DIN', 0, 0)"));
+    auto& conexao = db::Connection::instance();
+    conexao.close();
+    test::RelayTcp rede(servidor.section(u'/', 1).toInt());
+    ASSERT_TRUE(rede.inicia());
+    db::ConnectionParams p;
+    p.database = QStringLiteral("127.0.0.1/%1:%2").arg(rede.porta()).arg(banco.path());
+    p.password = qEnvironmentVariable("CORVANE_DB_PASSWORD");
+    sys::addLogSecret(p.password);
+    conexao.open(p);
+    QTemporaryDir pasta;
+    sys::startLogFile(pasta.path());
+
+    const QString sentenca = QStringLiteral("Não foi possível excluir o recebimento:");
+    TfManutContasReceber f;
+    mostra(f, [&] {
+        seleciona(10);
+        dialogos.onModal([&](QDialog&) {
+            rede.para();
+            f.exclusaoRecebimentos->btnExcluir->click();
+            f.exclusaoRecebimentos->btnFechar->click();
+        });
+        ui::guarded([&] { f.btnExcluirRecebimentos->click(); });  // as the event loop does
+    });
+    sys::stopLogFile();
+    const QStringList ditas = dialogos.texts().filter(sentenca);
+    ASSERT_EQ(ditas.size(), 1) << dialogos.texts().join(u'\n').toStdString();
+    EXPECT_EQ(ditas.front(),
+              sentenca + QStringLiteral("O servidor do banco de dados não respondeu ou não pôde "
+                                        "ser alcançado (verifique a rede e se o servidor está "
+                                        "ligado); nada foi gravado."));
+    QFile arquivo(pasta.filePath(QStringLiteral("corvane.log")));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(arquivo.readAll());
+    const qsizetype linha = log.indexOf(QStringLiteral("AVISO corvane.financeiro: ") + sentenca);
+    ASSERT_GE(linha, 0) << log.toStdString();
+    // The engine's own words follow the sentence on its line.
+    EXPECT_FALSE(log.mid(linha).section(u'\n', 0, 0).section(QStringLiteral(" - "), 1).isEmpty());
+
+    conexao.close();
+    ASSERT_TRUE(rede.inicia());
+    conexao.open(p);
+    EXPECT_EQ(db::Query(QStringLiteral("SELECT COUNT(*) FROM recebimentos_contas_receber"))
+                  .scalar()
+                  .toInt(),
+              1);
+    conexao.close();
 }
 
 // 50,000 instalments with late charges listed through "Filtrar": query, amounts due, totals and

@@ -374,9 +374,8 @@ TEST_F(Principal, KeepAliveReconnectsAfterTheServerIsStoppedAndStartedAgain) {
     rede.para();
     w->close();
     ASSERT_EQ(dialogos.shown.size(), 1u);
-    EXPECT_TRUE(dialogos.lastText().startsWith(
-        QStringLiteral("A conexão com o servidor do banco de dados foi perdida.\r\r")))
-        << dialogos.lastText().toStdString();
+    EXPECT_EQ(dialogos.lastText(),
+              QStringLiteral("A conexão com o servidor do banco de dados foi perdida."));
     EXPECT_FALSE(w->isVisible());
     conexao.close();
 }

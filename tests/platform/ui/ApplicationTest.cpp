@@ -41,16 +41,17 @@ TEST(Application, ExceptionInAHandlerBecomesTheErrorBoxAndTheLoopGoesOn) {
     EXPECT_EQ(dialogs.shown[0].text, "Falhou ao gravar.");
 }
 
-TEST(Application, AnEngineFailureWithAKnownCauseSaysItInPortugueseFirst) {
+// A lost server is told in Portuguese alone, the engine's words left to the log.
+TEST(Application, AnEngineFailureThatLosesTheServerIsToldInPortugueseAlone) {
+    const QString perdida =
+        QStringLiteral("A conexão com o servidor do banco de dados foi perdida.");
     const struct {
         long codigo;
-        QString inicio;
+        QString texto;  // empty: the engine's text alone
     } casos[] = {
         // A server that cannot be reached again while the program runs: the connection was lost.
-        {isc_network_error,
-         QStringLiteral("A conexão com o servidor do banco de dados foi perdida.\r\r")},
-        {isc_net_read_err,
-         QStringLiteral("A conexão com o servidor do banco de dados foi perdida.\r\r")},
+        {isc_network_error, perdida},
+        {isc_net_read_err, perdida},
         {isc_dsql_error, QString()},
     };
     for (const auto& c : casos) {
@@ -60,7 +61,7 @@ TEST(Application, AnEngineFailureWithAKnownCauseSaysItInPortugueseFirst) {
         e.setDetails({c.codigo}, 0);
         ui::showException(e);
         ASSERT_EQ(dialogs.shown.size(), 1u);
-        EXPECT_EQ(dialogs.shown[0].text, c.inicio + e.message());
+        EXPECT_EQ(dialogs.shown[0].text, c.texto.isEmpty() ? e.message() : c.texto);
     }
 }
 
