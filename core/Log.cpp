@@ -19,6 +19,10 @@ void RegistraFalha(const QLoggingCategory& area, const QString& sentenca, const 
     qCWarning(area).noquote() << sentenca << "-" << QString::fromUtf8(e.what());
 }
 
+void RegistraRecusa(const QLoggingCategory& area, const QString& onde, const QString& texto) {
+    qCWarning(area).noquote() << onde << "- recusa:" << texto.simplified();
+}
+
 void MarcaEtapaPartida(const char* etapa) {
     static QElapsedTimer desdeInicio;
     static qint64 anterior = 0;

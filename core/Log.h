@@ -22,6 +22,10 @@ namespace core {
 // engine's or writer's own text.
 void RegistraFalha(const QLoggingCategory& area, const QString& sentenca, const std::exception& e);
 
+// Keeps a refusal the clerk is told, on one line: where it was met (the form and its document)
+// and the words shown.
+void RegistraRecusa(const QLoggingCategory& area, const QString& onde, const QString& texto);
+
 // Where the start-up's time goes (QT_LOGGING_RULES="corvane.partida.debug=true"): each step's
 // milliseconds since the previous one and since the program's main routine began.
 void MarcaEtapaPartida(const char* etapa);

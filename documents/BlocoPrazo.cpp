@@ -499,11 +499,8 @@ void BlocoPrazo::alteraParcela() {
     ManutParcela().abre(*CdsParcelas, tipo_.tituloParcela);
 }
 
-std::optional<Currency> BlocoPrazo::confere(Currency liquido, Currency adiantamento) {
-    if (liquido <= entrada()) {
-        ExibeMensagem(tipo_.entradaMaior);
-        return std::nullopt;
-    }
+BlocoPrazo::Conferido BlocoPrazo::confere(Currency liquido, Currency adiantamento) {
+    if (liquido <= entrada()) return {.recusa = tipo_.entradaMaior};
     Currency soma;
     bool negativa = false;
     for (const pagamento::PrazoPedido::Parcela& x : parcelas::Le(*CdsParcelas)) {
@@ -511,19 +508,15 @@ std::optional<Currency> BlocoPrazo::confere(Currency liquido, Currency adiantame
         negativa = negativa || x.valor <= Currency();
     }
     if ((entrada() + soma + adiantamento).cents() !=
-        TfFinalizaDocumento::reais(edValorTotalDescontoJuros).cents()) {
-        ExibeMensagem(tipo_.somaDiferente);
-        return std::nullopt;
-    }
+        TfFinalizaDocumento::reais(edValorTotalDescontoJuros).cents())
+        return {.recusa = tipo_.somaDiferente};
     // A receivable of zero or less would be owed nothing or credit the customer: too small a
     // financed amount for the number of instalments leaves the last one there.
-    if (negativa) {
-        ExibeMensagem(
-            QStringLiteral("O valor de cada parcela deve ser maior que R$ 0,00, diminua o número "
-                           "de parcelas ou altere as parcelas."));
-        return std::nullopt;
-    }
-    return soma;
+    if (negativa)
+        return {.recusa = QStringLiteral(
+                    "O valor de cada parcela deve ser maior que R$ 0,00, diminua o número de "
+                    "parcelas ou altere as parcelas.")};
+    return {.soma = soma};
 }
 
 void BlocoPrazo::plano(pagamento::PrazoPedido& p, Currency adiantamento) const {

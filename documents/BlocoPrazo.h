@@ -133,9 +133,13 @@ public:
     bool gera(db::Currency liquido, db::Currency adiantamento, const QDate& inicio,
               const QString& documento);
     // Before confirming: the down payment below `liquido`, the list plus the down payment plus
-    // `adiantamento` the total with interest, no instalment of zero; the list's sum, or none
-    // after a refusal shown.
-    std::optional<db::Currency> confere(db::Currency liquido, db::Currency adiantamento = {});
+    // `adiantamento` the total with interest, no instalment of zero; the list's sum, or the
+    // refusal for the form to tell.
+    struct Conferido {
+        db::Currency soma;
+        QString recusa;  // empty: the plan adds up
+    };
+    Conferido confere(db::Currency liquido, db::Currency adiantamento = {});
     // The plan as the writer takes it, the total with interest less `adiantamento`.
     void plano(pagamento::PrazoPedido& p, db::Currency adiantamento = {}) const;
     void alteraParcela();

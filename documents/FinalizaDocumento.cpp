@@ -462,7 +462,7 @@ bool TfFinalizaDocumento::grava(const std::function<void(db::Connection&)>& escr
             falhou(e);
             return false;
         }
-        ExibeMensagem(e.texto());
+        recusou(e.texto());  // told and logged with the form and the document
         if (alterado) {
             mostraAtual();
             if (forma_) forma_->atualiza();
@@ -471,6 +471,14 @@ bool TfFinalizaDocumento::grava(const std::function<void(db::Connection&)>& escr
         falhou(e);  // logs the cause and tells the clerk
     }
     return false;
+}
+
+void TfFinalizaDocumento::recusou(const QString& texto) {
+    core::RegistraRecusa(
+        falhas_.area(),
+        QStringLiteral("%1, documento %2").arg(windowTitle(), doc_ ? doc_->codigo() : QString()),
+        texto);
+    ExibeMensagem(texto);
 }
 
 void TfFinalizaDocumento::falhou(const std::exception& e) {

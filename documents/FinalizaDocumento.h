@@ -195,6 +195,8 @@ public:
     bool conclui(const std::function<void(db::Connection&)>& escreve,
                  const std::function<void(db::DataSet&)>& proprio = {});
     Falhas falhas_;
+    // A refusal told to the clerk and kept in the log with the form and the document.
+    void recusou(const QString& texto);
     // What the result leaves out beyond the discounts: the advances, with `abateAdiantado`.
     db::Currency abatimento() const {
         return palavras_.abateAdiantado ? adiantado() : db::Currency();

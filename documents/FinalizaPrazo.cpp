@@ -64,10 +64,11 @@ void TfFinalizaPrazo::confirma() {
     // the inputs, so a list generated for other values no longer adds up and is refused.
     if (!CalculaValorTotal()) return;
     BlocoPrazo& p = *Plano;
-    const std::optional<db::Currency> soma = p.confere(liquido(), tela.adiantado());
-    if (!soma) return;
-    const QString limite = TDmClientes::RecusaLimite(tela.idCliente(), *soma, tela.objectName());
-    if (!limite.isEmpty()) return ExibeMensagem(limite);
+    const BlocoPrazo::Conferido conferido = p.confere(liquido(), tela.adiantado());
+    if (!conferido.recusa.isEmpty()) return tela.recusou(conferido.recusa);
+    const QString limite =
+        TDmClientes::RecusaLimite(tela.idCliente(), conferido.soma, tela.objectName());
+    if (!limite.isEmpty()) return tela.recusou(limite);
     if (!tela.confere()) return;
     if (p.excedeMaximo()) return ExibeMensagem(tela.falhas_.sentenca);
     const pagamento::VistaPedido v = tela.pedido();

@@ -320,17 +320,17 @@ void TfQuitaVarias::edValorExit() {
 
 void TfQuitaVarias::btnQuitarClick() {
     if (edValor->numeroDigitado().isZero()) {
-        ExibeMensagem(T("O valor que está sendo %p deve ser maior que R$ 0,00"));
+        recusou(T("O valor que está sendo %p deve ser maior que R$ 0,00"));
         edValor->setFocus();
         return;
     }
     if (!edData->dataDigitada().isValid()) {
-        ExibeMensagem(T("A data do %s precisa ser preenchida."));
+        recusou(T("A data do %s precisa ser preenchida."));
         edData->setFocus();
         return;
     }
     if (porLinhas_ && edValor->numeroDigitado() < Currency()) {
-        ExibeMensagem(lado.descontoAcima);
+        recusou(lado.descontoAcima);
         edDescontos->setFocus();
         return;
     }
@@ -340,7 +340,7 @@ void TfQuitaVarias::btnQuitarClick() {
     CalculaTotal();
     const Currency pago = edValor->numeroDigitado();
     if (pago.cents() > totalCom().cents()) {
-        ExibeMensagem(
+        recusou(
             T("O valor que será %p deve ser menor ou igual ao Valor Total + Acrescimos  - "
               "Descontos."));
         edValor->setFocus();
@@ -368,12 +368,24 @@ bool TfQuitaVarias::grava(const std::function<void(db::Connection&)>& escreve) {
         t.commit();
     } catch (const std::exception& e) {
         const QString texto = QStringLiteral("Não foi possível quitar os lançamentos.");
-        if (!dynamic_cast<const core::Recusa*>(&e)) core::RegistraFalha(lcFinanceiro(), texto, e);
+        if (dynamic_cast<const core::Recusa*>(&e)) {
+            recusou(texto + core::CausaFalha(e));
+            return false;
+        }
+        core::RegistraFalha(lcFinanceiro(), texto, e);
         ExibeAviso(texto + core::CausaFalha(e));
         return false;
     }
     ExibeMensagem(T("Lançamentos %ps com sucesso."));
     return true;
+}
+
+void TfQuitaVarias::recusou(const QString& texto) {
+    core::RegistraRecusa(
+        lcFinanceiro(),
+        QStringLiteral("%1, %2 %3").arg(windowTitle(), lado.pessoa, edCodPessoa->text().trimmed()),
+        texto);
+    ExibeMensagem(texto);
 }
 
 }  // namespace finance

@@ -100,6 +100,8 @@ protected:
     virtual bool quita(const Quitacao& q) = 0;
     // Runs the side's writer in one transaction; told, with the cause logged, when it fails.
     bool grava(const std::function<void(db::Connection&)>& escreve);
+    // A refusal told to the clerk and kept in the log with the screen and the person.
+    void recusou(const QString& texto);
     QString T(const char* texto) const;
 
     const LadoQuitaVarias& lado;

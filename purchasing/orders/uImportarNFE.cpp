@@ -89,6 +89,8 @@ void TfImportarNFE::importa(const QString& caminho) {
         ExibeMensagem(e.texto());
         return;
     } catch (const core::Recusa& e) {
+        core::RegistraRecusa(
+            lcCompras(), QStringLiteral("%1, arquivo %2").arg(windowTitle(), caminho), e.texto());
         ExibeAviso(falha + e.texto());
         return;
     } catch (const std::exception& e) {

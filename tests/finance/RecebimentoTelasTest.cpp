@@ -17,6 +17,7 @@
 #include "tests/finance/Dinheiro.h"
 #include "tests/finance/Recebimentos.h"
 #include "tests/registers/Registros.h"
+#include "tests/support/ArquivoDeLog.h"
 #include "tests/support/ScriptedDialogs.h"
 
 using namespace fin;
@@ -220,9 +221,17 @@ TEST_F(TelasRecebimento, SeveralAtOnceByAmountThenByRowsKeptByInstalment) {
                 QStringLiteral("UPDATE contas_receber SET situacao = 'Q' WHERE "
                                "id_conta_receber = 3"));
             dialogos.answer(ui::mrYes);
+            const test::ArquivoDeLog log;
             q.btnQuitar->click();
             EXPECT_TRUE(dialogos.lastText().startsWith(QStringLiteral(
                 "Não foi possível quitar os lançamentos.O valor que será recebido")));
+            // Kept in the log on one line, with the screen and the customer.
+            const QStringList recusas = log.linhas(QStringLiteral(
+                "- recusa: Não foi possível quitar os lançamentos.O valor que será recebido"));
+            ASSERT_EQ(recusas.size(), 1);
+            EXPECT_TRUE(recusas.front().contains(QStringLiteral("corvane.financeiro: ") +
+                                                 q.windowTitle() + QStringLiteral(", cliente 70")))
+                << recusas.front().toStdString();
             EXPECT_EQ(q.selecionadas(), (QList<qint64>{5}));
         });
         f.btnQuitarVarias->click();

@@ -21,6 +21,7 @@
 #include "tests/purchasing/NFe.h"
 #include "tests/purchasing/PedidosCompras.h"
 #include "tests/registers/Registros.h"
+#include "tests/support/ArquivoDeLog.h"
 
 using namespace compras;
 using db::Currency;
@@ -266,6 +267,7 @@ TEST_F(ImportaNFe, HostileFilesAreRefusedWithTheirReasonAndWriteNothing) {
         {"no product code", com([](NFe& n) { n.itens.push_back({.cProd = QString()}); }),
          "O item 2 da NF-e (Parafuso sextavado) não tem código de produto."},
     };
+    const test::ArquivoDeLog log;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         dialogos.clear();
@@ -275,6 +277,13 @@ TEST_F(ImportaNFe, HostileFilesAreRefusedWithTheirReasonAndWriteNothing) {
             QStringLiteral("Não foi possível importar a NF-e. Mensagem:") +
             QString::fromUtf8(c.motivo)))
             << dialogos.lastText().left(300).toStdString();
+        // Kept in the log on one line, with the screen and the file.
+        const QStringList recusas =
+            log.linhas(QStringLiteral("- recusa: ") + QString::fromUtf8(c.motivo));
+        ASSERT_EQ(recusas.size(), 1);
+        EXPECT_TRUE(recusas.front().contains(QStringLiteral("corvane.compras: ")) &&
+                    recusas.front().contains(QStringLiteral(", arquivo ")))
+            << recusas.front().toStdString();
         EXPECT_EQ(contagens(), QStringLiteral("0|0|0|0|0"));
     }
     // The entity was never fetched, and a valid file still imports.

@@ -20,6 +20,7 @@
 #include "sales/uFinalizaVenda.h"
 #include "shell/DmConfiguracoes.h"
 #include "tests/sales/Vendas.h"
+#include "tests/support/ArquivoDeLog.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
 
@@ -569,10 +570,18 @@ TEST_F(FinalizacaoPrazo, AStaleListIsRefusedAtConfirm) {
         naPrazo(v, [&](TfFinalizaVenda& f) {
             gera(f, "4", "0,0000%");
             f.edDesconto->setText(QStringLiteral("R$ 100,00"));  // typed, never left
+            const test::ArquivoDeLog log;
             f.btnConfirmar->click();
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("O valor total das parcelas + entrada deve ser igual ao "
                                      "valor total da venda com desconto e juros."));
+            // Kept in the log on one line, with the form and the sale.
+            const QStringList recusas = log.linhas(QStringLiteral("- recusa: O valor total"));
+            ASSERT_EQ(recusas.size(), 1);
+            EXPECT_TRUE(recusas.front().contains(QStringLiteral("corvane.vendas: ") +
+                                                 f.windowTitle() + QStringLiteral(", documento ") +
+                                                 v.edCodigo->text() + QStringLiteral(" - ")))
+                << recusas.front().toStdString();
             f.edDesconto->setText(QStringLiteral("R$ 0,00"));
             f.Plano->edJuros->setText(QStringLiteral("2,0000%"));
             f.btnConfirmar->click();

@@ -34,6 +34,7 @@
 #include "service_orders/uDadosOrdensServicos.h"
 #include "service_orders/uFinalizaOrdemServicos.h"
 #include "tests/sales/Vendas.h"
+#include "tests/support/ArquivoDeLog.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
 #include "tests/support/MataFilho.h"
@@ -365,11 +366,20 @@ TEST_F(FinalizacaoOS, AdvanceRecordedElsewhereMeanwhileIsShownBeforeTheCashFinis
                                         outra);
                 t.commit();
             }
+            const test::ArquivoDeLog log;
             f.btnConfirmar->click();
             EXPECT_TRUE(f.isVisible());
             // Told once: no second, stale failure text after it.
             EXPECT_EQ(dialogos.lastText(), FinalizacaoOrdemServicos().adiantamentos->mudaram)
                 << qPrintable(dialogos.texts().join(u'\n'));
+            // Kept in the log on one line, with the form and the order.
+            const QStringList recusas =
+                log.linhas(QStringLiteral("- recusa: ") +
+                           FinalizacaoOrdemServicos().adiantamentos->mudaram.simplified());
+            ASSERT_EQ(recusas.size(), 1);
+            EXPECT_TRUE(recusas.front().contains(QStringLiteral("corvane.ordens_servicos: ") +
+                                                 f.windowTitle() + QStringLiteral(", documento ")))
+                << recusas.front().toStdString();
             EXPECT_EQ(vista(), QString());
             EXPECT_EQ(f.edAdiantamento->text(), QStringLiteral("R$ 50,00"));
             EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 100,00"));
