@@ -32,6 +32,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/KeyboardFlow.h"
 #include "registers/Clientes.h"
 #include "registers/DataModuleProdutos.h"
 #include "registers/Vendedores.h"
@@ -301,7 +302,14 @@ void TfDadosDocumento::liga() {
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
 }
 
-// Beside the date, between it and the customer in the Tab order.
+// The kinds add fields and buttons and move rows after the base has laid its own: Tab follows
+// the screen as it stands.
+void TfDadosDocumento::showEvent(QShowEvent* e) {
+    ui::tabFollowsLayout(*this);
+    ui::FormBase::showEvent(e);
+}
+
+// Beside the date.
 void TfDadosDocumento::criaDataOpcional() {
     edDataOpcional = new TEditZk(this);
     edDataOpcional->setObjectName(d_.dataOpcional->nomeObjeto);
@@ -309,8 +317,6 @@ void TfDadosDocumento::criaDataOpcional() {
     edDataOpcional->setData(true);
     edDataOpcional->setDataRequerida(false);  // stored NULL when left empty
     poeCampo(gradeCabecalho, 0, 2, 1, d_.dataOpcional->rotulo, edDataOpcional);
-    setTabOrder(edData, edDataOpcional);
-    setTabOrder(edDataOpcional, edCodCli);
     connect(edDataOpcional, &TEditZk::exited, this, [this] { edDataOpcionalExit(); });
 }
 

@@ -44,8 +44,7 @@ TfDadosOrdem::TfDadosOrdem(const Declaracao& d, const Ordem& o, QWidget* parent)
     resize(1000, 700);
 }
 
-// The five free fields and the deadline under the header's first row, after the seller in the
-// Tab order.
+// The five free fields and the deadline under the header's first row.
 void TfDadosOrdem::criaCampos() {
     TEditZk** edits[] = {&edCampo1, &edCampo2, &edCampo3, &edCampo4, &edCampo5};
     TLabelZk** rotulos[] = {&lbCampo1, &lbCampo2, &lbCampo3, &lbCampo4, &lbCampo5};
@@ -75,10 +74,6 @@ void TfDadosOrdem::criaCampos() {
     }
     edPrazo->setMaximumWidth(110);
     poeCampo(extras, 0, 5, 1, o_.rotuloPrazo, edPrazo);
-    QWidget* ordem[] = {edCodigo, edData,   edHora,   edCodCli, edCodVen, edCampo1,
-                        edCampo2, edCampo3, edCampo4, edCampo5, edPrazo};
-    for (size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
-    if (edDataOpcional) setTabOrder(edPrazo, edDataOpcional);
     connect(edPrazo, &TEditZk::exited, this, [this] {
         const db::Value v = prazo();
         // A date typed wrong is left for the user to mend.

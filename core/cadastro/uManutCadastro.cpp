@@ -28,6 +28,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/KeyboardFlow.h"
 
 namespace cadastro {
 
@@ -41,17 +42,6 @@ void alarga(QWidget& janela, const ui::DbGrid& grade) {
     const int falta = grade.neededWidth() - grade.width();
     if (falta <= 0 || janela.width() >= kLargura) return;
     janela.resize(std::min(janela.width() + falta, kLargura), janela.height());
-}
-
-// Tab goes along a row of buttons as it stands, not in the order the buttons were made.
-void encadeia(QBoxLayout& fila) {
-    QWidget* antes = nullptr;
-    for (int i = 0; i < fila.count(); ++i) {
-        QWidget* b = fila.itemAt(i)->widget();
-        if (!b) continue;
-        if (antes) QWidget::setTabOrder(antes, b);
-        antes = b;
-    }
 }
 
 const QString kSoNumeros = QStringLiteral(
@@ -249,6 +239,9 @@ void TfManutCadastro::formShow() {
         return;
     }
     if (ganchosTela.antesDeMostrar) ganchosTela.antesDeMostrar();
+    // Filters, searches and buttons are made in one order and laid out, moved and added to in
+    // others: Tab follows the screen as it stands.
+    ui::tabFollowsLayout(*this);
     mostra();
     alarga(*this, *grid);
     if (ganchosTela.aposMostrar) ganchosTela.aposMostrar();
@@ -293,7 +286,6 @@ int TfManutCadastro::filtroEscolhido() const {
 TBitBtnZk* TfManutCadastro::adicionaBotao(const char* nome, const QString& texto) {
     auto* b = botao(this, nome, texto);
     botoes_->insertWidget(botoes_->count() - 2, b);  // before the stretch and "Fechar"
-    encadeia(*botoes_);
     return b;
 }
 
@@ -411,7 +403,6 @@ void TfManutCadastro::ordenaBotoes(std::initializer_list<QWidget*> ordem) {
         botoes_->removeWidget(b);
         botoes_->insertWidget(i++, b);
     }
-    encadeia(*botoes_);
 }
 
 void TfManutCadastro::Filtrar(bool todos) {

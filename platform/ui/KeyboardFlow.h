@@ -21,4 +21,10 @@ void enterMovesOn(QDialog& form);
 // The field never sees them, even while their button is disabled and does nothing.
 void keysPress(QWidget& field, std::initializer_list<std::pair<int, QAbstractButton*>> keys);
 
+// Tab goes through the controls `root`'s layouts hold in the order they are laid out: a grid by
+// rows, each row left to right; a row or column of widgets in its order; what a group box,
+// scroll area or tab page lays out in its place. Widgets in no layout keep their place; for a
+// form whose rows are built or moved in several steps, called once they are all in.
+void tabFollowsLayout(QWidget& root);
+
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include <QLayout>
 #include <QWidget>
 
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/ScrollPanel.h"
 
 namespace test {
@@ -34,6 +35,22 @@ QString NaoCabeNaTela(const QString& nome, QWidget& w) {
         .arg(nome, QString::fromLatin1(w.metaObject()->className()))
         .arg(s.width())
         .arg(s.height());
+}
+
+QStringList ColunasForaDaBorda(QWidget& janela) {
+    QStringList fora;
+    for (ui::DbGrid* g : janela.findChildren<ui::DbGrid*>()) {
+        if (g->window() != &janela || !g->isVisibleTo(&janela) || !g->model()) continue;
+        int soma = 0;
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (!g->isColumnHidden(c)) soma += g->columnWidth(c);
+        if (soma > g->viewport()->width())
+            fora << QStringLiteral("%1: colunas de %2 px em %3 px")
+                        .arg(g->objectName())
+                        .arg(soma)
+                        .arg(g->viewport()->width());
+    }
+    return fora;
 }
 
 }  // namespace test

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -9,5 +10,9 @@ namespace test {
 // with the frame the window manager draws around it, at the size it takes when shown: empty when
 // it fits, else "nome (Class): WxH".
 QString NaoCabeNaTela(const QString& nome, QWidget& w);
+
+// Each list shown in `janela` whose columns reach past its right edge, so that the last ones
+// hide behind a scroll bar: "grade: colunas de W px em V px".
+QStringList ColunasForaDaBorda(QWidget& janela);
 
 }  // namespace test

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -52,6 +53,7 @@
 #include "tests/registers/Registros.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/DadosCompletos.h"
+#include "tests/support/PercorreTab.h"
 #include "tests/support/TabNasGrades.h"
 #include "tests/support/TamanhoTela.h"
 #include "tests/telas/Passeio.h"
@@ -151,39 +153,33 @@ TEST_F(TamanhoTelas, ScreensOpenedFromOthersFitTheLaptopScreen) {
 
 namespace {
 
-// The walk: each screen shown is measured; from each grid of a form walked Tab, Shift+Tab and
-// Ctrl+Tab leave the grid and Tab reaches every button.
+// The screens whose Tab goes round them as they show: every list and every document's entry
+// form.
+const char* const kTabDaTela[] = {"cadastro::TfManutCadastro", "TfDadosDocumento"};
+
+// The walk: each screen shown is measured; in each list and entry form walked Tab goes round it
+// as it shows (left to right, top to bottom), and from each grid Tab, Shift+Tab and Ctrl+Tab leave
+// the grid and Tab reaches every button.
 class Passeio : public test::Passeio {
 public:
-    QStringList grandes, presas, foraDaBorda;
+    QStringList grandes, presas, foraDaBorda, foraDeOrdem;
     int comGrade = 0;  // forms walked that hold a grid
 
 protected:
     void aoMostrar(QDialog& d, const QString& classe) override {
         const QString f = test::NaoCabeNaTela(d.windowTitle(), d);
         if (!f.isEmpty() && !grandes.contains(f)) grandes << f;
-        confereColunas(d, classe);
+        for (const QString& c : test::ColunasForaDaBorda(d))
+            if (const QString l = classe + u' ' + c; !foraDaBorda.contains(l)) foraDaBorda << l;
     }
     void aoPercorrer(QDialog& d, const QString& nome) override {
         test::fotografa(d, QString(nome).replace(u'/', u'-'));
+        if (std::any_of(std::begin(kTabDaTela), std::end(kTabDaTela),
+                        [&](const char* c) { return d.inherits(c); }))
+            if (const QStringList v = test::ForaDaOrdemDaTela(d); !v.isEmpty())
+                foraDeOrdem << nome + QStringLiteral(": ") + v.join(QStringLiteral(", "));
         for (const QString& p : test::GradesPrendemTab(d)) presas << nome + QLatin1Char(' ') + p;
         if (d.findChild<QAbstractItemView*>()) ++comGrade;
-    }
-
-private:
-    // Every column of a list in sight: none past the grid's right edge.
-    void confereColunas(QDialog& d, const QString& classe) {
-        for (ui::DbGrid* g : d.findChildren<ui::DbGrid*>()) {
-            if (g->window() != &d || !g->isVisibleTo(&d) || !g->model()) continue;
-            int soma = 0;
-            for (int c = 0; c < g->model()->columnCount(); ++c)
-                if (!g->isColumnHidden(c)) soma += g->columnWidth(c);
-            const QString f = QStringLiteral("%1 %2: colunas de %3 px em %4 px")
-                                  .arg(classe, g->objectName())
-                                  .arg(soma)
-                                  .arg(g->viewport()->width());
-            if (soma > g->viewport()->width() && !foraDaBorda.contains(f)) foraDaBorda << f;
-        }
     }
 };
 
@@ -213,6 +209,7 @@ protected:
         EXPECT_EQ(passeio.grandes, QStringList());
         EXPECT_EQ(passeio.presas, QStringList());
         EXPECT_EQ(passeio.foraDaBorda, QStringList());
+        EXPECT_EQ(passeio.foraDeOrdem, QStringList());
     }
 
     static bool sob(const EntradaMenu& e, const char* raiz) {
