@@ -275,24 +275,31 @@ void DbGrid::spread() {
         setColumnWidth(preencher, medidas_[preencher] + std::max(0, sobra));
         return;
     }
-    // The highest level the text columns can be cut down to that gives back the excess.
-    const auto cortada = [this](int c, int nivel) {
-        return std::max(std::min(medidas_[c], nivel), pisos_[c]);
+    narrow(textos, medidas_, pisos_, -sobra);
+}
+
+// The highest level the text columns can be cut down to that gives back `excess`, each column
+// never below its floor.
+void DbGrid::narrow(const std::vector<int>& texts, const QHash<int, int>& widths,
+                    const QHash<int, int>& floors, int excess) {
+    const auto cut = [&](int c, int level) {
+        return std::max(std::min(widths[c], level), floors[c]);
     };
-    const auto devolve = [&](int nivel) {
+    const auto givesBack = [&](int level) {
         int d = 0;
-        for (int c : textos) d += medidas_[c] - cortada(c, nivel);
+        for (int c : texts) d += widths[c] - cut(c, level);
         return d;
     };
-    int nivel = 0;
-    for (int alto = medidas_[preencher]; nivel < alto;) {
-        const int meio = (nivel + alto + 1) / 2;
-        if (devolve(meio) >= -sobra)
-            nivel = meio;
+    int level = 0, high = 0;
+    for (int c : texts) high = std::max(high, widths[c]);
+    while (level < high) {
+        const int mid = (level + high + 1) / 2;
+        if (givesBack(mid) >= excess)
+            level = mid;
         else
-            alto = meio - 1;
+            high = mid - 1;
     }
-    for (int c : textos) setColumnWidth(c, cortada(c, nivel));
+    for (int c : texts) setColumnWidth(c, cut(c, level));
 }
 
 int DbGrid::neededWidth() const {
@@ -322,18 +329,29 @@ void DbGrid::fitColumns() {
     titulo.setBold(true);
     const QFontMetrics mt(titulo);
     int total = 0, preencher = -1;
+    std::vector<int> textos;
+    QHash<int, int> larguras, pisos;
     for (int c = 0; c < model_->columnCount(); ++c) {
-        int largura =
+        const int titulo =
             mt.horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        int largura = titulo;
         for (int r = 0; r < model_->rowCount(); ++r)
             largura = std::max(largura, m.horizontalAdvance(model_->index(r, c).data().toString()));
         setColumnWidth(c, largura + margem);
         if (isColumnHidden(c)) continue;
         total += largura + margem;
         if (fieldAt(c) == fillField_) preencher = c;
+        if (model_->fieldAt(c) < 0 ||
+            dataSet()->fieldDef(model_->fieldAt(c)).type != db::Value::Type::Text)
+            continue;
+        textos.push_back(c);
+        larguras[c] = largura + margem;
+        pisos[c] = titulo + margem;
     }
     const int sobra = viewport()->width() - total;
     if (preencher >= 0 && sobra > 0) setColumnWidth(preencher, columnWidth(preencher) + sobra);
+    // Too wide for the grid: the widest texts are cut short before the last columns hide.
+    if (sobra < 0) narrow(textos, larguras, pisos, -sobra);
 }
 
 void DbGrid::setColumnWidthFor(const QString& field, int width) {

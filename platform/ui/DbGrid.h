@@ -51,7 +51,8 @@ public:
     // Rows measured for the widths of a list's columns: its first packet.
     static constexpr int kLinhasMedidas = 200;
     // For a grid of a few rows: each column as wide as its widest text (every row is measured),
-    // the column of `fillField` taking whatever the view has left.
+    // the column of `fillField` taking whatever the view has left; too wide for the view, the
+    // widest text columns narrow, never below their titles, before it scrolls sideways.
     void fitColumnsToContents(const QString& fillField);
     // For a list of many columns that must fit its window: a title may wrap onto a second line
     // at a space, so its column need only be as wide as the longer of its two halves; columns
@@ -78,6 +79,8 @@ private:
     void growColumns(int first, int last);
     void fitColumns();
     void spread();
+    void narrow(const std::vector<int>& texts, const QHash<int, int>& widths,
+                const QHash<int, int>& floors, int excess);
 
     DataSetModel* model_ = nullptr;
     bool titleSorts_ = true;

@@ -22,6 +22,7 @@
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/TamanhoTela.h"
 
 using db::Currency;
 using namespace test;
@@ -122,6 +123,29 @@ TEST_F(FinalizacaoCheque, ProposalsAndRemainderFollowTheList) {
     });
     EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(), QStringLiteral("A"));
     EXPECT_EQ(linhas("cheques_recebidos"), 0);
+}
+
+// Cheques of the longest bank name, agency, account, number and holder: the list shows every
+// column, the holder the last, without scrolling sideways on the laptop's screen.
+TEST_F(FinalizacaoCheque, TheListShowsTheHolderWithTheLongestTexts) {
+    const QByteArray banco(50, 'W');
+    cadastraBanco(1, banco.constData());
+    naVendaAberta([&](TfDadosVendas& v) {
+        noCheque(v, [&](TfFinalizaVenda& f) {
+            digita(cheques(f)->edNroCheques, "2");
+            for (const char* numero : {"WWWWWWWWWW", "WWWWWWWWW2"}) {
+                cheques(f)->cbBancos->setCurrentIndex(0);
+                cheques(f)->edAgencia->setText(QString(15, u'W'));
+                cheques(f)->edCC->setText(QString(15, u'W'));
+                cheques(f)->edTitular->setText(QString(50, u'W'));
+                incluiCheque(f, "R$ 50,00", numero);
+            }
+            ASSERT_EQ(cheques(f)->CdsCheques->recordCount(), 2);
+            QApplication::processEvents();
+            test::fotografa(f, QStringLiteral("venda-cheques-longos"));
+            EXPECT_EQ(test::ColunasForaDaBorda(f), QStringList());
+        });
+    });
 }
 
 // The refusals before anything is written: no cheque value, no bank, an empty list, a down

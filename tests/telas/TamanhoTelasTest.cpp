@@ -22,8 +22,11 @@
 #include "finance/Telas.h"
 #include "finance/cash_bank/uLancamentosManuais.h"
 #include "finance/payables/uDadosContasPagar.h"
+#include "finance/payables/uQuitaVariasContasPagar.h"
 #include "finance/receivables/uDadosContasReceber.h"
+#include "finance/receivables/uQuitaVariasContasReceber.h"
 #include "kits/Telas.h"
+#include "platform/db/Query.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Atalhos.h"
 #include "platform/ui/DbGrid.h"
@@ -51,6 +54,7 @@
 #include "shell/Telas.h"
 #include "stock/telas/Telas.h"
 #include "tests/registers/Registros.h"
+#include "tests/support/AtivaJanela.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/DadosCompletos.h"
 #include "tests/support/PercorreTab.h"
@@ -149,6 +153,41 @@ TEST_F(TamanhoTelas, ScreensOpenedFromOthersFitTheLaptopScreen) {
     }
     EXPECT_EQ(grandes, QStringList());
     EXPECT_EQ(comBotoes, QStringList());
+}
+
+// With the longest texts their columns hold, the settle screens' instalments show every column
+// without scrolling sideways, the discount and addition the last.
+TEST_F(TamanhoTelas, SettleScreensShowTheirLastColumnsWithLongTexts) {
+    test::InsereDadosCompletos();
+    const QString w80 = QString(80, u'W');
+    for (const char* t : {"contas_receber SET valor_recebido", "contas_pagar SET valor_pago"})
+        db::Query::execute(QStringLiteral("UPDATE %1 = 0, historico = :h, documento = :d, "
+                                          "valor = 999999.99, situacao = 'A'")
+                               .arg(QLatin1String(t)),
+                           {{QStringLiteral("h"), w80}, {QStringLiteral("d"), QString(10, u'W')}});
+    QStringList fora;
+    const auto mede = [&](QDialog& d, const QString& nome) {
+        d.show();
+        QApplication::processEvents();
+        test::fotografa(d, nome);
+        for (const QString& c : test::ColunasForaDaBorda(d)) fora << nome + u' ' + c;
+        d.hide();
+    };
+    const auto quita = [&](finance::TfQuitaVarias& q, const QString& nome) {
+        q.show();
+        test::ativaJanela(q, 2000);
+        q.edCodPessoa->setFocus();
+        q.edCodPessoa->setText(QStringLiteral("1"));
+        q.edValor->setFocus();  // leaves the code: the instalments are listed
+        ASSERT_EQ(q.DBGParcelas->model()->rowCount(), 2) << nome.toStdString();
+        mede(q, nome);
+    };
+    TfQuitaVariasContasReceber receber;
+    quita(receber, QStringLiteral("quita_varias_receber"));
+    TfQuitaVariasContasPagar pagar;
+    quita(pagar, QStringLiteral("quita_varias_pagar"));
+
+    EXPECT_EQ(fora, QStringList());
 }
 
 namespace {
