@@ -90,10 +90,10 @@ QString TextoSistemaJaAberto() {
 void RegistraPartida() {
     const db::Connection& c = db::Connection::instance();
     qCInfo(lcSistema).noquote()
-        << QStringLiteral("Corvane %1 iniciado; banco: %2; modo: %3; estação: %4")
+        << QStringLiteral("Corvane %1 iniciado; banco: %2; modo: %3; estação: %4; %5")
                .arg(QString::fromLatin1(schema::VersaoSistema), c.params().database,
                     ModoMonoposto() ? QStringLiteral("monoposto (single)") : QStringLiteral("rede"),
-                    QSysInfo::machineHostName());
+                    QSysInfo::machineHostName(), sys::programImage());
 }
 
 QWidget* IniciaPrograma(TfAbertura& abertura, const std::function<QWidget*()>& criaPrincipal,
@@ -159,5 +159,7 @@ int ExecutaPrograma(int argc, char** argv, const std::function<QWidget*()>& cria
     // A launcher script tells a start-up that stopped (no database, another copy open, a
     // failed upgrade, login given up) from a normal end.
     if (!concluida() && rc == 0) rc = 1;
+    // The log's last line: an end that left none was a crash or a kill.
+    qCInfo(lcSistema, "Corvane encerrado; código de saída: %d", rc);
     return rc;
 }

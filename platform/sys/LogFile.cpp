@@ -1,7 +1,9 @@
 #include "platform/sys/LogFile.h"
 
+#include <elf.h>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <link.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -44,17 +46,23 @@ int abre(const QString& caminho) {
                   0640);
 }
 
-void escreve(int fd, const char* dados, size_t n) {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, dados, n);
-        if (w <= 0) return;  // a full disk loses the line, never the program
-        dados += w;
-        n -= size_t(w);
+// A line goes in whole or not at all: on a full disk what part of it went in is taken back, so
+// the next line, once there is room, starts a line of its own. False when it was lost.
+bool escreve(int fd, const char* dados, size_t n) {
+    const off_t inicio = ::lseek(fd, 0, SEEK_END);
+    size_t feito = 0;
+    while (feito < n) {
+        const ssize_t w = ::write(fd, dados + feito, n - feito);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            if (feito > 0 && inicio >= 0 && ::ftruncate(fd, inicio) != 0) {
+                // Nothing more to do: the disk refuses even that; the line stays cut.
+            }
+            return false;  // a full disk loses the line, never the program
+        }
+        feito += size_t(w);
     }
-}
-
-void escreve(int fd, const char* texto) {
-    escreve(fd, texto, std::strlen(texto));
+    return true;
 }
 
 // Under the mutex.
@@ -110,8 +118,8 @@ void manipulador(QtMsgType tipo, const QMessageLogContext& contexto, const QStri
                 QLatin1String(contexto.category ? contexto.category : "default") +
                 QStringLiteral(": ") + mascara(texto, e.segredos) + QLatin1Char('\n');
             const QByteArray bytes = linha.toUtf8();
-            escreve(descritor, bytes.constData(), size_t(bytes.size()));
-            e.tamanho += bytes.size();
+            if (escreve(descritor, bytes.constData(), size_t(bytes.size())))
+                e.tamanho += bytes.size();
             if (e.tamanho >= e.limite) gira(e);
         }
     }
@@ -121,20 +129,28 @@ void manipulador(QtMsgType tipo, const QMessageLogContext& contexto, const QStri
 constexpr int kSinais[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 struct sigaction acoesAnteriores[sizeof kSinais / sizeof kSinais[0]];
 
-// Only async-signal-safe calls: the process may be in any state.
+// Only async-signal-safe calls: the process may be in any state. The first line is made whole
+// before it is written.
 void sinalFatal(int sinal) {
     const int fd = descritor.load();
     if (fd >= 0) {
+        char linha[128];
+        size_t n = 0;
+        const auto poe = [&](const char* t) {
+            while (*t && n < sizeof linha - 1) linha[n++] = *t++;
+        };
+        poe("*** O programa foi encerrado pelo sinal ");
         char numero[12];
-        int n = 0;
-        for (int v = sinal; v > 0 && n < 10; v /= 10) numero[n++] = char('0' + v % 10);
-        escreve(fd, "*** O programa foi encerrado pelo sinal ");
-        while (n > 0) escreve(fd, &numero[--n], 1);
-        escreve(fd, " (");
-        escreve(fd, sigabbrev_np(sinal) ? sigabbrev_np(sinal) : "?");
-        escreve(fd, "); pilha:\n");
-        void* pilha[64];
-        backtrace_symbols_fd(pilha, backtrace(pilha, 64), fd);
+        int d = 0;
+        for (int v = sinal; v > 0 && d < 10; v /= 10) numero[d++] = char('0' + v % 10);
+        while (d > 0 && n < sizeof linha - 1) linha[n++] = numero[--d];
+        poe(" (");
+        poe(sigabbrev_np(sinal) ? sigabbrev_np(sinal) : "?");
+        poe("); pilha:\n");
+        if (escreve(fd, linha, n)) {
+            void* pilha[64];
+            backtrace_symbols_fd(pilha, backtrace(pilha, 64), fd);
+        }
     }
     for (size_t i = 0; i < sizeof kSinais / sizeof kSinais[0]; ++i)
         if (kSinais[i] == sinal) ::sigaction(sinal, &acoesAnteriores[i], nullptr);
@@ -219,6 +235,45 @@ void addLogSecret(const QString& secret) {
     Estado& e = estado();
     QMutexLocker lock(&e.mutex);
     if (!e.segredos.contains(secret)) e.segredos << secret;
+}
+
+namespace {
+
+struct Imagem {
+    QString buildId;
+    quintptr base = 0;
+};
+
+// The first object listed is the program itself.
+int primeiraImagem(dl_phdr_info* info, size_t, void* dados) {
+    auto& img = *static_cast<Imagem*>(dados);
+    img.base = quintptr(info->dlpi_addr);
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+        if (ph.p_type != PT_NOTE) continue;
+        const char* p = reinterpret_cast<const char*>(info->dlpi_addr + ph.p_vaddr);
+        const char* fim = p + ph.p_memsz;
+        while (p + sizeof(ElfW(Nhdr)) <= fim) {
+            const auto* nota = reinterpret_cast<const ElfW(Nhdr)*>(p);
+            const char* nome = p + sizeof(ElfW(Nhdr));
+            const char* desc = nome + ((nota->n_namesz + 3) & ~3u);
+            if (nota->n_type == NT_GNU_BUILD_ID && nota->n_namesz == 4 &&
+                std::memcmp(nome, "GNU", 4) == 0 && desc + nota->n_descsz <= fim)
+                img.buildId = QString::fromLatin1(QByteArray(desc, int(nota->n_descsz)).toHex());
+            p = desc + ((nota->n_descsz + 3) & ~3u);
+        }
+    }
+    return 1;
+}
+
+}  // namespace
+
+QString programImage() {
+    Imagem img;
+    dl_iterate_phdr(primeiraImagem, &img);
+    return QStringLiteral("build-id %1; carregado em 0x%2")
+        .arg(img.buildId.isEmpty() ? QStringLiteral("?") : img.buildId)
+        .arg(img.base, 0, 16);
 }
 
 }  // namespace sys

@@ -17,5 +17,8 @@ QString logFilePath();
 // A secret (a password) written nowhere: every line that would hold it holds "***" instead.
 // Lines naming a password ("password=...", "senha: ...") are masked as well.
 void addLogSecret(const QString& secret);
+// The running program's build id and the address it was loaded at ("build-id 1f0c...; carregado
+// em 0x55d0..."): with the same build, addr2line turns a crash's stack addresses into functions.
+QString programImage();
 
 }  // namespace sys

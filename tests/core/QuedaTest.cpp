@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <algorithm>
@@ -273,6 +274,8 @@ TEST(SaidaDoPrograma, IsNonZeroWhenTheStartStopsAndZeroAfterANormalStart) {
             << log.toStdString();
         EXPECT_TRUE(log.contains(QStringLiteral("Não consegui encontrar o banco de dados")));
         EXPECT_TRUE(log.contains(QStringLiteral("No such file or directory")));
+        EXPECT_TRUE(log.endsWith(QStringLiteral("Corvane encerrado; código de saída: 1\n")))
+            << log.toStdString();
     }
     {
         test::SchemaDatabase banco;
@@ -291,6 +294,12 @@ TEST(SaidaDoPrograma, IsNonZeroWhenTheStartStopsAndZeroAfterANormalStart) {
                      QSysInfo::machineHostName())))
             << log.toStdString();
         EXPECT_FALSE(log.contains(TdmConexao::SenhaAdministrador()));
+        // What addr2line needs for a crash's stack; and a normal end's last line.
+        EXPECT_TRUE(log.contains(QRegularExpression(
+            QStringLiteral("estação: [^;]+; build-id [0-9a-f]{16,}; carregado em 0x[0-9a-f]+\n"))))
+            << log.toStdString();
+        EXPECT_TRUE(log.endsWith(QStringLiteral("Corvane encerrado; código de saída: 0\n")))
+            << log.toStdString();
     }
     {
         // Half-built: no version row. Refused, and the exit says so.

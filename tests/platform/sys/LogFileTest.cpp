@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <stdexcept>
 #include <thread>
@@ -91,6 +94,47 @@ TEST(LogFile, RotatesBySizeAndKeepsFiveFiles) {
     qCWarning(lcTeste, "de novo");
     EXPECT_GT(QFileInfo(r.arquivo()).size(), antes);
     EXPECT_TRUE(le(r.arquivo()).endsWith(QStringLiteral("corvane.teste: de novo\n")));
+}
+
+// A full disk cuts no line in two: a line that does not fit is left out whole, and the next one,
+// once there is room again, starts its own line instead of finishing the cut one.
+TEST(LogFileDeathTest, AFullDiskNeverGluesTwoLines) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir temporaria;
+    if (qEnvironmentVariableIsEmpty("CORVANE_TESTE_PASTA_LOG"))
+        qputenv("CORVANE_TESTE_PASTA_LOG", QFile::encodeName(temporaria.path()));
+    const QString pasta = qEnvironmentVariable("CORVANE_TESTE_PASTA_LOG");
+    const QString carga(80, QLatin1Char('x'));
+    // The file's size limit stands for the disk: a write that crosses it goes in part.
+    EXPECT_EXIT(
+        {
+            ::signal(SIGXFSZ, SIG_IGN);
+            sys::startLogFile(pasta);
+            qCWarning(lcTeste, "linha 1 %s", qUtf8Printable(carga));
+            rlimit r{};
+            ::getrlimit(RLIMIT_FSIZE, &r);
+            const rlim_t livre = r.rlim_cur;
+            r.rlim_cur = rlim_t(QFileInfo(pasta + QStringLiteral("/corvane.log")).size() + 150);
+            ::setrlimit(RLIMIT_FSIZE, &r);
+            for (int i = 2; i <= 4; ++i)
+                qCWarning(lcTeste, "linha %d %s", i, qUtf8Printable(carga));
+            r.rlim_cur = livre;
+            ::setrlimit(RLIMIT_FSIZE, &r);
+            qCWarning(lcTeste, "com espaço de novo");
+            ::_exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    const QString texto = le(pasta + QStringLiteral("/corvane.log"));
+    EXPECT_TRUE(texto.endsWith(u'\n'));
+    const QStringList linhas = texto.split(u'\n', Qt::SkipEmptyParts);
+    static const QRegularExpression inteira(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} AVISO corvane\\.teste: "
+                       "(linha 2 x{80}|linha 1 x{80}|com espaço de novo)$"));
+    for (const QString& l : linhas) EXPECT_TRUE(inteira.match(l).hasMatch()) << l.toStdString();
+    ASSERT_EQ(linhas.size(), 3) << texto.toStdString();
+    EXPECT_TRUE(linhas[0].endsWith(QStringLiteral("linha 1 ") + carga));
+    EXPECT_TRUE(linhas[2].endsWith(QStringLiteral("com espaço de novo")));
+    qunsetenv("CORVANE_TESTE_PASTA_LOG");
 }
 
 // A crash and an exception nobody caught leave their last words before the process ends.
