@@ -130,7 +130,9 @@ TfKitsVenda::TfKitsVenda(const Destino& destino, QWidget* parent)
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
     auto* g = new QGridLayout;
-    g->addWidget(new TLabelZk(QStringLiteral("Código do Kit"), this), 0, 0, 1, 3);
+    auto* codigo = new TLabelZk(QStringLiteral("Código do Kit"), this);
+    codigo->setBuddy(edCodKit);  // names the field in its refusals
+    g->addWidget(codigo, 0, 0, 1, 3);
     g->addWidget(edCodKit, 1, 0);
     g->addWidget(btnBKit, 1, 1);
     g->addWidget(btnNKit, 1, 2);

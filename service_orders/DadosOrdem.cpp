@@ -151,7 +151,13 @@ void TfDadosOrdem::preparaCampos(bool consultar) {
                                a.AMB_OrdemServico_LabelCampo3, a.AMB_OrdemServico_LabelCampo4,
                                a.AMB_OrdemServico_LabelCampo5};
     TLabelZk* lbs[] = {lbCampo1, lbCampo2, lbCampo3, lbCampo4, lbCampo5};
-    for (int i = 0; i < 5; ++i) lbs[i]->setText(rotulos[i]);
+    for (int i = 0; i < 5; ++i) {
+        lbs[i]->setText(rotulos[i]);
+        // A field the settings leave without a caption is still named in its refusals.
+        campos()[size_t(i)]->setProperty("NomeCampo", rotulos[i].trimmed().isEmpty()
+                                                          ? QStringLiteral("Campo %1").arg(i + 1)
+                                                          : rotulos[i]);
+    }
     for (TEditZk* e : campos()) {
         e->clear();
         e->setReadOnly(consultar);

@@ -64,6 +64,8 @@ TfCabecalhoRelatorios::TfCabecalhoRelatorios(QWidget* parent) : ui::FormBase(par
         auto* e = new TEditZk(gbTexto);
         e->setObjectName(QStringLiteral("edTexto%1").arg(i + 1));
         e->setMaxLength(80);
+        e->setProperty("NomeCampo",
+                       QStringLiteral("Cabeçalho dos Relatórios, linha %1").arg(i + 1));
         // A whole 80-character line fits.
         e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(80, QLatin1Char('M'))) * 3 /
                            4);

@@ -32,8 +32,13 @@ TfDadosEmpresa::TfDadosEmpresa(QWidget* parent) : ui::FormBase(parent) {
 
     auto* lay = new QVBoxLayout(this);
     auto* campos = new QFormLayout;
-    campos->addRow(new TLabelZk(QStringLiteral("Nome da Empresa"), this), edNome);
-    campos->addRow(new TLabelZk(QStringLiteral("Cidade"), this), edCidade);
+    // Each caption names its field in the field's refusals.
+    for (const auto& [rotulo, campo] : {std::pair{QStringLiteral("Nome da Empresa"), edNome},
+                                        {QStringLiteral("Cidade"), edCidade}}) {
+        auto* l = new TLabelZk(rotulo, this);
+        l->setBuddy(campo);
+        campos->addRow(l, campo);
+    }
     lay->addLayout(campos);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();

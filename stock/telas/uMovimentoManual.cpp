@@ -36,8 +36,11 @@ TEditZk* numero(QWidget* dono, const char* nome, bool moeda) {
     return e;
 }
 
-QLabel* rotulo(const QString& texto) {
-    return new QLabel(texto);
+// The caption names its field in the field's refusals.
+QLabel* rotulo(const QString& texto, QWidget* campo) {
+    auto* l = new QLabel(texto);
+    l->setBuddy(campo);
+    return l;
 }
 
 }  // namespace
@@ -65,8 +68,7 @@ TfMovimentoManual::TfMovimentoManual(const Textos& t, QWidget* parent)
     edQuantidade = numero(this, "edQuantidade", false);
     edVUnit = numero(this, "edVUnit", true);
     edVTotal = numero(this, "edVTotal", true);
-    // Their captions stand apart from them: the names their refusals give.
-    edQuantidade->setProperty("NomeCampo", t.quantidade);
+    // Its caption stands in each kind's form: the name its refusals give.
     edVUnit->setProperty("NomeCampo", QStringLiteral("Valor Unitário"));
     edVTotal->setReadOnly(true);
     edVTotal->setFocusPolicy(Qt::ClickFocus);
@@ -80,19 +82,19 @@ TfMovimentoManual::TfMovimentoManual(const Textos& t, QWidget* parent)
     status->setStyleSheet(QStringLiteral("color: green; font-weight: bold"));
 
     QGridLayout* g = campos;
-    g->addWidget(rotulo(QStringLiteral("Código Produto")), 0, 0);
-    g->addWidget(rotulo(QStringLiteral("Código Barras")), 0, 2);
-    g->addWidget(rotulo(QStringLiteral("Descrição do Produto")), 0, 3, 1, 2);
-    g->addWidget(rotulo(QStringLiteral("Unidade")), 0, 5);
+    g->addWidget(rotulo(QStringLiteral("Código Produto"), edCodPro), 0, 0);
+    g->addWidget(rotulo(QStringLiteral("Código Barras"), edCodigoBarras), 0, 2);
+    g->addWidget(rotulo(QStringLiteral("Descrição do Produto"), edDescPro), 0, 3, 1, 2);
+    g->addWidget(rotulo(QStringLiteral("Unidade"), edUnidade), 0, 5);
     g->addWidget(edCodPro, 1, 0);
     g->addWidget(btnBPro, 1, 1);
     g->addWidget(edCodigoBarras, 1, 2);
     g->addWidget(edDescPro, 1, 3, 1, 2);
     g->addWidget(edUnidade, 1, 5);
-    g->addWidget(rotulo(QStringLiteral("Documento")), 2, 0);
-    g->addWidget(rotulo(QStringLiteral("Data")), 2, 2);
-    g->addWidget(rotulo(QStringLiteral("Quantidade Atual em Estoque")), 2, 3);
-    g->addWidget(rotulo(t.quantidade), 2, 4);
+    g->addWidget(rotulo(QStringLiteral("Documento"), edDocumento), 2, 0);
+    g->addWidget(rotulo(QStringLiteral("Data"), edData), 2, 2);
+    g->addWidget(rotulo(QStringLiteral("Quantidade Atual em Estoque"), edQuantAtual), 2, 3);
+    g->addWidget(rotulo(t.quantidade, edQuantidade), 2, 4);
     g->addWidget(edDocumento, 3, 0, 1, 2);
     g->addWidget(edData, 3, 2);
     g->addWidget(edQuantAtual, 3, 3);

@@ -1,6 +1,7 @@
-// Every number field of the screens the menu leads to, given a minus by a paste (which no key
-// filter sees), or a number past its column, and left by Tab: refused with words that name the
-// field, the text kept as pasted and the focus kept (a minus where the field takes none).
+// Every field of the screens the menu leads to, given by a paste (which no key filter sees) a
+// minus or a number past its column (a number field) or a character the database cannot store
+// (a text field), and left by Tab: refused with words that name the field, the text kept as
+// pasted and the focus kept (a minus where the field takes none).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -26,7 +27,7 @@ namespace {
 class Colados : public test::Passeio {
 public:
     QStringList falhas;
-    QSet<QString> conferidos, aceitamMenos;
+    QSet<QString> conferidos, textos, aceitamMenos;
 
     int message(ui::MessageKind kind, const QString& titulo, const QString& texto) override {
         textos_ << texto;
@@ -37,12 +38,22 @@ protected:
     void aoPercorrer(QDialog& d, const QString& nome) override {
         const QString classe = QString::fromLatin1(d.metaObject()->className());
         for (TEditZk* e : d.findChildren<TEditZk*>()) {
-            if (e->window() != &d || !e->Numero() || e->isReadOnly() || !e->isEnabled() ||
-                e->focusPolicy() == Qt::NoFocus)
+            if (e->window() != &d || e->Data() || e->isReadOnly() || !e->isEnabled() ||
+                e->focusPolicy() == Qt::NoFocus || e->echoMode() != QLineEdit::Normal)
                 continue;
             mostraPagina(d, e);
             if (!e->isVisibleTo(&d)) continue;
             const QString chave = classe + QLatin1Char('/') + e->objectName();
+            if (!e->Numero()) {
+                // A character the database cannot store.
+                textos << chave;
+                const QString r =
+                    cola(d, *e, QStringLiteral("中"),
+                         core::MensagemCaractereInvalido(zk::nomeCampo(e), QStringLiteral("中")));
+                if (!r.isEmpty())
+                    falhas << chave + QStringLiteral(" (") + nome + QStringLiteral(") 中: ") + r;
+                continue;
+            }
             if (e->AceitaNumeroNegativo()) {
                 aceitamMenos << chave;
                 continue;
@@ -79,13 +90,13 @@ private:
         const QString naEntrada = e.text();
         e.selectAll();
         QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
-        // A code takes digits only: a minus never enters it.
+        // A code takes digits only: neither a minus nor a letter enters it.
         const bool barrado = e.validator() && e.text() == naEntrada;
         QTest::keyClick(&e, Qt::Key_Tab);
         QApplication::processEvents();
         QString r;
-        if (barrado && textos_.isEmpty())
-            r.clear();
+        if (barrado)
+            r.clear();  // what the field's own checks then say is theirs
         else if (zk::nomeCampo(&e).isEmpty())
             r = QStringLiteral("sem nome: ") + textos_.join(u'|') + QStringLiteral(" com \"") +
                 e.text() + u'"';
@@ -104,7 +115,7 @@ private:
     QStringList textos_;
 };
 
-class NumerosColados : public test::RegistroTeste {
+class CamposColados : public test::RegistroTeste {
 protected:
     void SetUp() override {
         RegistroTeste::SetUp();
@@ -132,7 +143,7 @@ protected:
 
 }  // namespace
 
-TEST_F(NumerosColados, EveryNumberFieldRefusesAPastedMinusOrOverflowNamingItself) {
+TEST_F(CamposColados, EveryFieldRefusesWhatItCannotHoldNamingItself) {
     for (const char* raiz : {"mCadastros", "mMovimentacaoEstoque", "mFaturamento", "mUtilitarios"})
         for (const EntradaMenu& e : EntradasMenu()) {
             const QString entrada = QString::fromLatin1(e.objeto);
@@ -143,6 +154,7 @@ TEST_F(NumerosColados, EveryNumberFieldRefusesAPastedMinusOrOverflowNamingItself
     EXPECT_EQ(colados.falhas, QStringList());
     // The walk reaches the registers' and documents' amounts, not only a few screens.
     EXPECT_GT(colados.conferidos.size(), 100) << colados.conferidos.size();
+    EXPECT_GT(colados.textos.size(), 100) << colados.textos.size();
     // Only the fields whose values may be below zero take a minus: a product's minimum stock.
     EXPECT_EQ(colados.aceitamMenos,
               QSet<QString>{QStringLiteral("TfDadosProdutos/edEstoqueMinimo")});
