@@ -180,8 +180,8 @@ const std::vector<Campo>& CamposPaginasClientes() {
             {"RESPONSAVEL_EMPREGO", "edResponsavelEmprego", "Reponsável", 50, T::Texto, 3, 3},
             {"TELEFONE_EMPREGO", "edTelefoneEmprego", "Telefone", 16, T::Texto, 3, 3},
             {"RENDA_EMPREGO", "edRendaEmprego", "Renda", 16, T::Moeda, 3, 4},
-            {"DATA_ADMISSAO_EMPREGO", "edDataAdmissaoEmprego", "Data da Admissão", 10, T::Data, 3,
-             4},
+            {"DATA_ADMISSAO_EMPREGO", "edDataAdmissaoEmprego", "Data da Admissão", 10,
+             T::DataRequerida, 3, 4},
 
             {"REFERENCIA1", "edReferencia1", "Referências", 50, T::Texto, 4, 0},
             {"TELEFONE_REFERENCIA1", "edTelefoneReferencia1", "Telefone", 16, T::Texto, 4, 0},

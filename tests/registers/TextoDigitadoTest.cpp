@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDate>
 #include <QTabWidget>
 #include <QTest>
 
@@ -140,8 +141,8 @@ TEST_F(TextoDigitado, ProductNumbersAndTextsAreStoredExactlyOrRefused) {
 }
 
 // The credit limit keeps its cents; a memo holding what the database cannot store is refused at
-// the save naming its field; an optional date left empty stays empty, one that does not exist
-// gets back what it held.
+// the save naming its field; an optional date left empty stays empty; the admission date is
+// required: left empty or wrong it gets back what it held, today's when it held none.
 TEST_F(TextoDigitado, CustomerLimitNotesAndAdmissionDate) {
     TfManutClientes lista;
     naLista(lista, [&] {
@@ -158,17 +159,31 @@ TEST_F(TextoDigitado, CustomerLimitNotesAndAdmissionDate) {
             EXPECT_EQ(
                 dialogos.lastText(),
                 QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa"));
-            EXPECT_EQ(admissao->text(), QString()) << "what it held, not today";
+            EXPECT_EQ(admissao->text(),
+                      QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
             EXPECT_EQ(foco(), admissao);
+            admissao->selectAll();
             digita("15032020");
             tecla(Qt::Key_Tab);
             vaiPara(d, admissao);
             digita("30022020");
             tecla(Qt::Key_Tab);
             EXPECT_EQ(admissao->text(), QStringLiteral("15/03/2020"));
+            dialogos.clear();
             admissao->clear();
             tecla(Qt::Key_Tab);
-            EXPECT_EQ(admissao->text(), QString()) << "an optional date stays empty";
+            EXPECT_EQ(
+                dialogos.lastText(),
+                QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa"));
+            EXPECT_EQ(admissao->text(), QStringLiteral("15/03/2020"));
+            TEditZk* nascimento = d.ed(QStringLiteral("edDataNascimento"));
+            vaiPara(d, nascimento);
+            digita("01012000");
+            tecla(Qt::Key_Tab);
+            vaiPara(d, nascimento);
+            nascimento->clear();
+            tecla(Qt::Key_Tab);
+            EXPECT_EQ(nascimento->text(), QString()) << "an optional date stays empty";
 
             auto* obs = d.findChild<TMemoZk*>(QStringLiteral("edObservacoes"));
             ASSERT_TRUE(obs);
@@ -186,10 +201,10 @@ TEST_F(TextoDigitado, CustomerLimitNotesAndAdmissionDate) {
             d.btnGravarClick();
         });
     });
-    EXPECT_EQ(um(QStringLiteral("SELECT limite || '|' || CASE WHEN data_admissao_emprego IS NULL "
-                                "THEN 'vazia' ELSE 'cheia' END || '|' || observacoes FROM "
-                                "clientes")),
-              QStringLiteral("123456789.12|vazia|CLIENTE ÓTIMO"));
+    EXPECT_EQ(um(QStringLiteral("SELECT limite || '|' || data_admissao_emprego || '|' || CASE WHEN "
+                                "data_nascimento IS NULL THEN 'vazia' ELSE 'cheia' END || '|' || "
+                                "observacoes FROM clientes")),
+              QStringLiteral("123456789.12|2020-03-15|vazia|CLIENTE ÓTIMO"));
 }
 
 // "%" and "_" typed in the search boxes are searched for as typed, in every list named by the

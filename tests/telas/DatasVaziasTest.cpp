@@ -31,11 +31,11 @@ struct Linha {
     bool podeFicarVazia;
 };
 const Linha kTabela[] = {
-    // A customer's dates are all optional; the admission date too, for a customer without a job.
+    // A customer's dates are optional but the admission date.
     {"TfDadosClientes",
-     {"edDataAdmissaoEmprego", "edConjugeDataAdmissao", "edDataExpedicaoRG", "edDataNascimento",
-      "edDataCadastramento"},
+     {"edConjugeDataAdmissao", "edDataExpedicaoRG", "edDataNascimento", "edDataCadastramento"},
      true},
+    {"TfDadosClientes", {"edDataAdmissaoEmprego"}, false},
     {"TfDadosVendedores", {"edData_admissao"}, true},
     {"TfDadosFeriados", {"edData"}, false},
     {"TfDadosAgendamentosVisitas", {"edData"}, false},
