@@ -180,10 +180,15 @@ void BlocoCheques::btnIncluirChequeClick() {
     }
     if (!escolhido()) return;
     // A cheque without its dates could never be cleared or listed by due date.
-    for (TEditZk* e : {edData, edBomPara})
+    for (const auto& [e, nome] : {std::pair{edData, QStringLiteral("Data de Emissão")},
+                                  {edBomPara, QStringLiteral("Bom Para")}})
         if (!e->dataDigitada().isValid()) {
-            ExibeMensagem(
-                QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa"));
+            ExibeMensagem(e->text().trimmed().isEmpty()
+                              ? QStringLiteral("O campo %1 precisa ser preenchido, preencha o "
+                                               "campo e tente novamente.")
+                                    .arg(nome)
+                              : QStringLiteral("Data inválida, digite uma data válida no "
+                                               "formato: dd/mm/aaaa"));
             e->setFocus();
             return;
         }
@@ -493,7 +498,11 @@ BlocoChequesEmitidos::BlocoChequesEmitidos(QWidget* dono)
     edNroCheques->setAlignment(Qt::AlignRight);
     edData = novaData("edData");
     edBomPara = novaData("edBomPara");
-    for (TEditZk* e : {edData, edBomPara}) e->setMaxLength(10);
+    // Left empty on the way; a cheque is listed only with both dates.
+    for (TEditZk* e : {edData, edBomPara}) {
+        e->setMaxLength(10);
+        e->setDataRequerida(false);
+    }
     edValorCheque = TfFinalizaDocumento::campoMoeda(dono, "edValorCheque");
     edNumero = novoTexto("edNumero", 10);
     edObservacoes = new TMemoZk(dono);

@@ -36,6 +36,7 @@ BlocoFatura::BlocoFatura(TfFinalizaDocumento& tela) : QObject(&tela) {
         edDocumento->setText(t.toUpper());
         edDocumento->setCursorPosition(cursor);
     });
+    edDataEntrega->setDataRequerida(false);  // receiving the order asks for it
     lbDataEntrega = new TLabelZk(QStringLiteral("Data de Entrega"), &tela);
     lbDataEntrega->setObjectName(QStringLiteral("lbDataEntrega"));
     tela.adicionaCampo(QStringLiteral("Documento"), edDocumento);

@@ -1025,8 +1025,10 @@ TEST_F(Parcelado, ChequeInvoiceFromTheFormAndItsConsultView) {
                 emitidos(f)->edValorCheque->setText(QStringLiteral("R$ 100,00"));
                 emitidos(f)->edBomPara->clear();
                 emitidos(f)->btnIncluirCheque->click();
-                EXPECT_EQ(dialogos.lastText(), QStringLiteral("Data inválida, digite uma data "
-                                                              "válida no formato: dd/mm/aaaa"));
+                EXPECT_EQ(dialogos.lastText(),
+                          QStringLiteral("O campo Bom Para precisa ser preenchido, preencha o "
+                                         "campo e tente novamente."));
+                EXPECT_EQ(f.focusWidget(), emitidos(f)->edBomPara);
                 EXPECT_EQ(emitidos(f)->CdsCheques->recordCount(), 0);
                 emitidos(f)->edBomPara->setText(QStringLiteral("20/04/2026"));
                 emitidos(f)->edNumero->setText(QStringLiteral("A1"));

@@ -1,15 +1,25 @@
-// Every date field of the screens the menu leads to, emptied by the clerk and left by Tab: one
-// that may stay empty stays empty without a word; a required one is refused and gets back what
-// it held.
+// Every date field of the screens the menu and the reports menu lead to, emptied by the clerk and
+// left by Tab: one that may stay empty stays empty without a word; a required one is refused and
+// gets back what it held. The walk goes on as a clerk does partway through a task: it picks the
+// open row of a list, so its documents open to be finished and its instalments to be settled, and
+// pays by cheque or card where a form asks for the cheque's or card's data only on saving.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QPointer>
 #include <QTest>
 #include <map>
+#include <utility>
 
 #include "app/RegistraPrograma.h"
+#include "core/ambiente/OrdemServico.h"
 #include "core/controls/EditZk.h"
+#include "documents/FormaPagamento.h"
+#include "platform/db/DataSet.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DbGrid.h"
 #include "reports/road/Chaves.h"
 #include "shell/MenuPrincipal.h"
 #include "shell/RegistroTelas.h"
@@ -56,6 +66,7 @@ const Linha kTabela[] = {
     {"TfDadosVendasConsignadas", {"edData"}, false},
     {"TfDadosVendasConsignadas", {"edPrazo"}, true},
     {"TfManutOrdensServicos", {"edDataInicial", "edDataFinal"}, false},
+    {"TfDadosOrdensServicos", {"edData"}, false},
     {"TfDadosOrdensServicos", {"edPrazo"}, true},
     {"TfAdiantamentoOrdemServicos", {"edData"}, false},
     {"TfManutOrcamentosOS", {"edDataInicial", "edDataFinal"}, false},
@@ -94,6 +105,26 @@ const Linha kTabela[] = {
     {"TfManutRecibosClientes", {"edDataInicial", "edDataFinal"}, false},
     {"TfDadosRecibosClientes", {"edData"}, false},
     {"TfConsultaLogsUsuarios", {"edDataInicial", "edDataFinal"}, false},
+    // What opens partway through a task: finishing a sale or service order (its cheques, its
+    // deposit, an instalment of its plan), invoicing a purchase, settling by cheque, paying a
+    // commission, receiving a card payment.
+    {"TfFinalizaVenda", {"edData", "edBomPara", "edDataDeposito"}, false},
+    {"TfFinalizaOrdemServicos",
+     {"edDataFinalizacao", "edData", "edBomPara", "edDataDeposito"},
+     false},
+    {"TfManutParcela", {"edDataVencimento"}, false},
+    {"TfFaturaPedidoCompra", {"edDataFaturamento"}, false},
+    // The delivery date is asked for when the order is received; the issued cheques' dates
+    // when each cheque is listed.
+    {"TfFaturaPedidoCompra", {"edDataEntrega", "edData", "edBomPara"}, true},
+    {"TfQuitarChequeRecebido", {"edData", "edBomPara"}, false},
+    {"TfQuitarChequeEmitido", {"edBomPara"}, false},
+    {"TfTelaFormaPagamentoComissao", {"edDataPagamento"}, false},
+    {"TfPagamentosVendedoresCheque", {"edBomPara"}, false},
+    {"TfTelaDataRecebimentoLancamentoCartoes", {"edDataRecebimento"}, false},
+    // The reports' periods.
+    {"dialogos::TfDialogoRelatorio", {"edDataInicial", "edDataFinal"}, false},
+    {"TfDatas", {"edDataInicial", "edDataFinal"}, false},
 };
 
 // "class/field": whether it may stay empty.
@@ -142,12 +173,16 @@ protected:
             if (vazia != esperada)
                 falhas << chave + QStringLiteral(" (") + nome + QStringLiteral("): ") + vazia;
         }
+        levaAdiante(d);
+        finalizaDeCadaForma(d);
+        pagaComChequeOuCartao(d, classe);
     }
 
 private:
     // What the field does with an empty text, in words.
     QString deixaVazia(QDialog& d, TEditZk& e) {
         const QString antes = QStringLiteral("15/03/2020");
+        const QString original = e.text();
         test::ativaJanela(d);
         if (e.hasFocus()) e.clearFocus();
         e.setText(antes);
@@ -159,10 +194,69 @@ private:
         QTest::keyClick(&e, Qt::Key_Tab);
         QApplication::processEvents();
         const bool disse = textos_.contains(kMensagem);
-        if (!disse && e.text().isEmpty()) return QStringLiteral("fica vazia");
-        if (disse && e.text() == antes) return QStringLiteral("recusada");
-        return QStringLiteral("fica \"%1\"%2")
-            .arg(e.text(), disse ? QStringLiteral(" com a mensagem") : QString());
+        const QString r =
+            !disse && e.text().isEmpty() ? QStringLiteral("fica vazia")
+            : disse && e.text() == antes
+                ? QStringLiteral("recusada")
+                : QStringLiteral("fica \"%1\"%2")
+                      .arg(e.text(), disse ? QStringLiteral(" com a mensagem") : QString());
+        // Back as it was, for the walk's next steps.
+        e.setText(original);
+        e.clearFocus();
+        QApplication::processEvents();
+        return r;
+    }
+
+    // A list's open row (a document not yet finished, an instalment, commission or card
+    // payment still due) taken further as the clerk does: to be continued, settled, paid or
+    // received, each time picked again since a window closing refreshes the list.
+    static void levaAdiante(QDialog& d) {
+        for (const char* nome : {"btnContinuar", "btnQuitar", "btnPagar", "btnReceber"}) {
+            auto* b = d.findChild<QAbstractButton*>(QLatin1String(nome));
+            if (!d.isVisible() || !b || b->window() != &d || !b->isEnabled()) continue;
+            for (ui::DbGrid* g : d.findChildren<ui::DbGrid*>()) {
+                db::DataSet* ds = g->window() == &d ? g->dataSet() : nullptr;
+                if (ds && ds->indexOf(QStringLiteral("SITUACAO")) >= 0)
+                    ds->locate(QStringLiteral("SITUACAO"), db::Value(QStringLiteral("A")));
+            }
+            ui::guarded([&] { b->click(); });
+            QApplication::processEvents();
+        }
+    }
+
+    // A document's payment-form chooser closes once a form is chosen: each of its forms is
+    // chosen in turn, so every finishing window opens.
+    static void finalizaDeCadaForma(QDialog& d) {
+        if (!qobject_cast<TfFormaPagamentoDocumento*>(&d)) return;
+        QList<QPointer<QAbstractButton>> formas;
+        for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+            if (b->objectName() != u"btnFechar" && b->isVisibleTo(&d)) formas << b;
+        for (const QPointer<QAbstractButton>& b : formas) {
+            if (b && b->isEnabled()) ui::guarded([&] { b->click(); });
+            QApplication::processEvents();
+        }
+    }
+
+    // The forms that ask for a cheque's or a card's data only when saved: each such payment
+    // form chosen and the form saved, which opens that window (left without its data, so
+    // nothing is saved).
+    static void pagaComChequeOuCartao(QDialog& d, const QString& classe) {
+        static const std::map<QString, QStringList> formas = {
+            {QStringLiteral("TfDadosContasReceber"),
+             {QStringLiteral("Cheque"), QStringLiteral("Cartão")}},
+            {QStringLiteral("TfDadosContasPagar"), {QStringLiteral("Cheque")}},
+            {QStringLiteral("TfTelaFormaPagamentoComissao"), {QStringLiteral("CHEQUE")}}};
+        const auto f = formas.find(classe);
+        auto* combo = d.findChild<QComboBox*>(QStringLiteral("cbFormaPagamento"));
+        if (f == formas.end() || !combo || !combo->isVisibleTo(&d)) return;
+        for (const QString& forma : f->second) {
+            auto* salva = d.findChild<QAbstractButton*>(QStringLiteral("btnGravar"));
+            if (!salva) salva = d.findChild<QAbstractButton*>(QStringLiteral("btnConfirmar"));
+            if (!d.isVisible() || !salva) return;
+            combo->setCurrentIndex(combo->findText(forma, Qt::MatchStartsWith));
+            ui::guarded([&] { salva->click(); });
+            QApplication::processEvents();
+        }
     }
 
     QStringList textos_;
@@ -174,10 +268,14 @@ protected:
         RegistroTeste::SetUp();
         programa::RegistraPrograma();
         test::InsereDadosCompletos();
+        datas.profundidade = 5;  // an instalment, edited in its finishing window
+        // Where the shop lets the finishing date be changed.
+        dataHora_ = std::exchange(AmbOrdemServico().AMB_OrdemServico_DeixarAlterarDataHora, true);
         anterior_ = ui::setDialogs(&datas);
     }
     void TearDown() override {
         ui::setDialogs(anterior_);
+        AmbOrdemServico().AMB_OrdemServico_DeixarAlterarDataHora = dataHora_;
         LimpaRegistroTelas();
         relatorio::LimpaRotinas();
         RegistroTeste::TearDown();
@@ -185,6 +283,7 @@ protected:
 
     Datas datas;
     ui::DialogSeam* anterior_ = nullptr;
+    bool dataHora_ = false;
 };
 
 }  // namespace
@@ -197,6 +296,11 @@ TEST_F(DatasVazias, EachDateFieldStaysEmptyOnlyWhereItMay) {
             SCOPED_TRACE(e.objeto);
             ui::guarded([&] { AbreTela(entrada, nullptr); });
         }
+    for (const EntradaMenu& e : EntradasRelatorios()) {
+        if (e.forma != FormaEntrada::Relatorio || !RelatorioDisponivel(e)) continue;
+        SCOPED_TRACE(e.objeto);
+        ui::guarded([&] { AbreRelatorio(e, nullptr); });
+    }
     EXPECT_EQ(datas.foraDaTabela, QStringList());
     EXPECT_EQ(datas.falhas, QStringList());
     QStringList naoVistas;

@@ -36,8 +36,6 @@ const QSet<QString> kNaoCaminhadas = {
     QStringLiteral("TfConfigBancoDados"), QStringLiteral("TfBackup"),
     QStringLiteral("TfRestauraBackup"), QStringLiteral("TfAtualizacoes")};
 
-constexpr int kProfundidade = 4;
-
 }  // namespace
 
 void Passeio::mostraPagina(QDialog& d, QWidget* w) {
@@ -65,7 +63,7 @@ int Passeio::execModal(QDialog& d) {
     QApplication::processEvents();
     if (!d.isVisible()) return d.result();
     aoMostrar(d, classe);
-    if (form && !vistas.contains(nome) && nivel_ < kProfundidade &&
+    if (form && !vistas.contains(nome) && nivel_ < profundidade &&
         !kNaoCaminhadas.contains(classe)) {
         vistas << nome;
         aoPercorrer(d, nome);

@@ -15,7 +15,8 @@ namespace test {
 // turn, a few levels deep. Questions are answered "Não".
 class Passeio : public ui::DialogSeam {
 public:
-    QStringList vistas;  // "class/name/mode" of each form walked
+    QStringList vistas;    // "class/name/mode" of each form walked
+    int profundidade = 4;  // how many forms deep the walk goes from a menu screen
 
     int message(ui::MessageKind kind, const QString&, const QString&) override;
     int execModal(QDialog& d) override;
