@@ -173,18 +173,10 @@ Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
         throw DocumentoAlterado(t.adiantamentos->mudaram);
     if (t.adiantamentos && v.aReceber() < Currency()) recusa(t.adiantamentos->maiorQueLiquido);
     if (t.comissao && v.idVendedor > 0) {
-        // The seller earns on what the customer pays for the lines: each group's discount takes
-        // its share of the lines' commission.
-        const auto sobreLiquido = [&](const documento::Definicao& linhas, Currency total,
-                                      Currency liquidoGrupo) {
-            const Currency bruta = documento::CalculaComissao(linhas, p.idDocumento, c);
-            if (total <= Currency() || liquidoGrupo == total) return bruta;
-            return Currency::div(Currency::mul(bruta, std::max(liquidoGrupo, Currency())), total);
-        };
-        Currency comissao = sobreLiquido(d, p.total, liquido);
+        // The firms pay their sellers on the lines as sold, before any discount.
+        v.comissao = documento::CalculaComissao(d, p.idDocumento, c);
         if (t.segundoDesconto)
-            comissao += sobreLiquido(*t.segundoDesconto->linhas, p.segundo.total, liquidoSegundo);
-        v.comissao = comissao.cents();
+            v.comissao += documento::CalculaComissao(*t.segundoDesconto->linhas, p.idDocumento, c);
     }
 
     std::vector<documento::Coluna> colunas = {{t.unidadeDesconto, p.desconto.unidade},
@@ -223,10 +215,10 @@ Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
     // other in a circle.
     numeracao::Trava(numeracao::Marcador::Comissoes, c);
     numeracao::Trava(numeracao::Marcador::Caixa, c);
-    if (!p.comissaoRepartida && v.comissao > Currency())
+    if (!p.comissaoRepartida && v.comissao.cents() > Currency())
         TdmComissoes::GeraComissao({.idVendedor = v.idVendedor,
                                     .data = v.data,
-                                    .valor = v.comissao,
+                                    .valor = v.comissao.cents(),
                                     .modulo = p.moduloComissao.value_or(forma.modulo),
                                     .idModulo = p.idDocumento,
                                     .situacao = dominio::SituacaoComissao::APagar,
@@ -238,20 +230,21 @@ Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
     return v;
 }
 
-Currency RateioComissao::percentual() const {
-    if (v_.idVendedor <= 0 || base_.isZero()) return Currency();
-    return Currency::div(Currency::mul(v_.comissao, Currency::fromUnits(100)), base_);
+RateioComissao::RateioComissao(const Documento& v, Currency base) : v_(v) {
+    if (v.idVendedor > 0 && base > Currency())
+        percentual_ = Currency::div(Currency::mul(v.comissao, Currency::fromUnits(100)), base);
 }
 
 void RateioComissao::parte(Currency valor, dominio::Modulo modulo, qint64 idModulo,
                            dominio::SituacaoComissao situacao, bool ultima, db::Connection& c) {
-    if (v_.idVendedor <= 0 || base_ <= Currency() || v_.comissao <= Currency()) return;
-    // Each piece its own share to the cent, never beyond what is left, and the last one the
-    // rest: rounding every piece alone made R$ 5,00 over three card rows 1,67 × 3.
-    const Currency resto = v_.comissao - dado_;
-    const Currency comissao =
-        ultima ? resto
-               : std::min(Currency::div(Currency::mul(v_.comissao, valor), base_).cents(), resto);
+    if (percentual_ <= Currency()) return;
+    // Each piece its rate of its amount to the cent, never beyond what is left, and the last one
+    // the rest: rounding every piece alone made R$ 5,00 over three card rows 1,67 × 3.
+    const Currency resto = v_.comissao.cents() - dado_;
+    const Currency daParte =
+        Currency::fromScaled(db::divRound(__int128(valor.scaled()) * percentual_.scaled(),
+                                          __int128(Currency::Scale) * 100, db::Rounding::HalfEven));
+    const Currency comissao = ultima ? resto : std::min(daParte.cents(), resto);
     dado_ += comissao;
     if (comissao <= Currency()) return;
     TdmComissoes::GeraComissao({.idVendedor = v_.idVendedor,

@@ -172,7 +172,8 @@ struct Documento {
     qint64 idVendedor = 0;
     db::Currency liquido;       // the net amount after the discounts: the stored total
     db::Currency adiantamento;  // advances already paid; 0 for a kind without them
-    db::Currency comissao;      // the lines' commission on the net amount; 0 without a seller
+    // The lines' commission before the discounts, four decimals; 0 without a seller.
+    db::Currency comissao;
     QString documento() const { return QString::number(codigo); }
     // What the payment form still charges.
     db::Currency aReceber() const { return liquido - adiantamento; }
@@ -236,23 +237,24 @@ public:
 Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c = db::Connection::instance());
 
 // The commission of a split payment shared over its pieces in their order (advances, down
-// payment, then each instalment, cheque or card row): each piece takes its part of `base` (the
-// amount the pieces add up to) to the cent and the last one what is left, so the shares add up
-// to the whole commission, never a cent more or less.
+// payment, then each instalment, cheque or card row): each piece takes the rate of its amount to
+// the cent and the last one what is left, so the shares add up to the whole commission, never a
+// cent more or less.
 class RateioComissao {
 public:
-    RateioComissao(const Documento& v, db::Currency base) : v_(v), base_(base) {}
+    // `base`: the amount the pieces add up to.
+    RateioComissao(const Documento& v, db::Currency base);
     // The rate kept with a receivable or cheque: the commission × 100 / `base`, four decimals;
     // 0 without a seller or a base.
-    db::Currency percentual() const;
-    // The next piece's commission on `valor`, tagged (modulo, idModulo); nothing without a
-    // seller, a base or a share.
+    db::Currency percentual() const { return percentual_; }
+    // The next piece's commission on `valor`, tagged (modulo, idModulo); nothing without a rate
+    // or a share.
     void parte(db::Currency valor, dominio::Modulo modulo, qint64 idModulo,
                dominio::SituacaoComissao situacao, bool ultima, db::Connection& c);
 
 private:
     const Documento& v_;
-    db::Currency base_, dado_;
+    db::Currency percentual_, dado_;
 };
 
 // A down payment in cash: its commission, payable at once, and its cash credit on the document's

@@ -223,7 +223,7 @@ TEST_F(TipoDeTeste, OpensTakesLinesAndFinishesInEveryPaymentForm) {
               QStringLiteral("EE|OS|10,0000"));
 }
 
-// The seller's commission covers products (10 %) and services (20 %) after the discounts; in a
+// The seller's commission covers products (10 %) and services (20 %) before the discounts; in a
 // split payment form the advances' share is its own row under the kind's advance module.
 TEST_F(TipoDeTeste, CommissionCoversBothLineGroupsAndTheAdvances) {
     const qint64 id = pedidoAberto(1);
@@ -632,7 +632,7 @@ TEST_F(TipoDeTeste, ItsChooserAndTheSharedFormsFinishItInEachOfItsPaymentForms) 
          },
          "",
          "F|1|90,0000|R|10,0000||||0,0000",
-         "caixa|OSVIS|90,0000|C|10/03/2026|Pedido 1 nº 1 comissao|OSVIS|9,0000|A|10/03/2026|"},
+         "caixa|OSVIS|90,0000|C|10/03/2026|Pedido 1 nº 1 comissao|OSVIS|10,0000|A|10/03/2026|"},
         {"deposito",
          1,
          {},
@@ -644,7 +644,7 @@ TEST_F(TipoDeTeste, ItsChooserAndTheSharedFormsFinishItInEachOfItsPaymentForms) 
          },
          "",
          "F|2|95,0000|R|5,0000|05/03/2026|1||95,0000",
-         "comissao|OSDEP|9,5000|A|10/03/2026| conta1|OSDEP|95,0000|C|05/03/2026|Pedido 2 nº 2"},
+         "comissao|OSDEP|10,0000|A|10/03/2026| conta1|OSDEP|95,0000|C|05/03/2026|Pedido 2 nº 2"},
         {"cheque",
          2,
          {},
@@ -662,7 +662,7 @@ TEST_F(TipoDeTeste, ItsChooserAndTheSharedFormsFinishItInEachOfItsPaymentForms) 
          "",
          "F|4|90,0000|R|10,0000|||20,0000|95,0000",
          "caixa|OSCHE|20,0000|C|10/03/2026|Sinal do pedido nº 3 cheque|OSCHE|70,0000|A|10/04/2026|"
-         "123 comissao|OSCHE|2,0000|A|10/03/2026|"},
+         "123 comissao|OSCHE|2,2200|A|10/03/2026|"},
         {"deposito num dia que não existe",
          1,
          {},

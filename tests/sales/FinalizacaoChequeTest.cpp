@@ -294,19 +294,20 @@ TEST_F(FinalizacaoCheque, FinishesWithDownPaymentAndChequesAndShowsThemLater) {
     EXPECT_EQ(
         cheques,
         (QStringList{QStringLiteral("1|1|10/03/2026|10/04/2026|1|1|0001|123-X|30,0000|A|1|850001|"
-                                    "PRÉ-DATADO|JOAO|VCHEQ|1|1|10,0000"),
+                                    "PRÉ-DATADO|JOAO|VCHEQ|1|1|12,5000"),
                      QStringLiteral("2|2|10/03/2026|10/05/2026|1|2|0001|123-X|30,0000|A|1|850002|"
-                                    "|JOAO|VCHEQ|1|1|10,0000")}));
+                                    "|JOAO|VCHEQ|1|1|12,5000")}));
     db::Query com(QStringLiteral(
         "SELECT modulo || '/' || id_modulo || '/' || situacao || '/' || valor || "
         "'/' || valor_total || '/' || documento FROM comissoes ORDER BY id_comissao"));
     com.exec();
     QStringList comissoes;
     while (com.next()) comissoes << com.value(0).toString();
-    // The product's 10 % on the R$ 80,00 paid, not on the R$ 100,00 before the discount.
-    EXPECT_EQ(comissoes, (QStringList{QStringLiteral("VCHEQ/1/A/2.00/20.00/1"),
-                                      QStringLiteral("CHERE/1/P/3.00/30.00/1"),
-                                      QStringLiteral("CHERE/2/P/3.00/30.00/1")}));
+    // The product's 10 % of the R$ 100,00 sold, before the discount: R$ 10,00 over the R$ 80,00
+    // paid is 12,5 % of each piece.
+    EXPECT_EQ(comissoes, (QStringList{QStringLiteral("VCHEQ/1/A/2.50/20.00/1"),
+                                      QStringLiteral("CHERE/1/P/3.75/30.00/1"),
+                                      QStringLiteral("CHERE/2/P/3.75/30.00/1")}));
 }
 
 // Without a seller no commission is written and the cheques carry none; without a down

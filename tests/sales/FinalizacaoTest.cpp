@@ -56,9 +56,9 @@ protected:
 };
 
 // Through F10, the chooser and the cash form: a 100 % discount finishes the sale at 0,00, the
-// seller earns nothing on a sale the customer does not pay, a cash row of 0,00 is written, and
-// the entry form is ready for the next sale.
-TEST_F(Finalizacao, CashWithFullDiscountPaysNoCommissionAndWritesZeroCashRow) {
+// commission stays on the undiscounted items, a cash row of 0,00 is written, and the entry form
+// is ready for the next sale.
+TEST_F(Finalizacao, CashWithFullDiscountKeepsCommissionAndWritesZeroCashRow) {
     dialogos.answer(ui::mrNo);  // no receipt
     naVendaAberta([&](TfDadosVendas& v) {
         dialogos.onModal([&](QDialog& d) {
@@ -89,7 +89,11 @@ TEST_F(Finalizacao, CashWithFullDiscountPaysNoCommissionAndWritesZeroCashRow) {
         QStringLiteral("FVP"));
     EXPECT_EQ(um(QStringLiteral("SELECT valor_total FROM vendas")).toCurrency(), Currency());
     EXPECT_EQ(um(QStringLiteral("SELECT desconto FROM vendas")).toCurrency(), R("100"));
-    EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM comissoes")), 0);
+    EXPECT_EQ(
+        um(QStringLiteral("SELECT valor || '/' || valor_total || '/' || situacao || '/' || modulo "
+                          "|| '/' || data FROM comissoes"))
+            .toString(),
+        QStringLiteral("10.00/0.00/A/VVIST/2026-03-10"));
     EXPECT_EQ(
         um(QStringLiteral("SELECT descricao || '/' || valor || '/' || dc || '/' || modulo || '/' "
                           "|| id_modulo FROM caixa"))
@@ -158,7 +162,7 @@ TEST_F(Finalizacao, DiscountRangeChecks) {
 // Another workstation adds a line while the cash form shows the sale (R$ 90,00 after a R$ 10,00
 // discount): Confirmar says the totals differ and writes nothing, and the form shows the new
 // total with the discount typed kept; the next Confirmar finishes the sale at the amount shown,
-// the seller's 10 % on what the customer pays.
+// the seller's 10 % on the R$ 130,00 of items sold.
 TEST_F(Finalizacao, ALineAddedElsewhereIsToldAndTheFormShowsTheNewAmount) {
     dialogos.answer(ui::mrNo);  // no receipt
     db::Connection outra;
@@ -191,7 +195,7 @@ TEST_F(Finalizacao, ALineAddedElsewhereIsToldAndTheFormShowsTheNewAmount) {
               QStringLiteral("F|120,0000|10,0000"));
     EXPECT_EQ(linhas(QStringLiteral("SELECT valor FROM caixa")), QStringLiteral("120,0000"));
     EXPECT_EQ(linhas(QStringLiteral("SELECT valor, valor_total FROM comissoes")),
-              QStringLiteral("12,0000|120,0000"));
+              QStringLiteral("13,0000|120,0000"));
 }
 
 // The checks come before the markers every finishing shares: a finishing they refuse (the items

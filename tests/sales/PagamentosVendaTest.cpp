@@ -237,9 +237,9 @@ TEST_F(PagamentosVenda, RefusalThrowsItsTextAndLeavesNothingAfterTheRollback) {
 }
 
 // The seller's share: R$ 100,00 at 5 % is R$ 5,00 whatever the pieces it is paid in, each piece
-// to the cent and the last one what is left (never 1,67 × 3); a discount takes its share of the
-// commission (R$ 10,00 off leaves 4,50).
-TEST_F(PagamentosVenda, TheCommissionIsSharedToTheCentOnTheAmountPaid) {
+// to the cent and the last one what is left (never 1,67 × 3); a discount leaves it whole (R$ 10,00
+// off still pays 5,00).
+TEST_F(PagamentosVenda, TheCommissionIsSharedToTheCentOverTheAmountPaid) {
     produto(2, "100", "100", "5");
     const auto terco = [](qint64 id, pagamento::PrazoPedido p) {
         p.idDocumento = id;
@@ -255,7 +255,7 @@ TEST_F(PagamentosVenda, TheCommissionIsSharedToTheCentOnTheAmountPaid) {
          [](qint64 id, db::Connection& c) {
              pagamento::GravaVista(FinalizacaoVenda(), {id, R("100"), kDez}, c);
          },
-         "", "VVIST|4,5000|90,0000", ""},
+         "", "VVIST|5,0000|90,0000", ""},
         {"CartaoEmTres",
          [](qint64 id, db::Connection& c) {
              pagamento::GravaCartao(FinalizacaoVenda(),
@@ -331,8 +331,7 @@ TEST_F(PagamentosVenda, TheCommissionIsSharedToTheCentOnTheAmountPaid) {
         EXPECT_EQ(linhas(QStringLiteral("SELECT modulo, valor, valor_total ") + desta +
                          QStringLiteral(" ORDER BY id_comissao")),
                   QString::fromUtf8(k.linha));
-        EXPECT_EQ(um(QStringLiteral("SELECT SUM(valor) ") + desta).toCurrency(),
-                  R(codigo == 1 ? "4,5" : "5"));
+        EXPECT_EQ(um(QStringLiteral("SELECT SUM(valor) ") + desta).toCurrency(), R("5"));
     }
 }
 

@@ -284,8 +284,8 @@ TEST_F(FinalizacaoOS, AFailedFinishingIsLoggedUnderTheServiceOrdersCategory) {
 
 // Through F10, the chooser and the cash form: a discount on each side, a finishing day in the
 // past; the order is finished with the net less the advances in the cash book, the seller's
-// commission on each side after its discount (R$ 6,00 × 0,9 + R$ 8,00 × 35/40), the entry form
-// is ready for the next order, and "Consultar" shows what was stored, read-only.
+// commission on the lines before the discounts (R$ 6,00 + R$ 8,00), the entry form is ready for
+// the next order, and "Consultar" shows what was stored, read-only.
 TEST_F(FinalizacaoOS, CashFormFinishesAndConsultShowsItStored) {
     const qint64 id = ordem("60", "40", "20");
     dialogos.answer(ui::mrYes);  // the receipt
@@ -321,7 +321,7 @@ TEST_F(FinalizacaoOS, CashFormFinishesAndConsultShowsItStored) {
                                     "hora_finalizacao FROM ordens_servicos")),
               QStringLiteral("F|V|89,0000|P|10,0000|R|5,0000|01/03/2026|09:15:00"));
     EXPECT_EQ(dinheiro(),
-              QStringLiteral("caixa|OSVIS|69,0000|01/03/2026 comissao|OSVISA|12,4000|01/03/2026"));
+              QStringLiteral("caixa|OSVIS|69,0000|01/03/2026 comissao|OSVISA|14,0000|01/03/2026"));
     EXPECT_EQ(linhas(QStringLiteral("SELECT descricao FROM caixa")),
               QStringLiteral("Ordem de Serviços a vista, código:7"));
     EXPECT_EQ(linhas(QStringLiteral("SELECT FIRST 1 descricao FROM log_usuarios ORDER BY "
