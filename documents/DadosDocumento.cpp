@@ -32,7 +32,6 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
-#include "platform/ui/KeyboardFlow.h"
 #include "registers/Clientes.h"
 #include "registers/DataModuleProdutos.h"
 #include "registers/Vendedores.h"
@@ -113,6 +112,9 @@ TfDadosDocumento::TfDadosDocumento(const Declaracao& d, QWidget* parent)
     : ui::FormBase(parent), gradeCabecalho(new QGridLayout), gradeProduto(new QGridLayout), d_(d) {
     setObjectName(d_.nomeObjeto);
     setWindowTitle(d_.titulo);
+    // The kinds add fields and buttons and move rows after the base has laid its own: Tab follows
+    // the screen as it stands.
+    setTabFollowsLayout();
     criaCabecalho();
     criaProduto();
     criaLinhas();
@@ -300,13 +302,6 @@ void TfDadosDocumento::liga() {
     connect(btnBPro, &QPushButton::clicked, this, [this] { btnBProClick(); });
     connect(btnNPro, &QPushButton::clicked, this, [this] { btnNProClick(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
-}
-
-// The kinds add fields and buttons and move rows after the base has laid its own: Tab follows
-// the screen as it stands.
-void TfDadosDocumento::showEvent(QShowEvent* e) {
-    ui::tabFollowsLayout(*this);
-    ui::FormBase::showEvent(e);
 }
 
 // Beside the date.

@@ -199,7 +199,6 @@ public:
 protected:
     TfDadosDocumento(const Declaracao& d, QWidget* parent);
     bool eventFilter(QObject* watched, QEvent* e) final;
-    void showEvent(QShowEvent* e) override;
     // The kind's own keys (the service order's line buttons) before the caption's F-key;
     // nullptr: the base's.
     virtual QAbstractButton* botaoDaTecla(int tecla) const {

@@ -135,6 +135,7 @@ TfNovosLancamentos::TfNovosLancamentos(const LadoNovosLancamentos& lado, QWidget
     setObjectName(lado.objeto);
     alteraParcela->setObjectName(QStringLiteral("fAlteraParcela") + lado.objeto.mid(1));
     setWindowTitle(lado.titulo);
+    setTabFollowsLayout();
     edDataEmissao = campos::dataEdit(this, "edDataEmissao");
     edCodigo = digitos(this, pessoa.edCodigo, 6);
     TfHintPadrao::aplica(edCodigo, pessoa.dica);

@@ -98,6 +98,7 @@ qint64 chaveLinha(db::DataSet* ds, const QString& chave) {
 
 TfDadosKits::TfDadosKits(QWidget* parent) : ui::FormBase(parent) {
     setWindowTitle(QStringLiteral("Kit"));
+    setTabFollowsLayout();
     edCodigo = edit(this, "edCodigo", 9);
     edCodigo->setCodigo(true);
     edCodigo->setAlignment(Qt::AlignRight);
@@ -137,7 +138,6 @@ TfDadosKits::TfDadosKits(QWidget* parent) : ui::FormBase(parent) {
     cabecalho->addRow(lbMotivoInatividade, edMotivoInatividade);
     cabecalho->addRow(lbMotivoBloqueado, edMotivoBloqueado);
 
-    // Built in the order the focus chain had when each side was written out by hand.
     for (int i = 0; i < 2; ++i) {
         Parte& p = partes_[i];
         p.painel = new QWidget(this);

@@ -51,6 +51,7 @@ TfAdiantamentoOrdemServicos::TfAdiantamentoOrdemServicos(TfDadosOrdensServicos& 
       dados_(dados) {
     setObjectName(QStringLiteral("fAdiantamentoOrdemServicos"));
     setWindowTitle(QStringLiteral("Adiantamento de Ordem de Serviços"));
+    setTabFollowsLayout();
     for (QWidget* w : std::initializer_list<QWidget*>{dadosCheque, dadosCartao, seletorConta})
         w->setWindowFlags(w->windowFlags() | Qt::Window);
 

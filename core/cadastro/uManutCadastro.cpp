@@ -28,7 +28,6 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/KeyboardFlow.h"
 
 namespace cadastro {
 
@@ -80,6 +79,9 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
                                  TfDadosCadastro* entrada, QWidget* parent)
     : ui::FormBase(parent), def_(definicao), ds_(lista), entrada_(entrada) {
     setWindowTitle(TextosDe(def_).tituloLista);
+    // Filters, searches and buttons are made in one order and laid out, moved and added to in
+    // others: Tab follows the screen as it stands.
+    setTabFollowsLayout();
     if (entrada_) {
         entrada_->setParent(this, entrada_->windowFlags() | Qt::Window);
         entrada_->ganchosTela.aposGravar = [this](ModoEntrada m, const Registro& r) {
@@ -239,9 +241,6 @@ void TfManutCadastro::formShow() {
         return;
     }
     if (ganchosTela.antesDeMostrar) ganchosTela.antesDeMostrar();
-    // Filters, searches and buttons are made in one order and laid out, moved and added to in
-    // others: Tab follows the screen as it stands.
-    ui::tabFollowsLayout(*this);
     mostra();
     alarga(*this, *grid);
     if (ganchosTela.aposMostrar) ganchosTela.aposMostrar();

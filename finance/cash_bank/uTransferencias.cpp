@@ -46,6 +46,7 @@ QHBoxLayout* lado(QLabel* detalhes, QLabel* saldo) {
 
 TfTransferencia::TfTransferencia(const QString& titulo, QWidget* parent) : ui::FormBase(parent) {
     setWindowTitle(titulo);
+    setTabFollowsLayout();
     edData = new TEditZk(this);
     edData->setObjectName(QStringLiteral("edData"));
     edData->setData(true);

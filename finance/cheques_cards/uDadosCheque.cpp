@@ -42,6 +42,7 @@ TEditZk* editData(QWidget* dono, const char* nome) {
 TfDadosCheque::TfDadosCheque(const QString& tipo, db::DataSet& lista, QWidget* parent)
     : ui::FormBase(parent), tipo_(tipo), lista_(lista), grade_(new QGridLayout) {
     setWindowTitle(texto("Cheques %2s"));
+    setTabFollowsLayout();
     // Nine digits: every code fits the column.
     edCodigo = edit(this, "edCodigo", 9);
     edCodigo->setCodigo(true);

@@ -79,16 +79,6 @@ TfDadosChequesEmitidos::TfDadosChequesEmitidos(QWidget* parent)
     campo(4, 3, QStringLiteral("Valor"), edValor);
     campo(4, 4, QStringLiteral("Data da Baixa"), edDataBaixa);
     fechaLayout(6);
-    setTabOrder(edCodigo, edData);
-    setTabOrder(edData, edCodFor);
-    setTabOrder(edCodFor, contas->combo);
-    setTabOrder(contas->combo, edNumero);
-    setTabOrder(edNumero, edDocumento);
-    setTabOrder(edDocumento, edBomPara);
-    setTabOrder(edBomPara, edValor);
-    setTabOrder(edValor, edDataBaixa);
-    setTabOrder(edDataBaixa, edObservacoes);
-    setTabOrder(edObservacoes, btnGravar);
     resize(820, sizeHint().height());
 
     TfHintPadrao::aplica(edCodFor, QStringLiteral("Código do Fornecedor|Digite o código do "

@@ -133,22 +133,6 @@ TfDadosChequesRecebidos::TfDadosChequesRecebidos(QWidget* parent)
     campo(8, 1, QStringLiteral("Nome do Vendedor/Funcionário"), linha({edNomeVen, btnBVen}), 3);
     campo(8, 4, QStringLiteral("Comissão(%)"), edComissao);
     fechaLayout(10);
-    setTabOrder(edCodigo, edData);
-    setTabOrder(edData, edCodCli);
-    setTabOrder(edCodCli, cbBancos);
-    setTabOrder(cbBancos, edAgencia);
-    setTabOrder(edAgencia, edCC);
-    setTabOrder(edCC, edNumero);
-    setTabOrder(edNumero, edDocumento);
-    setTabOrder(edDocumento, edBomPara);
-    setTabOrder(edBomPara, edValor);
-    setTabOrder(edValor, edDataBaixa);
-    setTabOrder(edDataBaixa, cbLocalBaixa);
-    setTabOrder(cbLocalBaixa, edTitular);
-    setTabOrder(edTitular, edCodVen);
-    setTabOrder(edCodVen, edComissao);
-    setTabOrder(edComissao, edObservacoes);
-    setTabOrder(edObservacoes, btnGravar);
     resize(860, sizeHint().height());
 
     TfHintPadrao::aplica(edCodCli,

@@ -63,6 +63,7 @@ TfDadosPagamentosVendedores::TfDadosPagamentosVendedores(QWidget* parent)
       contas(new TfSelecionaContaBancaria(this)),
       cheque(new TfPagamentosVendedoresCheque(this)) {
     setObjectName(QStringLiteral("fDadosPagamentosVendedores"));
+    setTabFollowsLayout();
     for (QWidget* f : std::initializer_list<QWidget*>{contas, cheque})
         f->setParent(this, f->windowFlags() | Qt::Window);
     edData = campo(this, "edData", 10);

@@ -58,6 +58,7 @@ TfDadosContasPagar::TfDadosContasPagar(QWidget* parent)
       pagamentos(new TfPagamentosContasPagar(this)) {
     setObjectName(QStringLiteral("fDadosContasPagar"));
     setWindowTitle(QStringLiteral("Contas a Pagar"));
+    setTabFollowsLayout();
     criaCampos();
     std::vector<entrada::Celula> celulas =
         entrada::Datas(edLancamento, edDataEmissao, edDataVencimento);

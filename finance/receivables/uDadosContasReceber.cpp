@@ -57,6 +57,7 @@ TfDadosContasReceber::TfDadosContasReceber(QWidget* parent)
     : ui::FormBase(parent), pagamento(new PedidoPagamento(this)) {
     setObjectName(QStringLiteral("fDadosContasReceber"));
     setWindowTitle(QStringLiteral("Contas a Receber"));
+    setTabFollowsLayout();
     criaCampos();
     std::vector<entrada::Celula> celulas =
         entrada::Datas(edLancamento, edDataEmissao, edDataVencimento);

@@ -106,6 +106,7 @@ void FormBase::showEvent(QShowEvent* e) {
     }
     fitTitle();
     guarded([this] { formShow(); });
+    if (tabFollowsLayout_) ui::tabFollowsLayout(*this);
     fitScreen();
     if (layout()) layout()->activate();
     if (isWindow()) growToContent(*this, fixed_);

@@ -34,6 +34,10 @@ public:
 
 protected:
     virtual void formShow() {}  // each time the form is shown
+    // Tab goes through the form as its layouts show it (ui::tabFollowsLayout), set again each
+    // time it is shown, once formShow() has added or moved its rows. For a form laid out as it
+    // reads; one that reads otherwise keeps its own order.
+    void setTabFollowsLayout() { tabFollowsLayout_ = true; }
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
@@ -49,6 +53,7 @@ private:
     QLabel* status_ = nullptr;
     QTimer* timer_ = nullptr;
     bool filtering_ = false;
+    bool tabFollowsLayout_ = false;
     // A form without title-bar buttons is held at its size while shown; what it had before.
     bool fixed_ = false;
     QSize freeMin_, freeMax_;

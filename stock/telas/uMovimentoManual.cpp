@@ -58,6 +58,7 @@ TfMovimentoManual::TfMovimentoManual(const Textos& t, QWidget* parent)
       t_(t) {
     setObjectName(QLatin1String(t.objeto));
     setWindowTitle(t.titulo);
+    setTabFollowsLayout();
     edDocumento = edit(this, "edDocumento", 10);
     ForcaCaixaAlta(edDocumento);
     edData = edit(this, "edData", 10);

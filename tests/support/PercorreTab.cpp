@@ -112,7 +112,10 @@ QStringList ForaDaOrdemDaTela(QWidget& janela) {
     for (qsizetype i = inicio + 1; i < paradas.size(); ++i)
         if (volta(lugares[i - 1], lugares[i]))
             voltas << nome(paradas[i - 1]) + QStringLiteral(" → ") + nome(paradas[i]);
-    if (voltas.size() <= 1) return {};
+    if (voltas.size() <= 1) voltas.clear();
+    for (qsizetype i = inicio + 1; i < paradas.size(); ++i)
+        if (qobject_cast<const QScrollArea*>(paradas[i]))
+            voltas << nome(paradas[i]) + QStringLiteral(": painel que rola");
     return voltas;
 }
 

@@ -19,7 +19,8 @@ Percurso PercorreTab(QWidget& janela, const QStringList& paradas);
 
 // From the focused stop, Tab pressed round the window once: each step that goes back on the
 // screen (to the left in the same row, or up without moving to a column on the right), beyond
-// the one that closes the round, as "de → para". Empty when Tab reads the window as it shows.
+// the one that closes the round, as "de → para"; each panel that scrolls Tab stops on, as
+// "painel: painel que rola". Empty when Tab reads the window as it shows.
 QStringList ForaDaOrdemDaTela(QWidget& janela);
 
 }  // namespace test

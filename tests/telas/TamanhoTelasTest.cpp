@@ -192,13 +192,19 @@ TEST_F(TamanhoTelas, SettleScreensShowTheirLastColumnsWithLongTexts) {
 
 namespace {
 
-// The screens whose Tab goes round them as they show: every list and every document's entry
-// form.
-const char* const kTabDaTela[] = {"cadastro::TfManutCadastro", "TfDadosDocumento"};
+// The screens whose Tab keeps an order of its own, and why.
+const struct {
+    const char* classe;
+    const char* porque;
+} kTabPropria[] = {
+    {"TfFinalizaDocumento",
+     "the finishing windows read in columns, and the purchase's plan "
+     "puts its fields before their buttons, as their tests pin"},
+};
 
-// The walk: each screen shown is measured; in each list and entry form walked Tab goes round it
-// as it shows (left to right, top to bottom), and from each grid Tab, Shift+Tab and Ctrl+Tab leave
-// the grid and Tab reaches every button.
+// The walk: each screen shown is measured; in each form walked Tab goes round it as it shows
+// (left to right, top to bottom), and from each grid Tab, Shift+Tab and Ctrl+Tab leave the grid
+// and Tab reaches every button.
 class Passeio : public test::Passeio {
 public:
     QStringList grandes, presas, foraDaBorda, foraDeOrdem;
@@ -213,8 +219,8 @@ protected:
     }
     void aoPercorrer(QDialog& d, const QString& nome) override {
         test::fotografa(d, QString(nome).replace(u'/', u'-'));
-        if (std::any_of(std::begin(kTabDaTela), std::end(kTabDaTela),
-                        [&](const char* c) { return d.inherits(c); }))
+        if (std::none_of(std::begin(kTabPropria), std::end(kTabPropria),
+                         [&](const auto& p) { return d.inherits(p.classe); }))
             if (const QStringList v = test::ForaDaOrdemDaTela(d); !v.isEmpty())
                 foraDeOrdem << nome + QStringLiteral(": ") + v.join(QStringLiteral(", "));
         for (const QString& p : test::GradesPrendemTab(d)) presas << nome + QLatin1Char(' ') + p;
