@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/Anotacoes.h"
 #include "core/Falha.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
@@ -303,9 +304,11 @@ void TfCancelamentoDocumento::formShow() {
 }
 
 void TfCancelamentoDocumento::btnCancelarClick() {
+    QString anotacoes;
     try {
         db::Transaction t;
         s_.cancela(id_, edMotivoCancelamento->toPlainText(), t.connection());
+        anotacoes = core::Anotacoes(t.connection());
         t.commit();
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), s_.falhaCancelar, e);
@@ -319,7 +322,7 @@ void TfCancelamentoDocumento::btnCancelarClick() {
         l.post();
         l.mergeChangeLog();
     }
-    ExibeMensagem(s_.cancelado);
+    ExibeMensagem(s_.cancelado + anotacoes);
     if (depois_) depois_();
     close();
 }

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/Anotacoes.h"
 #include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
@@ -570,12 +571,14 @@ void TfManutCadastro::btnExcluirClick() {
         ExibeMensagem(tx.vinculadoInicio + vinculos + tx.vinculadoFim);
         return;
     }
+    QString anotacoes;
     try {
         db::Transaction t;
         Exclui(def_, id, t.connection());
         const QString log = def_.ganchos.logExclusao ? def_.ganchos.logExclusao(*this, linha)
                                                      : Preenche(tx.logExcluido, linha);
         if (!def_.ganchos.logExclusao || !log.isEmpty()) GeraLog(log);
+        anotacoes = core::Anotacoes(t.connection());
         t.commit();
     } catch (const core::Recusa& r) {
         // The writer's refusal is the user's sentence, told after the rollback.
@@ -595,7 +598,8 @@ void TfManutCadastro::btnExcluirClick() {
         }
         return;
     }
-    if (def_.aposGravar == AposGravar::Refiltra) {
+    // What the deletion undid besides the row may have changed other rows of the list.
+    if (def_.aposGravar == AposGravar::Refiltra || !anotacoes.isEmpty()) {
         Filtrar(def_.lista.repetePreenchimento && Todos);
     } else if (ds_->locate(def_.chave.texto().toUpper(), id)) {
         const bool registrava = ds_->logChanges();
@@ -604,7 +608,7 @@ void TfManutCadastro::btnExcluirClick() {
         ds_->setLogChanges(registrava);
         atualizaTotais();
     }
-    ExibeMensagem(tx.excluido);
+    ExibeMensagem(tx.excluido + anotacoes);
     Q_EMIT excluido(id);
     if (def_.ganchos.aposExcluir) def_.ganchos.aposExcluir(id);
 }

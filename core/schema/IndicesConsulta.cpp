@@ -81,6 +81,9 @@ const char* const kColunas[][3] = {
     {"PAGAMENTOS_CONTAS_PAGAR", "ACRESCIMO_RATEADO", "DECIMAL(18,2)"},
     // The customer receipt that acknowledges a receivable's receipt: it goes with the receipt.
     {"RECEBIMENTOS_CONTAS_RECEBER", "ID_RECIBO_CLIENTE", "INTEGER"},
+    // The issued cheque that pays a seller's payment, also one cheque for several commissions:
+    // undoing one of them undoes them all with the cheque.
+    {"PAGAMENTOS_VENDEDORES", "ID_CHEQUE_EMITIDO", "INTEGER"},
 };
 
 // Index names hold 31 characters: "TABELA_COLUNA" cut to fit before the suffix.

@@ -107,14 +107,27 @@ QString TDmChequesEmitidos::RecusaPagamento(qint64 id, db::Connection& c) {
             "pagamento em Pagamentos a Vendedores/Funcionários: o cheque é excluído junto.");
     }
     if (modulo == u"PAGVE") {
-        // One cheque for several commissions keeps no payment's key: its payments are those by
-        // cheque on its date (the dialog takes the payment date) that no cheque of their own has.
+        // One cheque for several commissions: its payments keep its key.
+        const QString ligadas = lista(QStringLiteral(
+            "SELECT COALESCE(NULLIF(TRIM(com.documento), ''), '-') FROM pagamentos_vendedores p "
+            "JOIN comissoes com ON com.id_comissao = p.id_modulo WHERE p.modulo = 'COMIS' AND "
+            "p.id_cheque_emitido = :id ORDER BY 1"));
+        if (!ligadas.isEmpty())
+            return QStringLiteral(
+                       "Esse cheque pagou comissões (documentos %1). Para cancelá-lo ou excluí-lo, "
+                       "cancele ou exclua uma dessas comissões em Comissões de "
+                       "Vendedores/Funcionários: o cheque é excluído com todo o seu pagamento e "
+                       "as outras comissões voltam a ficar em aberto.")
+                .arg(ligadas);
+        // Written before the key was kept: its payments are those by cheque on its date (the
+        // dialog takes the payment date) that no cheque of their own has.
         const QString documentos = lista(QStringLiteral(
             "SELECT COALESCE(NULLIF(TRIM(com.documento), ''), '-') FROM pagamentos_vendedores p "
             "JOIN "
             "comissoes com ON "
             "com.id_comissao = p.id_modulo JOIN cheques_emitidos ch ON ch.id_cheque_emitido = :id "
-            "WHERE p.modulo = 'COMIS' AND p.forma_pagamento = 'CHE' AND p.data = ch.data AND NOT "
+            "WHERE p.modulo = 'COMIS' AND p.forma_pagamento = 'CHE' AND p.data = ch.data AND "
+            "p.id_cheque_emitido IS NULL AND NOT "
             "EXISTS (SELECT 1 FROM cheques_emitidos o WHERE o.modulo = 'PAGVE' AND o.id_modulo = "
             "p.id_pagamento_vendedor) ORDER BY 1"));
         if (documentos.isEmpty()) return {};

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/Anotacoes.h"
 #include "core/Identificadores.h"
 #include "core/Recusa.h"
 #include "core/usuarios/Log.h"
@@ -30,6 +31,39 @@ Vendedor vendedor(qint64 idVendedor, db::Connection& c) {
     }
     q.close();
     return v;
+}
+
+// The commissions a cheque paid together with one whose payment was undone lose their
+// payments with it: they are owed again, and the clerk is told which.
+void ReabreComissoes(const TdmPagamentosVendedores::Desfeito& d, db::Connection& c) {
+    QStringList documentos;
+    for (const qint64 id : d.outrasComissoes) {
+        db::Query le(QStringLiteral("SELECT documento FROM comissoes WHERE id_comissao = :id "
+                                    "AND situacao = 'Q' WITH LOCK"),
+                     c);
+        le.bind(QStringLiteral("id"), id);
+        if (!finance::LeTravado(le)) continue;
+        const QString documento = le.value(0).toString().trimmed();
+        le.close();
+        db::Query::execute(QStringLiteral("UPDATE comissoes SET situacao = 'A', data_pagamento = "
+                                          "NULL WHERE id_comissao = :id"),
+                           {{QStringLiteral("id"), id}}, c);
+        if (!documentos.contains(documento)) documentos << documento;
+    }
+    if (documentos.isEmpty()) return;
+    const bool uma = documentos.size() == 1;
+    core::Anota(QStringLiteral("O cheque emitido de código %1, que pagou também %2 %3, foi "
+                               "excluído com todo o seu pagamento: %4.")
+                    .arg(QString::number(d.codigoCheque),
+                         uma ? QStringLiteral("a comissão do documento")
+                             : QStringLiteral("as comissões dos documentos"),
+                         documentos.join(QStringLiteral(", ")),
+                         uma ? QStringLiteral("essa comissão voltou a ficar em aberto")
+                             : QStringLiteral("essas comissões voltaram a ficar em aberto")),
+                c);
+    GeraLog(QStringLiteral("Comissões reabertas com a exclusão do cheque emitido código ") +
+            QString::number(d.codigoCheque) + QStringLiteral(", documentos ") +
+            documentos.join(QStringLiteral(", ")));
 }
 
 }  // namespace
@@ -163,8 +197,7 @@ std::vector<qint64> TdmComissoes::PagaComissoes(const std::vector<qint64>& ids,
             throw core::Recusa(QStringLiteral(
                 "O valor das comissões foi alterado em outra estação depois de listado, filtre "
                 "novamente e tente outra vez."));
-        TdmPagamentosVendedores::GravaCheque(*cheque,
-                                             pagamentos.size() == 1 ? pagamentos.front() : 0, c);
+        TdmPagamentosVendedores::GravaCheque(*cheque, pagamentos, c);
     }
     return pagamentos;
 }
@@ -185,12 +218,18 @@ void TdmComissoes::ExcluirCancelar(qint64 idComissao, const QString& operacao, d
     const QString documento = le.value(2).toString();
     le.close();
 
-    if (situacao == dominio::SituacaoComissao::Quitada)
-        TdmPagamentosVendedores::Excluir(
-            TdmPagamentosVendedores::GetIdPagamentoVendedor(idComissao, QStringLiteral("COMIS"), c),
-            c);
     const Vendedor v = vendedor(idVendedor, c);
     const QString textoVendedor = v.codigo + QLatin1Char('/') + v.nome;
+    if (situacao == dominio::SituacaoComissao::Quitada) {
+        const TdmPagamentosVendedores::Desfeito desfeito = TdmPagamentosVendedores::Excluir(
+            TdmPagamentosVendedores::GetIdPagamentoVendedor(idComissao, QStringLiteral("COMIS"), c),
+            c);
+        core::Anota(QStringLiteral("O pagamento da comissão do documento %1 ao "
+                                   "vendedor/funcionário %2 foi desfeito.")
+                        .arg(documento.trimmed(), textoVendedor),
+                    c);
+        if (!desfeito.outrasComissoes.empty()) ReabreComissoes(desfeito, c);
+    }
     if (cancelar) {
         db::Query::execute(
             // Its payment, if it had one, was undone above: no payment date stays behind.

@@ -54,9 +54,10 @@ public:
 
     // Pays the commissions in their order, each with its own payment, and for "CHE" writes the
     // one cheque collected beforehand: tied to the payment when it pays one commission, to none
-    // (key 0) when it pays several. The cheque's value must equal the commissions' values read
-    // under their locks, so a commission changed elsewhere since it was listed is refused
-    // rather than paid with a cheque of another value. Returns the payments' keys.
+    // (key 0) when it pays several, its key kept on every payment. The cheque's value must equal
+    // the commissions' values read under their locks, so a commission changed elsewhere since it
+    // was listed is refused rather than paid with a cheque of another value. Returns the payments'
+    // keys.
     static std::vector<qint64> PagaComissoes(const std::vector<qint64>& ids,
                                              const QDate& dataPagamento,
                                              const QString& formaPagamento, qint64 idContaCheque,
@@ -64,7 +65,9 @@ public:
                                              const std::optional<ChequePagamento>& cheque,
                                              db::Connection& c = db::Connection::instance());
 
-    // "Cancelar" sets "C", "Excluir" deletes; a paid commission first loses its payment.
+    // "Cancelar" sets "C", "Excluir" deletes; a paid commission first loses its payment, told
+    // through core::Anota. A cheque that paid other commissions too is the money row of them
+    // all: it goes with its whole payment and those commissions are open ("A") again.
     static void ExcluirCancelar(qint64 idComissao, const QString& operacao,
                                 db::Connection& c = db::Connection::instance());
 

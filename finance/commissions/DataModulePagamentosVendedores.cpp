@@ -111,35 +111,75 @@ qint64 TdmPagamentosVendedores::Novo(const QDate& data, qint64 idVendedor, const
     return id;
 }
 
-void TdmPagamentosVendedores::Excluir(qint64 idPagamentoVendedor, db::Connection& c) {
+TdmPagamentosVendedores::Desfeito TdmPagamentosVendedores::Excluir(qint64 idPagamentoVendedor,
+                                                                   db::Connection& c) {
     if (idPagamentoVendedor == 0)
         throw ErroFinanceiro("lançamento para exclusão não foi selecionado.");
-    db::Query le(QStringLiteral("SELECT forma_pagamento FROM pagamentos_vendedores "
-                                "WHERE id_pagamento_vendedor = :id_pagamento_vendedor"),
+    db::Query le(QStringLiteral("SELECT forma_pagamento, id_cheque_emitido FROM "
+                                "pagamentos_vendedores WHERE id_pagamento_vendedor = "
+                                ":id_pagamento_vendedor"),
                  c);
     le.bind(QStringLiteral("id_pagamento_vendedor"), idPagamentoVendedor);
-    const QString forma = le.scalar().toString().trimmed();
+    le.exec();
+    QString forma;
+    qint64 idCheque = 0;
+    if (le.next()) {
+        forma = le.value(0).toString().trimmed();
+        idCheque = le.value(1).isNull() ? 0 : le.value(1).toInt();
+    }
+    le.close();
+
+    Desfeito desfeito;
+    if (forma == QLatin1String("CHE") && idCheque > 0) {
+        db::Query outros(QStringLiteral("SELECT modulo, id_modulo FROM pagamentos_vendedores "
+                                        "WHERE id_cheque_emitido = :cheque AND "
+                                        "id_pagamento_vendedor <> :id ORDER BY "
+                                        "id_pagamento_vendedor"),
+                         c);
+        outros.bind(QStringLiteral("cheque"), idCheque)
+            .bind(QStringLiteral("id"), idPagamentoVendedor);
+        outros.exec();
+        while (outros.next())
+            if (outros.value(0).toString().trimmed() == QLatin1String("COMIS"))
+                desfeito.outrasComissoes.push_back(outros.value(1).toInt());
+        outros.close();
+        db::Query::execute(QStringLiteral("DELETE FROM pagamentos_vendedores "
+                                          "WHERE id_cheque_emitido = :cheque"),
+                           {{QStringLiteral("cheque"), idCheque}}, c);
+        db::Query codigo(QStringLiteral("SELECT codigo FROM cheques_emitidos "
+                                        "WHERE id_cheque_emitido = :cheque"),
+                         c);
+        codigo.bind(QStringLiteral("cheque"), idCheque);
+        const db::Value lido = codigo.scalar();
+        if (!lido.isNull()) {
+            if (!desfeito.outrasComissoes.empty()) desfeito.codigoCheque = lido.toInt();
+            TDmChequesEmitidos::CancelarExcluir(idCheque, QStringLiteral("excluir"), c);
+        }
+        return desfeito;
+    }
+
     db::Query::execute(QStringLiteral("DELETE FROM pagamentos_vendedores "
                                       "WHERE id_pagamento_vendedor = :id_pagamento_vendedor"),
                        {{QStringLiteral("id_pagamento_vendedor"), idPagamentoVendedor}}, c);
-
     if (forma == QLatin1String("CAI")) {
         core::ExcluiLancamentosCaixa(kPagve, idPagamentoVendedor, c);
     } else if (forma == QLatin1String("CON")) {
         TDmLancamentosContas::ExcluiLancamentosContasByModulo(kPagve, idPagamentoVendedor, c);
     } else if (forma == QLatin1String("CHE")) {
+        // A payment written before the cheque's key was kept finds its own cheque by its key.
         db::Query cheque(QStringLiteral("SELECT id_cheque_emitido FROM cheques_emitidos "
                                         "WHERE id_modulo = :id_modulo AND modulo = :modulo"),
                          c);
         cheque.bind(QStringLiteral("id_modulo"), idPagamentoVendedor)
             .bind(QStringLiteral("modulo"), kPagve);
-        const qint64 idCheque = cheque.scalar().toInt();
-        if (idCheque > 0)
-            TDmChequesEmitidos::CancelarExcluir(idCheque, QStringLiteral("excluir"), c);
+        const qint64 proprio = cheque.scalar().toInt();
+        if (proprio > 0) TDmChequesEmitidos::CancelarExcluir(proprio, QStringLiteral("excluir"), c);
     }
+    return desfeito;
 }
 
-qint64 TdmPagamentosVendedores::GravaCheque(const ChequePagamento& ch, qint64 idModulo,
+qint64 TdmPagamentosVendedores::GravaCheque(const ChequePagamento& ch,
+                                            const std::vector<qint64>& pagamentos,
                                             db::Connection& c) {
     finance::TravaNumeracao(QStringLiteral("CHEQUES_EMITIDOS"), c);
     cheque::ConfereCodigo(
@@ -163,8 +203,12 @@ qint64 TdmPagamentosVendedores::GravaCheque(const ChequePagamento& ch, qint64 id
          {QStringLiteral("documento"), ch.documento},
          {QStringLiteral("numero"), ch.numero},
          {QStringLiteral("observacoes"), ch.observacoes},
-         {QStringLiteral("id_modulo"), idModulo}},
+         {QStringLiteral("id_modulo"), pagamentos.size() == 1 ? pagamentos.front() : 0}},
         c);
+    for (const qint64 pagamento : pagamentos)
+        db::Query::execute(QStringLiteral("UPDATE pagamentos_vendedores SET id_cheque_emitido = "
+                                          ":cheque WHERE id_pagamento_vendedor = :id"),
+                           {{QStringLiteral("cheque"), id}, {QStringLiteral("id"), pagamento}}, c);
     return id;
 }
 

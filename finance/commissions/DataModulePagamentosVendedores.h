@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <vector>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
@@ -38,16 +39,24 @@ public:
                        qint64 idModulo, const QString& formaPagamento, qint64 idContaCheque,
                        db::Connection& c = db::Connection::instance());
 
+    // What deleting a payment took along besides its own rows: a cheque that paid other
+    // payments too is the money row of them all, so they go with it.
+    struct Desfeito {
+        qint64 codigoCheque = 0;              // that cheque's code; 0 when it paid only this one
+        std::vector<qint64> outrasComissoes;  // the commissions those other payments paid
+    };
     // Deletes the payment with its money row (a cleared cheque takes its bank debit along).
     // Key 0 throws "lançamento para exclusão não foi selecionado."; a key not in the table
     // deletes nothing.
-    static void Excluir(qint64 idPagamentoVendedor, db::Connection& c = db::Connection::instance());
+    static Desfeito Excluir(qint64 idPagamentoVendedor,
+                            db::Connection& c = db::Connection::instance());
 
-    // Writes the open cheque ("PAGVE") of payment idModulo (0: one cheque for several
-    // commissions) and returns its key. The code is checked under the issued cheques'
-    // numbering, held until the caller's transaction ends, so a code taken meanwhile on another
-    // workstation is refused (core::Recusa) instead of written twice.
-    static qint64 GravaCheque(const ChequePagamento& ch, qint64 idModulo,
+    // Writes the open cheque ("PAGVE") of the payments, tied to the payment when it is one, to
+    // none (key 0) when it pays several, and keeps its key on every payment it pays; returns
+    // the key. The code is checked under the issued cheques' numbering, held until the caller's
+    // transaction ends, so a code taken meanwhile on another workstation is refused
+    // (core::Recusa) instead of written twice.
+    static qint64 GravaCheque(const ChequePagamento& ch, const std::vector<qint64>& pagamentos,
                               db::Connection& c = db::Connection::instance());
 
     // The payment written for the pair; 0 when none.

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/Anotacoes.h"
 #include "core/Falha.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
@@ -364,9 +365,11 @@ void TfManutComissoes::btnCancelarClick() {
     }
     if (PerguntaSimNao(QStringLiteral("Deseja realmente cancelar essa comissão ?")) != ui::mrYes)
         return;
+    QString anotacoes;
     try {
         db::Transaction t;
         TdmComissoes::ExcluirCancelar(id, QStringLiteral("Cancelar"), t.connection());
+        anotacoes = core::Anotacoes(t.connection());
         t.commit();
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), QStringLiteral("Não foi possível cancelar a comissão."),
@@ -375,11 +378,16 @@ void TfManutComissoes::btnCancelarClick() {
                       core::CausaFalha(e));
         return;
     }
+    if (anotacoes.isEmpty()) {
+        l.locate(QStringLiteral("ID_COMISSAO"), id);
+        finance::MarcaLinha(l, {{QStringLiteral("SITUACAO"), QStringLiteral("C")},
+                                {QStringLiteral("SITUACAO_EXTENSO"), QStringLiteral("Cancelada")},
+                                {QStringLiteral("DATA_PAGAMENTO"), db::Value()}});
+        CalculaTotais();
+    } else {
+        // Its payment was undone, perhaps with others of the same cheque: the list reads again.
+        Filtrar(false);
+    }
     l.locate(QStringLiteral("ID_COMISSAO"), id);
-    finance::MarcaLinha(l, {{QStringLiteral("SITUACAO"), QStringLiteral("C")},
-                            {QStringLiteral("SITUACAO_EXTENSO"), QStringLiteral("Cancelada")},
-                            {QStringLiteral("DATA_PAGAMENTO"), db::Value()}});
-    CalculaTotais();
-    l.locate(QStringLiteral("ID_COMISSAO"), id);
-    ExibeMensagem(QStringLiteral("Comissão cancelada com sucesso."));
+    ExibeMensagem(QStringLiteral("Comissão cancelada com sucesso.") + anotacoes);
 }

@@ -306,7 +306,7 @@ void TfDadosPagamentosVendedores::btnGravarClick() {
         const qint64 id = TdmPagamentosVendedores::Novo(
             data, idVendedor, historico, valor, edObservacoes->toPlainText().toUpper(),
             QStringLiteral("PAGVE"), 0, forma, conta, t.connection());
-        if (ch) TdmPagamentosVendedores::GravaCheque(*ch, id, t.connection());
+        if (ch) TdmPagamentosVendedores::GravaCheque(*ch, {id}, t.connection());
         GeraLog(QStringLiteral("Novo lançamento de pag.vend./func., vend./func.:") + codigoTexto +
                 QLatin1Char('/') + nome + QStringLiteral(", histórico:") + historico);
         t.commit();

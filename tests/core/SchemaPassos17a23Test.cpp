@@ -272,14 +272,15 @@ TEST_F(Passos17a23, DatabaseAlreadyAtTheProgramsVersionGetsTheIndexesAtStartUp) 
     sql(QStringLiteral("ALTER TABLE recebimentos_contas_receber DROP id_lancamento"));
     sql(QStringLiteral("ALTER TABLE pagamentos_contas_pagar DROP acrescimo_rateado"));
     sql(QStringLiteral("ALTER TABLE recebimentos_contas_receber DROP id_recibo_cliente"));
+    sql(QStringLiteral("ALTER TABLE pagamentos_vendedores DROP id_cheque_emitido"));
     schema::GaranteIndicesConsulta();
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM rdb$relation_fields WHERE "
                                    "rdb$relation_name IN ('RECEBIMENTOS_CONTAS_RECEBER', "
-                                   "'PAGAMENTOS_CONTAS_PAGAR') AND rdb$field_name IN "
-                                   "('ID_LANCAMENTO', 'ACRESCIMO_RATEADO', "
-                                   "'ID_RECIBO_CLIENTE')"))
+                                   "'PAGAMENTOS_CONTAS_PAGAR', 'PAGAMENTOS_VENDEDORES') AND "
+                                   "rdb$field_name IN ('ID_LANCAMENTO', 'ACRESCIMO_RATEADO', "
+                                   "'ID_RECIBO_CLIENTE', 'ID_CHEQUE_EMITIDO')"))
                   .toInt(),
-              5);
+              6);
 }
 
 }  // namespace

@@ -353,7 +353,9 @@ TEST_F(ComissoesLista, CancellingAPaidOneClearsItsPaymentDate) {
         EXPECT_FALSE(ds.field(QStringLiteral("DATA_PAGAMENTO")).isNull());
         telas.answer(ui::mrYes);
         f.btnCancelar->click();
-        EXPECT_EQ(telas.lastText(), QStringLiteral("Comissão cancelada com sucesso."));
+        EXPECT_EQ(telas.lastText(),
+                  QStringLiteral("Comissão cancelada com sucesso. O pagamento da comissão do "
+                                 "documento V1 ao vendedor/funcionário 30/ANA foi desfeito."));
         EXPECT_EQ(ds.field(QStringLiteral("SITUACAO_EXTENSO")).asString(),
                   QStringLiteral("Cancelada"));
         EXPECT_TRUE(ds.field(QStringLiteral("DATA_PAGAMENTO")).isNull());

@@ -25,6 +25,7 @@
 #include "finance/cheques_cards/DataModuleChequesEmitidos.h"
 #include "finance/cheques_cards/DataModuleChequesRecebidos.h"
 #include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
+#include "finance/cheques_cards/uDadosCheque.h"
 #include "finance/cheques_cards/uDadosChequesRecebidos.h"
 #include "finance/cheques_cards/uManutChequesEmitidos.h"
 #include "finance/cheques_cards/uManutChequesRecebidos.h"
@@ -362,6 +363,10 @@ protected:
                                         .situacao = dominio::SituacaoComissao::APagar,
                                         .documento = QStringLiteral("V%1").arg(i),
                                         .valorTotal = R("100")});
+        pagaTodasComCheque();
+    }
+    // "Pagar Todas" of the open commissions with one cheque, code 40.
+    void pagaTodasComCheque() {
         naComissoes([&](TfManutComissoes& f) {
             dialogos.onModal([](QDialog& d) {
                 auto& p = dynamic_cast<TfTelaFormaPagamentoComissao&>(d);
@@ -383,8 +388,9 @@ protected:
         dialogos.onModal([&](QDialog&) { acao(f); });
         f.showModal();
     }
-    // "Cancelar" of every commission on the screen.
-    void cancelaComissoes() {
+    // "Cancelar" of the commissions of documents 1 and 2, in that order; the messages.
+    QStringList cancelaComissoes() {
+        QStringList textos;
         naComissoes([&](TfManutComissoes& f) {
             for (int i : {1, 2}) {
                 ASSERT_TRUE(DmComissoes().CdsComissoes->locate(
@@ -394,9 +400,25 @@ protected:
                         .toInt()));
                 dialogos.answer(ui::mrYes);
                 f.btnCancelar->click();
-                EXPECT_EQ(dialogos.lastText(), QStringLiteral("Comissão cancelada com sucesso."));
+                textos << dialogos.lastText();
             }
         });
+        return textos;
+    }
+    // "Baixar" of the newest issued cheque on its list, on today's date; the last message.
+    QString baixaEmitido() {
+        TfManutChequesEmitidos f;
+        dialogos.onModal([&](QDialog&) {
+            EXPECT_TRUE(TDmChequesEmitidos::CdsChequesEmitidos().locate(
+                QStringLiteral("ID_CHEQUE_EMITIDO"),
+                escalar(QStringLiteral("SELECT MAX(id_cheque_emitido) FROM cheques_emitidos"))
+                    .toInt()));
+            dialogos.onModal(
+                [](QDialog& d) { dynamic_cast<TfDadosCheque&>(d).btnGravar->click(); });
+            f.btnBaixar->click();
+        });
+        f.showModal();
+        return dialogos.lastText();
     }
     QString noEmitido(bool cancela) {
         return noCheque<TfManutChequesEmitidos>(TDmChequesEmitidos::CdsChequesEmitidos(),
@@ -445,11 +467,12 @@ protected:
         ASSERT_EQ(codigo, codigo_);
     }
     // The kind's list from its menu entry, on the current document found by its code.
-    void naLista(Tipo t, const std::function<void(TfManutDocumento&)>& acao) {
+    // `codigo` names an earlier document; 0 the newest.
+    void naLista(Tipo t, const std::function<void(TfManutDocumento&)>& acao, qint64 codigo = 0) {
         static const char* const menus[] = {"mVendas", "mOrdensServicos", "mPedidosCompras"};
         dialogos.onModal([&](QDialog& d) {
             auto& l = dynamic_cast<TfManutDocumento&>(d);
-            l.edCodigo->setText(QString::number(codigo_));
+            l.edCodigo->setText(QString::number(codigo > 0 ? codigo : codigo_));
             l.Filtrar(QStringLiteral("BuscaRapida"));
             ASSERT_EQ(l.chaveAtual() > 0, true);
             acao(l);
@@ -507,16 +530,20 @@ protected:
         });
         dialogos.defaultAnswer = ui::mrYes;
     }
-    // "Cancelar" on the document in its list, with a reason; the last message.
-    QString cancela(Tipo t) {
-        naLista(t, [&](TfManutDocumento& l) {
-            dialogos.onModal([](QDialog& d) {
-                auto& c = dynamic_cast<TfCancelamentoDocumento&>(d);
-                c.edMotivoCancelamento->setPlainText(QStringLiteral("DESISTIU"));
-                c.btnCancelar->click();
-            });
-            l.btnCancelar->click();
-        });
+    // "Cancelar" on the document (the newest, or the one of `codigo`) in its list, with a
+    // reason; the last message.
+    QString cancela(Tipo t, qint64 codigo = 0) {
+        naLista(
+            t,
+            [&](TfManutDocumento& l) {
+                dialogos.onModal([](QDialog& d) {
+                    auto& c = dynamic_cast<TfCancelamentoDocumento&>(d);
+                    c.edMotivoCancelamento->setPlainText(QStringLiteral("DESISTIU"));
+                    c.btnCancelar->click();
+                });
+                l.btnCancelar->click();
+            },
+            codigo);
         return dialogos.lastText();
     }
     // The newest open instalment of the document's customer, the first of its plan.
@@ -525,6 +552,8 @@ protected:
                                           "WHERE id_cliente = 8"))
                        .toInt());
     }
+
+    qint64 codigoAtual() const { return codigo_; }  // of the newest document
 
     test::ScriptedDialogs dialogos;
     Dinheiro feito;  // after the operation, before its reversal

@@ -113,19 +113,64 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
              EXPECT_EQ(Diferencas(feito, Le()), QString());
              excluiPagamento(11);
          }},
-        {"commissions paid by one cheque; cancelling the cheque is refused",
+        // One cheque is the money row of every commission it paid: cancelling one of them
+        // undoes it whole and the others are owed again, each the clerk told of.
+        {"commissions paid by one cheque; the cheque refused, one commission undoes it whole",
          [&] { pagaComissoesComCheque(); },
          [&] {
              EXPECT_EQ(noEmitido(true),
                        QStringLiteral("Esse cheque pagou comissões (documentos V1, V2). Para "
-                                      "cancelá-lo ou excluí-lo, cancele antes essas comissões em "
-                                      "Comissões de Vendedores/Funcionários: o pagamento de cada "
-                                      "uma é desfeito."));
+                                      "cancelá-lo ou excluí-lo, cancele ou exclua uma dessas "
+                                      "comissões em Comissões de Vendedores/Funcionários: o "
+                                      "cheque é excluído com todo o seu pagamento e as outras "
+                                      "comissões voltam a ficar em aberto."));
              EXPECT_EQ(Diferencas(feito, Le()), QString());
-             cancelaComissoes();
-             EXPECT_EQ(noEmitido(true), QStringLiteral("Cheque emitido cancelado com sucesso."));
+             EXPECT_EQ(cancelaComissoes(),
+                       QStringList({QStringLiteral(
+                                        "Comissão cancelada com sucesso. O pagamento da comissão "
+                                        "do documento V1 ao vendedor/funcionário 30/ANA foi "
+                                        "desfeito. O cheque emitido de código 40, que pagou "
+                                        "também a comissão do documento V2, foi excluído com "
+                                        "todo o seu pagamento: essa comissão voltou a ficar em "
+                                        "aberto."),
+                                    QStringLiteral("Comissão cancelada com sucesso.")}));
          },
-         {"comissoes", "cheques_emitidos"}},
+         {"comissoes"}},
+        {"two sales' commissions paid by one cleared cheque, both sales cancelled",
+         [&] {
+             for (int i = 0; i < 2; ++i) {
+                 documentoAberto(Tipo::Venda);
+                 finaliza(Tipo::Venda, F::AVista);
+             }
+             pagaTodasComCheque();
+             EXPECT_EQ(baixaEmitido(), QStringLiteral("Cheque emitido baixado com sucesso."));
+         },
+         [&] {
+             const qint64 segunda = codigoAtual();
+             EXPECT_EQ(cancela(Tipo::Venda),
+                       QStringLiteral("Venda cancelada com sucesso. O pagamento da comissão do "
+                                      "documento %1 ao vendedor/funcionário 30/ANA foi "
+                                      "desfeito. O cheque emitido de código 40, que pagou "
+                                      "também a comissão do documento %2, foi excluído com "
+                                      "todo o seu pagamento: essa comissão voltou a ficar em "
+                                      "aberto.")
+                           .arg(segunda)
+                           .arg(segunda - 1));
+             // No money left the bank for a payment that no longer stands.
+             const Dinheiro agora = Le();
+             EXPECT_EQ(escalar(QStringLiteral("SELECT SUM(saldo) FROM contas")).toCurrency(),
+                       R("0"));
+             EXPECT_EQ(agora.at(QStringLiteral("pagamentos_vendedores")), QString());
+             EXPECT_EQ(agora.at(QStringLiteral("cheques_emitidos")), QString());
+             EXPECT_EQ(agora.at(QStringLiteral("lancamentos_contas")), QString());
+             EXPECT_EQ(escalar(QStringLiteral("SELECT LIST(situacao, '') FROM (SELECT situacao "
+                                              "FROM comissoes ORDER BY id_comissao)"))
+                           .toString(),
+                       QStringLiteral("AC"));
+             EXPECT_EQ(cancela(Tipo::Venda, segunda - 1),
+                       QStringLiteral("Venda cancelada com sucesso."));
+         },
+         {"comissoes"}},
         {"one issued cheque of several payables", [&] { pagaVariasComCheque("R$ 300,00"); },
          [&] {
              EXPECT_TRUE(noEmitido(true).contains(QStringLiteral("lançamentos 11, 12")))
