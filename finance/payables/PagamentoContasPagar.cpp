@@ -13,6 +13,7 @@
 #include "finance/Quitacao.h"
 #include "finance/TabelaContas.h"
 #include "finance/Travas.h"
+#include "finance/cash_bank/DataModuleCaixa.h"
 #include "finance/cheques_cards/DataModuleChequesEmitidos.h"
 #include "finance/payables/DataModuleContasPagar.h"
 #include "platform/db/Query.h"
@@ -267,6 +268,15 @@ namespace {
 // the caller's (one cheque shared by several instalments).
 QString excluiUm(qint64 idPagamento, bool proprio, db::Connection& c) {
     const auto outras = [&](const quitacao::Excluido& x) -> QString {
+        // A payment coded with the settings' cash code is cash too: its cash row goes with it.
+        if (x.forma == u"DIN") {
+            if (const qint64 id =
+                    quitacao::LinhaDoPagamento(kCpaga, "caixa", "id_caixa", x.idParcela, x.link,
+                                               x.feito.valor, x.feito.data, c);
+                id > 0)
+                TDmCaixa::ExcluiCaixaById(id, c);
+            return {};
+        }
         if (x.forma != u"CHE" || !proprio) return {};
         const qint64 id =
             quitacao::LinhaDoPagamento(kCpaga, "cheques_emitidos", "id_cheque_emitido", x.idParcela,

@@ -8,9 +8,11 @@ const char* const kConsulta =
     "SELECT pcp.*, c.apelido, %1 FROM pagamentos_contas_pagar pcp LEFT OUTER JOIN contas c "
     "ON (pcp.id_modulo = c.id_conta) WHERE pcp.id_conta_pagar = :id_conta_pagar "
     "ORDER BY pcp.data";
+// A payment coded with the settings' cash code ("DIN") is cash too.
 const char* const kExtenso =
-    "CAST(CASE pcp.forma_pagamento WHEN 'CAI' THEN 'Caixa' WHEN 'CON' THEN 'Conta' "
-    "WHEN 'CHE' THEN 'Cheque' END AS VARCHAR(6)) AS forma_pagamento_extenso";
+    "CAST(CASE pcp.forma_pagamento WHEN 'CAI' THEN 'Caixa' WHEN 'DIN' THEN 'Caixa' "
+    "WHEN 'CON' THEN 'Conta' WHEN 'CHE' THEN 'Cheque' END AS VARCHAR(6)) AS "
+    "forma_pagamento_extenso";
 
 const finance::Pagamentos kPagamentos{
     "fPagamentosContasPagar",

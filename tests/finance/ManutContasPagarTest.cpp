@@ -274,6 +274,42 @@ TEST_F(ListaContasPagar, CancelDeleteAndDeleteOnePaymentThroughTheButtons) {
     EXPECT_FALSE(consulta.Mostra(11));
 }
 
+// A payment coded with the settings' cash code ("DIN") reads as cash in both payment windows,
+// and deleting it takes its cash debit along.
+TEST_F(ListaContasPagar, ACashPaymentCodedDinIsShownAndUndoneAsCash) {
+    parcela({.id = 10, .emissao = -1, .vencimento = 5, .valor = "100", .pago = "40"});
+    sql(
+        QStringLiteral("INSERT INTO pagamentos_contas_pagar (id_pagamento_conta_pagar, "
+                       "id_conta_pagar, data, valor, forma_pagamento) VALUES (1, 10, "
+                       "CURRENT_DATE, 40, 'DIN')"));
+    sql(
+        QStringLiteral("INSERT INTO caixa (id_caixa, data, valor, dc, modulo, id_modulo) VALUES "
+                       "(1, CURRENT_DATE, 40, 'D', 'CPAGA', 10)"));
+    TfPagamentosContasPagar consulta;
+    dialogos.onModal([&](QDialog&) {
+        EXPECT_EQ(coluna(*consulta.dados, "FORMA_PAGAMENTO_EXTENSO"), (QStringList{"Caixa"}));
+    });
+    EXPECT_TRUE(consulta.Mostra(10));
+
+    TfManutContasPagar f;
+    mostra(f, [&] {
+        seleciona(10);
+        dialogos.onModal([&](QDialog&) {
+            finance::TfExclusaoHistorico& e = *f.exclusaoPagamentos;
+            EXPECT_EQ(coluna(*e.dados, "FORMA_PAGAMENTO_EXTENSO"), (QStringList{"Caixa"}));
+            e.btnExcluir->click();
+            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Pagamento excluído com sucesso! "));
+            e.btnFechar->click();
+        });
+        f.btnExcluirPagamento->click();
+    });
+    EXPECT_EQ(linhas(QStringLiteral("caixa")), 0);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COALESCE(valor_pago, 0) || situacao FROM "
+                                     "contas_pagar"))
+                  .toString(),
+              QStringLiteral("0.00A"));
+}
+
 TEST_F(ListaContasPagar, NewInstalmentsRefuseBadInputsAndSaveWithDiscountsAndAdditions) {
     AmbContas().AMB_ContasPagar_CbNroTodo = Vencimentos::TodoDia;
     AmbContas().AMB_ContasPagar_NroTodo = 10;
