@@ -140,7 +140,7 @@ QString TDmChequesEmitidos::RecusaPagamento(qint64 id, db::Connection& c) {
     if (modulo == u"PCFCH") {
         const QString codigo = lista(QStringLiteral(
             "SELECT codigo FROM pedidos_compras WHERE id_pedido_compra = :id_modulo AND situacao "
-            "= 'R'"));
+            "<> 'C'"));
         if (codigo.isEmpty()) return {};
         return QStringLiteral(
                    "Esse cheque pagou o pedido de compra de código %1. Para cancelá-lo ou "

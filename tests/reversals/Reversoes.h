@@ -10,6 +10,7 @@
 #include "core/ambiente/Listas.h"
 #include "core/ambiente/OrdemServico.h"
 #include "core/ambiente/Vendas.h"
+#include "core/cadastro/PainelPeriodo.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
@@ -305,12 +306,19 @@ protected:
         return dialogos.lastText();
     }
 
+    // A cheque list over the test's whole period, bom para a month ahead included.
+    void periodoTodo(TfManutCheques& f) {
+        f.periodo->linhas[0].inicial->setText(dia(-400));
+        f.periodo->linhas[0].final->setText(dia(400));
+        f.Filtrar(false);
+    }
     // "Cancelar" (answered yes) or "Cheque Voltou" of the one cheque on its list; the last
     // message shown.
     template <class Lista>
     QString noCheque(db::DataSet& ds, const QString& tabela, const QString& chave, bool cancela) {
         Lista f;
         dialogos.onModal([&](QDialog&) {
+            periodoTodo(f);
             EXPECT_TRUE(ds.locate(
                 chave.toUpper(),
                 escalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(chave, tabela)).toInt()));

@@ -178,6 +178,19 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
              EXPECT_TRUE(excluiPagamento(11).contains(QStringLiteral("lançamentos 11, 12")))
                  << dialogos.lastText().toStdString();
          }},
+        {"purchase invoiced by cheques, not received: its cheque's cancelling is refused",
+         [&] {
+             documentoAberto(Tipo::PedidoCompra);
+             finaliza(Tipo::PedidoCompra, F::Cheque);
+         },
+         [&] {
+             EXPECT_TRUE(noEmitido(true).startsWith(
+                 QStringLiteral("Esse cheque pagou o pedido de compra de código ")))
+                 << dialogos.lastText().toStdString();
+             EXPECT_EQ(Diferencas(feito, Le()), QString());
+             EXPECT_TRUE(cancela(Tipo::PedidoCompra).endsWith(QStringLiteral(" com sucesso.")));
+         },
+         documento},
         cancelado("sale in cash", Tipo::Venda, F::AVista),
         cancelado("sale by deposit", Tipo::Venda, F::Deposito),
         cancelado("sale in instalments", Tipo::Venda, F::APrazo),
