@@ -47,7 +47,9 @@ void TDmChequesEmitidos::CancelarExcluir(qint64 idChequeEmitido, const QString& 
                            {{QStringLiteral("id_cheque_emitido"), idChequeEmitido}}, c);
 }
 
-QString TDmChequesEmitidos::RecusaPagamento(qint64 id, db::Connection& c) {
+QString TDmChequesEmitidos::RecusaPagamento(qint64 id, db::Connection& c, bool dinheiro) {
+    const QString para = dinheiro ? QStringLiteral("Para mudar o seu valor ou a sua conta")
+                                  : QStringLiteral("Para cancelá-lo ou excluí-lo");
     db::Query le(QStringLiteral("SELECT modulo, id_modulo FROM cheques_emitidos WHERE "
                                 "id_cheque_emitido = :id"),
                  c);
@@ -76,13 +78,13 @@ QString TDmChequesEmitidos::RecusaPagamento(qint64 id, db::Connection& c) {
             ":id_modulo)) ORDER BY c.lancamento"));
         if (lancamentos.isEmpty()) return {};
         return QStringLiteral(
-                   "Esse cheque pagou contas a pagar (%1). Para cancelá-lo ou "
-                   "excluí-lo, exclua o pagamento em Contas a Pagar, \"Excluir um "
-                   "Pagamento\": o cheque é excluído junto e a conta volta a ficar em "
-                   "aberto.")
+                   "Esse cheque pagou contas a pagar (%1). %2, exclua o pagamento em Contas a "
+                   "Pagar, \"Excluir um Pagamento\": o cheque é excluído junto e a conta volta "
+                   "a ficar em aberto.")
             .arg((lancamentos.contains(QLatin1Char(',')) ? QStringLiteral("lançamentos ")
                                                          : QStringLiteral("lançamento ")) +
-                 lancamentos);
+                     lancamentos,
+                 para);
     }
     if (modulo == u"PAGVE" && idModulo > 0) {
         // A commission's payment is undone only by cancelling the commission.
@@ -94,17 +96,18 @@ QString TDmChequesEmitidos::RecusaPagamento(qint64 id, db::Connection& c) {
             "p.modulo = 'COMIS'"));
         if (!comissao.isEmpty())
             return QStringLiteral(
-                       "Esse cheque pagou a comissão do documento %1. Para cancelá-lo ou "
-                       "excluí-lo, cancele a comissão em Comissões de Vendedores/Funcionários: o "
-                       "pagamento e o cheque são desfeitos junto.")
-                .arg(comissao);
+                       "Esse cheque pagou a comissão do documento %1. %2, cancele a comissão em "
+                       "Comissões de Vendedores/Funcionários: o pagamento e o cheque são "
+                       "desfeitos junto.")
+                .arg(comissao, para);
         if (lista(QStringLiteral("SELECT id_pagamento_vendedor FROM pagamentos_vendedores WHERE "
                                  "id_pagamento_vendedor = :id_modulo"))
                 .isEmpty())
             return {};
         return QStringLiteral(
-            "Esse cheque pagou um vendedor/funcionário. Para cancelá-lo ou excluí-lo, exclua o "
-            "pagamento em Pagamentos a Vendedores/Funcionários: o cheque é excluído junto.");
+                   "Esse cheque pagou um vendedor/funcionário. %1, exclua o pagamento em "
+                   "Pagamentos a Vendedores/Funcionários: o cheque é excluído junto.")
+            .arg(para);
     }
     if (modulo == u"PAGVE") {
         // One cheque for several commissions: its payments keep its key.
@@ -114,11 +117,11 @@ QString TDmChequesEmitidos::RecusaPagamento(qint64 id, db::Connection& c) {
             "p.id_cheque_emitido = :id ORDER BY 1"));
         if (!ligadas.isEmpty())
             return QStringLiteral(
-                       "Esse cheque pagou comissões (documentos %1). Para cancelá-lo ou excluí-lo, "
-                       "cancele ou exclua uma dessas comissões em Comissões de "
-                       "Vendedores/Funcionários: o cheque é excluído com todo o seu pagamento e "
-                       "as outras comissões voltam a ficar em aberto.")
-                .arg(ligadas);
+                       "Esse cheque pagou comissões (documentos %1). %2, cancele ou exclua uma "
+                       "dessas comissões em Comissões de Vendedores/Funcionários: o cheque é "
+                       "excluído com todo o seu pagamento e as outras comissões voltam a ficar "
+                       "em aberto.")
+                .arg(ligadas, para);
         // Written before the key was kept: its payments are those by cheque on its date (the
         // dialog takes the payment date) that no cheque of their own has.
         const QString documentos = lista(QStringLiteral(
@@ -132,10 +135,10 @@ QString TDmChequesEmitidos::RecusaPagamento(qint64 id, db::Connection& c) {
             "p.id_pagamento_vendedor) ORDER BY 1"));
         if (documentos.isEmpty()) return {};
         return QStringLiteral(
-                   "Esse cheque pagou comissões (documentos %1). Para cancelá-lo ou excluí-lo, "
-                   "cancele antes essas comissões em Comissões de Vendedores/Funcionários: o "
-                   "pagamento de cada uma é desfeito.")
-            .arg(documentos);
+                   "Esse cheque pagou comissões (documentos %1). %2, cancele antes essas "
+                   "comissões em Comissões de Vendedores/Funcionários: o pagamento de cada uma é "
+                   "desfeito.")
+            .arg(documentos, para);
     }
     if (modulo == u"PCFCH") {
         const QString codigo = lista(QStringLiteral(
@@ -143,10 +146,9 @@ QString TDmChequesEmitidos::RecusaPagamento(qint64 id, db::Connection& c) {
             "<> 'C'"));
         if (codigo.isEmpty()) return {};
         return QStringLiteral(
-                   "Esse cheque pagou o pedido de compra de código %1. Para cancelá-lo ou "
-                   "excluí-lo, cancele ou exclua o pedido de compra: o cheque é "
-                   "cancelado ou excluído junto.")
-            .arg(codigo);
+                   "Esse cheque pagou o pedido de compra de código %1. %2, cancele ou exclua o "
+                   "pedido de compra: o cheque é cancelado ou excluído junto.")
+            .arg(codigo, para);
     }
     return {};
 }
@@ -186,6 +188,18 @@ qint64 TDmChequesEmitidos::Grava(cheque::Operacao op, qint64 id, const ChequeEmi
         // After the status, whose refusal says more.
         cheque::ConfereLido("cheques_emitidos", "id_cheque_emitido", id, ch, ColunasDigitadas(),
                             QStringLiteral("emitido"), c);
+        // The money of a payment that stands is changed only by undoing the payment.
+        if (const QString r = RecusaPagamento(id, c, true); !r.isEmpty()) {
+            db::Query le(QStringLiteral("SELECT valor, id_conta FROM cheques_emitidos WHERE "
+                                        "id_cheque_emitido = :id"),
+                         c);
+            le.bind(QStringLiteral("id"), id);
+            le.exec();
+            if (le.next()) {
+                if (le.value(0).toCurrency() != ch.valor) throw cheque::Recusa(r, Campo::Valor);
+                if (le.value(1).toInt() != ch.idConta) throw cheque::Recusa(r, Campo::Conta);
+            }
+        }
         codigoAntigo = atual.codigo;
     }
     qint64 idFornecedor = 0;

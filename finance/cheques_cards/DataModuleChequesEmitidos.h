@@ -30,9 +30,11 @@ public:
 
     // The refusal to cancel or delete here a cheque whose payment still stands (of payables, a
     // seller or a purchase order), naming where that payment is undone, which takes the cheque
-    // with it; empty when the cheque paid nothing that stands.
+    // with it; empty when the cheque paid nothing that stands. `dinheiro`: the refusal of
+    // changing its value or account instead.
     static QString RecusaPagamento(qint64 idChequeEmitido,
-                                   db::Connection& c = db::Connection::instance());
+                                   db::Connection& c = db::Connection::instance(),
+                                   bool dinheiro = false);
 
     // The entry form's checks that need no database; throws cheque::Recusa naming the field.
     static void Confere(cheque::Operacao op, const ChequeEmitidoDigitado& ch);

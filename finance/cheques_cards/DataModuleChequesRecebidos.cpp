@@ -173,6 +173,14 @@ qint64 TDmChequesRecebidos::Grava(cheque::Operacao op, qint64 id, const ChequeRe
             const QString voltou = RecusaBaixa(id, c);
             if (!voltou.isEmpty()) throw cheque::Recusa(voltou, Campo::DataBaixa);
         }
+        // The value of a payment that stands is changed only by undoing the payment.
+        if (const QString r = RecusaValor(id, c); !r.isEmpty()) {
+            db::Query le(QStringLiteral("SELECT valor FROM cheques_recebidos WHERE "
+                                        "id_cheque_recebido = :id"),
+                         c);
+            le.bind(QStringLiteral("id"), id);
+            if (le.scalar().toCurrency() != ch.valor) throw cheque::Recusa(r, Campo::Valor);
+        }
         codigoAntigo = atual.codigo;
         situacaoComissao = TdmComissoes::GetSituacaoComissao(id, kChere, c);
     }
@@ -340,13 +348,28 @@ QString TDmChequesRecebidos::RetornaModulo(qint64 id, db::Connection& c) {
     return q.scalar().toString().trimmed();
 }
 
+namespace {
+
+// The receipts a cheque of `che` made that still stand: those that keep its key, or one of the
+// instalment it was written for before the key was kept.
+const QString kRecebimentosDoCheque = QStringLiteral(
+    "FROM recebimentos_contas_receber r WHERE che.modulo = 'CRECE' AND r.forma_pagamento = 'CHE' "
+    "AND (r.id_lancamento = che.id_cheque_recebido OR (r.id_lancamento IS NULL AND "
+    "r.id_conta_receber = che.id_modulo))");
+// The advance a cheque of `che` paid, by its key or, written before, by its order, date and value.
+const QString kAdiantamentoDoCheque = QStringLiteral(
+    "FROM adiantamentos_ordens_servicos a WHERE che.modulo = 'OS' AND a.id_ordem_servicos = "
+    "che.id_modulo AND a.forma_recebimento = 'CHE' AND (a.id_lancamento = "
+    "che.id_cheque_recebido OR (a.id_lancamento IS NULL AND a.data = che.data AND a.valor = "
+    "che.valor))");
+
+}  // namespace
+
 QString TDmChequesRecebidos::RecusaBaixa(qint64 id, db::Connection& c) {
-    db::Query q(QStringLiteral(
-                    "SELECT che.id_modulo FROM cheques_recebidos che WHERE "
-                    "che.id_cheque_recebido = :id AND che.modulo = 'CRECE' AND NOT EXISTS "
-                    "(SELECT 1 FROM recebimentos_contas_receber r WHERE r.forma_pagamento = 'CHE' "
-                    "AND (r.id_lancamento = che.id_cheque_recebido OR (r.id_lancamento IS NULL "
-                    "AND r.id_conta_receber = che.id_modulo)))"),
+    db::Query q(QStringLiteral("SELECT che.id_modulo FROM cheques_recebidos che WHERE "
+                               "che.id_cheque_recebido = :id AND che.modulo = 'CRECE' AND NOT "
+                               "EXISTS (SELECT 1 %1)")
+                    .arg(kRecebimentosDoCheque),
                 c);
     q.bind(QStringLiteral("id"), id);
     q.exec();
@@ -355,6 +378,50 @@ QString TDmChequesRecebidos::RecusaBaixa(qint64 id, db::Connection& c) {
         "Esse cheque voltou e o recebimento feito com ele foi desfeito: as contas que ele pagou "
         "estão em aberto em Contas a Receber. Ele não pode ser baixado; quando o cliente pagar, "
         "receba as contas novamente em Contas a Receber.");
+}
+
+QString TDmChequesRecebidos::RecusaValor(qint64 id, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT che.modulo, v.codigo, os.codigo, (SELECT LIST(DISTINCT "
+                               "p.lancamento, ', ') FROM contas_receber p WHERE "
+                               "p.id_conta_receber IN (SELECT r.id_conta_receber %1)), "
+                               "(SELECT COUNT(*) %2) FROM cheques_recebidos che LEFT JOIN vendas "
+                               "v ON (che.modulo = 'VCHEQ' AND v.id_venda = che.id_modulo AND "
+                               "v.situacao <> 'C') LEFT JOIN ordens_servicos os ON (che.modulo "
+                               "IN ('OSCHE', 'OS') AND os.id_ordem_servicos = che.id_modulo AND "
+                               "os.situacao <> 'C') WHERE che.id_cheque_recebido = :id")
+                    .arg(kRecebimentosDoCheque, kAdiantamentoDoCheque),
+                c);
+    q.bind(QStringLiteral("id"), id);
+    q.exec();
+    if (!q.next()) return {};
+    const QString modulo = q.value(0).toString().trimmed();
+    const QString venda = q.value(1).toString(), ordem = q.value(2).toString();
+    const QString lancamentos = q.value(3).toString();
+    QString pagou, onde;
+    if (modulo == u"CRECE" && !lancamentos.isEmpty()) {
+        pagou = QStringLiteral("contas a receber (%1%2)")
+                    .arg(lancamentos.contains(QLatin1Char(',')) ? QStringLiteral("lançamentos ")
+                                                                : QStringLiteral("lançamento "),
+                         lancamentos);
+        onde = QStringLiteral(
+            "exclua o recebimento em Contas a Receber, \"Excluir Recebimentos\": o cheque é "
+            "excluído junto e a conta volta a ficar em aberto");
+    } else if (modulo == u"VCHEQ" && !venda.isEmpty()) {
+        pagou = QStringLiteral("a venda de código ") + venda;
+        onde = QStringLiteral("cancele ou exclua a venda: o cheque é cancelado ou excluído junto");
+    } else if (modulo == u"OSCHE" && !ordem.isEmpty()) {
+        pagou = QStringLiteral("a ordem de serviços de código ") + ordem;
+        onde = QStringLiteral(
+            "cancele ou exclua a ordem de serviços: o cheque é cancelado ou excluído junto");
+    } else if (modulo == u"OS" && !ordem.isEmpty() && q.value(4).toInt() > 0) {
+        pagou = QStringLiteral("um adiantamento da ordem de serviços de código ") + ordem;
+        onde = QStringLiteral(
+            "exclua o adiantamento em \"Registrar Adiantamento\" da ordem de serviços: o "
+            "cheque é excluído junto");
+    } else {
+        return {};
+    }
+    return QStringLiteral("Esse cheque pagou %1. Para mudar o seu valor, %2.").arg(pagou, onde);
 }
 
 QString TDmChequesRecebidos::RecusaExclusao(qint64 id, db::Connection& c) {

@@ -76,6 +76,9 @@ public:
     // and the instalments are owed again, so its money would be counted twice. Empty otherwise,
     // for a cheque whose receipts still stand too (written before receipts named their cheque).
     static QString RecusaBaixa(qint64 id, db::Connection& c = db::Connection::instance());
+    // The refusal to change the value of a cheque whose payment stands (instalments, a sale, a
+    // service order or its advance), naming where that payment is undone; empty otherwise.
+    static QString RecusaValor(qint64 id, db::Connection& c = db::Connection::instance());
     // The refusal to delete here a cheque of a sale or service order, naming it; empty otherwise.
     static QString RecusaExclusao(qint64 id, db::Connection& c = db::Connection::instance());
     // The cheque's module tag; empty when there is no such cheque.

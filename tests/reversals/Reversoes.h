@@ -360,6 +360,43 @@ protected:
         f.showModal();
         return dialogos.texts();
     }
+    // The newest cheque's value typed anew in "Alterar" and, again, in "Baixar" with today's
+    // clearing date, each saved; every message shown.
+    template <class Lista>
+    QStringList mudaValor(db::DataSet& ds, const QString& tabela, const QString& chave,
+                          const char* valor) {
+        Lista f;
+        dialogos.clear();
+        dialogos.onModal([&](QDialog&) {
+            periodoTodo(f);
+            for (QAbstractButton* botao : {static_cast<QAbstractButton*>(f.btnAlterar),
+                                           static_cast<QAbstractButton*>(f.btnBaixar)}) {
+                EXPECT_TRUE(ds.locate(
+                    chave.toUpper(),
+                    escalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(chave, tabela)).toInt()));
+                dialogos.onModal([&](QDialog& d) {
+                    auto& e = dynamic_cast<TfDadosCheque&>(d);
+                    e.edValor->setFocus();
+                    e.edValor->setText(QString::fromUtf8(valor));
+                    e.btnGravar->click();
+                    EXPECT_EQ(e.focusWidget(), e.edValor);
+                });
+                botao->click();
+            }
+        });
+        f.showModal();
+        return dialogos.texts();
+    }
+    QStringList mudaValorRecebido(const char* valor) {
+        return mudaValor<TfManutChequesRecebidos>(TDmChequesRecebidos::CdsChequesRecebidos(),
+                                                  QStringLiteral("cheques_recebidos"),
+                                                  QStringLiteral("id_cheque_recebido"), valor);
+    }
+    QStringList mudaValorEmitido(const char* valor) {
+        return mudaValor<TfManutChequesEmitidos>(TDmChequesEmitidos::CdsChequesEmitidos(),
+                                                 QStringLiteral("cheques_emitidos"),
+                                                 QStringLiteral("id_cheque_emitido"), valor);
+    }
     // Two open commissions of seller 3 paid at once with one cheque from the commissions screen.
     void pagaComissoesComCheque() {
         for (int i : {1, 2})

@@ -178,6 +178,27 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
              EXPECT_TRUE(excluiPagamento(11).contains(QStringLiteral("lançamentos 11, 12")))
                  << dialogos.lastText().toStdString();
          }},
+        // A cheque's money stays what it paid while the payment stands.
+        {"received cheque's value refused while its receipt stands", recebeUma(Forma::Cheque),
+         [&] {
+             const QString r = QStringLiteral(
+                 "Esse cheque pagou contas a receber (lançamento 1). Para mudar o seu valor, "
+                 "exclua o recebimento em Contas a Receber, \"Excluir Recebimentos\": o cheque é "
+                 "excluído junto e a conta volta a ficar em aberto.");
+             EXPECT_EQ(mudaValorRecebido("R$ 50,00"), QStringList({r, r}));
+             EXPECT_EQ(Diferencas(feito, Le()), QString());
+             excluiUma();
+         }},
+        {"issued cheque's value refused while its payment stands", [&] { paga(11, Forma::Cheque); },
+         [&] {
+             const QString r = QStringLiteral(
+                 "Esse cheque pagou contas a pagar (lançamento 11). Para mudar o seu valor ou a "
+                 "sua conta, exclua o pagamento em Contas a Pagar, \"Excluir um Pagamento\": o "
+                 "cheque é excluído junto e a conta volta a ficar em aberto.");
+             EXPECT_EQ(mudaValorEmitido("R$ 50,00"), QStringList({r, r}));
+             EXPECT_EQ(Diferencas(feito, Le()), QString());
+             excluiPagamento(11);
+         }},
         {"purchase invoiced by cheques, not received: its cheque's cancelling is refused",
          [&] {
              documentoAberto(Tipo::PedidoCompra);
