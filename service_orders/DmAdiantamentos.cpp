@@ -200,22 +200,70 @@ Registrado Registra(const Pedido& p, db::Connection& c, const std::function<void
     return r;
 }
 
-void Exclui(qint64 idAdiantamento, db::Connection& c) {
-    // Read before the advance goes: its receipt is the first of the order's with its value
-    // and date.
-    db::Query a(QStringLiteral("SELECT r.id_recibo_cliente FROM adiantamentos_ordens_servicos a "
-                               "JOIN recibos_clientes r ON (r.modulo = :modulo AND r.id_modulo = "
-                               "a.id_ordem_servicos AND r.valor = a.valor AND r.data = a.data) "
-                               "WHERE a.id_adiantamento_ordem_servicos = :id ORDER BY "
+namespace {
+
+struct Recibo {
+    qint64 id = 0, codigo = 0;
+};
+
+// The advance with its receipt, which is the first of the order's with its value and date,
+// read before the advance goes; `mantemDinheiro`: its money row is the caller's.
+Recibo exclui(qint64 idAdiantamento, bool mantemDinheiro, db::Connection& c) {
+    db::Query a(QStringLiteral("SELECT r.id_recibo_cliente, r.codigo FROM "
+                               "adiantamentos_ordens_servicos a JOIN recibos_clientes r ON "
+                               "(r.modulo = :modulo AND r.id_modulo = a.id_ordem_servicos AND "
+                               "r.valor = a.valor AND r.data = a.data) WHERE "
+                               "a.id_adiantamento_ordem_servicos = :id ORDER BY "
                                "r.id_recibo_cliente"),
                 c);
     a.bind(QStringLiteral("modulo"), dominio::texto(M::OrdemServico))
         .bind(QStringLiteral("id"), idAdiantamento);
     a.exec();
-    const qint64 recibo = a.next() ? a.value(0).toInt() : 0;
+    Recibo r;
+    if (a.next()) r = {a.value(0).toInt(), a.value(1).toInt()};
     a.close();
-    TDmOrdensServicos::ExcluiAdiantamento(idAdiantamento, c);
-    if (recibo > 0) TdmRecibosClientes::Excluir(recibo, c);
+    TDmOrdensServicos::ExcluiAdiantamento(idAdiantamento, c, mantemDinheiro);
+    if (r.id > 0) TdmRecibosClientes::Excluir(r.id, c);
+    return r;
+}
+
+}  // namespace
+
+void Exclui(qint64 idAdiantamento, db::Connection& c) {
+    exclui(idAdiantamento, false, c);
+}
+
+QString DesfazCheque(qint64 idCheque, db::Connection& c) {
+    // The advance that keeps the cheque's key or, written before, the first of its order, date
+    // and value.
+    db::Query q(QStringLiteral("SELECT a.id_adiantamento_ordem_servicos, a.id_ordem_servicos "
+                               "FROM cheques_recebidos che JOIN adiantamentos_ordens_servicos a "
+                               "ON (a.id_ordem_servicos = che.id_modulo AND a.forma_recebimento "
+                               "= 'CHE' AND (a.id_lancamento = che.id_cheque_recebido OR "
+                               "(a.id_lancamento IS NULL AND a.data = che.data AND a.valor = "
+                               "che.valor))) WHERE che.id_cheque_recebido = :id AND che.modulo = "
+                               ":modulo ORDER BY a.id_lancamento NULLS LAST, 1"),
+                c);
+    q.bind(QStringLiteral("id"), idCheque)
+        .bind(QStringLiteral("modulo"), dominio::texto(M::OrdemServico));
+    q.exec();
+    if (!q.next()) return {};
+    const qint64 idAdiantamento = q.value(0).toInt(), idOrdem = q.value(1).toInt();
+    q.close();
+    // A finished order charged only what the advances left; its advance stands.
+    const Ordem o = travaOrdem(idOrdem, c);
+    if (!o.existe || o.situacao != dominio::texto(dominio::SituacaoDocumento::Aberto)) return {};
+    const Recibo r = exclui(idAdiantamento, true, c);
+    QString aviso = QStringLiteral(
+                        "O adiantamento pago com esse cheque foi excluído da ordem de serviços de "
+                        "código %1, que volta a cobrar esse valor. ")
+                        .arg(o.codigo);
+    if (r.id > 0)
+        aviso += QStringLiteral(
+                     "O recibo para o cliente de código %1, desse adiantamento, "
+                     "também foi excluído.")
+                     .arg(r.codigo);
+    return aviso.trimmed();
 }
 
 }  // namespace adiantamentos
@@ -247,7 +295,8 @@ qint64 TDmOrdensServicos::NovoAdiantamento(qint64 IdOrdemServicos, const QDate& 
     return id;
 }
 
-void TDmOrdensServicos::ExcluiAdiantamento(qint64 IdAdiantamentoOrdemServicos, db::Connection& c) {
+void TDmOrdensServicos::ExcluiAdiantamento(qint64 IdAdiantamentoOrdemServicos, db::Connection& c,
+                                           bool mantemDinheiro) {
     using namespace adiantamentos;
     const auto le = [&] {
         db::Query q(QStringLiteral("SELECT forma_recebimento, valor, data, id_ordem_servicos, "
@@ -272,7 +321,7 @@ void TDmOrdensServicos::ExcluiAdiantamento(qint64 IdAdiantamentoOrdemServicos, d
     const auto& [forma, valor, data, idOrdem, idLancamento] = *linha;
     const QString codigo = QString::number(o.codigo);
 
-    if (const Destino* d = destino(forma.toString().trimmed())) {
+    if (const Destino* d = mantemDinheiro ? nullptr : destino(forma.toString().trimmed())) {
         // Only a row of this order under the advance's tag: a stored key that no longer names
         // one (removed elsewhere) removes nothing.
         const QString chave = QString::fromLatin1(d->chave);

@@ -55,4 +55,10 @@ Registrado Registra(const Pedido& p, db::Connection& c = db::Connection::instanc
 // the caller's transaction.
 void Exclui(qint64 idAdiantamento, db::Connection& c = db::Connection::instance());
 
+// As received cheque `idCheque` bounces: the advance of an open order it paid goes, with its
+// receipt, and the order charges that value again; the cheque is the caller's. A finished
+// order's advance stands. In the caller's transaction; returns what to tell the clerk (empty
+// when nothing was undone).
+QString DesfazCheque(qint64 idCheque, db::Connection& c = db::Connection::instance());
+
 }  // namespace adiantamentos

@@ -71,8 +71,10 @@ public:
     // written before keys were kept falls back to the first row of its tag, order, date and
     // value. A money row already removed elsewhere leaves the advance to go alone. Throws
     // core::Recusa "Adiantamento não encontrado" and what the money writers throw.
+    // `mantemDinheiro`: the money row is the caller's (a cheque that bounced keeps its row).
     static void ExcluiAdiantamento(qint64 IdAdiantamentoOrdemServicos,
-                                   db::Connection& c = db::Connection::instance());
+                                   db::Connection& c = db::Connection::instance(),
+                                   bool mantemDinheiro = false);
 
     // The line writers, inside the caller's transaction, which takes the line's key; they throw
     // core::Recusa with the user's text (the order no longer open, the item unknown or inactive,

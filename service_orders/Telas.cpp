@@ -1,7 +1,9 @@
 #include "service_orders/Telas.h"
 
 #include "documents/uSatelites.h"
+#include "finance/cheques_cards/DataModuleChequesRecebidos.h"
 #include "service_orders/DataModuleOrcamentosOS.h"
+#include "service_orders/DmAdiantamentos.h"
 #include "service_orders/TransformaOrcamentoOS.h"
 #include "service_orders/UFormaPagamentoOrdemServicos.h"
 #include "service_orders/uAdiantamentoOrdemServicos.h"
@@ -25,6 +27,9 @@ void RegistraTelas() {
     };
     TfDadosOrdensServicos::ganchos().observacoesInternas = [](TfDadosOrdensServicos& f) {
         documento::AbreObservacoes(SatelitesObsInternasOrdemServicos(), f);
+    };
+    TDmChequesRecebidos::desfazAdiantamento() = [](qint64 idCheque, db::Connection& c) {
+        return adiantamentos::DesfazCheque(idCheque, c);
     };
     TfDadosOrdensServicos::ganchos().adiantamento = [](TfDadosOrdensServicos& f) {
         TfAdiantamentoOrdemServicos a(f);

@@ -56,6 +56,9 @@ QString RecusaSituacao(Acao acao, const QString& situacao) {
                 return QStringLiteral(
                     "Cheque baixado, um cheque baixado não pode ser colocado na situação "
                     "\"voltou\".");
+            // Twice would undo again what it paid, or say it did.
+            if (situacao == QLatin1String("V"))
+                return QStringLiteral("Cheque já foi colocado na situação \"Voltou\".");
             break;
     }
     return {};

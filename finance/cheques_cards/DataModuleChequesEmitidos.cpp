@@ -153,6 +153,23 @@ QString TDmChequesEmitidos::RecusaPagamento(qint64 id, db::Connection& c, bool d
     return {};
 }
 
+QString TDmChequesEmitidos::RecusaVoltou(qint64 id, db::Connection& c) {
+    db::Query le(QStringLiteral("SELECT situacao, modulo FROM cheques_emitidos WHERE "
+                                "id_cheque_emitido = :id"),
+                 c);
+    le.bind(QStringLiteral("id"), id);
+    le.exec();
+    if (!le.next() || le.value(0).toString().trimmed() != u"V" ||
+        le.value(1).toString().trimmed() != u"CPAGA")
+        return {};
+    le.close();
+    if (!RecusaPagamento(id, c).isEmpty()) return {};  // written before payments named it
+    return QStringLiteral(
+        "Esse cheque voltou e o pagamento feito com ele foi desfeito: as contas que ele pagou "
+        "estão em aberto em Contas a Pagar. Ele não pode ser baixado nem reaberto; pague as "
+        "contas novamente em Contas a Pagar.");
+}
+
 void TDmChequesEmitidos::Confere(cheque::Operacao op, const ChequeEmitidoDigitado& ch) {
     cheque::ConfereInicio(ch);
     cheque::ConfereBaixa(op, ch);
@@ -188,6 +205,9 @@ qint64 TDmChequesEmitidos::Grava(cheque::Operacao op, qint64 id, const ChequeEmi
         // After the status, whose refusal says more.
         cheque::ConfereLido("cheques_emitidos", "id_cheque_emitido", id, ch, ColunasDigitadas(),
                             QStringLiteral("emitido"), c);
+        if (atual.situacao == QLatin1String("V"))
+            if (const QString r = RecusaVoltou(id, c); !r.isEmpty())
+                throw cheque::Recusa(r, Campo::DataBaixa);
         // The money of a payment that stands is changed only by undoing the payment.
         if (const QString r = RecusaPagamento(id, c, true); !r.isEmpty()) {
             db::Query le(QStringLiteral("SELECT valor, id_conta FROM cheques_emitidos WHERE "

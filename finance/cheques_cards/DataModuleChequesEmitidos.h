@@ -35,6 +35,10 @@ public:
     static QString RecusaPagamento(qint64 idChequeEmitido,
                                    db::Connection& c = db::Connection::instance(),
                                    bool dinheiro = false);
+    // The refusal to clear or reopen a cheque that paid payables and bounced: its payments were
+    // undone and the instalments are owed again, so its money would leave twice. Empty otherwise.
+    static QString RecusaVoltou(qint64 idChequeEmitido,
+                                db::Connection& c = db::Connection::instance());
 
     // The entry form's checks that need no database; throws cheque::Recusa naming the field.
     static void Confere(cheque::Operacao op, const ChequeEmitidoDigitado& ch);
@@ -48,8 +52,8 @@ public:
                         db::Connection& c = db::Connection::instance());
     // The columns Grava writes from what the form shows (for the copy a change is checked on).
     static const QStringList& ColunasDigitadas();
-    // "Cheque Voltou" of an open or bounced cheque with its log line, in the caller's
-    // transaction; no bank row.
+    // "Cheque Voltou" of an open cheque with its log line, in the caller's transaction; no bank
+    // row.
     static void ChequeVoltou(qint64 id, db::Connection& c = db::Connection::instance());
 
     // An open cheque ("A") a payment writer issues; keys of 0 or less are stored as NULL.

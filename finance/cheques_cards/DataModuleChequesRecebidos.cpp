@@ -366,14 +366,20 @@ const QString kAdiantamentoDoCheque = QStringLiteral(
 }  // namespace
 
 QString TDmChequesRecebidos::RecusaBaixa(qint64 id, db::Connection& c) {
-    db::Query q(QStringLiteral("SELECT che.id_modulo FROM cheques_recebidos che WHERE "
-                               "che.id_cheque_recebido = :id AND che.modulo = 'CRECE' AND NOT "
-                               "EXISTS (SELECT 1 %1)")
-                    .arg(kRecebimentosDoCheque),
+    db::Query q(QStringLiteral("SELECT che.modulo FROM cheques_recebidos che WHERE "
+                               "che.id_cheque_recebido = :id AND ((che.modulo = 'CRECE' AND NOT "
+                               "EXISTS (SELECT 1 %1)) OR (che.modulo = 'OS' AND NOT EXISTS "
+                               "(SELECT 1 %2)))")
+                    .arg(kRecebimentosDoCheque, kAdiantamentoDoCheque),
                 c);
     q.bind(QStringLiteral("id"), id);
     q.exec();
     if (!q.next()) return {};
+    if (q.value(0).toString().trimmed() == u"OS")
+        return QStringLiteral(
+            "Esse cheque voltou e o adiantamento pago com ele foi desfeito: a ordem de serviços "
+            "volta a cobrar esse valor. Ele não pode ser baixado; quando o cliente pagar, registre "
+            "um novo adiantamento ou receba na finalização da ordem de serviços.");
     return QStringLiteral(
         "Esse cheque voltou e o recebimento feito com ele foi desfeito: as contas que ele pagou "
         "estão em aberto em Contas a Receber. Ele não pode ser baixado; quando o cliente pagar, "
@@ -422,6 +428,11 @@ QString TDmChequesRecebidos::RecusaValor(qint64 id, db::Connection& c) {
         return {};
     }
     return QStringLiteral("Esse cheque pagou %1. Para mudar o seu valor, %2.").arg(pagou, onde);
+}
+
+std::function<QString(qint64, db::Connection&)>& TDmChequesRecebidos::desfazAdiantamento() {
+    static std::function<QString(qint64, db::Connection&)> f;
+    return f;
 }
 
 QString TDmChequesRecebidos::RecusaExclusao(qint64 id, db::Connection& c) {

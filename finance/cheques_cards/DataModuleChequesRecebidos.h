@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "finance/cheques_cards/Cheques.h"
@@ -69,16 +70,21 @@ public:
                         db::Connection& c = db::Connection::instance());
     // The columns Grava writes from what the form shows (for the copy a change is checked on).
     static const QStringList& ColunasDigitadas();
-    // "Cheque Voltou" of an open or bounced cheque, with its log line, in the caller's
-    // transaction; no money row, the commission untouched.
+    // "Cheque Voltou" of an open cheque, with its log line, in the caller's transaction; no
+    // money row, the commission untouched.
     static void ChequeVoltou(qint64 id, db::Connection& c = db::Connection::instance());
-    // The refusal to clear a cheque that paid instalments and bounced: its receipts were undone
-    // and the instalments are owed again, so its money would be counted twice. Empty otherwise,
-    // for a cheque whose receipts still stand too (written before receipts named their cheque).
+    // The refusal to clear a cheque that paid instalments or a service order's advance and
+    // bounced: what it paid was undone and is owed again, so its money would be counted twice.
+    // Empty otherwise, for a cheque whose receipts still stand too (written before receipts
+    // named their cheque).
     static QString RecusaBaixa(qint64 id, db::Connection& c = db::Connection::instance());
     // The refusal to change the value of a cheque whose payment stands (instalments, a sale, a
     // service order or its advance), naming where that payment is undone; empty otherwise.
     static QString RecusaValor(qint64 id, db::Connection& c = db::Connection::instance());
+    // Undoes the advance of an open service order that the cheque paid, as the cheque bounces,
+    // leaving the cheque to the caller; returns what to tell the clerk. Set by the service
+    // orders, which own advances; unset, nothing is undone.
+    static std::function<QString(qint64 idCheque, db::Connection& c)>& desfazAdiantamento();
     // The refusal to delete here a cheque of a sale or service order, naming it; empty otherwise.
     static QString RecusaExclusao(qint64 id, db::Connection& c = db::Connection::instance());
     // The cheque's module tag; empty when there is no such cheque.

@@ -6,6 +6,7 @@
 #include "core/ambiente/Listas.h"
 #include "finance/cheques_cards/DataModuleChequesEmitidos.h"
 #include "finance/cheques_cards/uDadosChequesEmitidos.h"
+#include "finance/payables/PagamentoContasPagar.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DbGrid.h"
 #include "registers/Fornecedores.h"
@@ -98,8 +99,13 @@ QString TfManutChequesEmitidos::desfaz(qint64 id, const QString& operacao, db::C
     return {};
 }
 
-// A bounced cheque may still be cleared: the payment it made stands.
+// The payables a bounced cheque paid are owed again; the payment to a seller or of a purchase
+// order stands, and the cheque may still be cleared.
 QString TfManutChequesEmitidos::voltou(qint64 id, db::Connection& c) {
     TDmChequesEmitidos::ChequeVoltou(id, c);
-    return {};
+    return pagar::DesfazCheque(id, c);
+}
+
+QString TfManutChequesEmitidos::recusaBaixa(qint64 id) {
+    return TDmChequesEmitidos::RecusaVoltou(id);
 }

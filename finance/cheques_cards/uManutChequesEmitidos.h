@@ -16,4 +16,5 @@ public:
 protected:
     QString desfaz(qint64 id, const QString& operacao, db::Connection& c) override;
     QString voltou(qint64 id, db::Connection& c) override;
+    QString recusaBaixa(qint64 id) override;
 };

@@ -12,6 +12,19 @@
 #include "platform/ui/DbGrid.h"
 #include "registers/Clientes.h"
 
+namespace {
+
+// What the cheque paid no longer stands: the instalments, and the advance of an open service
+// order, are owed again.
+QString desfazPago(qint64 id, db::Connection& c) {
+    QString aviso = recebimento::DesfazCheque(id, c);
+    if (const auto& adiantamento = TDmChequesRecebidos::desfazAdiantamento())
+        aviso += adiantamento(id, c);
+    return aviso;
+}
+
+}  // namespace
+
 const cadastro::Definicao& DefinicaoChequesRecebidos() {
     using cadastro::BuscaRapida;
     using cadastro::Parametro;
@@ -69,7 +82,7 @@ const cadastro::Definicao& DefinicaoChequesRecebidos() {
                 },
             .exclui =
                 [](qint64 id, db::Connection& c) {
-                    recebimento::DesfazCheque(id, c);
+                    desfazPago(id, c);
                     TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(
                         id, QStringLiteral("Excluir"), c);
                 },
@@ -104,9 +117,8 @@ TfDadosChequesRecebidos* TfManutChequesRecebidos::entradaRecebidos() const {
     return static_cast<TfDadosChequesRecebidos*>(dados);
 }
 
-// A cheque that paid instalments no longer pays them: they are owed again.
 QString TfManutChequesRecebidos::desfaz(qint64 id, const QString& operacao, db::Connection& c) {
-    const QString aviso = recebimento::DesfazCheque(id, c);
+    const QString aviso = desfazPago(id, c);
     TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(id, operacao, c);
     return aviso;
 }
@@ -117,5 +129,5 @@ QString TfManutChequesRecebidos::recusaBaixa(qint64 id) {
 
 QString TfManutChequesRecebidos::voltou(qint64 id, db::Connection& c) {
     TDmChequesRecebidos::ChequeVoltou(id, c);
-    return recebimento::DesfazCheque(id, c);
+    return desfazPago(id, c);
 }

@@ -340,4 +340,42 @@ QString ExcluiPagamento(qint64 idPagamento, db::Connection& c) {
     return avisos;
 }
 
+QString DesfazCheque(qint64 idCheque, db::Connection& c) {
+    // The payments that keep the cheque's key, or the one of its own instalment written before
+    // the key was kept.
+    db::Query q(QStringLiteral("SELECT p.id_pagamento_conta_pagar, c.lancamento FROM "
+                               "pagamentos_contas_pagar p JOIN contas_pagar c ON c.id_conta_pagar "
+                               "= p.id_conta_pagar JOIN cheques_emitidos ch ON "
+                               "ch.id_cheque_emitido = :cheque WHERE ch.modulo = 'CPAGA' AND "
+                               "p.forma_pagamento = 'CHE' AND (p.id_lancamento = "
+                               "ch.id_cheque_emitido OR (p.id_lancamento IS NULL AND "
+                               "p.id_conta_pagar = ch.id_modulo AND p.valor = ch.valor AND p.data "
+                               "= ch.data)) ORDER BY 1 DESC"),
+                c);
+    q.bind(QStringLiteral("cheque"), idCheque);
+    q.exec();
+    std::vector<qint64> feitos;
+    QStringList lancamentos;
+    while (q.next()) {
+        feitos.push_back(q.value(0).toInt());
+        if (!lancamentos.contains(q.value(1).toString()))
+            lancamentos.prepend(q.value(1).toString());
+    }
+    q.close();
+    if (feitos.empty()) return {};
+    QString avisos;
+    for (qint64 id : feitos) avisos += excluiUm(id, false, c);
+    return QString(QStringLiteral(
+                       "O pagamento feito com esse cheque foi desfeito: %1 a ficar em aberto "
+                       "em Contas a Pagar. ")
+                       .arg(lancamentos.size() > 1
+                                ? QStringLiteral("os lançamentos ") +
+                                      lancamentos.join(QStringLiteral(", ")) +
+                                      QStringLiteral(" voltaram")
+                                : QStringLiteral("o lançamento ") + lancamentos.first() +
+                                      QStringLiteral(" voltou")) +
+                   avisos)
+        .trimmed();
+}
+
 }  // namespace pagar

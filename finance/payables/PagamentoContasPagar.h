@@ -75,4 +75,9 @@ int PagaVarias(const Varias& v, db::Connection& c = db::Connection::instance());
 // "Pagamento não encontrado." and "O lançamento de contas a pagar não foi encontrado.".
 QString ExcluiPagamento(qint64 idPagamento, db::Connection& c = db::Connection::instance());
 
+// Undoes, as their deletion would, the payments that issued cheque `idCheque` made, when it
+// bounced: the instalments are owed again and the cheque row is left to the caller. In the
+// caller's transaction; returns what to tell the clerk (empty when the cheque paid nothing).
+QString DesfazCheque(qint64 idCheque, db::Connection& c = db::Connection::instance());
+
 }  // namespace pagar

@@ -55,6 +55,7 @@
 #include "sales/uDadosVendas.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/Telas.h"
+#include "service_orders/uAdiantamentoOrdemServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
 #include "shell/RegistroTelas.h"
 #include "tests/finance/Dinheiro.h"
@@ -337,19 +338,20 @@ protected:
                                                  QStringLiteral("cheques_recebidos"),
                                                  QStringLiteral("id_cheque_recebido"), cancela);
     }
-    // The newest received cheque cleared from its list: "Baixar", then a clearing date typed
-    // in "Alterar" and saved; every message shown.
-    QStringList baixaRecebido() {
-        TfManutChequesRecebidos f;
+    // The newest cheque cleared from its list: "Baixar", then a clearing date typed in
+    // "Alterar" and saved; every message shown.
+    template <class Lista>
+    QStringList baixaCheque(db::DataSet& ds, const QString& tabela, const QString& chave) {
+        Lista f;
         dialogos.clear();
         dialogos.onModal([&](QDialog&) {
-            EXPECT_TRUE(TDmChequesRecebidos::CdsChequesRecebidos().locate(
-                QStringLiteral("ID_CHEQUE_RECEBIDO"),
-                escalar(QStringLiteral("SELECT MAX(id_cheque_recebido) FROM cheques_recebidos"))
-                    .toInt()));
+            periodoTodo(f);
+            EXPECT_TRUE(ds.locate(
+                chave.toUpper(),
+                escalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(chave, tabela)).toInt()));
             f.btnBaixar->click();
             dialogos.onModal([&](QDialog& d) {
-                auto& e = dynamic_cast<TfDadosChequesRecebidos&>(d);
+                auto& e = dynamic_cast<TfDadosCheque&>(d);
                 e.edDataBaixa->setText(dia(0));
                 Q_EMIT e.edDataBaixa->exited();
                 e.btnGravar->click();
@@ -359,6 +361,17 @@ protected:
         });
         f.showModal();
         return dialogos.texts();
+    }
+    QStringList baixaRecebido() {
+        return baixaCheque<TfManutChequesRecebidos>(TDmChequesRecebidos::CdsChequesRecebidos(),
+                                                    QStringLiteral("cheques_recebidos"),
+                                                    QStringLiteral("id_cheque_recebido"));
+    }
+    // As for a received cheque, both ways (the list's "Baixar" alone is baixaEmitido()).
+    QStringList baixaEmitidoDosDoisModos() {
+        return baixaCheque<TfManutChequesEmitidos>(TDmChequesEmitidos::CdsChequesEmitidos(),
+                                                   QStringLiteral("cheques_emitidos"),
+                                                   QStringLiteral("id_cheque_emitido"));
     }
     // The newest cheque's value typed anew in "Alterar" and, again, in "Baixar" with today's
     // clearing date, each saved; every message shown.
@@ -471,8 +484,9 @@ protected:
                                                 QStringLiteral("id_cheque_emitido"), cancela);
     }
 
-    // An open document of R$ 100,00 in lines by seller 3 to customer 8 (from supplier 5), today.
-    void documentoAberto(Tipo t) {
+    // An open document of R$ 100,00 in lines by seller 3 to customer 8 (from supplier 5), today;
+    // a service order `semEstoque` has its service line alone.
+    void documentoAberto(Tipo t, bool semEstoque = false) {
         ++codigo_;
         const QDate hoje_ = QDate::currentDate();
         qint64 codigo = codigo_;
@@ -493,8 +507,9 @@ protected:
                                                           {"valor_total", db::Currency()},
                                                           {"data", hoje_}},
                                                          {}, tr.connection());
-            TDmOrdensServicos::GravarProdutoOrdemServicos(id, codigo_, 1, R("1"), R("50"),
-                                                          tr.connection());
+            if (!semEstoque)
+                TDmOrdensServicos::GravarProdutoOrdemServicos(id, codigo_, 1, R("1"), R("50"),
+                                                              tr.connection());
             TDmOrdensServicos::GravarServico(id, codigo_, 1, R("1"), R("50"), tr.connection());
         } else {
             db::Query::execute(
@@ -575,6 +590,32 @@ protected:
         });
         dialogos.defaultAnswer = ui::mrYes;
     }
+    // An open service order with an advance of R$ 30,00 by cheque, with its customer receipt,
+    // registered from the entry form's "Registrar Adiantamento".
+    void adiantamentoEmCheque() {
+        documentoAberto(Tipo::OrdemServicos, true);
+        naLista(Tipo::OrdemServicos, [&](TfManutDocumento& l) {
+            dialogos.onModal([&](QDialog& e) {
+                dialogos.onModal([&](QDialog& d) {
+                    auto& a = dynamic_cast<TfAdiantamentoOrdemServicos&>(d);
+                    a.edValor->setText(QStringLiteral("R$ 30,00"));
+                    a.cbFormaRecebimento->setCurrentIndex(1);
+                    dialogos.onModal([](QDialog& c) {
+                        auto& ch = dynamic_cast<TfQuitarChequeRecebido&>(c);
+                        ch.edNumero->setText(QStringLiteral("000555"));
+                        ch.btnConfirmar->click();
+                    });
+                    dialogos.answer(ui::mrYes);  // the customer receipt
+                    a.btnGravar->click();
+                });
+                dynamic_cast<TfDadosOrdensServicos&>(e).btnAdiantamento->click();
+            });
+            l.btnContinuar->click();
+        });
+        ASSERT_TRUE(
+            dialogos.texts().contains(QStringLiteral("Adiantamento registrado com sucesso !")))
+            << dialogos.lastText().toStdString();
+    }
     // "Cancelar" on the document (the newest, or the one of `codigo`) in its list, with a
     // reason; the last message.
     QString cancela(Tipo t, qint64 codigo = 0) {
@@ -610,6 +651,15 @@ private:
 // Every money row and the stock.
 inline Dinheiro Le() {
     Dinheiro d = LeDinheiro();
+    d[QStringLiteral("adiantamentos")] =
+        escalar(QStringLiteral("SELECT LIST(id_adiantamento_ordem_servicos || ':' || valor, ' ') "
+                               "FROM (SELECT * FROM adiantamentos_ordens_servicos ORDER BY 1)"))
+            .toString() +
+        QLatin1Char('|') +
+        escalar(QStringLiteral("SELECT LIST(id_ordem_servicos || ':' || adiantamento, ' ') FROM "
+                               "(SELECT * FROM ordens_servicos WHERE COALESCE(adiantamento, 0) "
+                               "<> 0 ORDER BY 1)"))
+            .toString();
     d[QStringLiteral("produtos")] =
         escalar(QStringLiteral("SELECT LIST(id_produto || ':' || quantidade, ' ') FROM (SELECT * "
                                "FROM produtos ORDER BY 1)"))

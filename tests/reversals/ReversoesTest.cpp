@@ -178,7 +178,8 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
              EXPECT_TRUE(excluiPagamento(11).contains(QStringLiteral("lançamentos 11, 12")))
                  << dialogos.lastText().toStdString();
          }},
-        // A cheque's money stays what it paid while the payment stands.
+        // A cheque's money stays what it paid while the payment stands; a cheque that returns
+        // makes what it paid owed again, keeps its row and is never cleared after.
         {"received cheque's value refused while its receipt stands", recebeUma(Forma::Cheque),
          [&] {
              const QString r = QStringLiteral(
@@ -212,6 +213,70 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
              EXPECT_TRUE(cancela(Tipo::PedidoCompra).endsWith(QStringLiteral(" com sucesso.")));
          },
          documento},
+        {"issued cheque of a payable returned",
+         [&] { paga(11, Forma::Cheque); },
+         [&] {
+             EXPECT_EQ(noEmitido(false),
+                       QStringLiteral("O pagamento feito com esse cheque foi desfeito: o "
+                                      "lançamento 11 voltou a ficar em aberto em Contas a "
+                                      "Pagar."));
+             EXPECT_EQ(noEmitido(false),
+                       QStringLiteral("Cheque já foi colocado na situação \"Voltou\"."));
+             const QString recusa = QStringLiteral(
+                 "Esse cheque voltou e o pagamento feito com ele foi desfeito: as contas que ele "
+                 "pagou estão em aberto em Contas a Pagar. Ele não pode ser baixado nem reaberto; "
+                 "pague as contas novamente em Contas a Pagar.");
+             EXPECT_EQ(baixaEmitidoDosDoisModos(), QStringList({recusa, recusa}));
+         },
+         {"cheques_emitidos"},
+         "V"},
+        {"one issued cheque of several payables, returned",
+         [&] { pagaVariasComCheque("R$ 300,00"); },
+         [&] {
+             EXPECT_EQ(noEmitido(false),
+                       QStringLiteral("O pagamento feito com esse cheque foi desfeito: os "
+                                      "lançamentos 11, 12 voltaram a ficar em aberto em Contas a "
+                                      "Pagar."));
+         },
+         {"cheques_emitidos"},
+         "V"},
+        {"advance by cheque returned",
+         [&] { adiantamentoEmCheque(); },
+         [&] {
+             const QStringList valor = mudaValorRecebido("R$ 10,00");
+             ASSERT_EQ(valor.size(), 2);
+             EXPECT_TRUE(valor[0].startsWith(
+                 QStringLiteral("Esse cheque pagou um adiantamento da ordem de serviços de "
+                                "código ")))
+                 << valor[0].toStdString();
+             const QString voltou = noRecebido(false);
+             EXPECT_TRUE(voltou.startsWith(QStringLiteral(
+                 "O adiantamento pago com esse cheque foi excluído da ordem de serviços de "
+                 "código ")))
+                 << voltou.toStdString();
+             EXPECT_TRUE(voltou.endsWith(QStringLiteral(
+                 "O recibo para o cliente de código 1, desse adiantamento, também foi "
+                 "excluído.")))
+                 << voltou.toStdString();
+             EXPECT_EQ(noRecebido(false),
+                       QStringLiteral("Cheque já foi colocado na situação \"Voltou\"."));
+             const QString recusa = QStringLiteral(
+                 "Esse cheque voltou e o adiantamento pago com ele foi desfeito: a ordem de "
+                 "serviços volta a cobrar esse valor. Ele não pode ser baixado; quando o cliente "
+                 "pagar, registre um novo adiantamento ou receba na finalização da ordem de "
+                 "serviços.");
+             EXPECT_EQ(baixaRecebido(), QStringList({recusa, recusa}));
+         },
+         {"cheques_recebidos"},
+         "V"},
+        {"advance by cheque, its cheque cancelled",
+         [&] { adiantamentoEmCheque(); },
+         [&] {
+             EXPECT_TRUE(noRecebido(true).startsWith(QStringLiteral(
+                 "O adiantamento pago com esse cheque foi excluído da ordem de serviços")))
+                 << dialogos.lastText().toStdString();
+         },
+         {"cheques_recebidos"}},
         cancelado("sale in cash", Tipo::Venda, F::AVista),
         cancelado("sale by deposit", Tipo::Venda, F::Deposito),
         cancelado("sale in instalments", Tipo::Venda, F::APrazo),
