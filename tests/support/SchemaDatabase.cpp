@@ -14,7 +14,7 @@ namespace {
 
 // Raise when a step routine changes what it leaves in a fresh database: the fingerprint below
 // sees the statements, not the routines' code.
-constexpr int kRevisaoModelos = 8;
+constexpr int kRevisaoModelos = 9;
 
 // Everything the template is made of, so that a changed script or step builds a new one.
 QString impressao() {
