@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "core/Anotacoes.h"
 #include "core/Caixa.h"
 #include "core/Funcoes.h"
 #include "core/usuarios/Log.h"
@@ -171,13 +172,15 @@ void ExcluiOuCancelaParcela(const Lado& lado, qint64 id, const QString& operacao
     const bool excluir = Excluir(operacao);
     const quitacao::Tabelas& t = lado.tabelas;
     // Held, so a payment or reversal on another workstation waits for this one.
-    db::Query le(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :id WITH LOCK")
+    db::Query le(QStringLiteral("SELECT %1, lancamento, situacao FROM %2 WHERE %3 = :id WITH LOCK")
                      .arg(t.pago.texto(), t.parcelas.texto(), t.chaveParcela.texto()),
                  c);
     le.bind(QStringLiteral("id"), id);
     if (!finance::LeTravado(le))
         throw ErroFinanceiro(QStringLiteral("Lançamento de %1 não encontrado.").arg(lado.contas()));
     const Currency pago = le.value(0).isNull() ? Currency() : le.value(0).toCurrency();
+    const QString lancamento = le.value(1).toString();
+    const bool cancelada = le.value(2).toString().trimmed() == u"C";
     le.close();
 
     // The steps go in the order of the numbering locks they take; the result is the same in
@@ -191,10 +194,25 @@ void ExcluiOuCancelaParcela(const Lado& lado, qint64 id, const QString& operacao
             for (qint64 x : Marcadas(modulo, m.tabela, m.chave, id, c)) m.desfaz(x, operacao, c);
         TDmLancamentosContas::ExcluiLancamentosContasByModulo(modulo, id, c);
         if (lado.depois) lado.depois(id, c);
-        if (excluir)
-            db::Query::execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :id")
-                                   .arg(t.feitos.texto(), t.chaveParcela.texto()),
-                               {{QStringLiteral("id"), id}}, c);
+        // A cancelled instalment keeps its payments as history, tied to no money row: a payment
+        // of several instalments undone later leaves them as they are.
+        db::Query::execute(
+            (excluir ? QStringLiteral("DELETE FROM %1 WHERE %2 = :id")
+                     : QStringLiteral("UPDATE %1 SET id_lancamento = NULL WHERE %2 = :id"))
+                .arg(t.feitos.texto(), t.chaveParcela.texto()),
+            {{QStringLiteral("id"), id}}, c);
+        if (!excluir && !cancelada) {
+            const bool receber = lado.verbo == u"receber";
+            core::Anota(
+                QStringLiteral("O que já tinha sido %1 no lançamento %2 (R$ %3) foi "
+                               "estornado com o cancelamento; seus %4 ficam só como "
+                               "histórico em Contas a %5.")
+                    .arg(receber ? QStringLiteral("recebido") : QStringLiteral("pago"), lancamento,
+                         pago.toString(2, true),
+                         receber ? QStringLiteral("recebimentos") : QStringLiteral("pagamentos"),
+                         receber ? QStringLiteral("Receber") : QStringLiteral("Pagar")),
+                c);
+        }
     }
     ExcluiOuCancela(lado.tabela(), id, excluir, c);
 }

@@ -108,11 +108,11 @@ struct NovoLancamento {
 qint64 GravaNovos(const Lado& lado, const NovoLancamento& n, const std::vector<Coluna>& proprias,
                   db::Connection& c);
 
-// Cancels ("Cancelar": status "C", its payment rows kept) or deletes ("Excluir", with its
-// payment rows) one instalment of any status or origin, with the cash and bank rows of its
-// payments and what the side undoes with them. Reads the instalment under its lock first. In the
-// caller's transaction: any step that fails throws, so the caller rolls the whole reversal back.
-// Throws "Lançamento de contas a ... não encontrado.".
+// Cancels ("Cancelar": status "C", its payment rows kept as history, the clerk told through
+// core::Anota) or deletes ("Excluir", with its payment rows) one instalment of any status or
+// origin, with the cash and bank rows of its payments and what the side undoes with them. Reads the
+// instalment under its lock first. In the caller's transaction: any step that fails throws, so the
+// caller rolls the whole reversal back. Throws "Lançamento de contas a ... não encontrado.".
 void ExcluiOuCancelaParcela(const Lado& lado, qint64 id, const QString& operacao,
                             db::Connection& c);
 

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "core/Anotacoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
@@ -350,11 +351,13 @@ void TfManutContas::btnCancelarClick() {
         ui::mrYes)
         return;
     const QString lancamento = campoAtual(QStringLiteral("LANCAMENTO"));
+    QString anotacoes;
     try {
         db::Transaction t;
         lado_.excluirCancelar(id, QStringLiteral("Cancelar"), t.connection());
         GeraLog(T("Lançamento de contas a %p cancelado, lançamento:") + lancamento +
                 QLatin1Char('.'));
+        anotacoes = core::Anotacoes(t.connection());
         t.commit();
     } catch (const std::exception& e) {
         const QString texto = T("Não foi possível cancelar o lançamento de contas a %p.");
@@ -367,7 +370,7 @@ void TfManutContas::btnCancelarClick() {
         MarcaLinha(*lista_, {{QStringLiteral("SITUACAO"), QStringLiteral("C")},
                              {QStringLiteral("SITUACAO_EXTENSO"), QStringLiteral("Cancelado")}});
     CalculaTotaisGrid();
-    ExibeMensagem(T("Lançamento de contas a %p cancelado com sucesso."));
+    ExibeMensagem(T("Lançamento de contas a %p cancelado com sucesso.") + anotacoes);
 }
 
 }  // namespace finance

@@ -150,8 +150,8 @@ Excluiu ExcluiPagamento(const Exclusao& e, qint64 idFeito, db::Connection& c) {
     if (idValor.isNull()) throw naoEncontrado;
     Excluido x{.idParcela = idValor.toInt()};
 
-    db::Query linha(QStringLiteral("SELECT %1, %2, %3, %4, %5, desconto, acrescimo, %6 FROM %7 "
-                                   "WHERE %8 = :id WITH LOCK")
+    db::Query linha(QStringLiteral("SELECT %1, %2, %3, %4, %5, desconto, acrescimo, %6, "
+                                   "situacao FROM %7 WHERE %8 = :id WITH LOCK")
                         .arg(t.pago.texto(), ou(t.juros, "0"), ou(t.multa, "0"),
                              ou(t.jurosAReceber, "0"), ou(t.multaAReceber, "0"), t.ultimo.texto(),
                              t.parcelas.texto(), t.chaveParcela.texto()),
@@ -160,7 +160,9 @@ Excluiu ExcluiPagamento(const Exclusao& e, qint64 idFeito, db::Connection& c) {
     if (!finance::LeTravado(linha)) throw ErroFinanceiro(t.parcelaNaoEncontrada);
     const Estado atual{moeda(linha, 0), moeda(linha, 1), moeda(linha, 2), moeda(linha, 3),
                        moeda(linha, 4), moeda(linha, 5), moeda(linha, 6), linha.value(7).toDate()};
+    const bool cancelada = linha.value(8).toString().trimmed() == u"C";
     linha.close();
+    if (cancelada) throw ErroFinanceiro(t.parcelaCancelada);
 
     db::Query le(QStringLiteral("SELECT %1, forma_pagamento, id_lancamento FROM %2 WHERE %3 = :id "
                                 "WITH LOCK")

@@ -57,6 +57,9 @@ struct Tabelas {
     QString trava;       // the counter the payments' keys are drawn under
     QString formaCaixa;  // the cash payment's code
     QString naoEncontrado, parcelaNaoEncontrada;
+    // Refuses deleting a payment of a cancelled instalment: the cancellation already undid its
+    // money and keeps it as history, and the instalment is never owed again.
+    QString parcelaCancelada;
 };
 
 // One payment as its row is written: `forma` its code, `idConta` the bank account (0: none),
@@ -99,7 +102,8 @@ struct Excluiu {
 // would hold had the payment never been made (SemPagamento), the later payments' rows split
 // again; the instalment is open again. Reads the instalment under its lock first, as every
 // payment writer does, then the payment, which another workstation may have deleted meanwhile.
-// In the caller's transaction; throws the side's texts when either is not found.
+// In the caller's transaction; throws the side's texts when either is not found or the
+// instalment is cancelled.
 Excluiu ExcluiPagamento(const Exclusao& e, qint64 idFeito, db::Connection& c);
 
 }  // namespace quitacao

@@ -29,7 +29,11 @@ const contas::Lado& LadoContasPagar() {
                     .formaCaixa = QStringLiteral("CAI"),
                     .naoEncontrado = QStringLiteral("Pagamento não encontrado."),
                     .parcelaNaoEncontrada =
-                        QStringLiteral("O lançamento de contas a pagar não foi encontrado.")},
+                        QStringLiteral("O lançamento de contas a pagar não foi encontrado."),
+                    .parcelaCancelada = QStringLiteral(
+                        "Esse lançamento de contas a pagar está cancelado: o cancelamento já "
+                        "desfez seus pagamentos, que ficam só como histórico, e ele não volta "
+                        "a ficar em aberto.")},
         .lote = "id_contas_pagar",
         .tabelaParte = "fornecedores",
         .parte = "id_fornecedor",

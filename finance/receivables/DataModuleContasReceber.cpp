@@ -82,7 +82,11 @@ const contas::Lado& LadoContasReceber() {
                     .formaCaixa = QStringLiteral("DIN"),
                     .naoEncontrado = QStringLiteral("Recebimento não encontrado."),
                     .parcelaNaoEncontrada =
-                        QStringLiteral("O lançamento de contas a receber não foi encontrado.")},
+                        QStringLiteral("O lançamento de contas a receber não foi encontrado."),
+                    .parcelaCancelada = QStringLiteral(
+                        "Esse lançamento de contas a receber está cancelado: o cancelamento já "
+                        "desfez seus recebimentos, que ficam só como histórico, e ele não volta "
+                        "a ficar em aberto.")},
         .lote = "id_contas_receber",
         .tabelaParte = "clientes",
         .parte = "id_cliente",

@@ -106,15 +106,23 @@ TEST_F(ContasPagar, DeletingPaymentsReopensWithTheLatestRemainingDate) {
 
     // The later of two payments: the earlier one's date; then the earlier: the later stays.
     sql(QStringLiteral("DELETE FROM caixa"));
-    sql(QStringLiteral("UPDATE contas_pagar SET valor_pago = 70, situacao = 'C'"));
+    sql(QStringLiteral("UPDATE contas_pagar SET valor_pago = 70, situacao = 'Q'"));
     pagamento(2, "2025-03-05", "30", "CAI");
     pagamento(3, "2025-03-12", "40", "CAI");
     EXPECT_EQ(exclui(3), QString());
-    EXPECT_EQ(estado(), QStringLiteral("30.00 A 2025-03-05"));  // a cancelled one reopens too
+    EXPECT_EQ(estado(), QStringLiteral("30.00 A 2025-03-05"));
     pagamento(4, "2025-03-20", "10", "CAI");
     sql(QStringLiteral("UPDATE contas_pagar SET valor_pago = 40"));
     EXPECT_EQ(exclui(2), QString());
     EXPECT_EQ(estado(), QStringLiteral("10.00 A 2025-03-20"));
+
+    // A cancelled one is never owed again: its payments stay as its history.
+    sql(QStringLiteral("UPDATE contas_pagar SET situacao = 'C'"));
+    EXPECT_EQ(erroDe([] { exclui(4); }),
+              QStringLiteral("Esse lançamento de contas a pagar está cancelado: o cancelamento já "
+                             "desfez seus pagamentos, que ficam só como histórico, e ele não volta "
+                             "a ficar em aberto."));
+    EXPECT_EQ(estado(), QStringLiteral("10.00 C 2025-03-20"));
 
     EXPECT_EQ(erroDe([] { exclui(99); }), QStringLiteral("Pagamento não encontrado."));
     EXPECT_EQ(erroDe([] { exclui(0); }), QStringLiteral("Pagamento não encontrado."));

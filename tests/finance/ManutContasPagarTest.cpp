@@ -238,11 +238,15 @@ TEST_F(ListaContasPagar, CancelDeleteAndDeleteOnePaymentThroughTheButtons) {
                   QStringLiteral("Nenhum pagamento feito para nesse lançamento."));
 
         // Cancelling the partly paid one: its cash debit goes, its cheque is cancelled, its
-        // payments stay, and the row shows it once committed.
+        // payments stay as its history, the clerk is told so, and the row shows it once
+        // committed.
         seleciona(10);
         f.btnCancelar->click();
         EXPECT_EQ(dialogos.lastText(),
-                  QStringLiteral("Lançamento de contas a pagar cancelado com sucesso."));
+                  QStringLiteral("Lançamento de contas a pagar cancelado com sucesso. O que já "
+                                 "tinha sido pago no lançamento 10 (R$ 70,00) foi estornado com o "
+                                 "cancelamento; seus pagamentos ficam só como histórico em Contas "
+                                 "a Pagar."));
         EXPECT_EQ(linhas(QStringLiteral("caixa")), 0);
         EXPECT_EQ(escalar(QStringLiteral("SELECT situacao FROM cheques_emitidos WHERE "
                                          "id_cheque_emitido = 1"))

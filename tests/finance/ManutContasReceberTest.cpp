@@ -275,11 +275,15 @@ TEST_F(ListaContasReceber, CancelDeleteAndReceiptThroughTheButtons) {
                   QStringLiteral("C"));
 
         // Cancelling the partly received one removes its cash row and its own receipts only,
-        // keeps its history, and the list shows it cancelled without a new query.
+        // keeps its history, tells the clerk so, and the list shows it cancelled without a new
+        // query.
         seleciona(10);
         f.btnCancelar->click();
         EXPECT_EQ(dialogos.lastText(),
-                  QStringLiteral("Lançamento de contas a receber cancelado com sucesso."));
+                  QStringLiteral("Lançamento de contas a receber cancelado com sucesso. O que já "
+                                 "tinha sido recebido no lançamento 10 (R$ 40,00) foi estornado "
+                                 "com o cancelamento; seus recebimentos ficam só como histórico "
+                                 "em Contas a Receber."));
         EXPECT_EQ(linhas(QStringLiteral("caixa")), 0);
         EXPECT_EQ(linhas(QStringLiteral("recibos_clientes")), 2);
         EXPECT_EQ(linhas(QStringLiteral("recebimentos_contas_receber")), 1);

@@ -333,6 +333,21 @@ protected:
         f.showModal();
         return dialogos.lastText();
     }
+    // "Excluir" (answered yes) of the newest received cheque on its list; every message shown.
+    QStringList excluiRecebido() {
+        TfManutChequesRecebidos f;
+        dialogos.clear();
+        dialogos.onModal([&](QDialog&) {
+            EXPECT_TRUE(TDmChequesRecebidos::CdsChequesRecebidos().locate(
+                QStringLiteral("ID_CHEQUE_RECEBIDO"),
+                escalar(QStringLiteral("SELECT MAX(id_cheque_recebido) FROM cheques_recebidos"))
+                    .toInt()));
+            dialogos.answer(ui::mrYes);
+            f.btnExcluir->click();
+        });
+        f.showModal();
+        return dialogos.texts();
+    }
     QString noRecebido(bool cancela) {
         return noCheque<TfManutChequesRecebidos>(TDmChequesRecebidos::CdsChequesRecebidos(),
                                                  QStringLiteral("cheques_recebidos"),
@@ -617,14 +632,15 @@ protected:
             << dialogos.lastText().toStdString();
     }
     // "Cancelar" on the document (the newest, or the one of `codigo`) in its list, with a
-    // reason; the last message.
-    QString cancela(Tipo t, qint64 codigo = 0) {
+    // reason (`antes` run while the dialog is open); the last message.
+    QString cancela(Tipo t, qint64 codigo = 0, const std::function<void()>& antes = {}) {
         naLista(
             t,
             [&](TfManutDocumento& l) {
-                dialogos.onModal([](QDialog& d) {
+                dialogos.onModal([&](QDialog& d) {
                     auto& c = dynamic_cast<TfCancelamentoDocumento&>(d);
                     c.edMotivoCancelamento->setPlainText(QStringLiteral("DESISTIU"));
+                    if (antes) antes();
                     c.btnCancelar->click();
                 });
                 l.btnCancelar->click();
@@ -636,6 +652,12 @@ protected:
     static int primeiraDoDocumento() {
         return int(escalar(QStringLiteral("SELECT MIN(id_conta_receber) FROM contas_receber "
                                           "WHERE id_cliente = 8"))
+                       .toInt());
+    }
+    // The first payable of the purchase's plan.
+    static int primeiraDaCompra() {
+        return int(escalar(QStringLiteral("SELECT MIN(id_conta_pagar) FROM contas_pagar WHERE "
+                                          "id_conta_pagar NOT IN (11, 12)"))
                        .toInt());
     }
 

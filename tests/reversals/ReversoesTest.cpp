@@ -16,6 +16,7 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
         std::function<void()> faz, desfaz;
         std::vector<const char*> historico = {};  // tables that keep the rows the operation wrote
         const char* situacao = "C";               // with this status
+        std::function<void(Dinheiro&)> ajusta = {};  // what the reversal leaves otherwise
     };
     // A cancelled document keeps its instalments, cheques, card rows and commissions, cancelled.
     const std::vector<const char*> documento = {"contas_receber",      "contas_pagar",
@@ -34,13 +35,57 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                         if (depois) depois();
                     },
                     [=, this] {
+                        // What it received is told undone.
                         const QString texto = cancela(t);
-                        EXPECT_TRUE(texto.endsWith(QStringLiteral(" com sucesso.")))
+                        EXPECT_TRUE(texto.endsWith(
+                            depois ? QStringLiteral(" histórico em Contas a Receber.")
+                                   : QStringLiteral(" com sucesso.")))
                             << texto.toStdString();
                     },
                     depois ? comRecebimentos : documento};
     };
     const auto recebePrimeira = [&] { recebe(primeiraDoDocumento(), Forma::Dinheiro); };
+    const auto lancamento = [](const char* tabela, const char* chave, int id) {
+        return escalar(QStringLiteral("SELECT lancamento FROM %1 WHERE %2 = %3")
+                           .arg(QLatin1String(tabela), QLatin1String(chave))
+                           .arg(id))
+            .toString();
+    };
+    // The document in instalments, R$ 50,00 of them received at once (the first and R$ 10,00 of
+    // the second), cancelled: the clerk is told what it undid, and the receipts of its cancelled
+    // instalments stay as history that no deletion turns into a debt again.
+    const auto recebidaEmParte = [&](const char* nome, Tipo t) {
+        return Caso{
+            nome,
+            [=, this] {
+                documentoAberto(t);
+                finaliza(t, F::APrazo);
+                recebeVarias("R$ 50,00", Forma::Dinheiro, "80");
+            },
+            [=, this] {
+                const int primeira = primeiraDoDocumento();
+                const QString texto = cancela(t);
+                const QString recebido = QStringLiteral(
+                    " O que já tinha sido recebido no lançamento %1 (R$ %2) foi estornado com o "
+                    "cancelamento; seus recebimentos ficam só como histórico em Contas a Receber.");
+                EXPECT_TRUE(texto.endsWith(
+                    recebido.arg(lancamento("contas_receber", "id_conta_receber", primeira),
+                                 QStringLiteral("40,00")) +
+                    recebido.arg(lancamento("contas_receber", "id_conta_receber", primeira + 1),
+                                 QStringLiteral("10,00"))))
+                    << texto.toStdString();
+                const Dinheiro cancelado = Le();
+                for (int id : {primeira, primeira + 1})
+                    EXPECT_EQ(
+                        excluiRecebimento(id),
+                        QStringLiteral("Não foi possível excluir o recebimento:Esse lançamento "
+                                       "de contas a receber está cancelado: o cancelamento já "
+                                       "desfez seus recebimentos, que ficam só como histórico, "
+                                       "e ele não volta a ficar em aberto."));
+                EXPECT_EQ(Diferencas(cancelado, Le()), QString());
+            },
+            comRecebimentos};
+    };
 
     const auto recebeUma = [&](Forma forma) { return [&, forma] { recebe(1, forma); }; };
     const auto recebeDuas = [&](Forma forma) {
@@ -285,6 +330,25 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
         cancelado("sale in instalments, one received", Tipo::Venda, F::APrazo, recebePrimeira),
         cancelado("sale in instalments, both received at once", Tipo::Venda, F::APrazo,
                   [&] { recebeVarias("R$ 80,00", Forma::Dinheiro, "80"); }),
+        recebidaEmParte("sale in instalments, R$ 50,00 received", Tipo::Venda),
+        // One cheque paid both instalments; the sale's cancellation leaves the cheque, and its
+        // deletion later reopens nothing.
+        {"sale in instalments paid by one cheque, cancelled, then the cheque deleted",
+         [&] {
+             documentoAberto(Tipo::Venda);
+             finaliza(Tipo::Venda, F::APrazo);
+             recebeVarias("R$ 80,00", Forma::Cheque, "80");
+         },
+         [&] {
+             EXPECT_TRUE(cancela(Tipo::Venda).contains(QStringLiteral("foi estornado")));
+             const QStringList textos = excluiRecebido();
+             EXPECT_TRUE(textos.contains(QStringLiteral("Cheque recebido excluído com sucesso.")))
+                 << textos.join(QLatin1Char('|')).toStdString();
+         },
+         comRecebimentos, "C",
+         [&](Dinheiro& d) {
+             d[QStringLiteral("cheques_recebidos")] = QString();  // given back to the customer
+         }},
         cancelado("service order in cash", Tipo::OrdemServicos, F::AVista),
         cancelado("service order by deposit", Tipo::OrdemServicos, F::Deposito),
         cancelado("service order in instalments", Tipo::OrdemServicos, F::APrazo),
@@ -292,10 +356,37 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
         cancelado("service order by card", Tipo::OrdemServicos, F::Cartao),
         cancelado("service order in instalments, one received", Tipo::OrdemServicos, F::APrazo,
                   recebePrimeira),
+        recebidaEmParte("service order in instalments, R$ 50,00 received", Tipo::OrdemServicos),
         cancelado("purchase in cash", Tipo::PedidoCompra, F::AVista),
         cancelado("purchase by transfer", Tipo::PedidoCompra, F::Deposito),
         cancelado("purchase in instalments", Tipo::PedidoCompra, F::APrazo),
         cancelado("purchase by issued cheques", Tipo::PedidoCompra, F::Cheque),
+        {"purchase in instalments, one paid",
+         [&] {
+             documentoAberto(Tipo::PedidoCompra);
+             finaliza(Tipo::PedidoCompra, F::APrazo);
+             paga(primeiraDaCompra(), Forma::Dinheiro);
+         },
+         [&] {
+             const int primeira = primeiraDaCompra();
+             const QString texto = cancela(Tipo::PedidoCompra);
+             EXPECT_EQ(texto, QStringLiteral("Pedido de compra cancelado com sucesso. O que já "
+                                             "tinha sido pago no lançamento %1 (R$ 40,00) foi "
+                                             "estornado com o cancelamento; seus pagamentos "
+                                             "ficam só como histórico em Contas a Pagar.")
+                                  .arg(lancamento("contas_pagar", "id_conta_pagar", primeira)));
+             const Dinheiro cancelado = Le();
+             EXPECT_TRUE(excluiPagamento(primeira).contains(
+                 QStringLiteral("Esse lançamento de contas a pagar está cancelado")))
+                 << dialogos.lastText().toStdString();
+             EXPECT_EQ(Diferencas(cancelado, Le()), QString());
+         },
+         documento, "C",
+         // Its payment stays whole, as history.
+         [this](Dinheiro& d) {
+             d[QStringLiteral("pagamentos_contas_pagar")] =
+                 feito[QStringLiteral("pagamentos_contas_pagar")];
+         }},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -322,6 +413,7 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
             const QString tabela = QString::fromLatin1(t);
             esperado[tabela] = Mantidas(antes.at(tabela), feito[tabela], caso.situacao);
         }
+        if (caso.ajusta) caso.ajusta(esperado);
         EXPECT_EQ(Diferencas(esperado, Le()), QString());
     }
 }
