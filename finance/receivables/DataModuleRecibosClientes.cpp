@@ -1,5 +1,6 @@
 #include "finance/receivables/DataModuleRecibosClientes.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/Identificadores.h"
@@ -14,6 +15,40 @@ namespace {
 // between workstations.
 void trava(db::Connection& c) {
     if (c.inTransaction()) numeracao::TravaTabela(QStringLiteral("recibos_clientes"), c);
+}
+
+// The highest code a receipt was ever written with, kept apart so that a deleted receipt's code
+// is never given again: a paper receipt may carry it.
+const QString kMaiorCodigo = QStringLiteral("MAIOR_CODIGO_RECIBO_CLIENTE");
+
+qint64 proximoCodigo(db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT valor FROM controle WHERE campo = :campo"), c);
+    q.bind(QStringLiteral("campo"), kMaiorCodigo);
+    return std::max(core::RetornaProximoCodigo("recibos_clientes", "codigo", c),
+                    q.scalar().toInt() + 1);
+}
+
+void guardaCodigo(qint64 codigo, db::Connection& c) {
+    db::Query sobe(QStringLiteral("UPDATE controle SET valor = :valor WHERE campo = :campo AND "
+                                  "(valor IS NULL OR valor < :valor)"),
+                   c);
+    sobe.bind(QStringLiteral("valor"), codigo).bind(QStringLiteral("campo"), kMaiorCodigo);
+    sobe.exec();
+    if (sobe.rowsAffected() > 0) return;
+    db::Query::execute(QStringLiteral("INSERT INTO controle (campo, valor) SELECT :campo, :valor "
+                                      "FROM rdb$database WHERE NOT EXISTS (SELECT 1 FROM "
+                                      "controle WHERE campo = :campo)"),
+                       {{QStringLiteral("campo"), kMaiorCodigo}, {QStringLiteral("valor"), codigo}},
+                       c);
+}
+
+// True while the receipt still states a receipt that stands.
+bool cobreOutros(qint64 idRecibo, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT FIRST 1 1 FROM recebimentos_contas_receber WHERE "
+                               "id_recibo_cliente = :id"),
+                c);
+    q.bind(QStringLiteral("id"), idRecibo);
+    return !q.scalar().isNull();
 }
 
 }  // namespace
@@ -52,7 +87,7 @@ TdmRecibosClientes& DmRecibosClientes() {
 
 qint64 TdmRecibosClientes::ProximoCodigo(db::Connection& c) {
     trava(c);
-    return core::RetornaProximoCodigo("recibos_clientes", "codigo", c);
+    return proximoCodigo(c);
 }
 
 qint64 TdmRecibosClientes::CodigoLivre(qint64 codigo, db::Connection& c) {
@@ -60,7 +95,7 @@ qint64 TdmRecibosClientes::CodigoLivre(qint64 codigo, db::Connection& c) {
     if (codigo > 0 &&
         !core::VerificaCodigoEmUso("recibos_clientes", codigo, "id_recibo_cliente", 0, c))
         return codigo;
-    return core::RetornaProximoCodigo("recibos_clientes", "codigo", c);
+    return proximoCodigo(c);
 }
 
 qint64 TdmRecibosClientes::Novo(const Recibo& r, db::Connection& c) {
@@ -72,6 +107,8 @@ qint64 TdmRecibosClientes::Novo(const Recibo& r, db::Connection& c) {
         throw core::Recusa(
             QStringLiteral("Cliente não encontrado. Módulo: DmRecibosClientes.Grava"));
     cliente.close();
+    trava(c);
+    guardaCodigo(r.codigo, c);
     const qint64 id = core::RetornaProximoIdTravado("recibos_clientes", "id_recibo_cliente", c);
     db::Query::execute(
         QStringLiteral("INSERT INTO recibos_clientes (id_recibo_cliente, codigo, data, id_cliente, "
@@ -108,12 +145,35 @@ void TdmRecibosClientes::ExcluirDaParcela(qint64 idContaReceber, db::Connection&
     std::vector<qint64> recibos;
     while (q.next()) recibos.push_back(q.value(0).toInt());
     q.close();
-    for (qint64 id : recibos) {
-        db::Query::execute(QStringLiteral("UPDATE recebimentos_contas_receber SET "
-                                          "id_recibo_cliente = NULL WHERE id_recibo_cliente = :id"),
-                           {{QStringLiteral("id"), id}}, c);
-        Excluir(id, c);
-    }
+    db::Query::execute(QStringLiteral("UPDATE recebimentos_contas_receber SET id_recibo_cliente = "
+                                      "NULL WHERE id_conta_receber = :id"),
+                       {{QStringLiteral("id"), idContaReceber}}, c);
+    for (qint64 id : recibos)
+        if (!cobreOutros(id, c)) Excluir(id, c);
+}
+
+QString TdmRecibosClientes::DesvinculaRecebimento(qint64 idRecibo, qint64 idRecebimento,
+                                                  bool avisaMantido, db::Connection& c) {
+    db::Query::execute(QStringLiteral("UPDATE recebimentos_contas_receber SET id_recibo_cliente = "
+                                      "NULL WHERE id_recebimento_conta_receber = :id"),
+                       {{QStringLiteral("id"), idRecebimento}}, c);
+    db::Query q(QStringLiteral("SELECT r.codigo, c.nome FROM recibos_clientes r LEFT OUTER JOIN "
+                               "clientes c ON c.id_cliente = r.id_cliente WHERE "
+                               "r.id_recibo_cliente = :id"),
+                c);
+    q.bind(QStringLiteral("id"), idRecibo);
+    q.exec();
+    if (!q.next()) return {};
+    const QString recibo = QStringLiteral("O recibo de código %1 para o cliente %2")
+                               .arg(q.value(0).toString(), q.value(1).toString().trimmed());
+    q.close();
+    if (cobreOutros(idRecibo, c))
+        return !avisaMantido ? QString()
+                             : recibo + QStringLiteral(
+                                            ", que incluía esse recebimento, foi mantido: ele "
+                                            "também inclui recebimentos que continuam valendo.");
+    Excluir(idRecibo, c);
+    return recibo + QStringLiteral(", que incluía esse recebimento, também foi excluído.");
 }
 
 bool TdmRecibosClientes::ExcluirByModulo(const QString& modulo, qint64 idModulo,

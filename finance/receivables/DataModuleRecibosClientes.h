@@ -45,9 +45,15 @@ public:
     // The receipts of one origin (an instalment "CRECE", a service order "OS").
     static bool ExcluirByModulo(const QString& modulo, qint64 idModulo,
                                 db::Connection& c = db::Connection::instance());
-    // The receipts that state any receipt taken on instalment `idContaReceber`, one that covers
-    // several instalments at once included: they state money no longer received.
+    // The receipts that state any receipt taken on instalment `idContaReceber`: they no longer
+    // state it, and one that states no other receipt still standing goes (one that also covers
+    // another instalment's payment stays).
     static void ExcluirDaParcela(qint64 idContaReceber, db::Connection& c);
+    // Receipt `idRecibo` no longer states receipt `idRecebimento`; when it states no other, it
+    // goes. Returns what to tell the clerk of it (its code and customer): that it went, or with
+    // `avisaMantido` that it stays; empty for no receipt.
+    static QString DesvinculaRecebimento(qint64 idRecibo, qint64 idRecebimento, bool avisaMantido,
+                                         db::Connection& c);
 };
 
 // The program's one instance, made on first use and kept for the run.

@@ -568,23 +568,10 @@ QString excluiUm(qint64 idRecebimento, bool proprias, db::Connection& c) {
         QStringLiteral("UPDATE comissoes SET situacao = 'P' WHERE id_modulo = "
                        ":id_modulo AND modulo = :modulo AND situacao = 'A'"),
         {{QStringLiteral("id_modulo"), r.idParcela}, {QStringLiteral("modulo"), kCrece}}, c);
-    if (!idRecibo.isNull()) {
-        db::Query codigo(QStringLiteral("SELECT codigo FROM recibos_clientes WHERE "
-                                        "id_recibo_cliente = :id"),
-                         c);
-        codigo.bind(QStringLiteral("id"), idRecibo);
-        const db::Value cod = codigo.scalar();
-        db::Query::execute(QStringLiteral("UPDATE recebimentos_contas_receber SET "
-                                          "id_recibo_cliente = NULL WHERE id_recibo_cliente = :id"),
-                           {{QStringLiteral("id"), idRecibo}}, c);
-        if (!cod.isNull()) {
-            TdmRecibosClientes::Excluir(idRecibo.toInt(), c);
-            avisos += QStringLiteral(
-                          "O recibo para o cliente de código %1, que incluía esse "
-                          "recebimento, também foi excluído.")
-                          .arg(cod.toInt());
-        }
-    }
+    if (!idRecibo.isNull())
+        // A payment undone whole undoes the receipt's other receipts next: only its end is told.
+        avisos +=
+            TdmRecibosClientes::DesvinculaRecebimento(idRecibo.toInt(), idRecebimento, proprias, c);
     return avisos;
 }
 

@@ -348,6 +348,16 @@ protected:
         f.showModal();
         return dialogos.texts();
     }
+    // "Excluir" (answered yes) of receivable instalment `id` on its list; the last message.
+    QString excluiParcela(int id) {
+        naReceber([&](TfManutContasReceber& f) {
+            ASSERT_TRUE(
+                DmContasReceber().CdsContasReceber->locate(QStringLiteral("ID_CONTA_RECEBER"), id));
+            dialogos.answer(ui::mrYes);
+            f.btnExcluir->click();
+        });
+        return dialogos.lastText();
+    }
     QString noRecebido(bool cancela) {
         return noCheque<TfManutChequesRecebidos>(TDmChequesRecebidos::CdsChequesRecebidos(),
                                                  QStringLiteral("cheques_recebidos"),

@@ -114,8 +114,8 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
              EXPECT_EQ(noRecebido(true),
                        QStringLiteral("O recebimento feito com esse cheque foi desfeito: o "
                                       "lançamento 1 voltou a ficar em aberto em Contas a "
-                                      "Receber. O recibo para o cliente de código 1, que incluía "
-                                      "esse recebimento, também foi excluído."));
+                                      "Receber. O recibo de código 1 para o cliente BETO, que "
+                                      "incluía esse recebimento, também foi excluído."));
          },
          {"cheques_recebidos"}},
         {"received cheque returned",
@@ -143,6 +143,32 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
          },
          {"cheques_recebidos"},
          "V"},
+        // The receipt of both stays with the payment that stands; once it goes, its code is
+        // never given again.
+        {"instalment deleted, the receipt of several kept",
+         recebeDuas(Forma::Dinheiro),
+         [&] {
+             EXPECT_EQ(excluiParcela(1),
+                       QStringLiteral("Lançamento de contas a receber excluído com sucesso."));
+             EXPECT_EQ(
+                 escalar(QStringLiteral("SELECT LIST(codigo) FROM recibos_clientes")).toString(),
+                 QStringLiteral("1"));
+             EXPECT_EQ(excluiRecebimento(2),
+                       excluido + QStringLiteral("O recibo de código 1 para o cliente BETO, que "
+                                                 "incluía esse recebimento, também foi excluído."));
+             recebe(2, Forma::Dinheiro);
+             EXPECT_EQ(
+                 escalar(QStringLiteral("SELECT LIST(codigo) FROM recibos_clientes")).toString(),
+                 QStringLiteral("2"));
+             EXPECT_TRUE(excluiRecebimento(2).startsWith(excluido));
+         },
+         {},
+         "C",
+         [](Dinheiro& d) {
+             QStringList linhas = d[QStringLiteral("contas_receber")].split(QLatin1Char(' '));
+             linhas.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("1:")); });
+             d[QStringLiteral("contas_receber")] = linhas.join(QLatin1Char(' '));
+         }},
         {"payable paid in cash", [&] { paga(11, Forma::Dinheiro); },
          [&] {
              EXPECT_EQ(excluiPagamento(11), QStringLiteral("Pagamento excluído com sucesso! "));
@@ -397,6 +423,8 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
               "pagamentos_contas_pagar", "contas_receber", "contas_pagar"})
             sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         sql(QStringLiteral("UPDATE contas SET saldo = 0"));
+        // Receipt codes start again at 1 (a real database never gives one again).
+        sql(QStringLiteral("DELETE FROM controle WHERE campo = 'MAIOR_CODIGO_RECIBO_CLIENTE'"));
         parcela(1, "75", 10);
         parcela(2, "75", 20);
         aPagar(11, "150");
