@@ -312,6 +312,9 @@ void TfCancelamentoDocumento::btnCancelarClick() {
         t.commit();
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), s_.falhaCancelar, e);
+        // A refusal says why ("já cancelada" by another workstation); "tente novamente" would not.
+        const auto* recusa = dynamic_cast<const core::Recusa*>(&e);
+        if (recusa && !s_.falhaComErro) return ExibeMensagem(recusa->texto());
         return ExibeMensagem(s_.falhaCancelar + (s_.falhaComErro ? texto(e) : QString()));
     }
     db::DataSet& l = *s_.lista;

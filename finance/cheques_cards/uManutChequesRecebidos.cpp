@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "core/Anotacoes.h"
 #include "core/Identificadores.h"
 #include "core/Mensagens.h"
 #include "core/ambiente/Listas.h"
@@ -80,9 +81,11 @@ const cadastro::Definicao& DefinicaoChequesRecebidos() {
                     if (!r.isEmpty()) ExibeMensagem(r);
                     return r.isEmpty();
                 },
+            // What it paid is owed again, and the clerk is told which.
             .exclui =
                 [](qint64 id, db::Connection& c) {
-                    desfazPago(id, c);
+                    if (const QString aviso = desfazPago(id, c); !aviso.isEmpty())
+                        core::Anota(aviso.trimmed(), c);
                     TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(
                         id, QStringLiteral("Excluir"), c);
                 },

@@ -1,3 +1,4 @@
+#include "sales/CancelamentoVenda.h"
 #include "tests/reversals/Reversoes.h"
 
 using namespace reversoes;
@@ -143,6 +144,15 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
          },
          {"cheques_recebidos"},
          "V"},
+        {"cheque of several deleted", recebeDuas(Forma::Cheque),
+         [&] {
+             EXPECT_EQ(excluiRecebido().last(),
+                       QStringLiteral("Cheque recebido excluído com sucesso. O recebimento feito "
+                                      "com esse cheque foi desfeito: os lançamentos 1, 2 voltaram "
+                                      "a ficar em aberto em Contas a Receber. O recibo de código 1 "
+                                      "para o cliente BETO, que incluía esse recebimento, também "
+                                      "foi excluído."));
+         }},
         // The receipt of both stays with the payment that stands; once it goes, its code is
         // never given again.
         {"instalment deleted, the receipt of several kept",
@@ -375,6 +385,21 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
          [&](Dinheiro& d) {
              d[QStringLiteral("cheques_recebidos")] = QString();  // given back to the customer
          }},
+        // Cancelled meanwhile at another workstation: told so, and undone once.
+        {"sale cancelled twice",
+         [&] {
+             documentoAberto(Tipo::Venda);
+             finaliza(Tipo::Venda, F::APrazo);
+         },
+         [&] {
+             const QString texto = cancela(Tipo::Venda, 0, [] {
+                 EXPECT_TRUE(vendas::CancelarExcluirVenda(
+                     escalar(QStringLiteral("SELECT MAX(id_venda) FROM vendas")).toInt(),
+                     QStringLiteral("Cancelar"), QStringLiteral("OUTRA ESTACAO")));
+             });
+             EXPECT_EQ(texto, QStringLiteral("Venda já cancelada"));
+         },
+         documento},
         cancelado("service order in cash", Tipo::OrdemServicos, F::AVista),
         cancelado("service order by deposit", Tipo::OrdemServicos, F::Deposito),
         cancelado("service order in instalments", Tipo::OrdemServicos, F::APrazo),
