@@ -294,6 +294,22 @@ QString excluiUm(qint64 idPagamento, bool proprio, db::Connection& c) {
         .aviso;
 }
 
+// The payments (newest first) of the cheque the statement selects under `:cheque`, as key and
+// instalment, and the instalments they paid, each once, in key order.
+std::pair<std::vector<qint64>, QStringList> pagamentosDoCheque(db::Query& q, qint64 idCheque) {
+    q.bind(QStringLiteral("cheque"), idCheque);
+    q.exec();
+    std::vector<qint64> feitos;
+    QStringList lancamentos;
+    while (q.next()) {
+        feitos.push_back(q.value(0).toInt());
+        if (!lancamentos.contains(q.value(1).toString()))
+            lancamentos.prepend(q.value(1).toString());
+    }
+    q.close();
+    return {feitos, lancamentos};
+}
+
 }  // namespace
 
 QString ExcluiPagamento(qint64 idPagamento, db::Connection& c) {
@@ -320,15 +336,7 @@ QString ExcluiPagamento(qint64 idPagamento, db::Connection& c) {
                                "c.id_conta_pagar = p.id_conta_pagar WHERE p.forma_pagamento = "
                                "'CHE' AND p.id_lancamento = :cheque ORDER BY 1 DESC"),
                 c);
-    q.bind(QStringLiteral("cheque"), idCheque);
-    q.exec();
-    std::vector<qint64> feitos;
-    QStringList lancamentos;
-    while (q.next()) {
-        feitos.push_back(q.value(0).toInt());
-        lancamentos.prepend(q.value(1).toString());
-    }
-    q.close();
+    const auto [feitos, lancamentos] = pagamentosDoCheque(q, idCheque);
     QString avisos;
     for (qint64 id : feitos) avisos += excluiUm(id, false, c);
     TDmChequesEmitidos::CancelarExcluir(idCheque, QStringLiteral("Excluir"), c);
@@ -352,16 +360,7 @@ QString DesfazCheque(qint64 idCheque, db::Connection& c) {
                                "p.id_conta_pagar = ch.id_modulo AND p.valor = ch.valor AND p.data "
                                "= ch.data)) ORDER BY 1 DESC"),
                 c);
-    q.bind(QStringLiteral("cheque"), idCheque);
-    q.exec();
-    std::vector<qint64> feitos;
-    QStringList lancamentos;
-    while (q.next()) {
-        feitos.push_back(q.value(0).toInt());
-        if (!lancamentos.contains(q.value(1).toString()))
-            lancamentos.prepend(q.value(1).toString());
-    }
-    q.close();
+    const auto [feitos, lancamentos] = pagamentosDoCheque(q, idCheque);
     if (feitos.empty()) return {};
     QString avisos;
     for (qint64 id : feitos) avisos += excluiUm(id, false, c);

@@ -43,35 +43,16 @@ protected:
     }
 };
 
-class BuscasNomeadas : public test::RegistroTeste {
+class BuscasNomeadas : public test::TelasTeste {
 protected:
-    void SetUp() override {
-        RegistroTeste::SetUp();
-        programa::RegistraPrograma();
-        test::InsereDadosCompletos();
-        anterior_ = ui::setDialogs(&buscas);
-    }
-    void TearDown() override {
-        ui::setDialogs(anterior_);
-        LimpaRegistroTelas();
-        relatorio::LimpaRotinas();
-        RegistroTeste::TearDown();
-    }
-
+    BuscasNomeadas() : TelasTeste(buscas) {}
     Buscas buscas;
-    ui::DialogSeam* anterior_ = nullptr;
 };
 
 }  // namespace
 
 TEST_F(BuscasNomeadas, EverySearchBoxNamesItselfInItsRefusal) {
-    for (const char* raiz : {"mCadastros", "mMovimentacaoEstoque", "mFaturamento", "mUtilitarios"})
-        for (const EntradaMenu& e : EntradasMenu()) {
-            const QString entrada = QString::fromLatin1(e.objeto);
-            if (!TelaRegistrada(entrada) || !test::sob(e, raiz)) continue;
-            SCOPED_TRACE(e.objeto);
-            ui::guarded([&] { AbreTela(entrada, nullptr); });
-        }
+    test::PercorreMenu();
     EXPECT_GT(buscas.caixas, 30);
     EXPECT_EQ(buscas.anonimas, QStringList());
 }

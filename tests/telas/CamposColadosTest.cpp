@@ -115,42 +115,16 @@ private:
     QStringList textos_;
 };
 
-class CamposColados : public test::RegistroTeste {
+class CamposColados : public test::TelasTeste {
 protected:
-    void SetUp() override {
-        RegistroTeste::SetUp();
-        programa::RegistraPrograma();
-        test::InsereDadosCompletos();
-        anterior_ = ui::setDialogs(&colados);
-    }
-    void TearDown() override {
-        ui::setDialogs(anterior_);
-        LimpaRegistroTelas();
-        relatorio::LimpaRotinas();
-        RegistroTeste::TearDown();
-    }
-
-    static bool sob(const EntradaMenu& e, const char* raiz) {
-        for (const EntradaMenu* x = &e; x;
-             x = *x->pai ? EntradaMenuPorNome(QLatin1StringView(x->pai)) : nullptr)
-            if (qstrcmp(x->objeto, raiz) == 0) return true;
-        return false;
-    }
-
+    CamposColados() : TelasTeste(colados) {}
     Colados colados;
-    ui::DialogSeam* anterior_ = nullptr;
 };
 
 }  // namespace
 
 TEST_F(CamposColados, EveryFieldRefusesWhatItCannotHoldNamingItself) {
-    for (const char* raiz : {"mCadastros", "mMovimentacaoEstoque", "mFaturamento", "mUtilitarios"})
-        for (const EntradaMenu& e : EntradasMenu()) {
-            const QString entrada = QString::fromLatin1(e.objeto);
-            if (!TelaRegistrada(entrada) || !sob(e, raiz)) continue;
-            SCOPED_TRACE(e.objeto);
-            ui::guarded([&] { AbreTela(entrada, nullptr); });
-        }
+    test::PercorreMenu();
     EXPECT_EQ(colados.falhas, QStringList());
     // The walk reaches the registers' and documents' amounts, not only a few screens.
     EXPECT_GT(colados.conferidos.size(), 100) << colados.conferidos.size();

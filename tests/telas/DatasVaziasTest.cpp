@@ -262,40 +262,28 @@ private:
     QStringList textos_;
 };
 
-class DatasVazias : public test::RegistroTeste {
+class DatasVazias : public test::TelasTeste {
 protected:
+    DatasVazias() : TelasTeste(datas) {}
     void SetUp() override {
-        RegistroTeste::SetUp();
-        programa::RegistraPrograma();
-        test::InsereDadosCompletos();
+        TelasTeste::SetUp();
         datas.profundidade = 5;  // an instalment, edited in its finishing window
         // Where the shop lets the finishing date be changed.
         dataHora_ = std::exchange(AmbOrdemServico().AMB_OrdemServico_DeixarAlterarDataHora, true);
-        anterior_ = ui::setDialogs(&datas);
     }
     void TearDown() override {
-        ui::setDialogs(anterior_);
         AmbOrdemServico().AMB_OrdemServico_DeixarAlterarDataHora = dataHora_;
-        LimpaRegistroTelas();
-        relatorio::LimpaRotinas();
-        RegistroTeste::TearDown();
+        TelasTeste::TearDown();
     }
 
     Datas datas;
-    ui::DialogSeam* anterior_ = nullptr;
     bool dataHora_ = false;
 };
 
 }  // namespace
 
 TEST_F(DatasVazias, EachDateFieldStaysEmptyOnlyWhereItMay) {
-    for (const char* raiz : {"mCadastros", "mMovimentacaoEstoque", "mFaturamento", "mUtilitarios"})
-        for (const EntradaMenu& e : EntradasMenu()) {
-            const QString entrada = QString::fromLatin1(e.objeto);
-            if (!TelaRegistrada(entrada) || !test::sob(e, raiz)) continue;
-            SCOPED_TRACE(e.objeto);
-            ui::guarded([&] { AbreTela(entrada, nullptr); });
-        }
+    test::PercorreMenu();
     for (const EntradaMenu& e : EntradasRelatorios()) {
         if (e.forma != FormaEntrada::Relatorio || !RelatorioDisponivel(e)) continue;
         SCOPED_TRACE(e.objeto);

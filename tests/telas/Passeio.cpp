@@ -1,15 +1,21 @@
 #include "tests/telas/Passeio.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabWidget>
 
+#include "app/RegistraPrograma.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Atalhos.h"
 #include "platform/ui/FormBase.h"
+#include "reports/road/Chaves.h"
 #include "shell/MenuPrincipal.h"
+#include "shell/RegistroTelas.h"
+#include "tests/support/DadosCompletos.h"
 
 namespace test {
 namespace {
@@ -82,6 +88,30 @@ int Passeio::execModal(QDialog& d) {
     if (d.isVisible()) d.hide();
     QApplication::processEvents();
     return d.result();
+}
+
+void PercorreMenu() {
+    for (const char* raiz : {"mCadastros", "mMovimentacaoEstoque", "mFaturamento", "mUtilitarios"})
+        for (const EntradaMenu& e : EntradasMenu()) {
+            const QString entrada = QString::fromLatin1(e.objeto);
+            if (!TelaRegistrada(entrada) || !sob(e, raiz)) continue;
+            SCOPED_TRACE(e.objeto);
+            ui::guarded([&] { AbreTela(entrada, nullptr); });
+        }
+}
+
+void TelasTeste::SetUp() {
+    RegistroTeste::SetUp();
+    programa::RegistraPrograma();
+    InsereDadosCompletos();
+    anterior_ = ui::setDialogs(&passeio_);
+}
+
+void TelasTeste::TearDown() {
+    ui::setDialogs(anterior_);
+    LimpaRegistroTelas();
+    relatorio::LimpaRotinas();
+    RegistroTeste::TearDown();
 }
 
 bool sob(const EntradaMenu& e, const char* raiz) {

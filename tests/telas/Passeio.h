@@ -1,9 +1,12 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <QDialog>
 #include <QSet>
 #include <QStringList>
 
 #include "platform/ui/Dialogs.h"
+#include "tests/registers/Registros.h"
 
 struct EntradaMenu;
 
@@ -35,5 +38,22 @@ private:
 
 // Whether the menu entry is `raiz` or lies under it.
 bool sob(const EntradaMenu& e, const char* raiz);
+
+// Opens every screen of the registers, stock, billing and utilities menus, each then walked by
+// the dialog seam in place.
+void PercorreMenu();
+
+// A test over the program's screens: its own registrations and the full data set, with the
+// walk `p` as the dialog seam while it runs.
+class TelasTeste : public RegistroTeste {
+protected:
+    explicit TelasTeste(Passeio& p) : passeio_(p) {}
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    Passeio& passeio_;
+    ui::DialogSeam* anterior_ = nullptr;
+};
 
 }  // namespace test
