@@ -164,6 +164,14 @@ QStringList IndicesConsultaFaltantes() {
     return comandos;
 }
 
+QStringList ColunasProprias() {
+    QStringList r;
+    for (const auto& [tabela, coluna, tipo] : kColunas)
+        r << QStringLiteral("%1.%2 %3")
+                 .arg(QLatin1String(tabela), QLatin1String(coluna), QLatin1String(tipo));
+    return r;
+}
+
 void CriaColunasProprias() {
     for (const auto& [tabela, coluna, tipo] : kColunas) {
         Query existe(

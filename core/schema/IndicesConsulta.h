@@ -34,6 +34,8 @@ extern const char* const kSqlFuncDigitos;
 // added where missing, in the caller's transaction; a column must be committed before a
 // statement of the program writes it.
 void CriaColunasProprias();
+// Those columns as "TABLE.COLUMN TYPE", in the order they are added.
+QStringList ColunasProprias();
 
 // Recomputes the selectivity of every active index of the user tables, in a transaction of its
 // own, after work that filled tables behind their indexes (an upgrade, a restore, a large

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/schema/CriaBanco.h"
+#include "core/schema/IndicesConsulta.h"
 #include "core/schema/Passo.h"
 #include "core/schema/Versoes.h"
 #include "tests/support/ModeloEmCache.h"
@@ -13,7 +14,7 @@ namespace test {
 namespace {
 
 // Raise when a step routine changes what it leaves in a fresh database: the fingerprint below
-// sees the statements, not the routines' code.
+// sees the statements and the program's own columns, not the routines' code.
 constexpr int kRevisaoModelos = 9;
 
 // Everything the template is made of, so that a changed script or step builds a new one.
@@ -32,6 +33,7 @@ QString impressao() {
         for (const auto& a : p.permissoes) add(a.codigo), add(a.modulo);
         for (const auto& a : p.dados) add(a.sql), add(a.rotina ? "rotina" : nullptr);
     }
+    for (const QString& c : schema::ColunasProprias()) h.addData(c.toUtf8());
     return QString::fromLatin1(h.result().toHex().left(16));
 }
 
