@@ -4,6 +4,8 @@
 #include <QWidget>
 
 #include "core/Funcoes.h"
+#include "core/Log.h"
+#include "core/Mensagens.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/MemoZk.h"
@@ -21,6 +23,15 @@ QString nomeCampo(const QWidget* campo) {
         return t.trimmed();
     }
     return {};
+}
+
+void recusaCampo(QWidget* campo, const QString& texto) {
+    const QString nome = nomeCampo(campo);
+    core::RegistraRecusa(
+        lcSistema(),
+        campo->window()->objectName() + u'/' + (nome.isEmpty() ? campo->objectName() : nome),
+        texto);
+    ExibeMensagem(texto);
 }
 
 std::optional<Recusa> primeiraRecusa(const QWidget* raiz) {

@@ -22,4 +22,8 @@ struct Recusa {
 // outside its character set), with the words that say why.
 std::optional<Recusa> primeiraRecusa(const QWidget* raiz);
 
+// Tells the clerk why the field's text is refused and keeps it in the log, one line with the
+// form and the field.
+void recusaCampo(QWidget* campo, const QString& texto);
+
 }  // namespace zk

@@ -27,7 +27,7 @@ bool confereAntesDaTecla(QWidget* campo) {
     else if (auto* m = qobject_cast<TMemoZk*>(campo))
         r = m->recusa();
     if (r.isEmpty()) return true;
-    ExibeMensagem(r);
+    zk::recusaCampo(campo, r);
     campo->setFocus();
     return false;
 }
@@ -153,7 +153,7 @@ void TEditZk::DoExit() {
         } else {
             // What was typed stays, to be corrected: never cut, read as zero or as another
             // amount.
-            ExibeMensagem(motivo);
+            zk::recusaCampo(this, motivo);
             recusado = true;
         }
         devolveFoco = !formatado;
@@ -162,7 +162,7 @@ void TEditZk::DoExit() {
     } else if (!data_ && !isReadOnly()) {
         const QString r = recusa();
         if (!r.isEmpty()) {
-            ExibeMensagem(r);
+            zk::recusaCampo(this, r);
             recusado = devolveFoco = true;
         }
     }
@@ -173,7 +173,7 @@ void TEditZk::DoExit() {
         } else if (!zk::dataValida(text())) {
             // A date that does not exist gets back what the field held; a required date left
             // empty, today's, as it says.
-            ExibeMensagem(MensagemDataInvalida);
+            zk::recusaCampo(this, MensagemDataInvalida);
             recusado = true;
             const QString anterior = aoEntrar_.trimmed();
             setText(zk::dataValida(anterior) ? anterior
@@ -212,7 +212,7 @@ QChar TEditZk::KeyPress(QChar tecla) {
         if (!controle && !core::EhDigito(tecla) && tecla != u',' && tecla != u'.')
             return teclaRecusada(tecla, QStringLiteral("somente os números da data"));
         if (text().size() == 10 && !zk::dataValida(text())) {
-            ExibeMensagem(MensagemDataInvalida);
+            zk::recusaCampo(this, MensagemDataInvalida);
             setText(zk::dataValida(aoEntrar_.trimmed()) ? aoEntrar_.trimmed() : QString());
             setFocus();
             return {};

@@ -19,7 +19,7 @@ TMemoZk::TMemoZk(QWidget* parent)
             Q_EMIT exited();
             return;
         }
-        ExibeMensagem(r);
+        zk::recusaCampo(this, r);
         setFocus();
     };
 }

@@ -19,6 +19,7 @@
 #include "core/controls/MemoZk.h"
 #include "core/controls/RadioButtonZk.h"
 #include "platform/ui/FormBase.h"
+#include "tests/support/ArquivoDeLog.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace {
@@ -678,7 +679,9 @@ TEST(TEditZk, NumbersAreNeverCutAndRefusalsNameTheField) {
 // field and the key's button is not pressed until it is corrected; Esc still closes.
 TEST(TEditZk, FunctionKeyActsOnTheFieldAsItStands) {
     test::ScriptedDialogs dialogos;
+    const test::ArquivoDeLog log;
     ui::FormBase f;
+    f.setObjectName(QStringLiteral("fFinaliza"));
     auto* l = new QVBoxLayout(&f);
     auto* rotulo = new QLabel(QStringLiteral("Entrada(R$)"));
     auto* ed = new TEditZk;
@@ -705,6 +708,8 @@ TEST(TEditZk, FunctionKeyActsOnTheFieldAsItStands) {
               QStringList{core::MensagemValorNegativo(QStringLiteral("Entrada(R$)"))});
     EXPECT_TRUE(ed->hasFocus());
     EXPECT_EQ(ed->text(), QStringLiteral("-1,00"));
+    // The refusal told is kept in the log, with the form and the field.
+    EXPECT_EQ(log.linhas(QStringLiteral("fFinaliza/Entrada(R$) - recusa:")).size(), 1);
     ed->selectAll();
     ed->insert(QStringLiteral("1,00"));
     QTest::keyClick(ed, Qt::Key_F10);
