@@ -297,7 +297,7 @@ std::vector<Forma>& formas() {
                  porModulo("contas_receber", "id_conta_receber", r, modulo, c,
                            TDmContasReceber::ExcluirCancelar);
          },
-         finalizacao::TelaPrazo},
+         finalizacao::TelaPrazo, Forma::Deixa::Parcelas, false, true},
         {F::Cheque, "Cheque", "btnCheque", true, true,
          [](const Reversao& r, const QString& modulo, db::Connection& c) {
              entrada(r, modulo, c);
@@ -308,21 +308,21 @@ std::vector<Forma>& formas() {
                  porModulo("cheques_recebidos", "id_cheque_recebido", r, modulo, c,
                            TDmChequesRecebidos::ExcluirCancelarChequesRecebidos);
          },
-         finalizacao::TelaCheque},
+         finalizacao::TelaCheque, Forma::Deixa::Cheques, false},
         {F::Cartao, "Cartão", "btnCartao", false, true,
          [](const Reversao& r, const QString& modulo, db::Connection& c) {
              entrada(r, modulo, c);
              porModulo("lancamentos_cartoes", "id_lancamento_cartao", r, modulo, c,
                        TdmLancamentosCartoes::ExcluirCancelar);
          },
-         finalizacao::TelaCartao},
+         finalizacao::TelaCartao, Forma::Deixa::Cartao, false},
         // The bank rows and their commission go in any status.
         {F::Deposito, "Pix/Depósito/Transferência", "btnDeposito", false, false,
          [](const Reversao& r, const QString& modulo, db::Connection& c) {
              TDmLancamentosContas::ExcluiLancamentosContasByModulo(modulo, r.idDocumento, c);
              comissao(r, modulo, c);
          },
-         finalizacao::TelaDeposito},
+         finalizacao::TelaDeposito, Forma::Deixa::Conta},
     };
     return f;
 }
@@ -399,8 +399,29 @@ void Desfaz(const finalizacao::FormaPagamento& forma, const Reversao& r, db::Con
     // A cancelled document's commission was cancelled with it and a delete now removes it; a
     // deposit's goes with its bank rows.
     const QString modulo = dominio::texto(forma.modulo);
-    if (r.cancelado && forma.forma != F::Deposito) comissao(r, modulo, c);
-    DaForma(forma.forma).desfaz(r, modulo, c);
+    const Forma& f = DaForma(forma.forma);
+    if (r.cancelado && !f.conta()) comissao(r, modulo, c);
+    f.desfaz(r, modulo, c);
+}
+
+const Forma* DaLetra(const finalizacao::Tipo& t, const QString& letra) {
+    const finalizacao::FormaPagamento* l = t.porLetra(letra.trimmed());
+    return l ? &DaForma(l->forma) : nullptr;
+}
+
+std::vector<const finalizacao::FormaPagamento*> Linhas(const finalizacao::Tipo& t,
+                                                       bool (Forma::*e)() const) {
+    std::vector<const finalizacao::FormaPagamento*> r;
+    for (const finalizacao::FormaPagamento& l : t.formas)
+        if ((DaForma(l.forma).*e)()) r.push_back(&l);
+    return r;
+}
+
+QString LetrasSql(const finalizacao::Tipo& t, bool (Forma::*e)() const) {
+    QStringList letras;
+    for (const finalizacao::FormaPagamento* l : Linhas(t, e))
+        letras << QLatin1Char('\'') + l->letra + QLatin1Char('\'');
+    return letras.isEmpty() ? QStringLiteral("''") : letras.join(QStringLiteral(", "));
 }
 
 }  // namespace pagamento

@@ -148,11 +148,32 @@ struct Forma {
     void (*desfaz)(const Reversao& r, const QString& modulo, db::Connection& c);
     // Its fields and behaviour on a kind's finishing window (documents/FinalizaDocumento.h).
     FormaNaTela* (*tela)(TfFinalizaDocumento& janela);
+    // What the chooser, the windows, the lists and the printouts ask of it beyond its screen,
+    // so that nothing outside the declarations goes by a form's letter, value or tag: the
+    // rows it leaves (instalments: the receipt and booklet list them; cheques), whether it
+    // charges only what the advances leave (else its screen takes them off itself) and
+    // whether only a registered customer may pay with it.
+    enum class Deixa { Caixa, Conta, Parcelas, Cheques, Cartao };
+    Deixa deixa = Deixa::Caixa;
+    bool abateAdiantamentos = true;
+    bool exigeCliente = false;
+    bool parcelas() const { return deixa == Deixa::Parcelas; }
+    bool cheques() const { return deixa == Deixa::Cheques; }
+    bool cartao() const { return deixa == Deixa::Cartao; }
+    bool conta() const { return deixa == Deixa::Conta; }
 };
 // Every payment form, in the order choosers and reports show them; what names the forms
 // iterates this rather than spelling them.
 std::span<const Forma> Formas();
 const Forma& DaForma(dominio::FormaPagamentoVenda f);
+// The form of a kind's stored letter; nullptr for a letter the kind does not have (a purchase
+// not invoiced yet).
+const Forma* DaLetra(const finalizacao::Tipo& t, const QString& letra);
+// The kind's rows of the forms that `e`: "the forms that leave instalments".
+std::vector<const finalizacao::FormaPagamento*> Linhas(const finalizacao::Tipo& t,
+                                                       bool (Forma::*e)() const);
+// Their letters as an SQL list ("'P', 'B'"), the program's own constants; "''" for none.
+QString LetrasSql(const finalizacao::Tipo& t, bool (Forma::*e)() const);
 
 // A payment form added beside the program's own by one declaration, made while the program
 // starts, before any kind first reads its rows: what every kind shares of it (`forma.forma` a
