@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Lists the product lines that go by a built-in payment form's letter, value or money-row tag
+# outside the forms' declarations; what they need belongs on the form's row
+# (`pagamento::Forma`, documents/Pagamentos.h). Prints nothing and exits 0 when there is none.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+tags='VVIST|VPRAZ|VCHEQ|VCART|VDEPO|OSVIS|OSPRA|OSCHE|OSCAR|OSDEP|PCFVI|PCFPR|PCFCH|PCFTR'
+valores='(FormaPagamentoVenda|\bF)::(AVista|APrazo|Cheque|Cartao|Deposito)\b'
+modulos='Modulo::(Venda|OrdemServico|PedidoCompra)(Vista|Prazo|Cheque|Cartao|Deposito|Transferencia)\b'
+letras='\b[Ff][Oo][Rr][Mm][Aa][A-Za-z_.()]*[^;]{0,12}(==|!=) *(u|QLatin1String\(|QStringLiteral\()?"[VPCXDT]"'
+sql="[Ff][Oo][Rr][Mm][Aa]_[Pp][Aa][Gg][Aa][Mm][Ee][Nn][Tt][Oo] *(=|<>|IN) *\\(?'[VPCXDT]'"
+declaracoes='^(core/Dominio\.h|documents/Pagamentos\.(h|cpp)|documents/Finaliza(Vista|Prazo|Cheque|Cartao|Deposito)\.(h|cpp)|sales/FinalizaVenda\.cpp|service_orders/FinalizaOrdemServicos\.cpp|purchasing/invoicing/FaturamentoPedidoCompra\.cpp|core/schema/)'
+git ls-files '*.cpp' '*.h' | grep -v '^tests/\|^bench/' | grep -Ev "$declaracoes" |
+    xargs grep -nE "\"($tags)\"|$valores|$modulos|$letras|$sql" |
+    grep -vE '^[^:]+:[0-9]+: *//' 
+exit 0
