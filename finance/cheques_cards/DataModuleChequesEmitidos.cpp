@@ -8,6 +8,7 @@
 #include "core/Caixa.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
+#include "core/Recusa.h"
 #include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
 #include "finance/Travas.h"
@@ -47,9 +48,11 @@ void TDmChequesEmitidos::CancelarExcluir(qint64 idChequeEmitido, const QString& 
                            {{QStringLiteral("id_cheque_emitido"), idChequeEmitido}}, c);
 }
 
-QString TDmChequesEmitidos::RecusaPagamento(qint64 id, db::Connection& c, bool dinheiro) {
-    const QString para = dinheiro ? QStringLiteral("Para mudar o seu valor ou a sua conta")
-                                  : QStringLiteral("Para cancelá-lo ou excluí-lo");
+QString TDmChequesEmitidos::RecusaPagamento(qint64 id, db::Connection& c, Mudanca m) {
+    const QString para =
+        m == Mudanca::Dinheiro ? QStringLiteral("Para mudar o seu valor ou a sua conta")
+        : m == Mudanca::Voltou ? QStringLiteral("Para colocá-lo na situação \"Voltou\"")
+                               : QStringLiteral("Para cancelá-lo ou excluí-lo");
     db::Query le(QStringLiteral("SELECT modulo, id_modulo FROM cheques_emitidos WHERE "
                                 "id_cheque_emitido = :id"),
                  c);
@@ -159,11 +162,17 @@ QString TDmChequesEmitidos::RecusaVoltou(qint64 id, db::Connection& c) {
                  c);
     le.bind(QStringLiteral("id"), id);
     le.exec();
-    if (!le.next() || le.value(0).toString().trimmed() != u"V" ||
-        le.value(1).toString().trimmed() != u"CPAGA")
-        return {};
+    if (!le.next() || le.value(0).toString().trimmed() != u"V") return {};
+    const QString modulo = le.value(1).toString().trimmed();
     le.close();
-    if (!RecusaPagamento(id, c).isEmpty()) return {};  // written before payments named it
+    if (modulo != u"CPAGA" && modulo != u"PAGVE") return {};
+    // Returned before its return undid the payment, which still stands.
+    if (!RecusaPagamento(id, c).isEmpty()) return {};
+    if (modulo == u"PAGVE")
+        return QStringLiteral(
+            "Esse cheque voltou e o pagamento a vendedor/funcionário feito com ele foi "
+            "desfeito. Ele não pode ser baixado nem reaberto; pague novamente em Comissões de "
+            "Vendedores/Funcionários ou em Pagamentos a Vendedores/Funcionários.");
     return QStringLiteral(
         "Esse cheque voltou e o pagamento feito com ele foi desfeito: as contas que ele pagou "
         "estão em aberto em Contas a Pagar. Ele não pode ser baixado nem reaberto; pague as "
@@ -209,7 +218,7 @@ qint64 TDmChequesEmitidos::Grava(cheque::Operacao op, qint64 id, const ChequeEmi
             if (const QString r = RecusaVoltou(id, c); !r.isEmpty())
                 throw cheque::Recusa(r, Campo::DataBaixa);
         // The money of a payment that stands is changed only by undoing the payment.
-        if (const QString r = RecusaPagamento(id, c, true); !r.isEmpty()) {
+        if (const QString r = RecusaPagamento(id, c, Mudanca::Dinheiro); !r.isEmpty()) {
             db::Query le(QStringLiteral("SELECT valor, id_conta FROM cheques_emitidos WHERE "
                                         "id_cheque_emitido = :id"),
                          c);
@@ -309,6 +318,24 @@ void TDmChequesEmitidos::ChequeVoltou(qint64 id, db::Connection& c) {
     cheque::MarcaVoltou("cheques_emitidos", "id_cheque_emitido", id,
                         QStringLiteral("Cheque emitido colocado na situação \"Voltou\", código:"),
                         c);
+    db::Query le(QStringLiteral("SELECT modulo FROM cheques_emitidos WHERE id_cheque_emitido = "
+                                ":id"),
+                 c);
+    le.bind(QStringLiteral("id"), id);
+    const QString modulo = le.scalar().toString().trimmed();
+    // A supplier's debt for an order has no row to be owed again in, and a seller payment that
+    // does not keep the cheque's key is not guessed at: both are undone where they were made.
+    bool refazivel = modulo != u"PCFCH";
+    if (modulo == u"PAGVE") {
+        db::Query ligados(QStringLiteral("SELECT COUNT(*) FROM pagamentos_vendedores WHERE "
+                                         "id_cheque_emitido = :id"),
+                          c);
+        ligados.bind(QStringLiteral("id"), id);
+        refazivel = ligados.scalar().toInt() > 0;
+    }
+    if (refazivel) return;
+    if (const QString r = RecusaPagamento(id, c, Mudanca::Voltou); !r.isEmpty())
+        throw core::Recusa(r);
 }
 
 db::DataSet& TDmChequesEmitidos::CdsChequesEmitidos() {

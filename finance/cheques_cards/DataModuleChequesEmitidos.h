@@ -28,15 +28,18 @@ public:
     static void CancelarExcluir(qint64 idChequeEmitido, const QString& operacao,
                                 db::Connection& c = db::Connection::instance());
 
-    // The refusal to cancel or delete here a cheque whose payment still stands (of payables, a
-    // seller or a purchase order), naming where that payment is undone, which takes the cheque
-    // with it; empty when the cheque paid nothing that stands. `dinheiro`: the refusal of
-    // changing its value or account instead.
+    // What RecusaPagamento refuses: cancelling or deleting the cheque, changing its value or
+    // account, or marking it "Voltou".
+    enum class Mudanca { CancelarExcluir, Dinheiro, Voltou };
+    // The refusal to do `m` here to a cheque whose payment still stands (of payables, a seller or
+    // a purchase order), naming where that payment is undone, which takes the cheque with it;
+    // empty when the cheque paid nothing that stands.
     static QString RecusaPagamento(qint64 idChequeEmitido,
                                    db::Connection& c = db::Connection::instance(),
-                                   bool dinheiro = false);
-    // The refusal to clear or reopen a cheque that paid payables and bounced: its payments were
-    // undone and the instalments are owed again, so its money would leave twice. Empty otherwise.
+                                   Mudanca m = Mudanca::CancelarExcluir);
+    // The refusal to clear or reopen a cheque that paid payables or sellers and bounced: its
+    // payments were undone and what it paid is owed again, so its money would leave twice.
+    // Empty otherwise.
     static QString RecusaVoltou(qint64 idChequeEmitido,
                                 db::Connection& c = db::Connection::instance());
 
@@ -53,7 +56,9 @@ public:
     // The columns Grava writes from what the form shows (for the copy a change is checked on).
     static const QStringList& ColunasDigitadas();
     // "Cheque Voltou" of an open cheque with its log line, in the caller's transaction; no bank
-    // row.
+    // row. Refused (core::Recusa, after the status's own refusals) for a cheque whose payment is
+    // not undone by its return: of a purchase order that stands, or of seller payments written
+    // before they kept the cheque's key; the payments of the others are the caller's to undo.
     static void ChequeVoltou(qint64 id, db::Connection& c = db::Connection::instance());
 
     // An open cheque ("A") a payment writer issues; keys of 0 or less are stored as NULL.

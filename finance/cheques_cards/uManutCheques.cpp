@@ -211,6 +211,15 @@ void TfManutCheques::marcaLinha(const QString& letra, const QString& extenso) {
                                  {QStringLiteral("SITUACAOEXTENSO"), extenso}});
 }
 
+void TfManutCheques::ExibeRecusa(const QString& acao, const QString& texto) {
+    core::RegistraRecusa(
+        lcFinanceiro(),
+        QStringLiteral("%1, %2, código %3")
+            .arg(windowTitle(), acao, lista_.field(QStringLiteral("CODIGO")).value().toString()),
+        texto);
+    ExibeMensagem(texto);
+}
+
 void TfManutCheques::btnBaixarClick() {
     qint64 id = 0;
     if (!TemPermissao(permissao_ + QStringLiteral(".04"), true) ||
@@ -221,7 +230,7 @@ void TfManutCheques::btnBaixarClick() {
         lista_.field(QStringLiteral("SITUACAO")).value().toString().trimmed());
     if (r.isEmpty()) r = recusaBaixa(id);
     if (!r.isEmpty()) {
-        ExibeMensagem(r);
+        ExibeRecusa(QStringLiteral("Baixar"), r);
         return;
     }
     abreDados(QStringLiteral("Baixar"), id);
@@ -260,7 +269,7 @@ void TfManutCheques::btnChequeVoltouClick() {
         cheque::Acao::Voltou,
         lista_.field(QStringLiteral("SITUACAO")).value().toString().trimmed());
     if (!r.isEmpty()) {
-        ExibeMensagem(r);
+        ExibeRecusa(QStringLiteral("Cheque Voltou"), r);
         return;
     }
     QString aviso;
@@ -269,12 +278,12 @@ void TfManutCheques::btnChequeVoltouClick() {
         aviso = voltou(id, t.connection());
         t.commit();
     } catch (const cheque::Recusa& recusa) {
+        ExibeRecusa(QStringLiteral("Cheque Voltou"), recusa.texto());
         // Changed on another workstation meanwhile: the list shows what it now is.
-        ExibeMensagem(recusa.texto());
         Filtrar(false);
         return;
     } catch (const core::Recusa& recusa) {
-        ExibeMensagem(recusa.texto());
+        ExibeRecusa(QStringLiteral("Cheque Voltou"), recusa.texto());
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(),

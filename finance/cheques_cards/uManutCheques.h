@@ -65,6 +65,8 @@ protected:
 private:
     bool selecionado(const QString& acao, qint64& id) const;
     void marcaLinha(const QString& letra, const QString& extenso);
+    // Logs a refusal of `acao` on the current cheque, then tells it.
+    void ExibeRecusa(const QString& acao, const QString& texto);
     void abreDados(const QString& operacao, qint64 id);
     QString texto(const char* modelo) const;
     db::DataSet& lista_;

@@ -6,6 +6,7 @@
 #include "core/ambiente/Listas.h"
 #include "finance/cheques_cards/DataModuleChequesEmitidos.h"
 #include "finance/cheques_cards/uDadosChequesEmitidos.h"
+#include "finance/commissions/DataModuleComissoes.h"
 #include "finance/payables/PagamentoContasPagar.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DbGrid.h"
@@ -99,11 +100,12 @@ QString TfManutChequesEmitidos::desfaz(qint64 id, const QString& operacao, db::C
     return {};
 }
 
-// The payables a bounced cheque paid are owed again; the payment to a seller or of a purchase
-// order stands, and the cheque may still be cleared.
+// What a bounced cheque paid, payables or sellers, is owed again; the cheque stays as its
+// history. One that paid a purchase order is refused by the writer.
 QString TfManutChequesEmitidos::voltou(qint64 id, db::Connection& c) {
     TDmChequesEmitidos::ChequeVoltou(id, c);
-    return pagar::DesfazCheque(id, c);
+    const QString pagar = pagar::DesfazCheque(id, c);
+    return pagar.isEmpty() ? TdmComissoes::DesfazCheque(id, c) : pagar;
 }
 
 QString TfManutChequesEmitidos::recusaBaixa(qint64 id) {

@@ -33,11 +33,10 @@ Vendedor vendedor(qint64 idVendedor, db::Connection& c) {
     return v;
 }
 
-// The commissions a cheque paid together with one whose payment was undone lose their
-// payments with it: they are owed again, and the clerk is told which.
-void ReabreComissoes(const TdmPagamentosVendedores::Desfeito& d, db::Connection& c) {
+// The paid commissions among `ids` owed ("A") again; their documents, each once.
+QStringList Reabre(const std::vector<qint64>& ids, db::Connection& c) {
     QStringList documentos;
-    for (const qint64 id : d.outrasComissoes) {
+    for (const qint64 id : ids) {
         db::Query le(QStringLiteral("SELECT documento FROM comissoes WHERE id_comissao = :id "
                                     "AND situacao = 'Q' WITH LOCK"),
                      c);
@@ -50,6 +49,13 @@ void ReabreComissoes(const TdmPagamentosVendedores::Desfeito& d, db::Connection&
                            {{QStringLiteral("id"), id}}, c);
         if (!documentos.contains(documento)) documentos << documento;
     }
+    return documentos;
+}
+
+// The commissions a cheque paid together with one whose payment was undone lose their
+// payments with it: they are owed again, and the clerk is told which.
+void ReabreComissoes(const TdmPagamentosVendedores::Desfeito& d, db::Connection& c) {
+    const QStringList documentos = Reabre(d.outrasComissoes, c);
     if (documentos.isEmpty()) return;
     const bool uma = documentos.size() == 1;
     core::Anota(QStringLiteral("O cheque emitido de código %1, que pagou também %2 %3, foi "
@@ -244,6 +250,46 @@ void TdmComissoes::ExcluirCancelar(qint64 idComissao, const QString& operacao, d
         GeraLog(QStringLiteral("Exclusão de comissão do vendedor ") + textoVendedor +
                 QStringLiteral(", documento ") + documento + QStringLiteral(" ."));
     }
+}
+
+QString TdmComissoes::DesfazCheque(qint64 idCheque, db::Connection& c) {
+    const std::vector<TdmPagamentosVendedores::DoCheque> feitos =
+        TdmPagamentosVendedores::ExcluiDoCheque(idCheque, c);
+    if (feitos.empty()) return {};
+    std::vector<qint64> comissoes;
+    QStringList vendedores;  // paid without a commission
+    for (const auto& p : feitos) {
+        if (p.modulo == QLatin1String("COMIS")) {
+            comissoes.push_back(p.idModulo);
+            continue;
+        }
+        const Vendedor v = vendedor(p.idVendedor, c);
+        const QString nome = v.codigo + QLatin1Char('/') + v.nome;
+        if (!vendedores.contains(nome)) vendedores << nome;
+    }
+    const QStringList documentos = Reabre(comissoes, c);
+    QStringList desfeito;
+    if (!documentos.isEmpty())
+        desfeito << (documentos.size() == 1
+                         ? QStringLiteral("a comissão do documento %1 voltou")
+                         : QStringLiteral("as comissões dos documentos %1 voltaram"))
+                            .arg(documentos.join(QStringLiteral(", "))) +
+                        QStringLiteral(
+                            " a ficar em aberto em Comissões de "
+                            "Vendedores/Funcionários");
+    if (!vendedores.isEmpty())
+        desfeito << QStringLiteral(
+                        "o pagamento ao vendedor/funcionário %1 foi excluído de "
+                        "Pagamentos a Vendedores/Funcionários")
+                        .arg(vendedores.join(QStringLiteral(", ")));
+    const QString texto = desfeito.isEmpty()
+                              ? QStringLiteral("O pagamento feito com esse cheque foi desfeito.")
+                              : QStringLiteral(
+                                    "O pagamento feito com esse cheque foi desfeito: "
+                                    "%1.")
+                                    .arg(desfeito.join(QStringLiteral("; ")));
+    GeraLog(QStringLiteral("Cheque emitido voltou. ") + texto);
+    return texto;
 }
 
 qint64 TdmComissoes::GetIdComissao(qint64 idModulo, const QString& modulo, db::Connection& c) {

@@ -71,6 +71,12 @@ public:
     static void ExcluirCancelar(qint64 idComissao, const QString& operacao,
                                 db::Connection& c = db::Connection::instance());
 
+    // Undoes, as their deletion would, the payments that issued cheque `idCheque` made, when it
+    // bounced: the commissions they paid are owed ("A") again and the cheque row is left to the
+    // caller. In the caller's transaction; returns what to tell the clerk (empty when no payment
+    // keeps the cheque's key).
+    static QString DesfazCheque(qint64 idCheque, db::Connection& c = db::Connection::instance());
+
     // The first commission of the pair; 0 when none.
     static qint64 GetIdComissao(qint64 idModulo, const QString& modulo,
                                 db::Connection& c = db::Connection::instance());

@@ -131,21 +131,9 @@ TdmPagamentosVendedores::Desfeito TdmPagamentosVendedores::Excluir(qint64 idPaga
 
     Desfeito desfeito;
     if (forma == QLatin1String("CHE") && idCheque > 0) {
-        db::Query outros(QStringLiteral("SELECT modulo, id_modulo FROM pagamentos_vendedores "
-                                        "WHERE id_cheque_emitido = :cheque AND "
-                                        "id_pagamento_vendedor <> :id ORDER BY "
-                                        "id_pagamento_vendedor"),
-                         c);
-        outros.bind(QStringLiteral("cheque"), idCheque)
-            .bind(QStringLiteral("id"), idPagamentoVendedor);
-        outros.exec();
-        while (outros.next())
-            if (outros.value(0).toString().trimmed() == QLatin1String("COMIS"))
-                desfeito.outrasComissoes.push_back(outros.value(1).toInt());
-        outros.close();
-        db::Query::execute(QStringLiteral("DELETE FROM pagamentos_vendedores "
-                                          "WHERE id_cheque_emitido = :cheque"),
-                           {{QStringLiteral("cheque"), idCheque}}, c);
+        for (const DoCheque& p : ExcluiDoCheque(idCheque, c))
+            if (p.id != idPagamentoVendedor && p.modulo == QLatin1String("COMIS"))
+                desfeito.outrasComissoes.push_back(p.idModulo);
         db::Query codigo(QStringLiteral("SELECT codigo FROM cheques_emitidos "
                                         "WHERE id_cheque_emitido = :cheque"),
                          c);
@@ -176,6 +164,27 @@ TdmPagamentosVendedores::Desfeito TdmPagamentosVendedores::Excluir(qint64 idPaga
         if (proprio > 0) TDmChequesEmitidos::CancelarExcluir(proprio, QStringLiteral("excluir"), c);
     }
     return desfeito;
+}
+
+std::vector<TdmPagamentosVendedores::DoCheque> TdmPagamentosVendedores::ExcluiDoCheque(
+    qint64 idCheque, db::Connection& c) {
+    db::Query le(QStringLiteral("SELECT id_pagamento_vendedor, modulo, id_modulo, id_vendedor FROM "
+                                "pagamentos_vendedores WHERE id_cheque_emitido = :cheque ORDER BY "
+                                "id_pagamento_vendedor"),
+                 c);
+    le.bind(QStringLiteral("cheque"), idCheque);
+    le.exec();
+    std::vector<DoCheque> feitos;
+    while (le.next())
+        feitos.push_back({.id = le.value(0).toInt(),
+                          .idModulo = le.value(2).isNull() ? 0 : le.value(2).toInt(),
+                          .idVendedor = le.value(3).toInt(),
+                          .modulo = le.value(1).toString().trimmed()});
+    le.close();
+    db::Query::execute(QStringLiteral("DELETE FROM pagamentos_vendedores "
+                                      "WHERE id_cheque_emitido = :cheque"),
+                       {{QStringLiteral("cheque"), idCheque}}, c);
+    return feitos;
 }
 
 qint64 TdmPagamentosVendedores::GravaCheque(const ChequePagamento& ch,

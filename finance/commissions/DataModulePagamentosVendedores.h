@@ -51,6 +51,16 @@ public:
     static Desfeito Excluir(qint64 idPagamentoVendedor,
                             db::Connection& c = db::Connection::instance());
 
+    // A payment an issued cheque made, as it was before its deletion.
+    struct DoCheque {
+        qint64 id = 0, idModulo = 0, idVendedor = 0;
+        QString modulo;  // "COMIS": it paid the commission idModulo
+    };
+    // Deletes every payment that keeps issued cheque `idCheque`'s key, and nothing else: the
+    // cheque is the caller's. Returns them in the order they were made.
+    static std::vector<DoCheque> ExcluiDoCheque(qint64 idCheque,
+                                                db::Connection& c = db::Connection::instance());
+
     // Writes the open cheque ("PAGVE") of the payments, tied to the payment when it is one, to
     // none (key 0) when it pays several, and keeps its key on every payment it pays; returns
     // the key. The code is checked under the issued cheques' numbering, held until the caller's

@@ -22,6 +22,7 @@
 #include "finance/cheques_cards/uManutChequesEmitidos.h"
 #include "finance/cheques_cards/uManutChequesRecebidos.h"
 #include "finance/commissions/DataModuleComissoes.h"
+#include "finance/commissions/DataModulePagamentosVendedores.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
@@ -460,6 +461,40 @@ TEST_F(ChequesTelas, CancelDeleteAndConsult) {
                                      "cheques_recebidos"))
                   .toString(),
               QStringLiteral("1C"));
+}
+
+// A cheque that paid a seller without a commission, returned: the payment is undone and the
+// clerk told whose it was; the cheque stays "Voltou", no money moved, and it is never cleared.
+TEST_F(ChequesTelas, AReturnedSellerChequeUndoesItsPaymentAndIsNeverCleared) {
+    const QDate hoje = QDate::currentDate();
+    {
+        db::Transaction t;
+        const qint64 pagamento = TdmPagamentosVendedores::Novo(
+            hoje, 3, QStringLiteral("ADIANTAMENTO"), R("80"), QString(), QStringLiteral("PAGVE"), 0,
+            QStringLiteral("CHE"), 0, t.connection());
+        TdmPagamentosVendedores::GravaCheque(
+            {.codigo = 9, .data = hoje, .bomPara = hoje, .idConta = 1, .valor = R("80")},
+            {pagamento}, t.connection());
+        t.commit();
+    }
+    TfManutChequesEmitidos f;
+    mostra(f, [&] {
+        f.btnChequeVoltou->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("O pagamento feito com esse cheque foi desfeito: o pagamento ao "
+                                 "vendedor/funcionário 30/ANA foi excluído de Pagamentos a "
+                                 "Vendedores/Funcionários."));
+        f.btnBaixar->click();
+        EXPECT_TRUE(dialogos.lastText().startsWith(
+            QStringLiteral("Esse cheque voltou e o pagamento a vendedor/funcionário feito com ele "
+                           "foi desfeito")))
+            << dialogos.lastText().toStdString();
+    });
+    EXPECT_EQ(linhas(QStringLiteral("pagamentos_vendedores")), 0);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT situacao FROM cheques_emitidos")).toString(),
+              QStringLiteral("V"));
+    EXPECT_EQ(saldoConta(1), R("1000"));
+    EXPECT_EQ(linhas(QStringLiteral("lancamentos_contas")), 1);
 }
 
 // A paid commission keeps the seller and percentage it was paid on: the form shows them read-only

@@ -281,7 +281,10 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
              EXPECT_EQ(Diferencas(feito, Le()), QString());
              excluiPagamento(11);
          }},
-        {"purchase invoiced by cheques, not received: its cheque's cancelling is refused",
+        // The supplier's debt of an order has nowhere to be owed again: its cheque's return is
+        // refused like its cancelling, and nothing is written.
+        {"purchase invoiced by cheques, not received: its cheque's cancelling and return are "
+         "refused",
          [&] {
              documentoAberto(Tipo::PedidoCompra);
              finaliza(Tipo::PedidoCompra, F::Cheque);
@@ -290,6 +293,11 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
              EXPECT_TRUE(noEmitido(true).startsWith(
                  QStringLiteral("Esse cheque pagou o pedido de compra de código ")))
                  << dialogos.lastText().toStdString();
+             EXPECT_EQ(noEmitido(false),
+                       QStringLiteral("Esse cheque pagou o pedido de compra de código %1. Para "
+                                      "colocá-lo na situação \"Voltou\", cancele ou exclua o "
+                                      "pedido de compra: o cheque é cancelado ou excluído junto.")
+                           .arg(codigoAtual()));
              EXPECT_EQ(Diferencas(feito, Le()), QString());
              EXPECT_TRUE(cancela(Tipo::PedidoCompra).endsWith(QStringLiteral(" com sucesso.")));
          },
@@ -321,6 +329,43 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
          },
          {"cheques_emitidos"},
          "V"},
+        // Its commissions are owed again as the cheque's deletion would leave them, the cheque
+        // kept as its history; no money left the bank and none can leave it afterwards.
+        {"commissions paid by one cheque, returned",
+         [&] { pagaComissoesComCheque(); },
+         [&] {
+             EXPECT_EQ(noEmitido(false),
+                       QStringLiteral("O pagamento feito com esse cheque foi desfeito: as "
+                                      "comissões dos documentos V1, V2 voltaram a ficar em aberto "
+                                      "em Comissões de Vendedores/Funcionários."));
+             const QString recusa = QStringLiteral(
+                 "Esse cheque voltou e o pagamento a vendedor/funcionário feito com ele foi "
+                 "desfeito. Ele não pode ser baixado nem reaberto; pague novamente em Comissões "
+                 "de Vendedores/Funcionários ou em Pagamentos a Vendedores/Funcionários.");
+             EXPECT_EQ(baixaEmitidoDosDoisModos(), QStringList({recusa, recusa}));
+         },
+         {"cheques_emitidos"},
+         "V",
+         [this](Dinheiro& d) {
+             d[QStringLiteral("comissoes")] =
+                 Mantidas(QString(), feito[QStringLiteral("comissoes")], "A");
+         }},
+        // Paid before a payment kept its cheque's key: which payments it made is not guessed.
+        {"commissions paid by one cheque written before payments kept it; its return refused",
+         [&] {
+             pagaComissoesComCheque();
+             sql(QStringLiteral("UPDATE pagamentos_vendedores SET id_cheque_emitido = NULL"));
+         },
+         [&] {
+             EXPECT_EQ(noEmitido(false),
+                       QStringLiteral("Esse cheque pagou comissões (documentos V1, V2). Para "
+                                      "colocá-lo na situação \"Voltou\", cancele antes essas "
+                                      "comissões em Comissões de Vendedores/Funcionários: o "
+                                      "pagamento de cada uma é desfeito."));
+         },
+         {},
+         "C",
+         [this](Dinheiro& d) { d = feito; }},
         {"advance by cheque returned",
          [&] { adiantamentoEmCheque(); },
          [&] {
@@ -442,10 +487,10 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         // A fresh start: two open instalments of 75,00 and two payables of 150,00.
-        for (const char* t :
-             {"recibos_clientes", "comissoes", "lancamentos_cartoes", "cheques_recebidos",
-              "cheques_emitidos", "caixa", "lancamentos_contas", "recebimentos_contas_receber",
-              "pagamentos_contas_pagar", "contas_receber", "contas_pagar"})
+        for (const char* t : {"recibos_clientes", "comissoes", "pagamentos_vendedores",
+                              "lancamentos_cartoes", "cheques_recebidos", "cheques_emitidos",
+                              "caixa", "lancamentos_contas", "recebimentos_contas_receber",
+                              "pagamentos_contas_pagar", "contas_receber", "contas_pagar"})
             sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         sql(QStringLiteral("UPDATE contas SET saldo = 0"));
         // Receipt codes start again at 1 (a real database never gives one again).
