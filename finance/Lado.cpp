@@ -194,6 +194,32 @@ void ExcluiOuCancelaParcela(const Lado& lado, qint64 id, const QString& operacao
             for (qint64 x : Marcadas(modulo, m.tabela, m.chave, id, c)) m.desfaz(x, operacao, c);
         TDmLancamentosContas::ExcluiLancamentosContasByModulo(modulo, id, c);
         if (lado.depois) lado.depois(id, c);
+        // A cheque or card row of a payment of several instalments is tagged with another of
+        // them and stands: what of this one it holds is not given back, and the clerk is told.
+        Currency fica;
+        QStringList onde;
+        if (!excluir && !cancelada)
+            for (const Lado::Marcada& m : lado.marcadas) {
+                const bool codigo = m.nome.contains(QLatin1String("%1"));
+                db::Query q(QStringLiteral("SELECT f.valor, %5 FROM %1 f JOIN %2 x ON x.%3 = "
+                                           "f.id_lancamento WHERE f.%4 = :id AND "
+                                           "f.forma_pagamento = :forma AND x.situacao <> 'C'")
+                                .arg(t.feitos.texto(), m.tabela.texto(), m.chave.texto(),
+                                     t.chaveParcela.texto(),
+                                     codigo ? QStringLiteral("x.codigo") : QStringLiteral("0")),
+                            c);
+                q.bind(QStringLiteral("id"), id).bind(QStringLiteral("forma"), m.forma);
+                q.exec();
+                QStringList codigos;
+                while (q.next()) {
+                    fica += q.value(0).toCurrency();
+                    codigos << q.value(1).toString();
+                }
+                q.close();
+                if (codigos.isEmpty()) continue;
+                codigos.removeDuplicates();
+                onde << (codigo ? m.nome.arg(codigos.join(QStringLiteral(", "))) : m.nome);
+            }
         // A cancelled instalment keeps its payments as history, tied to no money row: a payment
         // of several instalments undone later leaves them as they are.
         db::Query::execute(
@@ -203,15 +229,33 @@ void ExcluiOuCancelaParcela(const Lado& lado, qint64 id, const QString& operacao
             {{QStringLiteral("id"), id}}, c);
         if (!excluir && !cancelada) {
             const bool receber = lado.verbo == u"receber";
-            core::Anota(
-                QStringLiteral("O que já tinha sido %1 no lançamento %2 (R$ %3) foi "
-                               "estornado com o cancelamento; seus %4 ficam só como "
-                               "histórico em Contas a %5.")
-                    .arg(receber ? QStringLiteral("recebido") : QStringLiteral("pago"), lancamento,
-                         pago.toString(2, true),
-                         receber ? QStringLiteral("recebimentos") : QStringLiteral("pagamentos"),
-                         receber ? QStringLiteral("Receber") : QStringLiteral("Pagar")),
-                c);
+            const QString feito = receber ? QStringLiteral("recebido") : QStringLiteral("pago");
+            const QString historico =
+                QStringLiteral("seus %1 ficam só como histórico em Contas a %2.")
+                    .arg(receber ? QStringLiteral("recebimentos") : QStringLiteral("pagamentos"),
+                         receber ? QStringLiteral("Receber") : QStringLiteral("Pagar"));
+            const QString emOutros =
+                QStringLiteral(", que pagou vários lançamentos de uma vez e não foi desfeito");
+            const QString emQue = onde.join(QStringLiteral(" e "));
+            QString nota;
+            if (fica.isZero())
+                nota = QStringLiteral(
+                           "O que já tinha sido %1 no lançamento %2 (R$ %3) foi "
+                           "estornado com o cancelamento; ")
+                           .arg(feito, lancamento, pago.toString(2, true));
+            else if (fica >= pago)
+                nota = QStringLiteral(
+                           "O que já tinha sido %1 no lançamento %2 (R$ %3) continua "
+                           "%4%5; ")
+                           .arg(feito, lancamento, pago.toString(2, true), emQue, emOutros);
+            else
+                nota = QStringLiteral(
+                           "O que já tinha sido %1 no lançamento %2 (R$ %3) foi "
+                           "estornado com o cancelamento, menos R$ %4, que continua "
+                           "%5%6; ")
+                           .arg(feito, lancamento, pago.toString(2, true), fica.toString(2, true),
+                                emQue, emOutros);
+            core::Anota(nota + historico, c);
         }
     }
     ExcluiOuCancela(lado.tabela(), id, excluir, c);

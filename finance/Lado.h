@@ -41,6 +41,9 @@ struct Lado {
     struct Marcada {
         core::NomeSql tabela, chave;
         std::function<void(qint64 id, const QString& operacao, db::Connection& c)> desfaz;
+        // The payment's code that points at such a row ("CHE") and the row's name in a
+        // message, "%1" its code where it has one: "no cheque de código %1".
+        QString forma, nome;
     };
     std::vector<Marcada> marcadas;
     std::function<void(qint64 id, db::Connection& c)> depois;

@@ -45,8 +45,8 @@ const contas::Lado& LadoContasPagar() {
                      .moduloConta = dominio::Modulo::ContaPagar},
         .verbo = QStringLiteral("pagar"),
         .rotuloPago = QStringLiteral("Valor Pago"),
-        .marcadas = {
-            {"cheques_emitidos", "id_cheque_emitido", &TDmChequesEmitidos::CancelarExcluir}}};
+        .marcadas = {{"cheques_emitidos", "id_cheque_emitido", &TDmChequesEmitidos::CancelarExcluir,
+                      QStringLiteral("CHE"), QStringLiteral("no cheque emitido de código %1")}}};
     return lado;
 }
 

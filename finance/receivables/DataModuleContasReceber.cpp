@@ -100,9 +100,11 @@ const contas::Lado& LadoContasReceber() {
         .rotuloPago = QStringLiteral("Valor Recebido"),
         .antes = excluiComissao,
         .marcadas = {{"cheques_recebidos", "id_cheque_recebido",
-                      &TDmChequesRecebidos::ExcluirCancelarChequesRecebidos},
+                      &TDmChequesRecebidos::ExcluirCancelarChequesRecebidos, QStringLiteral("CHE"),
+                      QStringLiteral("no cheque de código %1")},
                      {"lancamentos_cartoes", "id_lancamento_cartao",
-                      &TdmLancamentosCartoes::ExcluirCancelar}},
+                      &TdmLancamentosCartoes::ExcluirCancelar, QStringLiteral("CAR"),
+                      QStringLiteral("nos lançamentos de cartão")}},
         .depois = excluiRecibos};
     return lado;
 }

@@ -421,7 +421,13 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
              recebeVarias("R$ 80,00", Forma::Cheque, "80");
          },
          [&] {
-             EXPECT_TRUE(cancela(Tipo::Venda).contains(QStringLiteral("foi estornado")));
+             // Nothing of it was given back: said so, not "estornado".
+             const QString cancelou = cancela(Tipo::Venda);
+             EXPECT_TRUE(cancelou.contains(QStringLiteral(
+                 "(R$ 40,00) continua no cheque de código 1, que pagou vários lançamentos de uma "
+                 "vez e não foi desfeito; seus recebimentos ficam só como histórico")))
+                 << cancelou.toStdString();
+             EXPECT_FALSE(cancelou.contains(QStringLiteral("estornado"))) << cancelou.toStdString();
              const QStringList textos = excluiRecebido();
              EXPECT_TRUE(textos.contains(QStringLiteral("Cheque recebido excluído com sucesso.")))
                  << textos.join(QLatin1Char('|')).toStdString();
