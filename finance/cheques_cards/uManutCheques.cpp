@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/Anotacoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
@@ -176,7 +177,10 @@ bool TfManutCheques::ExcluirCancelar(qint64 id, const QString& operacao, const Q
     recusa_.clear();
     try {
         db::Transaction t;
-        const QString aviso = desfaz(id, operacao, t.connection());
+        // What the writers undid beyond the cheque (a paid commission) is told too.
+        const QString aviso =
+            QString(desfaz(id, operacao, t.connection()) + core::Anotacoes(t.connection()))
+                .trimmed();
         if (!log.isEmpty()) GeraLog(log);
         t.commit();
         aviso_ = aviso;
@@ -275,7 +279,7 @@ void TfManutCheques::btnChequeVoltouClick() {
     QString aviso;
     try {
         db::Transaction t;
-        aviso = voltou(id, t.connection());
+        aviso = QString(voltou(id, t.connection()) + core::Anotacoes(t.connection())).trimmed();
         t.commit();
     } catch (const cheque::Recusa& recusa) {
         ExibeRecusa(QStringLiteral("Cheque Voltou"), recusa.texto());
