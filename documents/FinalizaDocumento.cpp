@@ -548,8 +548,7 @@ PalavrasCheque TfFinalizaDocumento::palavrasCheque() const {
         p.entradaMaior = QStringLiteral(
             "O valor da entrada deve ser menor que o valor total com descontos, corrija o valor "
             "da entrada.");
-    if (p.diferente.isEmpty())
-        p.diferente = tipo().forma(dominio::FormaPagamentoVenda::Cheque).recusa;
+    if (p.diferente.isEmpty()) p.diferente = linha_.recusa;
     return p;
 }
 

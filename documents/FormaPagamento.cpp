@@ -50,6 +50,23 @@ bool TfFormaPagamentoDocumento::cabeNoLimite(db::Currency valor, const QString& 
     return false;
 }
 
+bool TfFormaPagamentoDocumento::confereCliente(dominio::FormaPagamentoVenda forma, bool cadastrado,
+                                               const QString& semCliente,
+                                               const std::function<db::Currency()>& valor) const {
+    const pagamento::Forma& f = pagamento::DaForma(forma);
+    if (f.exigeCliente && !cadastrado) {
+        ExibeMensagem(semCliente);
+        return false;
+    }
+    if (!f.credito) return true;
+    // The refusal is worded by the screen the form pays in; a credit form with neither screen
+    // by its window's name.
+    const QString chave = f.parcelas()  ? declaracao_.nomeObjeto + QStringLiteral("_PRAZO")
+                          : f.cheques() ? declaracao_.nomeObjeto + QStringLiteral("_CHEQUE")
+                                        : declaracao_.tipo->forma(forma).objeto;
+    return cabeNoLimite(valor(), chave);
+}
+
 void TfFormaPagamentoDocumento::formShow() {
     // Only buttons here: Enter presses the focused one, and every document starts on the first.
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(true);

@@ -43,6 +43,12 @@ protected:
     virtual void abreForma(dominio::FormaPagamentoVenda forma) = 0;
     // False after showing the refusal when `valor` would pass the customer's credit limit.
     bool cabeNoLimite(db::Currency valor, const QString& modulo) const;
+    // What a kind with customers asks of any form by its row: a registered customer where the
+    // form needs one (else `semCliente` is shown), and the credit `valor` (read only for a
+    // credit form) within the customer's limit.
+    bool confereCliente(dominio::FormaPagamentoVenda forma, bool cadastrado,
+                        const QString& semCliente,
+                        const std::function<db::Currency()>& valor) const;
     void formShow() override;
 
 private:

@@ -1,11 +1,13 @@
 #include "core/ambiente/Vencimentos.h"
 #include "core/ambiente/Vendas.h"
+#include "documents/Pagamentos.h"
 #include "sales/uFinalizaVenda.h"
 
 using F = dominio::FormaPagamentoVenda;
 
 TfFinalizaDocumento::Palavras PalavrasFinalizacaoVenda(F forma) {
-    const bool cheque = forma == F::Cheque;
+    // The cheques screen words its totals and refusals in its own captions.
+    const bool cheque = pagamento::DaForma(forma).cheques();
     return {
         .totais = {.descontoMaior = QStringLiteral(
                        "O valor dos descontos deve ser menor que o valor total da venda, corrija "

@@ -9,7 +9,6 @@
 #include "sales/uDadosVendas.h"
 #include "sales/uFinalizaVenda.h"
 
-using db::Currency;
 using F = dominio::FormaPagamentoVenda;
 
 TfFormaPagamentoVenda::TfFormaPagamentoVenda(QWidget* parent)
@@ -25,20 +24,11 @@ qint64 TfFormaPagamentoVenda::idCliente() const {
 }
 
 bool TfFormaPagamentoVenda::confere(F forma) {
-    const Currency itens =
-        DmVendas().CDSItensVendas->aggregate(QStringLiteral("TOTAL")).toCurrency();
-    switch (forma) {
-        case F::APrazo:
-            if (Venda->edCodCli->text().trimmed().isEmpty()) {
-                ExibeMensagem(
-                    QStringLiteral("Para finalizar uma venda a prazo é necessário que o "
-                                   "cliente esteja cadastrado."));
-                return false;
-            }
-            return cabeNoLimite(itens, QStringLiteral("fFormaPagamentoVenda_PRAZO"));
-        case F::Cheque: return cabeNoLimite(itens, QStringLiteral("fFormaPagamentoVenda_CHEQUE"));
-        default: return true;
-    }
+    return confereCliente(
+        forma, !Venda->edCodCli->text().trimmed().isEmpty(),
+        QStringLiteral(
+            "Para finalizar uma venda a prazo é necessário que o cliente esteja cadastrado."),
+        [] { return DmVendas().CDSItensVendas->aggregate(QStringLiteral("TOTAL")).toCurrency(); });
 }
 
 void TfFormaPagamentoVenda::abreForma(F forma) {

@@ -3,8 +3,9 @@
 
 class TfDadosVendas;
 
-// "Escolha a Forma de Pagamento" of a sale: the sale's five payment forms, instalments and
-// cheques behind the customer's credit (instalments also behind a customer); writes nothing.
+// "Escolha a Forma de Pagamento" of a sale: the sale's payment forms, the credit ones
+// (instalments, cheques) behind the customer's credit, those that need a registered customer
+// (instalments) behind one; writes nothing.
 class TfFormaPagamentoVenda : public TfFormaPagamentoDocumento {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "core/ambiente/OrdemServico.h"
 #include "core/ambiente/Vencimentos.h"
 #include "documents/Descontos.h"
+#include "documents/Pagamentos.h"
 #include "service_orders/uFinalizaOrdemServicos.h"
 
 using F = dominio::FormaPagamentoVenda;
@@ -53,10 +54,11 @@ Totais totais(bool curtos, const QString& rotuloTotal, const QString& rotuloResu
     return t;
 }
 
-// Each form's totals block: the cheque form's short captions; the card and instalment forms'
-// total with discounts; the others charge what the advances leave.
-Totais totaisDe(F forma, bool aPagar) {
-    if (forma == F::Cheque)
+// Each form's totals block: the cheques screen's short captions; the forms whose screen takes
+// the advances off show the total with discounts; the others charge what the advances leave.
+Totais totaisDe(const pagamento::Forma& forma) {
+    const bool aPagar = forma.abateAdiantamentos;
+    if (forma.cheques())
         return totais(true, QStringLiteral("Valor Total(Produtos + Serviços)"),
                       QStringLiteral("Valor Total com Descontos"),
                       "edValorTotalProdutosComDescontos", "edValorTotalServicosComDescontos",
@@ -74,8 +76,7 @@ Totais totaisDe(F forma, bool aPagar) {
 }  // namespace
 
 TfFinalizaDocumento::Palavras PalavrasFinalizacaoOrdemServicos(F forma) {
-    // The forms that charge what the advances leave (and any form declared beside the five).
-    const bool aPagar = forma != F::Cartao && forma != F::Cheque && forma != F::APrazo;
+    const pagamento::Forma& f = pagamento::DaForma(forma);
     auto maximo = [](bool AmbienteOrdemServico::*limitar, db::Currency AmbienteOrdemServico::*valor,
                      const char* recusa) {
         return TfFinalizaDocumento::Palavras::Maximo{
@@ -85,7 +86,7 @@ TfFinalizaDocumento::Palavras PalavrasFinalizacaoOrdemServicos(F forma) {
             QString::fromUtf8(recusa)};
     };
     return {
-        .totais = totaisDe(forma, aPagar),
+        .totais = totaisDe(f),
         .falhas = {.sentenca = kOrdemNaoFinalizada, .area = lcOrdensServicos},
         .leiaute = {.grupoCheques = QStringLiteral("Dados da Ordem de Serviço"),
                     .totalDescontos = true,
@@ -97,7 +98,7 @@ TfFinalizaDocumento::Palavras PalavrasFinalizacaoOrdemServicos(F forma) {
         .comprovante = QStringLiteral("Deseja imprimir o comprovante de ordem de serviços ?"),
         // An order whose unit was never stored opens in percentage, unlike a sale.
         .porcentagemSemUnidade = true,
-        .abateAdiantado = aPagar,
+        .abateAdiantado = f.abateAdiantamentos,
         .maximos = {maximo(&AmbienteOrdemServico::AMB_OrdemServico_LimitarDescontoP,
                            &AmbienteOrdemServico::AMB_OrdemServico_DescontoMaximoP,
                            "Desconto nos produtos maior que o desconto máximo permitido."),

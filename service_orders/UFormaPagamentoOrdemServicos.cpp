@@ -3,13 +3,13 @@
 #include "core/Mensagens.h"
 #include "core/ambiente/OrdemServico.h"
 #include "core/controls/EditZk.h"
+#include "documents/Pagamentos.h"
 #include "platform/db/DataSet.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/FinalizaOrdemServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
 #include "service_orders/uFinalizaOrdemServicos.h"
 
-using db::Currency;
 using F = dominio::FormaPagamentoVenda;
 
 TfFormaPagamentoOrdemServicos::TfFormaPagamentoOrdemServicos(QWidget* parent)
@@ -36,35 +36,25 @@ qint64 TfFormaPagamentoOrdemServicos::idCliente() const {
 }
 
 bool TfFormaPagamentoOrdemServicos::confere(F forma) {
+    // The cash screen finishes whatever the order holds; an empty one is refused here.
+    if (pagamento::DaForma(forma).deixa == pagamento::Forma::Deixa::Caixa &&
+        DmOrdensServicos().CdsProdutosOrdemServicos->recordCount() +
+                DmOrdensServicos().CdsServicosOrdemServicos->recordCount() ==
+            0) {
+        ExibeMensagem(
+            QStringLiteral("Não é possível finalizar uma ordem de serviços sem nenhum "
+                           "produto ou serviço cadastrado."));
+        return false;
+    }
     const qint64 id = Ordem->idDocumento();
     // The credit the order still needs: its lines less the advances, before any discount.
-    auto credito = [id] {
-        return TDmOrdensServicos::RetornaValorTotal(id) -
-               TDmOrdensServicos::RetornaTotalAdiantamentos(id);
-    };
-    switch (forma) {
-        case F::AVista:
-            if (DmOrdensServicos().CdsProdutosOrdemServicos->recordCount() +
-                    DmOrdensServicos().CdsServicosOrdemServicos->recordCount() ==
-                0) {
-                ExibeMensagem(
-                    QStringLiteral("Não é possível finalizar uma ordem de serviços sem nenhum "
-                                   "produto ou serviço cadastrado."));
-                return false;
-            }
-            return true;
-        case F::APrazo:
-            if (Ordem->edCodCli->text().trimmed().isEmpty()) {
-                ExibeMensagem(
-                    QStringLiteral("Para finalizar uma ordem de serviços a prazo é necessário "
-                                   "que o cliente esteja cadastrado."));
-                return false;
-            }
-            return cabeNoLimite(credito(), QStringLiteral("fFormaPagamentoOrdemServicos_PRAZO"));
-        case F::Cheque:
-            return cabeNoLimite(credito(), QStringLiteral("fFormaPagamentoOrdemServicos_CHEQUE"));
-        default: return true;
-    }
+    return confereCliente(forma, !Ordem->edCodCli->text().trimmed().isEmpty(),
+                          QStringLiteral("Para finalizar uma ordem de serviços a prazo é "
+                                         "necessário que o cliente esteja cadastrado."),
+                          [id] {
+                              return TDmOrdensServicos::RetornaValorTotal(id) -
+                                     TDmOrdensServicos::RetornaTotalAdiantamentos(id);
+                          });
 }
 
 void TfFormaPagamentoOrdemServicos::abreForma(F forma) {

@@ -3,9 +3,10 @@
 
 class TfDadosOrdensServicos;
 
-// "Escolha a Forma de Pagamento" of a service order: cash only for an order with lines,
-// instalments behind a customer, instalments and cheques behind the customer's credit for the
-// lines' total less the advances; writes nothing.
+// "Escolha a Forma de Pagamento" of a service order: the cash forms only for an order with
+// lines, those that need a registered customer (instalments) behind one, the credit ones
+// (instalments, cheques) behind the customer's credit for the lines' total less the advances;
+// writes nothing.
 class TfFormaPagamentoOrdemServicos : public TfFormaPagamentoDocumento {
     Q_OBJECT
 public:

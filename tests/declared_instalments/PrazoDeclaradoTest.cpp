@@ -1,0 +1,200 @@
+// A payment form declared beside the program's own with the instalments' screen, by this file
+// alone: on a service order with an advance it finances what the order leaves, as the built-in
+// instalment form does, and its chooser asks what that form's chooser asks.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <functional>
+
+#include "core/ambiente/OrdemServico.h"
+#include "core/ambiente/Vencimentos.h"
+#include "core/controls/ComboBoxZk.h"
+#include "documents/BlocoPrazo.h"
+#include "documents/Documento.h"
+#include "documents/Pagamentos.h"
+#include "documents/TelasFinalizacao.h"
+#include "documents/uManutParcela.h"
+#include "service_orders/DmOrdensServicos.h"
+#include "service_orders/UFormaPagamentoOrdemServicos.h"
+#include "service_orders/uDadosOrdensServicos.h"
+#include "service_orders/uFinalizaOrdemServicos.h"
+#include "tests/sales/Vendas.h"
+
+using namespace test;
+using db::Currency;
+
+namespace {
+
+using F = dominio::FormaPagamentoVenda;
+using DM = TDmOrdensServicos;
+
+const F kBoleto = dominio::declara<F>("B");
+
+const bool kDeclarada = [] {
+    pagamento::Declara(
+        {.forma = {kBoleto, "Boleto", "btnBoleto", true, true, pagamento::DaForma(F::APrazo).desfaz,
+                   finalizacao::TelaPrazo, pagamento::Forma::Deixa::Parcelas,
+                   /*abateAdiantamentos=*/false, /*exigeCliente=*/true},
+         .linhas = {{"ordens_servicos",
+                     {.forma = kBoleto,
+                      .letra = QStringLiteral("B"),
+                      .rotulo = QStringLiteral("Boleto"),
+                      .finalizado = QStringLiteral("Ordem de serviços finalizada com boleto"),
+                      .modulo = dominio::declara<dominio::Modulo>("OSBOL"),
+                      .historico = QStringLiteral("O.S. com boleto, código:"),
+                      .entrada = QStringLiteral("Entrada de O.S. com boleto, código:"),
+                      .permissao = QStringLiteral("03.01.38"),
+                      .objeto = QStringLiteral("fFinalizaOrdemServicosBoleto"),
+                      .janela = QStringLiteral("Finalização da Ordem de Serviços com Boleto")}}},
+         .permissoes = {"Faturamento->Ordens de Serviços->Finalizar Ordem de Serviços com "
+                        "Boleto"}});
+    return true;
+}();
+
+void sql(const QString& s) {
+    db::Query::execute(s);
+}
+
+// Product 1 at R$ 60,00 and service 1 at R$ 40,00: an order of R$ 100,00, seller 1, customer 1.
+class PrazoDeclarado : public VendasTeste {
+protected:
+    void SetUp() override {
+        VendasTeste::SetUp();
+        ASSERT_TRUE(kDeclarada);
+        AmbOrdemServico().AMB_OrdemServico_DeixarVenderSemEstoque = true;
+        AmbOrdemServico().AMB_OrdemServico_NumeroMaxParcelasPrazo = 12;
+        AmbOrdemServico().AMB_OrdemServico_NroDiasTodoDia = Vencimentos::NumeroDias;
+        AmbOrdemServico().AMB_OrdemServico_Dias = 30;
+        for (db::DataSet* ds :
+             {DmOrdensServicos().CdsOrdensServicos, DmOrdensServicos().CdsProdutosOrdemServicos,
+              DmOrdensServicos().CdsServicosOrdemServicos})
+            ds->close();
+        produto(1, "10", "60");
+        sql(QStringLiteral(
+            "INSERT INTO servicos (id_servico, codigo, descricao, valor, unidade, comissao, "
+            "ativo_inativo_bloqueado) VALUES (1, 1, 'SERVICO', 40, 'UN', 0, 'A')"));
+        vendedor(1, 1);
+        cliente(1, 1);
+        ordens_servicos::RegistraFinalizacao();
+        dialogos.defaultAnswer = ui::mrNo;  // no receipt
+    }
+    void TearDown() override {
+        TfDadosOrdensServicos::ganchos() = {};
+        VendasTeste::TearDown();
+    }
+
+    // The open order `codigo` of R$ 100,00 with R$ 30,00 in advance, for `cliente` (0: none),
+    // in the entry form; F10 opens the chooser, given to `f`.
+    void naEscolha(qint64 codigo, qint64 cliente,
+                   const std::function<void(TfFormaPagamentoOrdemServicos&)>& f) {
+        db::Transaction t;
+        const qint64 id = documento::InsereCabecalho(
+            DM::Produtos(), codigo,
+            {{"situacao", QStringLiteral("A")},
+             {"id_vendedor", 1},
+             {"id_cliente", cliente > 0 ? db::Value(cliente) : db::Value()},
+             {"valor_total", Currency()},
+             {"data", QDate(2026, 3, 10)}},
+            {});
+        DM::GravarProdutoOrdemServicos(id, id, 1, R("1"), R("60"));
+        DM::GravarServico(id, id, 1, R("1"), R("40"));
+        sql(QStringLiteral("INSERT INTO adiantamentos_ordens_servicos "
+                           "(id_adiantamento_ordem_servicos, id_ordem_servicos, data, "
+                           "forma_recebimento, valor) VALUES (%1, %1, '2026-03-10', 'DIN', 30)")
+                .arg(id));
+        DM::GravaTotalAdiantamentos(id);
+        t.commit();
+        db::DataSet& v = *DmOrdensServicos().CdsOrdensServicos;
+        v.close();
+        v.setCommandText(DM::SelectOrdensServicos() + QStringLiteral("WHERE 1 = 1"));
+        v.open();
+        ASSERT_TRUE(v.locate(QStringLiteral("ID_ORDEM_SERVICOS"), id));
+        os.IdOrdemServicos = id;
+        dialogos.onModal([&](QDialog&) {
+            dialogos.onModal(
+                [&](QDialog& d) { f(static_cast<TfFormaPagamentoOrdemServicos&>(d)); });
+            os.btnFinalizarOrdemServico->click();
+        });
+        os.Operacao = QStringLiteral("Continuar");
+        os.showModal();
+    }
+    static void digita(TEditZk* e, const char* texto) {
+        e->setText(QString::fromUtf8(texto));
+        sai(e);
+    }
+
+    TfDadosOrdensServicos os;
+};
+
+// The declared form's window shows and plans what the built-in instalment form's does: the
+// advance is taken off once, so one instalment is the R$ 70,00 the order leaves; finished, its
+// receivable carries that amount under the form's own letter and tag.
+TEST_F(PrazoDeclarado, AnOrderWithAnAdvanceIsFinancedForWhatItLeaves) {
+    qint64 codigo = 7;
+    for (const F forma : {F::APrazo, kBoleto}) {
+        SCOPED_TRACE(forma == kBoleto ? "declarada" : "a prazo");
+        bool vista = false;
+        naEscolha(codigo++, 1, [&](TfFormaPagamentoOrdemServicos& escolha) {
+            dialogos.onModal([&](QDialog& d) {
+                vista = true;
+                auto& f = static_cast<TfFinalizaOrdemServicos&>(d);
+                for (TComboBoxZk* c : {f.cbDescRP, f.cbDescRP2}) c->setCurrentIndex(0);
+                digita(f.edDesconto, "R$ 0,00");
+                digita(f.edDesconto2, "R$ 0,00");
+                digita(f.Plano->edNumeroParcelas, "1");
+                f.Plano->btnGerarParcelas->click();
+                EXPECT_EQ(f.edAdiantamento->text(), QStringLiteral("R$ 30,00"));
+                EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 100,00"));
+                EXPECT_EQ(f.Plano->edValorParcela->text(), QStringLiteral("R$ 70,00"));
+                Currency plano;
+                for (const auto& p : parcelas::Le(*f.Plano->CdsParcelas)) plano += p.valor;
+                EXPECT_EQ(plano.toString(2), QStringLiteral("70,00"));
+                if (forma == kBoleto) {
+                    f.btnConfirmar->click();
+                    EXPECT_FALSE(f.isVisible()) << dialogos.lastText().toStdString();
+                } else {
+                    f.close();
+                }
+            });
+            escolha.botao(forma)->click();
+        });
+        ASSERT_TRUE(vista);
+    }
+    EXPECT_EQ(linhas(QStringLiteral("SELECT codigo, forma_pagamento, situacao FROM "
+                                    "ordens_servicos WHERE situacao = 'F'")),
+              QStringLiteral("8|B|F"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT modulo, valor FROM contas_receber")),
+              QStringLiteral("OSBOL|70,0000"));
+}
+
+// The chooser asks of the declared form what it asks of the built-in one: a registered customer,
+// then the customer's credit for what the order leaves, each refusal in the system's words.
+TEST_F(PrazoDeclarado, TheChooserRefusesItWithoutACustomerOrCredit) {
+    sql(QStringLiteral("UPDATE clientes SET tem_limite_credito = 'S', limite = 0"));
+    const struct {
+        qint64 cliente;
+        const char* recusa;  // how it starts
+    } casos[] = {
+        {0,
+         "Para finalizar uma ordem de serviços a prazo é necessário que o cliente esteja "
+         "cadastrado."},
+        {1, "Não foi possível finalizar a ordem de serviços a prazo, o limite já utilizado("},
+    };
+    qint64 codigo = 7;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.recusa);
+        for (const F forma : {F::APrazo, kBoleto}) {
+            naEscolha(codigo++, c.cliente, [&](TfFormaPagamentoOrdemServicos& escolha) {
+                dialogos.clear();
+                escolha.botao(forma)->click();
+                EXPECT_TRUE(escolha.isVisible());
+                EXPECT_TRUE(dialogos.lastText().startsWith(QString::fromUtf8(c.recusa)))
+                    << dialogos.lastText().toStdString();
+                escolha.btnFechar->click();
+            });
+            sql(QStringLiteral("UPDATE ordens_servicos SET situacao = 'C'"));
+        }
+    }
+}
+
+}  // namespace
