@@ -1,6 +1,8 @@
 #include "documents/Documento.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -476,7 +478,9 @@ void AlteraCodigo(const Definicao& d, qint64 id, qint64 codigo, db::Connection& 
                            QStringLiteral(" SET codigo = :codigo WHERE ") + n(d.chave) +
                            QStringLiteral(" = :id"),
                        {{QStringLiteral("codigo"), codigo}, {QStringLiteral("id"), id}}, c);
-    for (const Rotulo& r : d.rotulos) {
+    std::vector<Rotulo> rotulos = d.rotulos;
+    if (d.rotulosPagamento) std::ranges::copy(d.rotulosPagamento(), std::back_inserter(rotulos));
+    for (const Rotulo& r : rotulos) {
         const QString onde = r.porLinha ? QStringLiteral(" IN (SELECT ") + n(d.chaveLinha) +
                                               QStringLiteral(" FROM ") + n(d.tabelaLinhas) +
                                               QStringLiteral(" WHERE ") + n(d.chave) +

@@ -43,6 +43,9 @@ struct Definicao {
     QString naoAbertoExclusao;   // a line taken off a document no longer open
     QString naoIncluido;         // " não foi incluído na venda pois possui apenas "
     std::vector<Rotulo> rotulos;
+    // Rows the payment forms left, read at each change of code: the kind's forms are read after
+    // the document is declared.
+    std::function<std::vector<Rotulo>()> rotulosPagamento;
 
     TipoLinha tipoLinha = TipoLinha::SaidaEstoque;
     bool junta = true;  // an equal line (same item, same unit price) merged into the new one

@@ -10,6 +10,7 @@
 #include "core/LimiteValor.h"
 #include "core/Numeracao.h"
 #include "core/Recusa.h"
+#include "documents/Pagamentos.h"
 #include "finance/commissions/DataModuleComissoes.h"
 #include "platform/db/Query.h"
 #include "platform/db/Retry.h"
@@ -283,6 +284,16 @@ void GravaComissaoAdiantamento(const Tipo& t, const Documento& v, RateioComissao
     if (!t.adiantamentos || v.adiantamento <= Currency()) return;
     comissao.parte(v.adiantamento, t.adiantamentos->modulo, v.id, dominio::SituacaoComissao::APagar,
                    false, c);
+}
+
+std::vector<documento::Rotulo> RotulosPagamento(const Tipo& t, core::NomeSql parcelas,
+                                                core::NomeSql cheques) {
+    std::vector<documento::Rotulo> r;
+    for (const auto& [tabela, deixa] : {std::pair{cheques, &pagamento::Forma::cheques},
+                                        std::pair{parcelas, &pagamento::Forma::parcelas}})
+        for (const FormaPagamento* l : pagamento::Linhas(t, deixa))
+            r.push_back({tabela, dominio::texto(l->modulo)});
+    return r;
 }
 
 }  // namespace finalizacao

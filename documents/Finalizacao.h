@@ -64,7 +64,10 @@ struct FormaPagamento {
     QString janela;    // "Finalização da Venda a Vista"
     QString consulta;  // the caption of a stored document, where the kind words it otherwise
     QString log;       // "Venda %1 finalizada a vista."
-    // Words the kind's own reports take from the row, by names those reports give them, where
+    // A purchase is invoiced in it with no supplier registered (cash); else the chooser refuses
+    // one without, in the row's word "semFornecedor" or in its caption.
+    bool semFornecedor = false;
+    // Words the kind's own reports and windows take from the row, by names they give them, where
     // their rule from `titulo` does not word the form: {"frase", "com depósito/transferência/PIX"}.
     std::map<std::string, QString> palavras;
     QString palavra(const std::string& nome, const QString& senao) const {
@@ -210,7 +213,7 @@ struct Pedido {
     Desconto acrescimo;  // for a kind with `Tipo::acrescimo`
     Segundo segundo;
     Momento momento;
-    dominio::FormaPagamentoVenda formaPagamento = dominio::FormaPagamentoVenda::AVista;
+    dominio::FormaPagamentoVenda formaPagamento{};  // every writer sets its own
     // The tag of the document-wide commission; none: the payment form's own module.
     std::optional<dominio::Modulo> moduloComissao;
     // Payment forms that split the money (down payment, instalments, cheques, card rows) write
@@ -265,5 +268,10 @@ void GravaEntrada(const Documento& v, db::Currency entrada, RateioComissao& comi
 // The seller's share of the advances, payable at once, for the split payment forms.
 void GravaComissaoAdiantamento(const Tipo& t, const Documento& v, RateioComissao& comissao,
                                db::Connection& c);
+
+// The rows the kind's instalment and cheque forms leave in `parcelas` and `cheques`, by their
+// rows' tags: what a change of the document's code relabels (`Definicao::rotulosPagamento`).
+std::vector<documento::Rotulo> RotulosPagamento(const Tipo& t, core::NomeSql parcelas,
+                                                core::NomeSql cheques);
 
 }  // namespace finalizacao

@@ -85,9 +85,12 @@ const documento::Definicao& TDmVendas::Documento() {
         .naoAbertoExclusao =
             QStringLiteral("Não é possível excluir o item da venda, a venda não está em aberto."),
         .naoIncluido = QStringLiteral("foi incluído na venda pois possui apenas "),
-        .rotulos = {{"mov_estoque", QStringLiteral("VENDA"), true},
-                    {"cheques_recebidos", QStringLiteral("VCHEQ"), false},
-                    {"contas_receber", QStringLiteral("VPRAZ"), false}},
+        .rotulos = {{"mov_estoque", QStringLiteral("VENDA"), true}},
+        .rotulosPagamento =
+            [] {
+                return finalizacao::RotulosPagamento(FinalizacaoVenda(), "contas_receber",
+                                                     "cheques_recebidos");
+            },
     };
     return d;
 }

@@ -70,9 +70,12 @@ const documento::Definicao& TDmOrdensServicos::Produtos() {
             "Não é possível excluir esse produto dessa ordem de serviços, ela não está em aberto."),
         .naoIncluido = QStringLiteral("foi incluído na ordem de serviços pois possui apenas "),
         // The advances' cheques (module "OS") keep the code they were written with.
-        .rotulos = {{"mov_estoque", dominio::texto(dominio::Modulo::OrdemServico), true},
-                    {"cheques_recebidos", dominio::texto(dominio::Modulo::OrdemServicoCheque)},
-                    {"contas_receber", dominio::texto(dominio::Modulo::OrdemServicoPrazo)}},
+        .rotulos = {{"mov_estoque", dominio::texto(dominio::Modulo::OrdemServico), true}},
+        .rotulosPagamento =
+            [] {
+                return finalizacao::RotulosPagamento(FinalizacaoOrdemServicos(), "contas_receber",
+                                                     "cheques_recebidos");
+            },
         .itemInativo = QStringLiteral(
             "Produto inativo, um produto inativo não pode ser incluído em ordens de serviços."),
     };

@@ -1,6 +1,7 @@
 #include "purchasing/invoicing/EscolhaFormaPedidoCompra.h"
 
 #include "core/Mensagens.h"
+#include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "documents/TelasFinalizacao.h"
 #include "purchasing/invoicing/FaturamentoPedidoCompra.h"
@@ -13,7 +14,7 @@ TfFormaPagamentoPedidoCompra::TfFormaPagamentoPedidoCompra(QWidget* parent)
     : TfFormaPagamentoDocumento(parent,
                                 {.tipo = &FaturamentoPedidoCompra(),
                                  .nomeObjeto = QStringLiteral("fFormaPagamentoPedidoCompra")}),
-      btnTransferencia(botao(F::Deposito)) {}
+      btnTransferencia(findChild<TBitBtnZk*>(QStringLiteral("btnTransferencia"))) {}
 
 void TfFormaPagamentoPedidoCompra::abre(TfDadosPedidosCompras& pedido) {
     Pedido = &pedido;
@@ -25,24 +26,13 @@ qint64 TfFormaPagamentoPedidoCompra::idCliente() const {
 }
 
 bool TfFormaPagamentoPedidoCompra::confere(F forma) {
-    if (forma == F::AVista || !Pedido->edCodFor->text().trimmed().isEmpty()) return true;
-    const std::pair<F, const char*> semFornecedor[] = {
-        {F::APrazo,
-         "Para faturar um pedido a prazo é necessário que o fornecedor esteja cadastrado."},
-        {F::Cheque,
-         "Para faturar um pedido com cheques é necessário que o fornecedor esteja cadastrado."},
-        {F::Deposito,
-         "Para faturar um pedido com PIX/transferência é necessário que o fornecedor esteja "
-         "cadastrado."}};
-    for (const auto& [f, texto] : semFornecedor)
-        if (f == forma) {
-            ExibeMensagem(QString::fromUtf8(texto));
-            return false;
-        }
-    // A form added beside these is refused alike, in its own caption.
-    ExibeMensagem(QStringLiteral("Para faturar um pedido com %1 é necessário que o fornecedor "
-                                 "esteja cadastrado.")
-                      .arg(FaturamentoPedidoCompra().forma(forma).rotulo));
+    const finalizacao::FormaPagamento& linha = FaturamentoPedidoCompra().forma(forma);
+    if (linha.semFornecedor || !Pedido->edCodFor->text().trimmed().isEmpty()) return true;
+    // A form added beside the program's is refused alike, in its own caption.
+    ExibeMensagem(linha.palavra("semFornecedor",
+                                QStringLiteral("Para faturar um pedido com %1 é necessário que o "
+                                               "fornecedor esteja cadastrado.")
+                                    .arg(linha.rotulo)));
     return false;
 }
 

@@ -32,6 +32,7 @@ const finalizacao::Tipo& FaturamentoPedidoCompra() {
                     .janela = QStringLiteral("Faturamento Ped.Compra a Vista"),
                     .consulta = QStringLiteral("Consulta Fat.Ped.Compra a Vista"),
                     .log = QStringLiteral("Pedido de compra %1 faturado a vista."),
+                    .semFornecedor = true,
                     .palavras = {{"faturadosUmFornecedor",
                                   QStringLiteral("Pedidos de Compras Faturados A Vista de um "
                                                  "Fornecedor(Ord./Filtrado por D.Faturamento)")}}},
@@ -53,7 +54,10 @@ const finalizacao::Tipo& FaturamentoPedidoCompra() {
                     .janela = QStringLiteral("Faturamento de Pedido de Compra a Prazo"),
                     .consulta = QStringLiteral("Consulta de Faturamento de Pedido de Compra "
                                                "a Prazo"),
-                    .log = QStringLiteral("Pedido de compra %1 faturado a prazo")},
+                    .log = QStringLiteral("Pedido de compra %1 faturado a prazo"),
+                    .palavras = {{"semFornecedor",
+                                  QStringLiteral("Para faturar um pedido a prazo é necessário que "
+                                                 "o fornecedor esteja cadastrado.")}}},
                    {.forma = F::Cheque,
                     .letra = QStringLiteral("C"),
                     .rotulo = QStringLiteral("Cheque"),
@@ -72,7 +76,10 @@ const finalizacao::Tipo& FaturamentoPedidoCompra() {
                     .consulta =
                         QStringLiteral("Consulta de Faturamento de Pedido de Compra com Cheque"),
                     .log = QStringLiteral("Pedido de compra %1 faturado com cheque."),
-                    .palavras = {{"recebidosUmFornecedor",
+                    .palavras = {{"semFornecedor",
+                                  QStringLiteral("Para faturar um pedido com cheques é necessário "
+                                                 "que o fornecedor esteja cadastrado.")},
+                                 {"recebidosUmFornecedor",
                                   QStringLiteral("Ped.Compras Recebidos e Fat.Com Cheque de um "
                                                  "Fornecedor(Ord./Filtrado por D.Entrega)")},
                                  {"faturadosUmFornecedor",
@@ -96,7 +103,11 @@ const finalizacao::Tipo& FaturamentoPedidoCompra() {
                     .consulta = QStringLiteral(
                         "Consulta de Faturamento de Pedido de Compra com PIX/Transferência"),
                     .log = QStringLiteral("Pedido de compra %1 faturado com PIX/transferência."),
-                    .palavras = {{"total", QStringLiteral("com Depósito/Transferência/PIX")},
+                    .palavras = {{"semFornecedor",
+                                  QStringLiteral("Para faturar um pedido com PIX/transferência é "
+                                                 "necessário que o fornecedor esteja "
+                                                 "cadastrado.")},
+                                 {"total", QStringLiteral("com Depósito/Transferência/PIX")},
                                  {"frase", QStringLiteral("com depósito/transferência/PIX")},
                                  {"recebidosUmFornecedor",
                                   QStringLiteral("Ped.Compras Recebidos e Fat.com Dep./Transf./PIX "

@@ -33,14 +33,14 @@ Fatura DaVista(const pagamento::VistaPedido& v, db::Currency entrada);
 
 // One open payable per instalment ("PCFPR"), sharing one `id_contas_pagar`, with consecutive
 // entry numbers drawn under the payables' numbering; under the row of `forma` (a form declared
-// with the instalments' screen writes its own letter and tag).
+// with the instalments' screen writes its own letter and tag; none given: the shared writer's).
 struct Prazo : Fatura {
     using Parcela = pagamento::PrazoPedido::Parcela;
     bool todoDia = false;
     int dias = 0, carencia = 0;
     qint64 idGrupoContasPagar = 0, idSubgrupoContasPagar = 0;
     std::vector<Parcela> parcelas;
-    dominio::FormaPagamentoVenda forma = dominio::FormaPagamentoVenda::APrazo;
+    dominio::FormaPagamentoVenda forma = pagamento::PrazoPedido{}.forma;
 };
 void GravaPrazo(const Prazo& dados, db::Connection& c = db::Connection::instance());
 // The same from the instalment form's plan, whose groups are of payables here.
@@ -51,7 +51,7 @@ void GravaPrazo(const Fatura& fatura, const pagamento::PrazoPedido& plano, db::C
 struct Cheques : Fatura {
     using Cheque = pagamento::ChequeEmitido;
     std::vector<Cheque> cheques;
-    dominio::FormaPagamentoVenda forma = dominio::FormaPagamentoVenda::Cheque;
+    dominio::FormaPagamentoVenda forma = pagamento::ChequePedido{}.forma;
 };
 void GravaCheques(const Cheques& dados, db::Connection& c = db::Connection::instance());
 

@@ -6,7 +6,15 @@
 using F = dominio::FormaPagamentoVenda;
 
 TfFinalizaDocumento::Palavras PalavrasFaturamentoPedidoCompra(F forma) {
-    const bool cheque = forma == F::Cheque, prazo = forma == F::APrazo;
+    const pagamento::Forma& f = pagamento::DaForma(forma);
+    const bool cheque = f.cheques(), prazo = f.parcelas();
+    // The instalments' refusal: an instalment form's own, else the first instalment form's.
+    const finalizacao::FormaPagamento& linha = FaturamentoPedidoCompra().forma(forma);
+    const QString& somaDiferente =
+        (prazo && !linha.recusa.isEmpty()
+             ? &linha
+             : pagamento::Linhas(FaturamentoPedidoCompra(), &pagamento::Forma::parcelas).front())
+            ->recusa;
     TfFinalizaDocumento::Totais totais{
         .acrescimo = true,
         .descontoMaior = QStringLiteral(
@@ -51,7 +59,7 @@ TfFinalizaDocumento::Palavras PalavrasFaturamentoPedidoCompra(F forma) {
                        "acréscimos e descontos, corrija o valor da entrada.")},
         .prazo = {.tituloParcela =
                       QStringLiteral("Alteração de Parcela de Pedido de Compra Faturado a Prazo"),
-                  .somaDiferente = FaturamentoPedidoCompra().forma(F::APrazo).recusa,
+                  .somaDiferente = somaDiferente,
                   .tipoPrimeiro = true,
                   .rotuloNumero = QStringLiteral("Nro. de Parcelas"),
                   .pagar = true,

@@ -66,10 +66,10 @@ void TfFaturaPedidoCompra::mostraAtual() {
 
 void TfFaturaPedidoCompra::depoisDeConcluir() {
     TfDadosPedidosCompras& p = pedidoCompra();
-    const bool prazo = linha().forma == F::APrazo, recebe = recebendo();
+    const pagamento::Forma& forma = pagamento::DaForma(linha().forma);
+    const bool prazo = forma.parcelas(), recebe = recebendo();
     if (recebe) p.edDataEntrega->setText(Fatura->edDataEntrega->text());
-    if (prazo || (recebe && linha().forma != F::Cheque))
-        p.edDocumento->setText(Fatura->documento());
+    if (prazo || (recebe && !forma.cheques())) p.edDocumento->setText(Fatura->documento());
     if (prazo) p.edDataFaturamento->setText(Fatura->edDataFaturamento->text());
     if (!recebe) p.PreparaNovoPedido();
 }

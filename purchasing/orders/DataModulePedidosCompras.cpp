@@ -120,9 +120,12 @@ const documento::Definicao& TDmPedidosCompras::Documento() {
         .naoAbertoExclusao =
             QStringLiteral("O pedido de compra não pode ser alterado, ele não está aberto."),
         .naoIncluido = {},
-        .rotulos = {{"mov_estoque", QStringLiteral("PCF"), true},
-                    {"cheques_emitidos", QStringLiteral("PCFCH"), false},
-                    {"contas_pagar", QStringLiteral("PCFPR"), false}},
+        .rotulos = {{"mov_estoque", QStringLiteral("PCF"), true}},
+        .rotulosPagamento =
+            [] {
+                return finalizacao::RotulosPagamento(FaturamentoPedidoCompra(), "contas_pagar",
+                                                     "cheques_emitidos");
+            },
         .tipoLinha = documento::TipoLinha::SemEstoque,
         .junta = false,
         .casasQuantidade = 3,

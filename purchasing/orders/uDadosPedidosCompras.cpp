@@ -511,8 +511,13 @@ void TfDadosPedidosCompras::formShow() {
             edDataEntrega->setReadOnly(false);
             edDocumento->setReadOnly(false);
             edDataFaturamento->setFocusPolicy(Qt::NoFocus);
-            if (forma == QLatin1String("V"))
-                lbFormaPagamento->setText(QStringLiteral("Pedido de compra faturado a vista."));
+            // An order invoiced in cash, or a form declared alike, says so while it awaits
+            // receiving.
+            const finalizacao::FormaPagamento* linha = FaturamentoPedidoCompra().porLetra(forma);
+            if (linha && !linha->finalizado.isEmpty() &&
+                pagamento::DaForma(linha->forma).deixa == pagamento::Forma::Deixa::Caixa)
+                lbFormaPagamento->setText(QStringLiteral("Pedido de compra ") + linha->finalizado +
+                                          QLatin1Char('.'));
         }
     }
     if (consultar) {

@@ -128,7 +128,7 @@ protected:
 
 // The declared form's window shows and plans what the built-in instalment form's does: the
 // advance is taken off once, so one instalment is the R$ 70,00 the order leaves; finished, its
-// receivable carries that amount under the form's own letter and tag.
+// receivable carries that amount under the form's own letter and tag, and the order's new code.
 TEST_F(PrazoDeclarado, AnOrderWithAnAdvanceIsFinancedForWhatItLeaves) {
     qint64 codigo = 7;
     for (const F forma : {F::APrazo, kBoleto}) {
@@ -165,6 +165,13 @@ TEST_F(PrazoDeclarado, AnOrderWithAnAdvanceIsFinancedForWhatItLeaves) {
               QStringLiteral("8|B|F"));
     EXPECT_EQ(linhas(QStringLiteral("SELECT modulo, valor FROM contas_receber")),
               QStringLiteral("OSBOL|70,0000"));
+    // A new code reaches the form's receivables too.
+    documento::AlteraCodigo(
+        DM::Produtos(),
+        um(QStringLiteral("SELECT id_ordem_servicos FROM ordens_servicos WHERE codigo = 8"))
+            .toInt(),
+        80);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT documento FROM contas_receber")), QStringLiteral("80"));
 }
 
 // The chooser asks of the declared form what it asks of the built-in one: a registered customer,
