@@ -11,8 +11,9 @@
 using F = dominio::FormaPagamentoVenda;
 using M = dominio::Modulo;
 
-// `finalizado` follows "Pedido de compra [recebido e ]" on the order's entry form; `titulo` and
-// `palavras` word the lists of one form (reports/purchasing/RelatoriosPedidosCompras.cpp).
+// `finalizado` follows "Pedido de compra [recebido e ]" on the order's entry form; `titulo`,
+// `total` and `palavras` word the lists and their totals per form, which do not word a form
+// alike (reports/purchasing/RelatoriosPedidosCompras.cpp).
 const finalizacao::Tipo& FaturamentoPedidoCompra() {
     static const finalizacao::Tipo t = pagamento::ComDeclaradas({
         .documento = &TDmPedidosCompras::Documento(),
@@ -108,6 +109,7 @@ const finalizacao::Tipo& FaturamentoPedidoCompra() {
                                                  "necessário que o fornecedor esteja "
                                                  "cadastrado.")},
                                  {"total", QStringLiteral("com Depósito/Transferência/PIX")},
+                                 {"totalUmFornecedor", QStringLiteral("com Dep./Transf./PIX")},
                                  {"frase", QStringLiteral("com depósito/transferência/PIX")},
                                  {"recebidosUmFornecedor",
                                   QStringLiteral("Ped.Compras Recebidos e Fat.com Dep./Transf./PIX "

@@ -293,12 +293,13 @@ std::vector<Lista> listas() {
         nomes.push_back(QByteArray(pc) + rotina);
         return nomes.back().constData();
     };
-    // The sums per payment form of the lists of every form.
-    auto porFormas = [](const char* inicio, const char* todos) {
+    // The sums per payment form of the lists of every form: the row's `total`, or its word of
+    // that name where the list words the form otherwise.
+    auto porFormas = [](const char* inicio, const char* todos, std::string palavra = {}) {
         std::vector<relatorio::Total> t = relatorio::TotaisPorForma(
             FaturamentoPedidoCompra(), "lbTotalForma",
-            [i = S(inicio)](const finalizacao::FormaPagamento& f) -> QString {
-                return i + f.total + S(": ");
+            [i = S(inicio), palavra](const finalizacao::FormaPagamento& f) -> QString {
+                return i + f.palavra(palavra, f.total) + S(": ");
             });
         t.push_back({.memo = "lbTotal", .rotulo = Fixo(todos), .campo = "VALOR_TOTAL"});
         return t;
@@ -337,14 +338,14 @@ std::vector<Lista> listas() {
                  {kRecebidos, kUmFornecedor, kPorEntrega},
                  {},
                  Fixo("Nenhum pedido de compra recebido desse fornecedor nesse período."),
-                 porFormas(vTotalUm, "Valor Total dos Pedidos de Compras: "),
+                 porFormas(vTotalUm, "Valor Total dos Pedidos de Compras: ", "totalUmFornecedor"),
                  true});
     l.push_back({nome("GeraFaturadosUmFornecedorI"),
                  "frFaturadosUmFornecedorI",
                  {kFaturados, kUmFornecedor, kPorFaturamento},
                  {},
                  Fixo("Nenhum pedido de compra faturado desse fornecedor nesse período."),
-                 porFormas(vTotalUm, "Valor Total dos Pedidos de Compras: "),
+                 porFormas(vTotalUm, "Valor Total dos Pedidos de Compras: ", "totalUmFornecedor"),
                  true});
     l.push_back(
         {nome("GeraRecebidosVPCT"),

@@ -231,6 +231,16 @@ TEST_F(RelatoriosContas, IssueOrDueDateSelectsAndOrders) {
     EXPECT_EQ(coluna(r.previa, "mLANCAMENTO"), (QStringList{"1", "2"}));
     EXPECT_EQ(texto(r.previa, "lbTitulo"),
               S("Relatório de Contas a Receber (Ordenado/Filtrado por Data de Emissão)"));
+
+    // By customer group the two keys word the groups differently.
+    r = roda("ContasAReceberGruposClientesDataVencimentoI", "01/12/2026", "10/12/2026");
+    EXPECT_EQ(texto(r.previa, "lbTitulo"),
+              S("Relatório de Contas a Receber por Grupos Clientes (Ordenado/Filtrado por Data "
+                "de Vencimento)"));
+    r = roda("ContasAReceberGruposClientesDataEmissaoI", "01/12/2026", "05/12/2026");
+    EXPECT_EQ(texto(r.previa, "lbTitulo"),
+              S("Relatório de Contas a Receber por Grupos de Clientes (Ordenado/Filtrado por "
+                "Data de Emissão)"));
 }
 
 // A settled account is only in the open-and-settled lists, worth 0 there beside what was paid or
@@ -441,7 +451,10 @@ TEST_F(RelatoriosContas, EveryKeyOpensItsPreview) {
             ResultadoSemTela r = roda(c.chave, "01/12/2026", "31/12/2026", dialogo, p);
             EXPECT_TRUE(r.executou) << c.chave;
             EXPECT_EQ(r.previas, 1) << c.chave << ": " << r.mensagens.join(' ').toStdString();
-            EXPECT_FALSE(texto(r.previa, "lbTitulo").contains(S("Grupos Clientes"))) << c.chave;
+            // Only the receivables by customer group and due date read "Grupos Clientes".
+            const bool semDe =
+                QLatin1String(c.chave) == "ContasAReceberGruposClientesDataVencimentoI";
+            EXPECT_EQ(texto(r.previa, "lbTitulo").contains(S("Grupos Clientes")), semDe) << c.chave;
             EXPECT_FALSE(coluna(r.previa, "mLANCAMENTO").isEmpty() &&
                          coluna(r.previa, "mVALOR").isEmpty())
                 << c.chave;
