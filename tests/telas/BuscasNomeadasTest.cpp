@@ -52,7 +52,7 @@ protected:
 }  // namespace
 
 TEST_F(BuscasNomeadas, EverySearchBoxNamesItselfInItsRefusal) {
-    test::PercorreMenu();
+    test::PercorreMenu(buscas);
     EXPECT_GT(buscas.caixas, 30);
     EXPECT_EQ(buscas.anonimas, QStringList());
 }

@@ -124,7 +124,7 @@ protected:
 }  // namespace
 
 TEST_F(CamposColados, EveryFieldRefusesWhatItCannotHoldNamingItself) {
-    test::PercorreMenu();
+    test::PercorreMenu(colados);
     EXPECT_EQ(colados.falhas, QStringList());
     // The walk reaches the registers' and documents' amounts, not only a few screens.
     EXPECT_GT(colados.conferidos.size(), 100) << colados.conferidos.size();

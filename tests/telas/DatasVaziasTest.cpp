@@ -283,7 +283,7 @@ protected:
 }  // namespace
 
 TEST_F(DatasVazias, EachDateFieldStaysEmptyOnlyWhereItMay) {
-    test::PercorreMenu();
+    test::PercorreMenu(datas);
     for (const EntradaMenu& e : EntradasRelatorios()) {
         if (e.forma != FormaEntrada::Relatorio || !RelatorioDisponivel(e)) continue;
         SCOPED_TRACE(e.objeto);

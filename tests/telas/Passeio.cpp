@@ -9,6 +9,7 @@
 #include <QTabWidget>
 
 #include "app/RegistraPrograma.h"
+#include "platform/db/Query.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Atalhos.h"
 #include "platform/ui/FormBase.h"
@@ -68,6 +69,7 @@ int Passeio::execModal(QDialog& d) {
     d.show();
     QApplication::processEvents();
     if (!d.isVisible()) return d.result();
+    if (nivel_ == 0) ++abertas;
     aoMostrar(d, classe);
     if (form && !vistas.contains(nome) && nivel_ < profundidade &&
         !kNaoCaminhadas.contains(classe)) {
@@ -90,20 +92,35 @@ int Passeio::execModal(QDialog& d) {
     return d.result();
 }
 
-void PercorreMenu() {
+void PercorreMenu(Passeio& p) {
+    int tem = 0, percorridas = 0;
+    QStringList faltam;
     for (const char* raiz : {"mCadastros", "mMovimentacaoEstoque", "mFaturamento", "mUtilitarios"})
         for (const EntradaMenu& e : EntradasMenu()) {
-            const QString entrada = QString::fromLatin1(e.objeto);
-            if (!TelaRegistrada(entrada) || !sob(e, raiz)) continue;
+            if (!sob(e, raiz)) continue;
+            if (e.forma != FormaEntrada::Simples && e.forma != FormaEntrada::Manutencao &&
+                e.forma != FormaEntrada::CriadaEmVolta)
+                continue;
+            ++tem;
             SCOPED_TRACE(e.objeto);
-            ui::guarded([&] { AbreTela(entrada, nullptr); });
+            const int antes = p.abertas;
+            ui::guarded([&] { AbreTela(QString::fromLatin1(e.objeto), nullptr); });
+            if (p.abertas > antes)
+                ++percorridas;
+            else
+                faltam << QString::fromLatin1(e.objeto);
         }
+    EXPECT_EQ(percorridas, tem) << "menu entries whose screen the walk never reached: "
+                                << faltam.join(QStringLiteral(", ")).toStdString();
 }
 
 void TelasTeste::SetUp() {
     RegistroTeste::SetUp();
     programa::RegistraPrograma();
     InsereDadosCompletos();
+    // A profile besides the administrator's: without one the permissions screen closes at once.
+    db::Query::execute(
+        QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'BALCÃO')"));
     anterior_ = ui::setDialogs(&passeio_);
 }
 

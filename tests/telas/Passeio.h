@@ -20,6 +20,7 @@ class Passeio : public ui::DialogSeam {
 public:
     QStringList vistas;    // "class/name/mode" of each form walked
     int profundidade = 4;  // how many forms deep the walk goes from a menu screen
+    int abertas = 0;       // menu screens that reached the walk, shown and still open
 
     int message(ui::MessageKind kind, const QString&, const QString&) override;
     int execModal(QDialog& d) override;
@@ -40,8 +41,9 @@ private:
 bool sob(const EntradaMenu& e, const char* raiz);
 
 // Opens every screen of the registers, stock, billing and utilities menus, each then walked by
-// the dialog seam in place.
-void PercorreMenu();
+// `p`, the dialog seam in place; fails naming the entries that open a screen the walk never
+// reached (none registered, or closed before it was shown).
+void PercorreMenu(Passeio& p);
 
 // A test over the program's screens: its own registrations and the full data set, with the
 // walk `p` as the dialog seam while it runs.
