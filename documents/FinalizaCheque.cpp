@@ -106,7 +106,8 @@ void TfFinalizaCheque::confirma() {
     if (!CalculaValorTotal()) return;
     // The customer's credit before any test of the cheques.
     const db::Currency falta = aPagar();
-    const QString limite = TDmClientes::RecusaLimite(tela.idCliente(), falta, tela.objectName());
+    const QString limite = TDmClientes::RecusaLimite(
+        tela.idCliente(), falta, finalizacao::JanelaDoLimite(tela.tipo(), tela.linha()));
     if (!limite.isEmpty()) return ExibeMensagem(limite);
     if (b.CdsCheques->isEmpty())
         return ExibeMensagem(

@@ -66,8 +66,8 @@ void TfFinalizaPrazo::confirma() {
     BlocoPrazo& p = *Plano;
     const BlocoPrazo::Conferido conferido = p.confere(liquido(), tela.adiantado());
     if (!conferido.recusa.isEmpty()) return tela.recusou(conferido.recusa);
-    const QString limite =
-        TDmClientes::RecusaLimite(tela.idCliente(), conferido.soma, tela.objectName());
+    const QString limite = TDmClientes::RecusaLimite(
+        tela.idCliente(), conferido.soma, finalizacao::JanelaDoLimite(tela.tipo(), tela.linha()));
     if (!limite.isEmpty()) return tela.recusou(limite);
     if (!tela.confere()) return;
     if (p.excedeMaximo()) return ExibeMensagem(tela.falhas_.sentenca);

@@ -296,4 +296,14 @@ std::vector<documento::Rotulo> RotulosPagamento(const Tipo& t, core::NomeSql par
     return r;
 }
 
+QString JanelaDoLimite(const Tipo& t, const FormaPagamento& forma) {
+    const pagamento::Forma& f = pagamento::DaForma(forma.forma);
+    for (bool (pagamento::Forma::*e)() const :
+         {&pagamento::Forma::parcelas, &pagamento::Forma::cheques})
+        if ((f.*e)())
+            if (const auto linhas = pagamento::Linhas(t, e); !linhas.empty())
+                return linhas.front()->objeto;
+    return forma.objeto;
+}
+
 }  // namespace finalizacao

@@ -274,4 +274,8 @@ void GravaComissaoAdiantamento(const Tipo& t, const Documento& v, RateioComissao
 std::vector<documento::Rotulo> RotulosPagamento(const Tipo& t, core::NomeSql parcelas,
                                                 core::NomeSql cheques);
 
+// The window whose words a credit limit's refusal takes for `forma`: the kind's own window of
+// the same screen (a form declared with the instalments' screen is refused as "a prazo").
+QString JanelaDoLimite(const Tipo& t, const FormaPagamento& forma);
+
 }  // namespace finalizacao

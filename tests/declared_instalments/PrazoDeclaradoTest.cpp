@@ -204,4 +204,33 @@ TEST_F(PrazoDeclarado, TheChooserRefusesItWithoutACustomerOrCredit) {
     }
 }
 
+// A plan that passes the chooser but, with interest, goes past the customer's credit is refused
+// at Confirmar in the built-in window's words, and nothing is written.
+TEST_F(PrazoDeclarado, TheWindowRefusesAPlanBeyondTheCreditInTheInstalmentFormsWords) {
+    sql(QStringLiteral("UPDATE clientes SET tem_limite_credito = 'S', limite = 70"));
+    bool vista = false;
+    naEscolha(7, 1, [&](TfFormaPagamentoOrdemServicos& escolha) {
+        dialogos.onModal([&](QDialog& d) {
+            vista = true;
+            auto& f = static_cast<TfFinalizaOrdemServicos&>(d);
+            digita(f.Plano->edNumeroParcelas, "1");
+            digita(f.Plano->edJuros, "10,00");
+            f.Plano->btnGerarParcelas->click();
+            dialogos.clear();
+            f.btnConfirmar->click();
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_TRUE(dialogos.lastText().startsWith(
+                QStringLiteral("Não foi possível finalizar a ordem de serviços a prazo, o limite "
+                               "já utilizado(R$ 0,00) mais o valor total da ordem de serviços já "
+                               "descontado entrada e o adiantamento(R$ 77,00)")))
+                << dialogos.lastText().toStdString();
+            f.close();
+        });
+        escolha.botao(kBoleto)->click();
+        escolha.btnFechar->click();
+    });
+    ASSERT_TRUE(vista);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT COUNT(*) FROM contas_receber")), QStringLiteral("0"));
+}
+
 }  // namespace
