@@ -255,14 +255,53 @@ inline void declaraTabela(Modulo m, std::string_view tabela) {
     tabelasDeclaradas().emplace_back(m, std::string(tabela));
 }
 
-// The tags whose `id_modulo` is a service order's key: the order's own, its payment forms' and
-// those declared for its table.
+// The tags of the money rows the payment forms of a kind leave, by its header table
+// ("vendas"): the program's own forms' and those declared for that table.
+inline std::vector<Modulo> modulosPagamento(std::string_view tabela) {
+    static constexpr std::pair<std::string_view, Modulo> proprios[] = {
+        {"vendas", Modulo::VendaVista},
+        {"vendas", Modulo::VendaPrazo},
+        {"vendas", Modulo::VendaCheque},
+        {"vendas", Modulo::VendaCartao},
+        {"vendas", Modulo::VendaDeposito},
+        {"ordens_servicos", Modulo::OrdemServicoVista},
+        {"ordens_servicos", Modulo::OrdemServicoPrazo},
+        {"ordens_servicos", Modulo::OrdemServicoCheque},
+        {"ordens_servicos", Modulo::OrdemServicoCartao},
+        {"ordens_servicos", Modulo::OrdemServicoDeposito},
+        {"pedidos_compras", Modulo::PedidoCompraVista},
+        {"pedidos_compras", Modulo::PedidoCompraPrazo},
+        {"pedidos_compras", Modulo::PedidoCompraCheque},
+        {"pedidos_compras", Modulo::PedidoCompraTransferencia}};
+    std::vector<Modulo> m;
+    for (const auto& [t, modulo] : proprios)
+        if (t == tabela) m.push_back(modulo);
+    for (const auto& [modulo, t] : tabelasDeclaradas())
+        if (t == tabela) m.push_back(modulo);
+    return m;
+}
+
+// Whether a stored tag is one of those.
+inline bool dePagamento(QStringView texto, std::string_view tabela) {
+    for (Modulo m : modulosPagamento(tabela))
+        if (texto == QLatin1String(codigo(m).data(), qsizetype(codigo(m).size()))) return true;
+    return false;
+}
+
+// Tags as an SQL list ("'VPRAZ', 'VCHEQ'"), the program's own constants.
+inline QString listaSql(const std::vector<Modulo>& modulos) {
+    QString l;
+    for (Modulo m : modulos) {
+        if (!l.isEmpty()) l += QLatin1String(", ");
+        l += QLatin1Char('\'') + texto(m) + QLatin1Char('\'');
+    }
+    return l.isEmpty() ? QStringLiteral("''") : l;
+}
+
+// The tags whose `id_modulo` is a service order's key: the order's own and its payment forms'.
 inline std::vector<Modulo> modulosOrdemServico() {
-    std::vector<Modulo> m = {Modulo::OrdemServico,       Modulo::OrdemServicoVista,
-                             Modulo::OrdemServicoPrazo,  Modulo::OrdemServicoCheque,
-                             Modulo::OrdemServicoCartao, Modulo::OrdemServicoDeposito};
-    for (const auto& [modulo, tabela] : tabelasDeclaradas())
-        if (tabela == "ordens_servicos") m.push_back(modulo);
+    std::vector<Modulo> m = {Modulo::OrdemServico};
+    for (Modulo f : modulosPagamento("ordens_servicos")) m.push_back(f);
     return m;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Caixa.h"
+#include "core/Dominio.h"
 #include "core/Identificadores.h"
 #include "core/Numeracao.h"
 #include "core/usuarios/Log.h"
@@ -391,11 +392,13 @@ QString TDmChequesRecebidos::RecusaValor(qint64 id, db::Connection& c) {
                                "p.lancamento, ', ') FROM contas_receber p WHERE "
                                "p.id_conta_receber IN (SELECT r.id_conta_receber %1)), "
                                "(SELECT COUNT(*) %2) FROM cheques_recebidos che LEFT JOIN vendas "
-                               "v ON (che.modulo = 'VCHEQ' AND v.id_venda = che.id_modulo AND "
+                               "v ON (che.modulo IN (%3) AND v.id_venda = che.id_modulo AND "
                                "v.situacao <> 'C') LEFT JOIN ordens_servicos os ON (che.modulo "
-                               "IN ('OSCHE', 'OS') AND os.id_ordem_servicos = che.id_modulo AND "
+                               "IN (%4) AND os.id_ordem_servicos = che.id_modulo AND "
                                "os.situacao <> 'C') WHERE che.id_cheque_recebido = :id")
-                    .arg(kRecebimentosDoCheque, kAdiantamentoDoCheque),
+                    .arg(kRecebimentosDoCheque, kAdiantamentoDoCheque,
+                         dominio::listaSql(dominio::modulosPagamento("vendas")),
+                         dominio::listaSql(dominio::modulosOrdemServico())),
                 c);
     q.bind(QStringLiteral("id"), id);
     q.exec();
@@ -412,10 +415,10 @@ QString TDmChequesRecebidos::RecusaValor(qint64 id, db::Connection& c) {
         onde = QStringLiteral(
             "exclua o recebimento em Contas a Receber, \"Excluir Recebimentos\": o cheque é "
             "excluído junto e a conta volta a ficar em aberto");
-    } else if (modulo == u"VCHEQ" && !venda.isEmpty()) {
+    } else if (dominio::dePagamento(modulo, "vendas") && !venda.isEmpty()) {
         pagou = QStringLiteral("a venda de código ") + venda;
         onde = QStringLiteral("cancele ou exclua a venda: o cheque é cancelado ou excluído junto");
-    } else if (modulo == u"OSCHE" && !ordem.isEmpty()) {
+    } else if (dominio::dePagamento(modulo, "ordens_servicos") && !ordem.isEmpty()) {
         pagou = QStringLiteral("a ordem de serviços de código ") + ordem;
         onde = QStringLiteral(
             "cancele ou exclua a ordem de serviços: o cheque é cancelado ou excluído junto");
@@ -436,24 +439,27 @@ std::function<QString(qint64, db::Connection&)>& TDmChequesRecebidos::desfazAdia
 }
 
 QString TDmChequesRecebidos::RecusaExclusao(qint64 id, db::Connection& c) {
+    // A cheque a sale's or order's form left (a declared cheque form's too) goes with them.
     db::Query q(QStringLiteral("SELECT che.modulo, v.codigo, os.codigo FROM cheques_recebidos che "
-                               "LEFT JOIN vendas v ON (che.modulo = 'VCHEQ' AND v.id_venda = "
-                               "che.id_modulo) LEFT JOIN ordens_servicos os ON (che.modulo = "
-                               "'OSCHE' AND os.id_ordem_servicos = che.id_modulo) "
-                               "WHERE che.id_cheque_recebido = :id"),
+                               "LEFT JOIN vendas v ON (che.modulo IN (%1) AND v.id_venda = "
+                               "che.id_modulo) LEFT JOIN ordens_servicos os ON (che.modulo IN "
+                               "(%2) AND os.id_ordem_servicos = che.id_modulo) "
+                               "WHERE che.id_cheque_recebido = :id")
+                    .arg(dominio::listaSql(dominio::modulosPagamento("vendas")),
+                         dominio::listaSql(dominio::modulosPagamento("ordens_servicos"))),
                 c);
     q.bind(QStringLiteral("id"), id);
     q.exec();
     if (!q.next()) return {};
     const QString modulo = q.value(0).toString().trimmed();
-    if (modulo == QLatin1String("VCHEQ"))
+    if (dominio::dePagamento(modulo, "vendas"))
         return QStringLiteral("O cheque foi gerado através da venda de código ") +
                q.value(1).toString() +
                QStringLiteral(
                    " você poderá excluir o cheque excluindo a venda, ao excluir a "
                    "venda todos os cheques vinculados a essa venda também serão "
                    "excluído. ");
-    if (modulo == QLatin1String("OSCHE"))
+    if (dominio::dePagamento(modulo, "ordens_servicos"))
         return QStringLiteral("O cheque foi gerado através da ordem de serviços de código ") +
                q.value(2).toString() +
                QStringLiteral(

@@ -51,7 +51,7 @@ public:
         QDate data;
         db::Currency valor;
         int numeroParcelas = 0;
-        dominio::Modulo modulo = dominio::Modulo::VendaCartao;
+        dominio::Modulo modulo;  // every writer names its own
         qint64 idModulo = 0;
         QString documento;
     };
@@ -69,7 +69,7 @@ public:
         qint64 idCartao = 0;
         QDate data{};
         db::Currency valor{};
-        dominio::Modulo modulo = dominio::Modulo::VendaCartao;
+        dominio::Modulo modulo;  // every writer names its own
         qint64 idModulo = 0;
         QString documento{};
         int numeroParcelas = 1;

@@ -33,7 +33,7 @@ public:
         qint64 idVendedor = 0;
         QDate data{};
         db::Currency valor{};
-        dominio::Modulo modulo = dominio::Modulo::VendaVista;
+        dominio::Modulo modulo;  // every writer names its own
         qint64 idModulo = 0;
         dominio::SituacaoComissao situacao = dominio::SituacaoComissao::APagar;
         QString documento{};

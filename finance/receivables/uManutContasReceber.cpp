@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "core/Dominio.h"
 #include "core/Falha.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -41,18 +42,19 @@ QString codigoDocumento(const char* sql, qint64 id) {
     return q.scalar().toString();
 }
 
-// An instalment of a sale or service order goes with its document.
+// An instalment of a sale or service order goes with its document: any of their payment forms'
+// tags, a declared instalment form's too.
 bool podeExcluir(qint64) {
     const QString modulo = lista().field(QStringLiteral("MODULO")).asString().trimmed();
     const qint64 idModulo = lista().field(QStringLiteral("ID_MODULO")).asInteger();
-    if (modulo == u"VPRAZ") {
+    if (dominio::dePagamento(modulo, "vendas")) {
         ExibeMensagem(QStringLiteral("Para excluir esse lançamento exclua a venda vinculada a esse "
                                      "lançamento. A venda vinculada a esse lançamento é a venda de "
                                      "código ") +
                       codigoDocumento("SELECT codigo FROM vendas WHERE id_venda = :id", idModulo));
         return false;
     }
-    if (modulo == u"OSPRA") {
+    if (dominio::dePagamento(modulo, "ordens_servicos")) {
         ExibeMensagem(
             QStringLiteral("Para excluir esse lançamento exclua a ordem de serviços vinculada a "
                            "esse lançamento. A ordem de serviços vinculada a esse lançamento é a "

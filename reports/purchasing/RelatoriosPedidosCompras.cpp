@@ -8,6 +8,7 @@
 #include "core/LimiteValor.h"
 #include "core/Mensagens.h"
 #include "core/ambiente/Decimais.h"
+#include "documents/Pagamentos.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/DataSetSource.h"
 #include "platform/report/Format.h"
@@ -62,15 +63,16 @@ constexpr const char* kCheques =
     "con.apelido, che.numero FROM cheques_emitidos che "
     "LEFT OUTER JOIN contas con ON con.id_conta = che.id_conta "
     "LEFT OUTER JOIN bancos ban ON ban.id_banco = con.id_banco "
-    "WHERE che.modulo = 'PCFCH' AND che.id_modulo = :id_pedido_compra "
+    "WHERE che.modulo = :modulo AND che.id_modulo = :id_pedido_compra "
     "ORDER BY che.bom_para, che.id_cheque_emitido";
 constexpr const char* kParcelas =
     "SELECT lancamento, data_vencimento, numero_parcela, valor FROM contas_pagar "
-    "WHERE modulo = 'PCFPR' AND id_modulo = :id_pedido_compra ORDER BY numero_parcela";
+    "WHERE modulo = :modulo AND id_modulo = :id_pedido_compra ORDER BY numero_parcela";
 
-void abre(db::DataSet& ds, const char* sql, qint64 id) {
+void abre(db::DataSet& ds, const char* sql, qint64 id, const QString& modulo = {}) {
     ds.setCommandText(QLatin1String(sql));
     ds.setParam(QStringLiteral("id_pedido_compra"), id);
+    if (!modulo.isNull()) ds.setParam(QStringLiteral("modulo"), modulo);
     ds.open();
 }
 
@@ -115,12 +117,16 @@ void RelatorioPedidoCompra(qint64 IdPedidoCompra) {
         QStringLiteral("m");
 
     const QString forma = campo("FORMA_PAGAMENTO").asString().trimmed();
-    const bool cheque = forma == QLatin1String("C"), prazo = forma == QLatin1String("P"),
-               transferencia = forma == QLatin1String("T");
+    // The blocks by the rows the order's form leaves, listed under its row's tag.
+    const finalizacao::FormaPagamento* linha = FaturamentoPedidoCompra().porLetra(forma);
+    const pagamento::Forma* f = linha ? &pagamento::DaForma(linha->forma) : nullptr;
+    const bool cheque = f && f->cheques(), prazo = f && f->parcelas(),
+               transferencia = f && f->conta();
+    const QString modulo = linha ? dominio::texto(linha->modulo) : QStringLiteral("");
     const QString entrada = QStringLiteral("Entrada: ") + moeda(campo("ENTRADA").asCurrency());
     // Both lists open whatever the form, so the hidden blocks still find their fields.
-    abre(cheques, kCheques, IdPedidoCompra);
-    abre(parcelas, kParcelas, IdPedidoCompra);
+    abre(cheques, kCheques, IdPedidoCompra, modulo);
+    abre(parcelas, kParcelas, IdPedidoCompra, modulo);
     for (const char* b : {"HeaderCheques", "MasterDataCheques"})
         r.setVisible(QLatin1String(b), cheque);
     for (const char* b : {"HeaderPrazo", "MasterDataPrazo"}) r.setVisible(QLatin1String(b), prazo);

@@ -58,10 +58,10 @@ TdmRelatoriosVendas::TdmRelatoriosVendas(QObject* parent)
         QStringLiteral("SELECT cr.codigo, cr.bom_para, cr.valor, cr.cc, cr.numero, cr.agencia, "
                        "b.nome AS nome_banco "
                        "FROM cheques_recebidos cr LEFT JOIN bancos b ON b.id_banco = cr.id_banco "
-                       "WHERE cr.id_modulo = :id_venda AND cr.modulo = 'VCHEQ'"));
+                       "WHERE cr.id_modulo = :id_venda AND cr.modulo = :modulo"));
     CdsContasReceberVenda->setCommandText(QStringLiteral(
         "SELECT lancamento, data_vencimento, numero_parcela, valor FROM contas_receber "
-        "WHERE id_modulo = :id_venda AND modulo = 'VPRAZ' ORDER BY numero_parcela"));
+        "WHERE id_modulo = :id_venda AND modulo = :modulo ORDER BY numero_parcela"));
     CdsConfiguracoesVendas->setCommandText(QStringLiteral(
         "SELECT imprimir_observacao_fixa, observacao_fixa FROM configuracoes_vendas"));
     CdsCarne->setCommandText(QStringLiteral(

@@ -82,6 +82,16 @@ std::vector<Declaracao> declaracoes() {
     static const QByteArray entradas =
         "SELECT v.codigo, v.data, v.hora, v.entrada, v.valor_total, c.codigo AS codcli, c.nome, " +
         extenso() + VENDAS_CLIENTES " AND v.entrada > 0";
+    // The card-like forms' sales, a declared one's too.
+    static const QByteArray cartoes =
+        "SELECT v.codigo, v.data, v.valor_total, v.hora, v.id_cartao, v.entrada, "
+        "(v.valor_total - COALESCE(v.entrada, 0)) AS valor_total_sem_entrada, "
+        "c.codigo AS codcli, c.nome, k.nome AS nome_cartao FROM vendas v "
+        "LEFT OUTER JOIN clientes c ON c.id_cliente = v.id_cliente "
+        "LEFT OUTER JOIN cartoes k ON k.id_cartao = v.id_cartao "
+        "WHERE v.data BETWEEN :datainicial AND :datafinal AND v.situacao = 'F' "
+        "AND v.forma_pagamento IN (" +
+        pagamento::LetrasSql(FinalizacaoVenda(), &pagamento::Forma::cartao).toUtf8() + ")";
     std::vector<Declaracao> d;
     d.push_back({
         .rotina = "TfRelatoriosVendas.GeraVendasFinalizadasI",
@@ -215,19 +225,9 @@ std::vector<Declaracao> declaracoes() {
         .rotina = "TfRelatoriosVendas.GeraVendasFinalizadasCartoes",
         .layout = "frVendasFinalizadasCartoes",
         .dataset = "frxDBVendasFinalizadasCartoes",
-        .consulta = "SELECT v.codigo, v.data, v.valor_total, v.hora, v.id_cartao, v.entrada, "
-                    "(v.valor_total - COALESCE(v.entrada, 0)) AS valor_total_sem_entrada, "
-                    "c.codigo AS codcli, c.nome, k.nome AS nome_cartao FROM vendas v "
-                    "LEFT OUTER JOIN clientes c ON c.id_cliente = v.id_cliente "
-                    "LEFT OUTER JOIN cartoes k ON k.id_cartao = v.id_cartao "
-                    "WHERE v.data BETWEEN :datainicial AND :datafinal AND v.situacao = 'F' "
-                    "AND v.forma_pagamento = :forma_pagamento",
+        .consulta = cartoes.constData(),
         .pecas = {" ORDER BY k.nome, v.id_cartao, v.data, v.hora, v.codigo"},
-        .parametros = relatorio::Periodo(
-            {"forma_pagamento", Fonte::Funcao,
-             [](const Parametros&) -> db::Value {
-                 return FinalizacaoVenda().forma(dominio::FormaPagamentoVenda::Cartao).letra;
-             }}),
+        .parametros = relatorio::Periodo(),
         .vazio = Fixo("Nenhuma venda finalizada com cartão/convênio nesse período."),
         .totais = {kTotalFinalizadas,
                    {"lbTotalSemEntrada", Fixo("Valor Total de Vendas Finalizadas - Entradas: "),

@@ -11,6 +11,7 @@
 #include "core/ambiente/Decimais.h"
 #include "core/ambiente/OrdemServico.h"
 #include "core/ambiente/Sessao.h"
+#include "documents/Pagamentos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/DataSetSource.h"
@@ -105,10 +106,10 @@ TdmRelatoriosOrdensServicos::TdmRelatoriosOrdensServicos(QObject* parent)
     CdsChequesOrdemServicos->setCommandText(QStringLiteral(
         "SELECT c.codigo, c.bom_para, c.valor, c.cc, c.numero, c.agencia, b.nome AS nome_banco "
         "FROM cheques_recebidos c LEFT OUTER JOIN bancos b ON (c.id_banco = b.id_banco) "
-        "WHERE c.id_modulo = :id_ordem_servicos AND c.modulo = 'OSCHE' ORDER BY c.codigo"));
+        "WHERE c.id_modulo = :id_ordem_servicos AND c.modulo = :modulo ORDER BY c.codigo"));
     CdsContasReceberOrdemServicos->setCommandText(QStringLiteral(
         "SELECT lancamento, data_vencimento, numero_parcela, valor FROM contas_receber "
-        "WHERE id_modulo = :id_ordem_servicos AND modulo = 'OSPRA' ORDER BY numero_parcela"));
+        "WHERE id_modulo = :id_ordem_servicos AND modulo = :modulo ORDER BY numero_parcela"));
     CdsConfiguracoesOrdensServicos->setCommandText(QStringLiteral(
         "SELECT imprimir_observacao_fixa, observacao_fixa, imprimir_observacao_fixa_a, "
         "observacao_fixa_a, imprimir_observacao_fixa_f, observacao_fixa_f "
@@ -272,6 +273,11 @@ void imprime(TfRelatoriosOrdensServicos& form, const Tamanho& t, const QString& 
     }
     const bool aberta = situacao == QLatin1String("A");
     const QString forma = campo("FORMA_PAGAMENTO").asString();
+    // The payment blocks go by the rows the order's form leaves, listed under its row's tag.
+    const finalizacao::FormaPagamento* linha = FinalizacaoOrdemServicos().porLetra(forma.trimmed());
+    const pagamento::Forma* f = linha ? &pagamento::DaForma(linha->forma) : nullptr;
+    for (db::DataSet* ds : {&cheques, &parcelas})
+        ds->setParam(QStringLiteral("modulo"), linha ? dominio::texto(linha->modulo) : QString());
     for (db::DataSet* ds : {&produtos, &servicos, &adiantamentos, &cheques, &parcelas})
         abre(*ds, id);
     const Currency P = produtos.aggregate(QStringLiteral("TOTAL")).toCurrency();
@@ -355,7 +361,7 @@ void imprime(TfRelatoriosOrdensServicos& form, const Tamanho& t, const QString& 
     // Payment blocks.
     const QString entrada =
         QStringLiteral("Entrada: ") + report::currencyText(campo("ENTRADA").asCurrency(), 2);
-    const bool cheque = forma == QLatin1String("C") && Valores;
+    const bool cheque = f && f->cheques() && Valores;
     visivel(r, "HeaderCheques", cheque);
     visivel(r, "MasterDataCheques", cheque);
     if (cheque)
@@ -363,7 +369,7 @@ void imprime(TfRelatoriosOrdensServicos& form, const Tamanho& t, const QString& 
                   entrada +
                       (texto ? QStringLiteral(" Numero de Cheques:") : S(" Número de Cheques:")) +
                       QString::number(cheques.recordCount()));
-    const bool prazo = forma == QLatin1String("P") && Valores;
+    const bool prazo = f && f->parcelas() && Valores;
     visivel(r, "HeaderPrazo", prazo);
     visivel(r, "MasterDataPrazo", prazo);
     const Currency juros = campo("JUROS").asCurrency();
@@ -378,10 +384,10 @@ void imprime(TfRelatoriosOrdensServicos& form, const Tamanho& t, const QString& 
                       QStringLiteral(" %");
         r.setText(QStringLiteral("mEntradaNumeroParcelas"), texto_);
     }
-    visivel(r, "MasterDataCartao", forma == QLatin1String("X") && Valores);
+    visivel(r, "MasterDataCartao", f && f->cartao() && Valores);
     visivel(r, "lbCartaoJuros", juros > Currency());
     visivel(r, "mCartaoJuros", juros > Currency());
-    visivel(r, "MasterDataDeposito", forma == QLatin1String("D") && Valores);
+    visivel(r, "MasterDataDeposito", f && f->conta() && Valores);
 
     visivel(r, "MasterData3", !campo("OBSERVACOES").asString().isEmpty());
 
@@ -549,7 +555,8 @@ void TfRelatoriosOrdensServicos::GeraCarne(qint64 IdOrdemServicos) {
               "uma ordem de serviços em aberto."));
         return;
     }
-    if (forma != QLatin1String("P")) {
+    const finalizacao::FormaPagamento* linha = FinalizacaoOrdemServicos().porLetra(forma.trimmed());
+    if (!linha || !pagamento::DaForma(linha->forma).parcelas()) {
         ExibeMensagem(
             S("Essa ordem de serviços não foi finalizada a prazo, somente ordens de de "
               "serviços finalizadas a prazo podem gerar carnê."));
@@ -562,7 +569,7 @@ void TfRelatoriosOrdensServicos::GeraCarne(qint64 IdOrdemServicos) {
     } fecha{carne};
     carne.close();
     carne.setParam(QStringLiteral("id_modulo"), IdOrdemServicos);
-    carne.setParam(QStringLiteral("modulo"), QStringLiteral("OSPRA"));
+    carne.setParam(QStringLiteral("modulo"), dominio::texto(linha->modulo));
     carne.open();
     if (carne.isEmpty()) {
         ExibeMensagem(QStringLiteral("Nenhuma parcela encontrada."));

@@ -9,6 +9,7 @@
 #include "core/RelatoriosCabecalho.h"
 #include "core/ambiente/Sessao.h"
 #include "core/ambiente/Vendas.h"
+#include "documents/Pagamentos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/DataSetSource.h"
@@ -217,9 +218,11 @@ void TfRelatoriosVendas::geraComprovante(qint64 id, core::PrintSize tamanho) {
     visivel(r, "lbSeparadorVendedor", comVendedor);
     if (!t.texto) visivel(r, "lbVendedor", comVendedor);
 
-    // Payment blocks: only the sale's own shows.
-    const bool cheque = forma == QLatin1String("C"), prazo = forma == QLatin1String("P"),
-               cartao = forma == QLatin1String("X"), deposito = forma == QLatin1String("D");
+    // Payment blocks: only the sale's own form's shows, by the rows it leaves.
+    const finalizacao::FormaPagamento* linha = FinalizacaoVenda().porLetra(forma.trimmed());
+    const pagamento::Forma* f = linha ? &pagamento::DaForma(linha->forma) : nullptr;
+    const bool cheque = f && f->cheques(), prazo = f && f->parcelas(), cartao = f && f->cartao(),
+               deposito = f && f->conta();
     const bool comJuros = !campo("JUROS").isNull() && campo("JUROS").asCurrency() > Currency();
     const QString entrada = QStringLiteral("Entrada: ") + moeda(campo("ENTRADA").asCurrency());
     db::DataSet& cheques = *dm.CdsChequesVenda;
@@ -230,6 +233,7 @@ void TfRelatoriosVendas::geraComprovante(qint64 id, core::PrintSize tamanho) {
     for (db::DataSet* ds : {&cheques, &parcelas}) {
         ds->close();
         ds->setParam(QStringLiteral("id_venda"), id);
+        ds->setParam(QStringLiteral("modulo"), linha ? dominio::texto(linha->modulo) : QString());
         ds->open();
     }
     if (cheque) {
@@ -353,7 +357,8 @@ void TfRelatoriosVendas::GeraCarne(qint64 IdVenda) {
             "A venda não foi finalizada, não é possível emitir um carnê de uma venda em aberto."));
         return;
     }
-    if (forma != QLatin1String("P")) {
+    const finalizacao::FormaPagamento* linha = FinalizacaoVenda().porLetra(forma.trimmed());
+    if (!linha || !pagamento::DaForma(linha->forma).parcelas()) {
         ExibeMensagem(
             S("Essa venda não foi finalizada a prazo, somente vendas finalizadas a prazo podem "
               "gerar carnê."));
@@ -366,7 +371,7 @@ void TfRelatoriosVendas::GeraCarne(qint64 IdVenda) {
     } fecha{carne};
     carne.close();
     carne.setParam(QStringLiteral("id_modulo"), IdVenda);
-    carne.setParam(QStringLiteral("modulo"), QStringLiteral("VPRAZ"));
+    carne.setParam(QStringLiteral("modulo"), dominio::texto(linha->modulo));
     carne.open();
     if (carne.isEmpty()) {
         ExibeMensagem(QStringLiteral("Nenhuma parcela encontrada."));

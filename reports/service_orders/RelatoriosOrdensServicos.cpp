@@ -6,6 +6,7 @@
 #include "core/LimiteValor.h"
 #include "core/RelatoriosCabecalho.h"
 #include "core/ambiente/Decimais.h"
+#include "documents/Pagamentos.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/Format.h"
 #include "platform/report/ListFrame.h"
@@ -146,6 +147,18 @@ std::vector<Declaracao> declaracoes() {
     constexpr const char* doCliente = " AND o.id_cliente = :id_cliente";
     constexpr const char* doGrupo = " AND c.id_grupo_clientes = :id_grupo_clientes";
     constexpr const char* daCidade = " AND c.cidade = :cidade";
+    // The card-like forms' orders, a declared one's too.
+    static const QByteArray cartoes =
+        "SELECT o.codigo, o.data, o.data_finalizacao, o.valor_total, o.entrada, "
+        "o.adiantamento, o.id_cartao, (o.valor_total - COALESCE(o.entrada, 0) - "
+        "COALESCE(o.adiantamento, 0)) AS valor_total_sem_entrada, c.codigo AS codcli, c.nome, "
+        "car.nome AS nome_cartao FROM ordens_servicos o "
+        "LEFT OUTER JOIN clientes c ON c.id_cliente = o.id_cliente "
+        "LEFT OUTER JOIN cartoes car ON car.id_cartao = o.id_cartao "
+        "WHERE o.data BETWEEN :datainicial AND :datafinal AND o.situacao = 'F' "
+        "AND o.forma_pagamento IN (" +
+        pagamento::LetrasSql(FinalizacaoOrdemServicos(), &pagamento::Forma::cartao).toUtf8() +
+        ") ORDER BY nome_cartao, o.id_cartao, o.data_finalizacao, o.codigo";
 
     std::vector<Declaracao> d;
     d.push_back(finalizadas("TfRelatoriosOrdensServicos.GeraOrdensServicosFinalizadasI",
@@ -201,22 +214,8 @@ std::vector<Declaracao> declaracoes() {
         .layout = "frOrdensServicosFinalizadasCartoes",
         .dataset = "frxDBOrdensServicos",
         // An order without a down payment or advance keeps its whole total.
-        .consulta =
-            "SELECT o.codigo, o.data, o.data_finalizacao, o.valor_total, o.entrada, "
-            "o.adiantamento, o.id_cartao, (o.valor_total - COALESCE(o.entrada, 0) - "
-            "COALESCE(o.adiantamento, 0)) AS valor_total_sem_entrada, c.codigo AS codcli, c.nome, "
-            "car.nome AS nome_cartao FROM ordens_servicos o "
-            "LEFT OUTER JOIN clientes c ON c.id_cliente = o.id_cliente "
-            "LEFT OUTER JOIN cartoes car ON car.id_cartao = o.id_cartao "
-            "WHERE o.data BETWEEN :datainicial AND :datafinal AND o.situacao = 'F' "
-            "AND o.forma_pagamento = :forma_pagamento "
-            "ORDER BY nome_cartao, o.id_cartao, o.data_finalizacao, o.codigo",
-        .parametros = relatorio::Periodo({"forma_pagamento", Fonte::Funcao,
-                                          [](const Parametros&) -> db::Value {
-                                              return FinalizacaoOrdemServicos()
-                                                  .forma(dominio::FormaPagamentoVenda::Cartao)
-                                                  .letra;
-                                          }}),
+        .consulta = cartoes.constData(),
+        .parametros = relatorio::Periodo(),
         .vazio = Fixo("Nenhuma ordem de serviço finalizada com cartão/convênio nesse período."),
         .totais = {{"lbTotal", Fixo("Valor Total de Ordens de Serviços Finalizadas: "),
                     "VALOR_TOTAL"},
