@@ -150,6 +150,14 @@ if [ -n "$bad" ]; then
     status=1
 fi
 
+# 3c. Outside the payment forms' declarations nothing goes by a built-in form's letter, value
+# or money-row tag: what a screen or printout needs is on the form's row.
+bad=$(scripts/formas-fixas.sh)
+if [ -n "$bad" ]; then
+    echo "$bad" | sed 's/$/: a built-in payment form spelled: read it from the form'"'"'s row (pagamento::Forma)/'
+    status=1
+fi
+
 # 4. Formatting.
 if ! command -v clang-format >/dev/null; then
     echo "gate: clang-format is missing (scripts/deps.sh installs it)" >&2

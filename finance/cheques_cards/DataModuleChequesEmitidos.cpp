@@ -143,7 +143,7 @@ QString TDmChequesEmitidos::RecusaPagamento(qint64 id, db::Connection& c, Mudanc
                    "desfeito.")
             .arg(documentos, para);
     }
-    if (modulo == u"PCFCH") {
+    if (dominio::dePagamento(modulo, "pedidos_compras")) {
         const QString codigo = lista(QStringLiteral(
             "SELECT codigo FROM pedidos_compras WHERE id_pedido_compra = :id_modulo AND situacao "
             "<> 'C'"));
@@ -325,7 +325,7 @@ void TDmChequesEmitidos::ChequeVoltou(qint64 id, db::Connection& c) {
     const QString modulo = le.scalar().toString().trimmed();
     // A supplier's debt for an order has no row to be owed again in, and a seller payment that
     // does not keep the cheque's key is not guessed at: both are undone where they were made.
-    bool refazivel = modulo != u"PCFCH";
+    bool refazivel = !dominio::dePagamento(modulo, "pedidos_compras");
     if (modulo == u"PAGVE") {
         db::Query ligados(QStringLiteral("SELECT COUNT(*) FROM pagamentos_vendedores WHERE "
                                          "id_cheque_emitido = :id"),
