@@ -1,6 +1,8 @@
-// A payment form declared beside the program's own, by this file alone: a voucher taken as cash,
-// with its own letter, captions, money-row tags and permissions. Every kind, and the kind the
-// documents' tests declare, offers it and finishes, reports and cancels in it through its windows.
+// Payment forms declared beside the program's own, each by its declaration alone
+// (Declaradas.cpp): a voucher taken as cash, a bank slip in instalments and a post-dated cheque,
+// with their own letters, captions, money-row tags and permissions. Every kind offers them and
+// finishes, reports, prints, guards and cancels in them through its windows; the voucher goes
+// through the kind the documents' tests declare too.
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -17,13 +19,16 @@
 #include "documents/FinalizaVista.h"
 #include "documents/Pagamentos.h"
 #include "documents/TelasFinalizacao.h"
+#include "platform/report/PreviewDialog.h"
 #include "purchasing/invoicing/FaturamentoPedidoCompra.h"
 #include "reports/purchasing/RelatoriosPedidosCompras.h"
 #include "reports/road/Chaves.h"
+#include "reports/sales_stock/uRelatoriosOrdensServicos.h"
 #include "reports/sales_stock/uRelatoriosVendas.h"
 #include "reports/service_orders/RelatoriosOrdensServicos.h"
 #include "sales/FinalizaVenda.h"
 #include "service_orders/FinalizaOrdemServicos.h"
+#include "tests/declared_forms/Declaradas.h"
 #include "tests/documents/TipoDeTeste.h"
 #include "tests/reports/Previa.h"
 #include "tests/reversals/Reversoes.h"
@@ -38,65 +43,9 @@ namespace {
 
 using M = dominio::Modulo;
 
-// ---- The declaration: everything the new form is, in one place.
-
-const F kVale = dominio::declara<F>("Z");
-
-finalizacao::FormaPagamento linha(const char* modulo, const char* permissao) {
-    return {.forma = kVale,
-            .letra = dominio::texto(kVale),
-            .rotulo = QStringLiteral("Vale"),
-            .titulo = QStringLiteral("com Vale"),
-            .total = QStringLiteral("com Vale"),
-            .resumo = QStringLiteral("Vale-Compras"),
-            .modulo = dominio::declara<M>(modulo),
-            .permissao = QString::fromLatin1(permissao)};
-}
-
-const bool kDeclarada = [] {
-    finalizacao::FormaPagamento venda = linha("VVALE", "03.00.39");
-    venda.extenso = QStringLiteral("Vale            ");
-    venda.finalizado = QStringLiteral("Venda finalizada com vale");
-    venda.historico = QStringLiteral("Venda com vale, cód.venda:");
-    venda.objeto = QStringLiteral("fFinalizaVendaVale");
-    venda.janela = QStringLiteral("Finalização da Venda com Vale");
-    venda.log = QStringLiteral("Venda %1 finalizada com vale.");
-    finalizacao::FormaPagamento os = linha("OSVAL", "03.01.39");
-    os.extenso = QStringLiteral("Vale            ");
-    os.finalizado = QStringLiteral("Ordem de serviços finalizada com vale");
-    os.historico = QStringLiteral("O.S. com vale, código:");
-    os.objeto = QStringLiteral("fFinalizaOrdemServicosVale");
-    os.janela = QStringLiteral("Finalização da Ordem de Serviços com Vale");
-    os.log = QStringLiteral("Ordem de serviços %1 finalizada com vale.");
-    finalizacao::FormaPagamento compra = linha("PCFVA", "03.09.39");
-    compra.extenso = QStringLiteral("Vale       ");
-    compra.total = QStringLiteral("Com Vale");
-    compra.finalizado = QStringLiteral("faturado com vale");
-    compra.historico = QStringLiteral("Pedido de compra com vale, cód.pedido:");
-    compra.objeto = QStringLiteral("fFaturaPedidoCompraVale");
-    compra.janela = QStringLiteral("Faturamento de Pedido de Compra com Vale");
-    compra.consulta = QStringLiteral("Consulta de Faturamento de Pedido de Compra com Vale");
-    compra.log = QStringLiteral("Pedido de compra %1 faturado com vale.");
-    finalizacao::FormaPagamento teste = linha("PTVAL", "03.99.39");
-    teste.historico = QStringLiteral("Pedido com vale nº ");
-    teste.objeto = QStringLiteral("fFinalizaPedidoVale");
-    teste.janela = QStringLiteral("Pedido pago em Vale");
-    teste.finalizado = QStringLiteral("Pedido finalizado com vale");
-    pagamento::Declara(
-        {.forma = {kVale, "Vale", "btnVale", false, false, pagamento::DaForma(F::AVista).desfaz,
-                   finalizacao::TelaVista},
-         .linhas = {{"vendas", venda},
-                    {"ordens_servicos", os},
-                    {"pedidos_compras", compra},
-                    {"pedidos_teste", teste}},
-         .permissoes = {"Faturamento->Vendas->Finalizar Venda com Vale",
-                        "Faturamento->Ordens de Serviços->Finalizar Ordem de Serviços com Vale",
-                        "Faturamento->Pedidos de Compras->Faturar com Vale",
-                        "Faturamento->Pedidos de Teste->Finalizar Pedido com Vale"}});
-    return true;
-}();
-
-// ---- The checks (the map's test reads the declaration up to here).
+using declaradas::kBoleto;
+using declaradas::kPre;
+using declaradas::kVale;
 
 // A kind of the program, or none: the kind the documents' tests declare.
 using Especie = std::optional<Tipo>;
@@ -111,7 +60,7 @@ class FormaDeclarada : public Reversoes {
 protected:
     void SetUp() override {
         Reversoes::SetUp();
-        ASSERT_TRUE(kDeclarada);
+        ASSERT_TRUE(declaradas::Declaradas());
         tipo_teste::CriaTabelas();
         // The order's finishing moment is typed, as the kinds' Tab test walks it.
         AmbOrdemServico().AMB_OrdemServico_DeixarAlterarDataHora = true;
@@ -120,12 +69,17 @@ protected:
         RegistraRelatoriosVendas();
         RegistraRelatoriosOrdensServicos();
         RegistraRelatoriosPedidosCompras();
-        // A clerk's profile holding every permission but the new form's.
+        // A clerk's profile holding every permission but the new forms'.
         db::Query::execute(
             QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'CAIXA')"));
         db::Transaction t;
+        const auto declarado = [](const CodigoPermissao& c) {
+            return std::ranges::any_of(CodigosPermissaoDeclarados(), [&](const CodigoPermissao& d) {
+                return std::string_view(d.codigo) == c.codigo;
+            });
+        };
         for (const CodigoPermissao& c : CodigosPermissao())
-            if (!QLatin1String(c.codigo).endsWith(QLatin1String(".39")))
+            if (!declarado(c))
                 InsertPermissaoPerfil(2, QLatin1String(c.codigo), QString::fromUtf8(c.modulo));
         t.commit();
         AmbSessao().AMB_Login = ChaveLogin::Ligado;
@@ -167,6 +121,60 @@ protected:
             l.btnContinuar->click();
         });
     }
+    // Runs every list of the kind with totals per form over today; each prints the form's line,
+    // worded as the kind's other forms' ("... com Vale desse Cliente: R$ 100,00") with `total`.
+    // How many lists did.
+    int totaisPorForma(Tipo t, const finalizacao::FormaPagamento& forma, const QString& total) {
+        using D = relatorio::Dialogo;
+        const struct {
+            const char* rotinas;
+            std::vector<std::pair<D, const char*>> dialogos;  // the code typed
+        } familias[] = {
+            {"TfRelatoriosVendas.",
+             {{D::Datas, ""}, {D::DatasCliente, "80"}, {D::DatasVendedor, "30"}}},
+            {"TfRelatoriosOrdensServicos.",
+             {{D::Datas, ""}, {D::DatasCliente, "80"}, {D::DatasVendedor, "30"}}},
+            {"TfRelatoriosPedidosCompras.", {{D::Datas, ""}, {D::DatasFornecedor, "50"}}},
+        };
+        const QByteArray hoje =
+            QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+        const QString nome = QStringLiteral("lbTotalForma") + forma.letra;
+        int listas = 0;
+        for (const auto& [dialogo, codigo] : familias[int(t)].dialogos)
+            for (const relatorio::Chave& k : relatorio::Chaves(dialogo)) {
+                if (!QLatin1String(k.rotina).startsWith(QLatin1String(familias[int(t)].rotinas)))
+                    continue;
+                relatorio::Parametros p;
+                p.codigo = QLatin1String(codigo);
+                const auto r = test::roda(k.chave, hoje.constData(), hoje.constData(), dialogo, p);
+                if (r.previas != 1 || test::texto(r.previa, "lbTotalFormaV").isEmpty()) continue;
+                ++listas;
+                const QString linha = test::texto(r.previa, nome.toLatin1().constData());
+                EXPECT_TRUE(linha.contains(forma.total) &&
+                            linha.endsWith(QStringLiteral(": ") + total))
+                    << k.chave << ": " << linha.toStdString();
+            }
+        return listas;
+    }
+    // The preview a printing routine shows (none: an empty one).
+    report::PreparedReport previa(const std::function<void()>& imprime) {
+        report::PreparedReport r;
+        dialogos.onModal([&](QDialog& d) {
+            auto* p = dynamic_cast<report::PreviewDialog*>(&d);
+            ASSERT_NE(p, nullptr) << d.objectName().toStdString();
+            r = p->report();
+        });
+        imprime();
+        dialogos.handlers.clear();  // a refused printout leaves its handler unused
+        return r;
+    }
+    static QString impresso(const report::PreparedReport& r) {
+        QStringList l;
+        for (const report::PreparedPage& p : r.pages)
+            for (const report::Item& i : p.items) l << i.text;
+        return l.join(u'|');
+    }
+
     qint64 pedidoTeste_ = 0;
 };
 
@@ -195,41 +203,13 @@ TEST_F(FormaDeclarada, EveryKindFinishesReportsAndCancelsInTheNewForm) {
         const char* cabecalho;
         const char* chave;
         const char* dc;
-        const char* rotinas;  // the kind's report family
-        std::vector<std::pair<relatorio::Dialogo, const char*>> dialogos;  // code typed
     } casos[] = {
-        {Tipo::Venda,
-         "cbDescRP",
-         "SELECT forma_pagamento FROM vendas",
-         "id_venda",
-         "C",
-         "TfRelatoriosVendas.",
-         {{relatorio::Dialogo::Datas, ""},
-          {relatorio::Dialogo::DatasCliente, "80"},
-          {relatorio::Dialogo::DatasVendedor, "30"}}},
-        {Tipo::OrdemServicos,
-         "edDataFinalizacao",
-         "SELECT forma_pagamento FROM ordens_servicos",
-         "id_ordem_servicos",
-         "C",
-         "TfRelatoriosOrdensServicos.",
-         {{relatorio::Dialogo::Datas, ""},
-          {relatorio::Dialogo::DatasCliente, "80"},
-          {relatorio::Dialogo::DatasVendedor, "30"}}},
-        {Tipo::PedidoCompra,
-         "btnFechar",
-         "SELECT forma_pagamento FROM pedidos_compras",
-         "id_pedido_compra",
-         "D",
-         "TfRelatoriosPedidosCompras.",
-         {{relatorio::Dialogo::Datas, ""}, {relatorio::Dialogo::DatasFornecedor, "50"}}},
-        {std::nullopt,
-         "cbDescRP",
-         "SELECT forma_pagamento FROM pedidos_teste",
-         "id_pedido",
-         "C",
-         "",
-         {}},
+        {Tipo::Venda, "cbDescRP", "SELECT forma_pagamento FROM vendas", "id_venda", "C"},
+        {Tipo::OrdemServicos, "edDataFinalizacao", "SELECT forma_pagamento FROM ordens_servicos",
+         "id_ordem_servicos", "C"},
+        {Tipo::PedidoCompra, "btnFechar", "SELECT forma_pagamento FROM pedidos_compras",
+         "id_pedido_compra", "D"},
+        {std::nullopt, "cbDescRP", "SELECT forma_pagamento FROM pedidos_teste", "id_pedido", "C"},
     };
     for (const auto& c : casos) {
         const finalizacao::FormaPagamento& vale = tipoDe(c.tipo).forma(kVale);
@@ -291,24 +271,8 @@ TEST_F(FormaDeclarada, EveryKindFinishesReportsAndCancelsInTheNewForm) {
                   QString::fromLatin1(c.dc) + QStringLiteral(" 100.00"));
 
         // Every list with totals per form prints the new form's line with its total.
-        int listas = 0;
-        for (const auto& [dialogo, codigo] : c.dialogos)
-            for (const relatorio::Chave& k : relatorio::Chaves(dialogo)) {
-                if (!QLatin1String(k.rotina).startsWith(QLatin1String(c.rotinas))) continue;
-                relatorio::Parametros p;
-                p.codigo = QLatin1String(codigo);
-                const auto r = test::roda(k.chave, hoje.toLatin1().constData(),
-                                          hoje.toLatin1().constData(), dialogo, p);
-                if (r.previas != 1 || test::texto(r.previa, "lbTotalFormaV").isEmpty()) continue;
-                ++listas;
-                // Worded as the kind's other forms: "... com Vale desse Cliente: R$ 100,00".
-                const QString linha = test::texto(r.previa, "lbTotalFormaZ");
-                EXPECT_TRUE(linha.contains(vale.total) &&
-                            linha.endsWith(QStringLiteral(": R$ 100,00")))
-                    << k.chave << ": " << linha.toStdString();
-            }
         if (c.tipo) {
-            EXPECT_GE(listas, 2);
+            EXPECT_GE(totaisPorForma(*c.tipo, vale, QStringLiteral("R$ 100,00")), 2);
         }
         if (c.tipo == Tipo::Venda) {
             const auto r = test::roda("ResumoVendas", hoje.toLatin1().constData(),
@@ -333,6 +297,95 @@ TEST_F(FormaDeclarada, EveryKindFinishesReportsAndCancelsInTheNewForm) {
         esperado[QStringLiteral("produtos")] = estoque;
         EXPECT_EQ(Diferencas(esperado, Le()), QString());
     }
+}
+
+// The bank slip and the post-dated cheque in every kind, through the clerk's windows: each
+// finishes a document (a service order with an advance of R$ 30,00 in cash) in its screen,
+// which takes the down payment and the advance off once; its instalments or cheques carry the
+// form's letter and tag; the lists with totals per form print its line; the receipt lists its
+// rows and the booklet prints for the slip alone; the lists refuse deleting its rows apart from
+// the document; and the cancellation gives every money row back.
+TEST_F(FormaDeclarada, TheCreditAndChequeFormsFinishPrintGuardAndCancelInEveryKind) {
+    for (const Tipo t : {Tipo::Venda, Tipo::OrdemServicos, Tipo::PedidoCompra})
+        for (const F forma : {kBoleto, kPre}) {
+            const finalizacao::FormaPagamento& linha = tipoDe(t).forma(forma);
+            SCOPED_TRACE(linha.objeto.toStdString());
+            const bool prazo = forma == kBoleto, compra = t == Tipo::PedidoCompra;
+            const auto estoque = Le().at(QStringLiteral("produtos"));
+            documentoAberto(t);
+            const Dinheiro antes = Le();
+            const bool ordem = t == Tipo::OrdemServicos;
+            if (ordem) adiantamento(false);
+            concede(linha.permissao);
+            finaliza(t, forma);
+            const documento::Definicao& d = *tipoDe(t).documento;
+            const QString id =
+                escalar(
+                    QStringLiteral("SELECT MAX(%1) FROM %2").arg(d.chave.texto(), d.tabela.texto()))
+                    .toString();
+            EXPECT_EQ(escalar(QStringLiteral("SELECT forma_pagamento FROM %1 WHERE %2 = %3")
+                                  .arg(d.tabela.texto(), d.chave.texto(), id))
+                          .toString(),
+                      linha.letra);
+            // R$ 100,00 less R$ 20,00 down and, for the order, its advance: in two pieces.
+            const char* tabela = prazo ? (compra ? "contas_pagar" : "contas_receber")
+                                       : (compra ? "cheques_emitidos" : "cheques_recebidos");
+            const QString minhas =
+                QStringLiteral("FROM %1 WHERE modulo = '%2' AND id_modulo = %3")
+                    .arg(QLatin1String(tabela), dominio::texto(linha.modulo), id);
+            EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) || ' ' || SUM(valor) ") + minhas)
+                          .toString(),
+                      QLatin1String(ordem ? "2 50.00" : "2 80.00"));
+            EXPECT_GE(totaisPorForma(t, linha, QStringLiteral("R$ 100,00")), 2);
+
+            if (!compra) {
+                // The receipt lists its instalments or cheques; the booklet is the slip's.
+                const qint64 chave = id.toLongLong();
+                const QString recibo = impresso(previa([&] {
+                    if (ordem)
+                        RelatoriosOrdensServicos().GeraComprovanteOrdemServico(
+                            chave, true, true, true, true, QStringLiteral("A4"));
+                    else
+                        RelatoriosVendas().GeraComprovanteVendaA4A5(chave, QStringLiteral("A4"));
+                }));
+                const char* linhaDoRecibo = prazo ? (ordem ? "25,00" : "40,00") : "850002";
+                EXPECT_TRUE(recibo.contains(QLatin1String(linhaDoRecibo))) << recibo.toStdString();
+                dialogos.clear();
+                const QString carne = impresso(previa([&] {
+                    if (ordem)
+                        RelatoriosOrdensServicos().GeraCarne(chave);
+                    else
+                        RelatoriosVendas().GeraCarne(chave);
+                }));
+                EXPECT_EQ(carne.isEmpty(), !prazo) << carne.toStdString();
+                EXPECT_EQ(dialogos.texts().isEmpty(), prazo)
+                    << dialogos.texts().join(u'|').toStdString();
+                // Its rows are deleted with the document only.
+                const QString documento =
+                    ordem ? QStringLiteral("ordem de serviços") : QStringLiteral("venda");
+                const QString recusa =
+                    prazo ? excluiParcela(int(
+                                escalar(QStringLiteral("SELECT MIN(id_conta_receber) ") + minhas)
+                                    .toInt()))
+                          : excluiRecebido().join(u'|');
+                EXPECT_TRUE(recusa.contains(documento + QStringLiteral(" de código")))
+                    << recusa.toStdString();
+            }
+
+            feito = Le();
+            const QString texto = cancela(t);
+            EXPECT_TRUE(texto.contains(QStringLiteral("com sucesso"))) << texto.toStdString();
+            Dinheiro esperado = antes;
+            esperado[QStringLiteral("comissoes")] = Mantidas(
+                antes.at(QStringLiteral("comissoes")), feito[QStringLiteral("comissoes")], "C");
+            esperado[QStringLiteral("produtos")] = estoque;
+            // Its cheques and payables stay as their history, cancelled, as the built-in
+            // forms' do; unpaid receivables go.
+            for (const char* historico : {"cheques_recebidos", "cheques_emitidos", "contas_pagar"})
+                esperado[QLatin1String(historico)] = Mantidas(antes.at(QLatin1String(historico)),
+                                                              feito[QLatin1String(historico)], "C");
+            EXPECT_EQ(Diferencas(esperado, Le()), QString());
+        }
 }
 
 // A purchase without a supplier is refused the new form as the other credit forms are, the
@@ -479,8 +532,9 @@ QString fonte(const QString& caminho) {
 }
 
 // The developer map's row for a new payment form names files that exist (a new one, a folder
-// that does), and every name the declaration above qualifies is declared in a file the row
-// names: a declaration that needs a piece the map leaves out fails here.
+// that does); every name the declarations qualify is declared, and every program header they
+// include is, in a file the row names; and the row says what each kind of form takes: a
+// declaration that needs a piece the map leaves out fails here.
 TEST(MapaFormaPagamento, TheRowNamesTheFilesTheDeclarationUses) {
     const QString mapa = fonte(QStringLiteral("docs/ARCHITECTURE.md"));
     const qsizetype i = mapa.indexOf(QStringLiteral("\n| a payment form |"));
@@ -498,11 +552,14 @@ TEST(MapaFormaPagamento, TheRowNamesTheFilesTheDeclarationUses) {
             << a.toStdString();
         if (!novo) arquivos << a;
     }
-    const QString teste = fonte(QStringLiteral("tests/declared_forms/FormaDeclaradaTest.cpp"));
-    const QString declaracao = teste.section(QStringLiteral("// ---- The declaration"), 1)
-                                   .section(QStringLiteral("// ---- The checks"), 0, 0);
+    const QString teste = fonte(QStringLiteral("tests/declared_forms/Declaradas.cpp"));
+    const QString declaracao =
+        teste.section(QStringLiteral("// ---- The declaration"), 1)
+            .section(QStringLiteral("// ---- The end of the declarations"), 0, 0);
     ASSERT_FALSE(declaracao.isEmpty());
-    static const QRegularExpression qualificado(QStringLiteral("\\b(?:[a-z]+|F|M)::(\\w+)"));
+    // The program's names (the standard library's aside), and the rows a form leaves.
+    static const QRegularExpression qualificado(
+        QStringLiteral("\\b(?!std::)(?:[a-z]+|F|M|Deixa)::(\\w+)"));
     QStringList nomes;
     for (const QRegularExpressionMatch& m : qualificado.globalMatch(declaracao))
         if (!nomes.contains(m.captured(1))) nomes << m.captured(1);
@@ -514,6 +571,25 @@ TEST(MapaFormaPagamento, TheRowNamesTheFilesTheDeclarationUses) {
         EXPECT_TRUE(std::ranges::any_of(
             arquivos, [&](const QString& a) { return declarado.match(fonte(a)).hasMatch(); }))
             << n.toStdString() << " is declared in no file of the map's row";
+    }
+    // What the declarations include of the program is all in the row: a form needs no file the
+    // map leaves out.
+    static const QRegularExpression inclui(QStringLiteral("#include \"([a-z_]+/[^\"]+)\\.h\""));
+    for (const QString& f : {QStringLiteral("tests/declared_forms/Declaradas.cpp"),
+                             QStringLiteral("tests/declared_forms/Declaradas.h")})
+        for (const QRegularExpressionMatch& m : inclui.globalMatch(fonte(f))) {
+            const QString base = m.captured(1);
+            if (base.startsWith(QLatin1String("tests/"))) continue;
+            EXPECT_TRUE(arquivos.contains(base + QStringLiteral(".h")) ||
+                        arquivos.contains(base + QStringLiteral(".cpp")))
+                << f.toStdString() << " includes " << base.toStdString()
+                << ".h, which the map's row does not name";
+        }
+    // The three kinds of form are told apart by the row's words for each screen.
+    for (const char* tela : {"finalizacao::TelaVista", "finalizacao::TelaPrazo",
+                             "finalizacao::TelaCheque", "Deixa::Parcelas", "Deixa::Cheques"}) {
+        EXPECT_TRUE(linha.contains(QLatin1String(tela))) << tela;
+        EXPECT_TRUE(declaracao.contains(QLatin1String(tela))) << tela;
     }
     // Starting up and granting the new codes are the row's too.
     EXPECT_TRUE(arquivos.contains(QStringLiteral("app/RegistraPrograma.cpp")));

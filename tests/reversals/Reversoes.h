@@ -19,6 +19,7 @@
 #include "documents/Documento.h"
 #include "documents/FormaPagamento.h"
 #include "documents/ListaDocumento.h"
+#include "documents/Pagamentos.h"
 #include "documents/uSatelites.h"
 #include "finance/Telas.h"
 #include "finance/cash_bank/ContasBancarias.h"
@@ -586,12 +587,14 @@ protected:
         naLista(t, [&](TfManutDocumento& l) {
             dialogos.onModal([&](QDialog& e) {
                 dialogos.onModal([&](QDialog& escolha) {
+                    // By the form's screen, so a form declared with one is filled alike.
+                    const pagamento::Forma& tela = pagamento::DaForma(forma);
                     dialogos.onModal([&](QDialog& f) {
-                        if (forma == F::APrazo) {
+                        if (tela.parcelas()) {
                             digita(f, "edNumeroParcelas", "2");
                             digita(f, "edEntrada", "R$ 20,00");
                             campo<QAbstractButton>(f, "btnGerarParcelas")->click();
-                        } else if (forma == F::Cheque) {
+                        } else if (tela.cheques()) {
                             digita(f, "edEntrada", "R$ 20,00");
                             digita(f, "edNroCheques", "2");
                             for (const char* numero : {"850001", "850002"}) {
@@ -600,7 +603,7 @@ protected:
                                 campo<TEditZk>(f, "edNumero")->setText(QString::fromLatin1(numero));
                                 campo<QAbstractButton>(f, "btnIncluirCheque")->click();
                             }
-                        } else if (forma == F::Cartao) {
+                        } else if (tela.cartao()) {
                             digita(f, "edNumeroParcelas", "2");
                             digita(f, "edEntrada", "R$ 10,00");
                         }
@@ -619,18 +622,24 @@ protected:
     // registered from the entry form's "Registrar Adiantamento".
     void adiantamentoEmCheque() {
         documentoAberto(Tipo::OrdemServicos, true);
+        adiantamento(true);
+    }
+    // R$ 30,00 paid in advance on the newest order from its entry form's "Registrar
+    // Adiantamento": by cheque with the customer's receipt, or in cash without it.
+    void adiantamento(bool cheque) {
         naLista(Tipo::OrdemServicos, [&](TfManutDocumento& l) {
             dialogos.onModal([&](QDialog& e) {
                 dialogos.onModal([&](QDialog& d) {
                     auto& a = dynamic_cast<TfAdiantamentoOrdemServicos&>(d);
                     a.edValor->setText(QStringLiteral("R$ 30,00"));
-                    a.cbFormaRecebimento->setCurrentIndex(1);
-                    dialogos.onModal([](QDialog& c) {
-                        auto& ch = dynamic_cast<TfQuitarChequeRecebido&>(c);
-                        ch.edNumero->setText(QStringLiteral("000555"));
-                        ch.btnConfirmar->click();
-                    });
-                    dialogos.answer(ui::mrYes);  // the customer receipt
+                    a.cbFormaRecebimento->setCurrentIndex(cheque ? 1 : 0);
+                    if (cheque)
+                        dialogos.onModal([](QDialog& c) {
+                            auto& ch = dynamic_cast<TfQuitarChequeRecebido&>(c);
+                            ch.edNumero->setText(QStringLiteral("000555"));
+                            ch.btnConfirmar->click();
+                        });
+                    dialogos.answer(cheque ? ui::mrYes : ui::mrNo);  // the customer receipt
                     a.btnGravar->click();
                 });
                 dynamic_cast<TfDadosOrdensServicos&>(e).btnAdiantamento->click();

@@ -1,5 +1,5 @@
-// An instalment form ("Boleto") and a cheque form ("Cheque Pré") declared beside the program's
-// own, by this file alone: their rows are guarded by the receivables and received-cheques lists
+// The bank slip ("Boleto") and the post-dated cheque ("Cheque Pré") declared beside the
+// program's own forms: their rows are guarded by the receivables and received-cheques lists
 // as the built-in forms' are, and the sale's receipt and booklet list them as the built-in ones'.
 #include <QDialog>
 #include <optional>
@@ -13,62 +13,20 @@
 #include "finance/receivables/uManutContasReceber.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/TextPage.h"
+#include "tests/declared_forms/Declaradas.h"
 #include "tests/reports/Recibos.h"
 
 using namespace test;
 
 namespace {
 
-using F = dominio::FormaPagamentoVenda;
-using M = dominio::Modulo;
-
-const F kBoleto = dominio::declara<F>("B");
-const F kPre = dominio::declara<F>("K");
-
-finalizacao::FormaPagamento linha(F forma, const char* nome, const char* modulo,
-                                  const char* permissao, const char* objeto) {
-    const QString n = QString::fromUtf8(nome);
-    return {.forma = forma,
-            .letra = dominio::texto(forma),
-            .rotulo = n,
-            .extenso = n,
-            .titulo = QStringLiteral("com ") + n,
-            .total = QStringLiteral("com ") + n,
-            .resumo = n,
-            .finalizado = QStringLiteral("Finalizada com ") + n,
-            .modulo = dominio::declara<M>(modulo),
-            .permissao = QString::fromLatin1(permissao),
-            .objeto = QString::fromLatin1(objeto),
-            .janela = QStringLiteral("Finalização com ") + n};
-}
-
-const bool kDeclaradas = [] {
-    pagamento::Declara(
-        {.forma = {kBoleto, "Boleto", "btnBoleto", true, true, pagamento::DaForma(F::APrazo).desfaz,
-                   finalizacao::TelaPrazo, pagamento::Forma::Deixa::Parcelas, false, true},
-         .linhas = {{"vendas", linha(kBoleto, "Boleto", "VBOLE", "03.00.41", "fVendaBoleto")},
-                    {"ordens_servicos",
-                     linha(kBoleto, "Boleto", "OSBOL", "03.01.41", "fOrdemBoleto")}},
-         .permissoes = {
-             "Faturamento->Vendas->Finalizar Venda com Boleto",
-             "Faturamento->Ordens de Serviços->Finalizar Ordem de Serviços com Boleto"}});
-    pagamento::Declara(
-        {.forma = {kPre, "Cheque Pré", "btnChequePre", true, true,
-                   pagamento::DaForma(F::Cheque).desfaz, finalizacao::TelaCheque,
-                   pagamento::Forma::Deixa::Cheques, false},
-         .linhas = {{"vendas", linha(kPre, "Cheque Pré", "VCHPR", "03.00.42", "fVendaPre")},
-                    {"ordens_servicos",
-                     linha(kPre, "Cheque Pré", "OSCHP", "03.01.42", "fOrdemPre")}},
-         .permissoes = {"Faturamento->Vendas->Finalizar Venda com Cheque Pré",
-                        "Faturamento->Ordens de Serviços->Finalizar Ordem de Serviços com "
-                        "Cheque Pré"}});
-    return true;
-}();
+using declaradas::kBoleto;
+using declaradas::kPre;
 
 class FormasCredito : public RecibosTeste {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(kDeclaradas);
+        ASSERT_TRUE(declaradas::Declaradas());
         RecibosTeste::SetUp();
         semLogin.emplace();
     }

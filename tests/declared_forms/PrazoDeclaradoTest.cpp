@@ -1,6 +1,6 @@
-// A payment form declared beside the program's own with the instalments' screen, by this file
-// alone: on a service order with an advance it finances what the order leaves, as the built-in
-// instalment form does, and its chooser asks what that form's chooser asks.
+// The bank slip declared beside the program's own forms with the instalments' screen: on a
+// service order with an advance it finances what the order leaves, as the built-in instalment
+// form does, and its chooser and window ask what that form's ask.
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -18,6 +18,7 @@
 #include "service_orders/UFormaPagamentoOrdemServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
 #include "service_orders/uFinalizaOrdemServicos.h"
+#include "tests/declared_forms/Declaradas.h"
 #include "tests/sales/Vendas.h"
 
 using namespace test;
@@ -28,28 +29,7 @@ namespace {
 using F = dominio::FormaPagamentoVenda;
 using DM = TDmOrdensServicos;
 
-const F kBoleto = dominio::declara<F>("B");
-
-const bool kDeclarada = [] {
-    pagamento::Declara(
-        {.forma = {kBoleto, "Boleto", "btnBoleto", true, true, pagamento::DaForma(F::APrazo).desfaz,
-                   finalizacao::TelaPrazo, pagamento::Forma::Deixa::Parcelas,
-                   /*abateAdiantamentos=*/false, /*exigeCliente=*/true},
-         .linhas = {{"ordens_servicos",
-                     {.forma = kBoleto,
-                      .letra = QStringLiteral("B"),
-                      .rotulo = QStringLiteral("Boleto"),
-                      .finalizado = QStringLiteral("Ordem de serviços finalizada com boleto"),
-                      .modulo = dominio::declara<dominio::Modulo>("OSBOL"),
-                      .historico = QStringLiteral("O.S. com boleto, código:"),
-                      .entrada = QStringLiteral("Entrada de O.S. com boleto, código:"),
-                      .permissao = QStringLiteral("03.01.38"),
-                      .objeto = QStringLiteral("fFinalizaOrdemServicosBoleto"),
-                      .janela = QStringLiteral("Finalização da Ordem de Serviços com Boleto")}}},
-         .permissoes = {"Faturamento->Ordens de Serviços->Finalizar Ordem de Serviços com "
-                        "Boleto"}});
-    return true;
-}();
+using declaradas::kBoleto;
 
 void sql(const QString& s) {
     db::Query::execute(s);
@@ -60,7 +40,7 @@ class PrazoDeclarado : public VendasTeste {
 protected:
     void SetUp() override {
         VendasTeste::SetUp();
-        ASSERT_TRUE(kDeclarada);
+        ASSERT_TRUE(declaradas::Declaradas());
         AmbOrdemServico().AMB_OrdemServico_DeixarVenderSemEstoque = true;
         AmbOrdemServico().AMB_OrdemServico_NumeroMaxParcelasPrazo = 12;
         AmbOrdemServico().AMB_OrdemServico_NroDiasTodoDia = Vencimentos::NumeroDias;
