@@ -142,9 +142,11 @@ if [ -n "$program_files" ]; then
 fi
 
 # 3b. Reports take the payment forms from the kinds' rows: no stored payment letter in their
-# queries, no fixed total memo per form in their layouts (one line repeated per row instead).
+# queries, no fixed total memo per form in their layouts (one line repeated per row instead),
+# no layout sum picking a form by its letter (a group's line per row sums it instead).
 bad=$(git grep -n -E "forma_pagamento[[:space:]]*(=|IN)[[:space:]]*\(?'" -- 'reports/*.cpp' 'reports/*.h' || true)
 bad+=$(git grep -n -E 'name="lb(Total|T|E)(V|P|C|X|D|T|Vista|Prazo|Cheque|Cartao|Deposito)"' -- 'reports/*/layouts/fr*Finalizad*.xml' 'reports/*/layouts/frResumoVendas.xml' 'reports/purchasing/layouts/*.xml' || true)
+bad+=$(git grep -n -E "FORMA_PAGAMENTO(&quot;|\")[[:space:]]*(=|<>|IN)[[:space:]]*\(?'" -- 'reports/*/layouts/*.xml' || true)
 if [ -n "$bad" ]; then
     echo "$bad" | sed 's/$/: a report names a payment form: take it from the kind'"'"'s rows/'
     status=1

@@ -29,6 +29,22 @@ qint64 codigo(const Parametros& p) {
     return ok ? c : -1;
 }
 
+// What the layout sums for a group-footer line: [SUM(ds."CAMPO", Banda, ds."LETRA" = 'L')|money].
+QString somaDoGrupo(const Total& t, const char* dataset) {
+    const QString ds = QLatin1String(dataset);
+    QString soma = QStringLiteral("[SUM(%1.\"%2\", %3")
+                       .arg(ds, QLatin1String(t.campo), QLatin1String(t.porGrupo));
+    if (!t.termos.empty()) {
+        // The layout's sum keeps rows, it does not weigh them.
+        if (t.termos.size() != 1 || t.termos.front().second != 1)
+            throw std::logic_error(std::string(t.memo) + ": um total do grupo soma uma letra só");
+        soma +=
+            QStringLiteral(", %1.\"%2\" = '%3'")
+                .arg(ds, QLatin1String(t.campoLetra), QChar(QLatin1Char(t.termos.front().first)));
+    }
+    return soma + QStringLiteral(")|%2.2m]");
+}
+
 }  // namespace
 
 db::Value Valor(const Parametro& par, const Parametros& p, const Argumentos& a) {
@@ -121,7 +137,7 @@ std::vector<db::Currency> SomaTotais(const db::DataSet& ds, const std::vector<To
     for (int row = 0, n = ds.recordCount(); row < n; ++row) {
         for (size_t i = 0; i < totais.size(); ++i) {
             const Total& t = totais[i];
-            if (t.agregado) continue;
+            if (t.agregado || t.porGrupo) continue;
             const db::Value& v = ds.valueAt(row, colunas[i].valor);
             if (v.isNull()) continue;
             int sinal = t.termos.empty() ? 1 : 0;
@@ -195,10 +211,15 @@ void Gera(const Declaracao& d, const Parametros& p, const Argumentos& a) {
     }
     for (const auto& [memo, chaves] : linhas) r.repeatLine(memo, chaves);
     const std::vector<db::Currency> somas = SomaTotais(impressos, d.totais);
-    for (size_t i = 0; i < d.totais.size(); ++i)
-        r.setText(QLatin1String(d.totais[i].memo) + d.totais[i].chave,
-                  d.totais[i].rotulo(a) + (d.totais[i].valor ? d.totais[i].valor(somas[i])
-                                                             : report::currencyText(somas[i], 2)));
+    for (size_t i = 0; i < d.totais.size(); ++i) {
+        const Total& t = d.totais[i];
+        const QString memo = QLatin1String(t.memo) + t.chave;
+        if (t.porGrupo)
+            r.setExpression(memo, t.rotulo(a) + somaDoGrupo(t, d.dataset));
+        else
+            r.setText(memo, t.rotulo(a) +
+                                (t.valor ? t.valor(somas[i]) : report::currencyText(somas[i], 2)));
+    }
 
     report::DataSetSource fonte(impressos);
     r.bind(QLatin1String(d.dataset), &fonte);

@@ -85,6 +85,9 @@ struct Total {
     // Set: one of the copies of the layout's line `memo`, one per key in the order of the
     // totals (`report::Report::repeatLine`); the total is written on `memo` + `chave`.
     QString chave = {};
+    // Set: the line sits in a group footer and the layout sums it, as money, over this data
+    // band's rows of each group (one `termos` letter picks them); nothing is walked here.
+    const char* porGrupo = nullptr;
 };
 
 // One total per payment form of the kind, in its order, each on a copy of the line `memo`

@@ -61,17 +61,21 @@ constexpr const char* kA = " AND o.situacao = 'A'";
 
 const char* const kEspera = "Aguarde gerando relatório...........";
 
-// One line per payment form, then the grand total, walked in one pass over the rows.
+// One line per payment form on `memoForma`, then the grand total, walked in one pass over the
+// rows; with `porGrupo`, summed by the layout in each group's footer instead.
 std::vector<relatorio::Total> totaisPorForma(const char* memoTotal, const char* sufixo,
-                                             const char* inicio = "Valor Total de") {
+                                             const char* inicio = "Valor Total de",
+                                             const char* memoForma = "lbTotalForma",
+                                             const char* porGrupo = nullptr) {
     std::vector<relatorio::Total> t =
-        relatorio::TotaisPorForma(FinalizacaoOrdemServicos(), "lbTotalForma",
+        relatorio::TotaisPorForma(FinalizacaoOrdemServicos(), memoForma,
                                   [&](const finalizacao::FormaPagamento& f) -> QString {
                                       return S(inicio) + S(" Ordens de Serviços Finalizadas ") +
                                              f.total + S(sufixo) + S(": ");
                                   });
     const QString rotulo = S(inicio) + S(" Ordens de Serviços Finalizadas") + S(sufixo) + S(": ");
     t.push_back({memoTotal, [rotulo](const Argumentos&) { return rotulo; }, "VALOR_TOTAL"});
+    for (relatorio::Total& x : t) x.porGrupo = porGrupo;
     return t;
 }
 
@@ -473,6 +477,11 @@ void geraPorCampo(const PorCampo& c, const Parametros& p, const Argumentos& a) {
                         r, g, QString(rotulo + S(": ") + e.dados.valueAt(r, campo).toString()));
             },
     };
+    // Each group's footer: its lines per form and its total.
+    if (c.agrupada && !c.aberta)
+        for (relatorio::Total& t :
+             totaisPorForma("mTotalCampo", "", "Valor Total de", "mTotalCampoForma", "MasterData1"))
+            d.totais.push_back(std::move(t));
     relatorio::Gera(d, p, a);
 }
 

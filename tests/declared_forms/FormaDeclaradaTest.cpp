@@ -132,8 +132,12 @@ protected:
         } familias[] = {
             {"TfRelatoriosVendas.",
              {{D::Datas, ""}, {D::DatasCliente, "80"}, {D::DatasVendedor, "30"}}},
-            {"TfRelatoriosOrdensServicos.",
-             {{D::Datas, ""}, {D::DatasCliente, "80"}, {D::DatasVendedor, "30"}}},
+            {"TfRelatoriosOrdensServicos",
+             {{D::Datas, ""},
+              {D::DatasCliente, "80"},
+              {D::DatasVendedor, "30"},
+              {D::DatasNomeCampoOS, ""},
+              {D::DatasClienteNomeCampoOS, "80"}}},
             {"TfRelatoriosPedidosCompras.", {{D::Datas, ""}, {D::DatasFornecedor, "50"}}},
         };
         const QByteArray hoje =
@@ -146,6 +150,7 @@ protected:
                     continue;
                 relatorio::Parametros p;
                 p.codigo = QLatin1String(codigo);
+                p.campo = 1;  // the lists by a field: by the first
                 const auto r = test::roda(k.chave, hoje.constData(), hoje.constData(), dialogo, p);
                 if (r.previas != 1 || test::texto(r.previa, "lbTotalFormaV").isEmpty()) continue;
                 ++listas;
@@ -153,6 +158,14 @@ protected:
                 EXPECT_TRUE(linha.contains(forma.total) &&
                             linha.endsWith(QStringLiteral(": ") + total))
                     << k.chave << ": " << linha.toStdString();
+                // The lists grouped by a field total each group per form as well.
+                if (dialogo == D::DatasNomeCampoOS || dialogo == D::DatasClienteNomeCampoOS)
+                    EXPECT_EQ(
+                        test::texto(r.previa,
+                                    ("mTotalCampoForma" + forma.letra).toLatin1().constData()),
+                        QStringLiteral("Valor Total de Ordens de Serviços Finalizadas ") +
+                            forma.total + QStringLiteral(": ") + total)
+                        << k.chave;
             }
         return listas;
     }

@@ -129,6 +129,12 @@ TEST_F(LegendasPorForma, EveryListWordsEachFormInItsOwnWords) {
         {"lbTotalFormaD",
          "Valor Total Geral de Ordens de Serviços Finalizadas com Pix/Depósito/Transferência: "
          "R$ 5,00"}};
+    // The lists grouped by a field: each group's footer worded as the lists of one scope.
+    Legendas ordensGrupos = ordensGeral;
+    const char* rodape[] = {"mTotalCampoFormaV", "mTotalCampoFormaP", "mTotalCampoFormaC",
+                            "mTotalCampoFormaX", "mTotalCampoFormaD"};
+    for (size_t i = 0; i < ordens.size(); ++i)
+        ordensGrupos.push_back({rodape[i], ordens[i].second});
     const Legendas compras = {
         {"lbTotalFormaV", "V.Total dos Pedidos de Compras Faturados A Vista: R$ 1,00"},
         {"lbTotalFormaP", "V.Total dos Pedidos de Compras Faturados A Prazo: R$ 2,00"},
@@ -203,11 +209,11 @@ TEST_F(LegendasPorForma, EveryListWordsEachFormInItsOwnWords) {
          ordens},
         {Dialogo::DatasCampoOS, "OrdensServicosFinalizadasCampoData", campo, ordens},
         {Dialogo::DatasCampoOS, "OrdensServicosFinalizadasCampoDataFinalizacao", campo, ordens},
-        {Dialogo::DatasNomeCampoOS, "OrdensServicosFinalizadasCamposData", campo, ordensGeral},
+        {Dialogo::DatasNomeCampoOS, "OrdensServicosFinalizadasCamposData", campo, ordensGrupos},
         {Dialogo::DatasClienteCampoOS, "OrdensServicosFinalizadasUmClienteCampoData", clienteCampo,
          ordens},
         {Dialogo::DatasClienteNomeCampoOS, "OrdensServicosFinalizadasUmClienteCamposData",
-         clienteCampo, ordensGeral},
+         clienteCampo, ordensGrupos},
         {Dialogo::Datas,
          "OSFinalizadasDataFinalizacaoV",
          {},

@@ -530,7 +530,7 @@ TEST_F(OrdensServicos, ListsByAUserLabelledField) {
     r = roda(Dialogo::DatasNomeCampoOS, "OrdensServicosFinalizadasCamposDataFinalizacao", p);
     ASSERT_EQ(r.previas, 1);
     EXPECT_EQ(texto(r.previa, "lbCampo"), S("Marca: ARNO|Marca: FIAT"));
-    EXPECT_EQ(texto(r.previa, "mTotalCampo6"),
+    EXPECT_EQ(texto(r.previa, "mTotalCampo"),
               S("Valor Total de Ordens de Serviços Finalizadas: R$ 30,00|"
                 "Valor Total de Ordens de Serviços Finalizadas: R$ 150,00"));
     EXPECT_EQ(texto(r.previa, "lbTotal"),
