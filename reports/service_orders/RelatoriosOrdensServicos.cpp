@@ -431,7 +431,10 @@ void geraPorCampo(const PorCampo& c, const Parametros& p, const Argumentos& a) {
     const QString titulo =
         S(c.titulo) + p.rotuloCampo +
         S(a.ordenadoPor == relatorio::OrdenadoPor::Data ? c.porData : c.porOutra);
-    const QString vazio = S(c.vazio).arg(relatorio::MinusculasAZ(p.rotuloCampo));
+    // The lists grouped by every value of the field do not name it.
+    QString vazio = S(c.vazio);
+    if (vazio.contains(QLatin1String("%1")))
+        vazio = vazio.arg(relatorio::MinusculasAZ(p.rotuloCampo));
     std::vector<relatorio::Linha> linhas;
     if (c.cliente)
         linhas.push_back({"lbCliente", [](const Parametros& x) -> QString {

@@ -123,37 +123,59 @@ protected:
     }
     // Runs every list of the kind with totals per form over today; each prints the form's line,
     // worded as the kind's other forms' ("... com Vale desse Cliente: R$ 100,00") with `total`.
-    // How many lists did.
-    int totaisPorForma(Tipo t, const finalizacao::FormaPagamento& forma, const QString& total) {
+    // The keys of the lists that printed it. Customer 8 is put in a group and a city and the
+    // newest order given a first field, so the lists of one group, city or field have it.
+    QStringList totaisPorForma(Tipo t, const finalizacao::FormaPagamento& forma,
+                               const QString& total) {
         using D = relatorio::Dialogo;
+        db::Query::execute(QStringLiteral(
+            "UPDATE OR INSERT INTO grupos_clientes (id_grupo_clientes, codigo, descricao) VALUES "
+            "(1, 1, 'VAREJO') MATCHING (id_grupo_clientes)"));
+        db::Query::execute(
+            QStringLiteral("UPDATE clientes SET id_grupo_clientes = 1, cidade = "
+                           "'LONDRINA' WHERE id_cliente = 8"));
+        db::Query::execute(QStringLiteral("UPDATE ordens_servicos SET campo1 = 'FIAT'"));
+        relatorio::Parametros nada, cliente, vendedor, fornecedor, grupo, cidade, campo,
+            clienteCampo;
+        cliente.codigo = QStringLiteral("80");
+        vendedor.codigo = QStringLiteral("30");
+        fornecedor.codigo = QStringLiteral("50");
+        grupo.chave = 1;
+        grupo.textoCombo = QStringLiteral("VAREJO");
+        cidade.cidade = QStringLiteral("LONDRINA");
+        for (relatorio::Parametros* p : {&nada, &cliente, &campo}) p->campo = 1;
+        campo.valorCampo = QStringLiteral("FIAT");
+        clienteCampo = campo;
+        clienteCampo.codigo = cliente.codigo;
         const struct {
             const char* rotinas;
-            std::vector<std::pair<D, const char*>> dialogos;  // the code typed
+            std::vector<std::pair<D, relatorio::Parametros>> dialogos;
         } familias[] = {
             {"TfRelatoriosVendas.",
-             {{D::Datas, ""}, {D::DatasCliente, "80"}, {D::DatasVendedor, "30"}}},
+             {{D::Datas, nada}, {D::DatasCliente, cliente}, {D::DatasVendedor, vendedor}}},
             {"TfRelatoriosOrdensServicos",
-             {{D::Datas, ""},
-              {D::DatasCliente, "80"},
-              {D::DatasVendedor, "30"},
-              {D::DatasNomeCampoOS, ""},
-              {D::DatasClienteNomeCampoOS, "80"}}},
-            {"TfRelatoriosPedidosCompras.", {{D::Datas, ""}, {D::DatasFornecedor, "50"}}},
+             {{D::Datas, nada},
+              {D::DatasCliente, cliente},
+              {D::DatasVendedor, vendedor},
+              {D::DatasGrupoClientes, grupo},
+              {D::DatasCidade, cidade},
+              {D::DatasCampoOS, campo},
+              {D::DatasClienteCampoOS, clienteCampo},
+              {D::DatasNomeCampoOS, nada},
+              {D::DatasClienteNomeCampoOS, cliente}}},
+            {"TfRelatoriosPedidosCompras.", {{D::Datas, nada}, {D::DatasFornecedor, fornecedor}}},
         };
         const QByteArray hoje =
             QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
         const QString nome = QStringLiteral("lbTotalForma") + forma.letra;
-        int listas = 0;
-        for (const auto& [dialogo, codigo] : familias[int(t)].dialogos)
+        QStringList listas;
+        for (const auto& [dialogo, p] : familias[int(t)].dialogos)
             for (const relatorio::Chave& k : relatorio::Chaves(dialogo)) {
                 if (!QLatin1String(k.rotina).startsWith(QLatin1String(familias[int(t)].rotinas)))
                     continue;
-                relatorio::Parametros p;
-                p.codigo = QLatin1String(codigo);
-                p.campo = 1;  // the lists by a field: by the first
                 const auto r = test::roda(k.chave, hoje.constData(), hoje.constData(), dialogo, p);
                 if (r.previas != 1 || test::texto(r.previa, "lbTotalFormaV").isEmpty()) continue;
-                ++listas;
+                listas << QLatin1String(k.chave);
                 const QString linha = test::texto(r.previa, nome.toLatin1().constData());
                 EXPECT_TRUE(linha.contains(forma.total) &&
                             linha.endsWith(QStringLiteral(": ") + total))
@@ -167,7 +189,31 @@ protected:
                             forma.total + QStringLiteral(": ") + total)
                         << k.chave;
             }
+        listas.sort();
         return listas;
+    }
+    // Every list with totals per form that a finished document of the kind is in (a purchase
+    // invoiced but not received: its invoiced lists).
+    static QStringList listasComTotais(Tipo t) {
+        static const char* const chaves[][16] = {
+            {"VendasFinalizadasI", "VendasFinalizadasUmClienteI", "VendasFinalizadasUmVendedorI"},
+            {"OSFinalizadasDataFinalizacao", "OSFinalizadasDataFinalizacaoUmCliente",
+             "OrdensServicosFinalizadasCampoData", "OrdensServicosFinalizadasCampoDataFinalizacao",
+             "OrdensServicosFinalizadasCamposData",
+             "OrdensServicosFinalizadasCamposDataFinalizacao", "OrdensServicosFinalizadasI",
+             "OrdensServicosFinalizadasUmClienteCampoData",
+             "OrdensServicosFinalizadasUmClienteCampoDataFinalizacao",
+             "OrdensServicosFinalizadasUmClienteCamposData",
+             "OrdensServicosFinalizadasUmClienteCamposDataFinalizacao",
+             "OrdensServicosFinalizadasUmClienteI", "OrdensServicosFinalizadasUmGrupoClientesI",
+             "OrdensServicosFinalizadasUmVendedorDataFinalizacaoI",
+             "OrdensServicosFinalizadasUmVendedorDataI", "OrdensServicosFinalizadasUmaCidadeI"},
+            {"PedidosComprasFaturadosI", "PedidosComprasFaturadosUmFornecedorI"}};
+        QStringList l;
+        for (const char* c : chaves[int(t)])
+            if (c) l << QLatin1String(c);
+        l.sort();
+        return l;
     }
     // The preview a printing routine shows (none: an empty one).
     report::PreparedReport previa(const std::function<void()>& imprime) {
@@ -285,7 +331,8 @@ TEST_F(FormaDeclarada, EveryKindFinishesReportsAndCancelsInTheNewForm) {
 
         // Every list with totals per form prints the new form's line with its total.
         if (c.tipo) {
-            EXPECT_GE(totaisPorForma(*c.tipo, vale, QStringLiteral("R$ 100,00")), 2);
+            EXPECT_EQ(totaisPorForma(*c.tipo, vale, QStringLiteral("R$ 100,00")),
+                      listasComTotais(*c.tipo));
         }
         if (c.tipo == Tipo::Venda) {
             const auto r = test::roda("ResumoVendas", hoje.toLatin1().constData(),
@@ -349,7 +396,7 @@ TEST_F(FormaDeclarada, TheCreditAndChequeFormsFinishPrintGuardAndCancelInEveryKi
             EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) || ' ' || SUM(valor) ") + minhas)
                           .toString(),
                       QLatin1String(ordem ? "2 50.00" : "2 80.00"));
-            EXPECT_GE(totaisPorForma(t, linha, QStringLiteral("R$ 100,00")), 2);
+            EXPECT_EQ(totaisPorForma(t, linha, QStringLiteral("R$ 100,00")), listasComTotais(t));
 
             if (!compra) {
                 // The receipt lists its instalments or cheques; the booklet is the slip's.
