@@ -20,6 +20,7 @@
 #include "core/ambiente/Decimais.h"
 #include "core/cadastro/Cadastro.h"
 #include "core/controls/BitBtnZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
@@ -837,10 +838,7 @@ void TfDadosDocumento::edDataExit() {
 }
 
 QTime TfDadosDocumento::leHora(const QString& texto) {
-    QTime hora = QTime::fromString(texto.trimmed(), QStringLiteral("hh:mm:ss"));
-    if (!hora.isValid()) hora = QTime::fromString(texto.trimmed(), QStringLiteral("h:mm"));
-    if (!hora.isValid()) hora = QTime::fromString(texto.trimmed(), QStringLiteral("h:mm:ss"));
-    return hora;
+    return zk::leHora(texto);
 }
 
 void TfDadosDocumento::edHoraExit() {
@@ -849,16 +847,11 @@ void TfDadosDocumento::edHoraExit() {
     if (!texto.isEmpty()) {
         hora = leHora(texto);
         if (!hora.isValid()) {
-            // The hour it held comes back, never another one: the focus comes back, and a key
-            // that left the field to act does not act.
-            QTime antes = leHora(edHora->textoAoEntrar());
+            // The focus comes back, and a key that left the field to act does not act.
             db::DataSet& v = *d_.cabecalho;
-            if (!antes.isValid() && idDocumento() != 0 && v.isActive())
-                antes = v.field(QStringLiteral("HORA")).asTime();
-            if (!antes.isValid()) antes = QTime::currentTime();
-            edHora->setText(antes.toString(QStringLiteral("hh:mm:ss")));
-            ExibeMensagem(core::MensagemHoraInvalida());
-            edHora->setFocus();
+            zk::recusaHora(edHora, idDocumento() != 0 && v.isActive()
+                                       ? v.field(QStringLiteral("HORA")).asTime()
+                                       : QTime());
             return;
         }
         edHora->setText(hora.toString(QStringLiteral("hh:mm:ss")));

@@ -3,9 +3,8 @@
 #include <QLayout>
 #include <QTime>
 
-#include "core/Funcoes.h"
-#include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/MemoZk.h"
 #include "registers/Clientes.h"
@@ -33,16 +32,20 @@ TfDadosAtendimentosClientes::TfDadosAtendimentosClientes(QWidget* parent)
         for (TEditZk* e : {edData, edHora}) l->setAlignment(e, Qt::AlignLeft);
     edDescricao->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edDescricao->setFixedHeight(250);
-    // A wrong time gives way to the current one.
-    connect(edHora, &TEditZk::exited, this, [this] {
-        if (edHora->text().trimmed().isEmpty()) return;
+    // A wrong time is refused and the one the field held comes back.
+    const auto saiHora = [this] {
+        if (edHora->text().trimmed().isEmpty()) return true;
         if (const auto h = LeHora(edHora->text())) {
             edHora->setText(h->toString(kFormatoHora));
-            return;
+            return true;
         }
-        edHora->setText(QTime::currentTime().toString(kFormatoHora));
-        ExibeMensagem(core::MensagemHoraInvalida());
-    });
+        zk::recusaHora(edHora);
+        return false;
+    };
+    connect(edHora, &TEditZk::exited, this, saiHora);
+    // Gravar reached without leaving the time checks it as leaving would have, before the
+    // form's own order.
+    ganchosTela.confereAntes = [this, saiHora] { return !edHora->hasFocus() || saiHora(); };
     // The time as a time, and the date, time and customer as the log lines name them.
     ganchosTela.aposLer = [this](cadastro::Registro& r) {
         const auto hora = LeHora(edHora->text());

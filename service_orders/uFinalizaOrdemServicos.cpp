@@ -8,6 +8,7 @@
 #include "core/ambiente/OrdemServico.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
@@ -108,8 +109,7 @@ void TfFinalizaOrdemServicos::edHoraFinalizacaoExit() {
         edHoraFinalizacao->setText(hora.toString(kHora));
         return;
     }
-    edHoraFinalizacao->setText(QTime::currentTime().toString(kHora));
-    ExibeMensagem(core::MensagemHoraInvalida());
+    zk::recusaHora(edHoraFinalizacao);
 }
 
 void TfFinalizaOrdemServicos::leValores() {

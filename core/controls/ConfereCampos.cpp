@@ -34,6 +34,16 @@ void recusaCampo(QWidget* campo, const QString& texto) {
     ExibeMensagem(texto);
 }
 
+void recusaHora(TEditZk* campo, QTime guardada) {
+    QTime antes = leHora(campo->textoAoEntrar());
+    if (!antes.isValid()) antes = guardada;
+    if (!antes.isValid()) antes = QTime::currentTime();
+    // Put back before the message: the clerk sees what stays while reading it.
+    campo->setText(antes.toString(QStringLiteral("hh:mm:ss")));
+    recusaCampo(campo, core::MensagemHoraInvalida());
+    campo->setFocus();
+}
+
 std::optional<Recusa> primeiraRecusa(const QWidget* raiz) {
     for (QWidget* w : raiz->findChildren<QWidget*>()) {
         // Another window it owns checks its own; a field hidden by the form is not saved.

@@ -1,8 +1,10 @@
 #pragma once
 #include <QString>
+#include <QTime>
 #include <optional>
 
 class QWidget;
+class TEditZk;
 
 // What a form checks of its edits before it saves: a text typed but never left is checked
 // there as leaving it would have.
@@ -25,5 +27,10 @@ std::optional<Recusa> primeiraRecusa(const QWidget* raiz);
 // Tells the clerk why the field's text is refused and keeps it in the log, one line with the
 // form and the field.
 void recusaCampo(QWidget* campo, const QString& texto);
+
+// An hour field whose text is no hour: refused as above, the focus kept in it, and the hour it
+// held when entered put back (hh:mm:ss); `guardada` when it held none, and the current time only
+// when neither is an hour.
+void recusaHora(TEditZk* campo, QTime guardada = {});
 
 }  // namespace zk

@@ -144,4 +144,12 @@ bool dataValida(const QString& texto) {
     return ano >= 1 && QDate(ano, m.captured(2).toInt(), m.captured(1).toInt()).isValid();
 }
 
+QTime leHora(const QString& texto) {
+    const QString t = texto.trimmed();
+    QTime hora = QTime::fromString(t, QStringLiteral("hh:mm:ss"));
+    if (!hora.isValid()) hora = QTime::fromString(t, QStringLiteral("h:mm"));
+    if (!hora.isValid()) hora = QTime::fromString(t, QStringLiteral("h:mm:ss"));
+    return hora;
+}
+
 }  // namespace zk

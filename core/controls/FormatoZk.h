@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QTime>
 #include <optional>
 
 // Number and date texts of the edit control, in the program's fixed Brazilian format. Amounts
@@ -39,5 +40,8 @@ inline constexpr QStringView FormatoData = u"dd/MM/yyyy";
 
 // True for an existing date written exactly dd/mm/yyyy.
 bool dataValida(const QString& texto);
+
+// An hour written "hh:mm:ss", "h:mm" or "h:mm:ss"; invalid for anything else.
+QTime leHora(const QString& texto);
 
 }  // namespace zk

@@ -176,6 +176,58 @@ TEST_F(Atendimentos, SaveRefusesTheFirstFaultAndFocusesItsField) {
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM atendimentos_clientes")), 0);
 }
 
+// A time that is none, typed over the one the field held and left with Tab or by Gravar without
+// leaving it, is refused: the time the field held comes back, never the clock's, and the focus
+// stays in it. Nothing is saved.
+TEST_F(Atendimentos, RefusedTimeGetsBackTheOneTheFieldHeld) {
+    atendimento(1, 1, 0, "09:30");
+    TfDadosAtendimentosClientes f;
+    f.modo = cadastro::ModoEntrada::Alterar;
+    f.Id = 1;
+    const auto digitaHora = [&](const char* texto) {
+        f.edHora->setFocus(Qt::TabFocusReason);
+        f.edHora->selectAll();
+        digita(texto);
+    };
+    dialogos.onModal([&](QDialog&) {
+        ativa(&f);
+        const struct {
+            const char* caso;
+            const char* antes;  // typed and left first; none: the stored time
+            const char* segura;
+            bool grava;
+        } casos[] = {
+            {"stored time, Tab", nullptr, "09:30:00", false},
+            {"stored time, Gravar", nullptr, "09:30:00", true},
+            {"time typed before, Tab", "10:15", "10:15:00", false},
+            {"time typed before, Gravar", "10:15", "10:15:00", true},
+        };
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.caso);
+            if (c.antes) {
+                digitaHora(c.antes);
+                tecla(Qt::Key_Tab);
+            }
+            dialogos.clear();
+            digitaHora("25:99");
+            if (c.grava)
+                f.btnGravar->click();
+            else
+                tecla(Qt::Key_Tab);
+            EXPECT_EQ(dialogos.texts(),
+                      QStringList{"Hora inválida, o horário deve estar no formato 00:00"});
+            EXPECT_EQ(f.edHora->text(), QString::fromLatin1(c.segura));
+            EXPECT_EQ(foco(), f.edHora);
+            EXPECT_TRUE(f.isVisible());
+        }
+        f.close();
+    });
+    f.showModal();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM atendimentos_clientes "
+                                   "WHERE hora = '09:30:00'")),
+              1);
+}
+
 // A change is told and logged; an attendance another workstation deleted meanwhile is refused
 // with the reason.
 TEST_F(Atendimentos, EntryChangesAnAttendanceAndRefusesOneDeletedMeanwhile) {

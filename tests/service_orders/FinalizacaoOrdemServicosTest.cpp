@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QTest>
 #include <QTime>
 #include <algorithm>
 #include <cstdio>
@@ -35,6 +36,7 @@
 #include "service_orders/uFinalizaOrdemServicos.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/ArquivoDeLog.h"
+#include "tests/support/AtivaJanela.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
 #include "tests/support/MataFilho.h"
@@ -462,6 +464,43 @@ TEST_F(FinalizacaoOS, CashFormRefusesBadInputBeforeAnyWrite) {
                               QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) +
                               QStringLiteral(" comissao|OSVISA|8,0000|") +
                               QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+// A finishing hour that is none, typed over the one the field held and left with Tab or
+// confirmed without leaving it, is refused: the hour the field held comes back, never the
+// clock's, the focus stays in it and nothing is finished.
+TEST_F(FinalizacaoOS, RefusedFinishingHourGetsBackTheOneTheFieldHeld) {
+    const qint64 id = ordem();
+    naOrdem(id, QStringLiteral("Continuar"), [&] {
+        finaliza<TelaVista>(F::AVista, [&](TelaVista& f) {
+            ASSERT_TRUE(ativaJanela(f));
+            const auto digitaHora = [&](const char* texto) {
+                f.edHoraFinalizacao->setFocus(Qt::TabFocusReason);
+                f.edHoraFinalizacao->selectAll();
+                QTest::keyClicks(f.edHoraFinalizacao, QString::fromLatin1(texto));
+            };
+            digitaHora("9:15");
+            QTest::keyClick(f.edHoraFinalizacao, Qt::Key_Tab);
+            ASSERT_EQ(f.edHoraFinalizacao->text(), QStringLiteral("09:15:00"));
+            for (const bool confirma : {false, true}) {
+                SCOPED_TRACE(confirma ? "Confirmar" : "Tab");
+                dialogos.clear();
+                digitaHora("25:99");
+                if (confirma)
+                    f.btnConfirmar->click();
+                else
+                    QTest::keyClick(f.edHoraFinalizacao, Qt::Key_Tab);
+                EXPECT_EQ(dialogos.lastText(),
+                          QStringLiteral("Hora inválida, o horário deve estar no formato 00:00"));
+                EXPECT_EQ(f.edHoraFinalizacao->text(), QStringLiteral("09:15:00"));
+                EXPECT_TRUE(f.edHoraFinalizacao->hasFocus());
+                EXPECT_TRUE(f.isVisible());
+            }
+            f.close();
+        });
+    });
+    EXPECT_EQ(linhas(QStringLiteral("SELECT situacao FROM ordens_servicos")), QStringLiteral("A"));
+    EXPECT_EQ(dinheiro(), QString());
 }
 
 // The chooser: cash needs a line; the credit amount is the lines less the advances, so a
