@@ -110,7 +110,13 @@ TEST_F(FormasCredito, ReceiptAndBookletListTheDeclaredFormsRows) {
     vendaCom("K", "VCHPR");
     const QStringList pre = impressos(&nome);
     EXPECT_TRUE(nome.contains(QString::fromUtf8("Cheque Pré"))) << nome.toStdString();
-    EXPECT_EQ(pre, cheque);
+    // The sale receipt lists its cheques in the order the database reads them (its query has
+    // no order), which the rows' rewriting above may change: the same lines, in any order.
+    const auto ordenadas = [](QStringList l) {
+        l.sort();
+        return l;
+    };
+    EXPECT_EQ(ordenadas(pre), ordenadas(cheque));
     EXPECT_TRUE(pre.join('\n').contains(QStringLiteral("000102"))) << "no cheques";
     EXPECT_TRUE(pre.last().contains(QString::fromUtf8("não foi finalizada a prazo")));
 }
