@@ -144,6 +144,9 @@ void atualizaTotal(const Definicao& d, qint64 id, db::Connection& c) {
                        {{QStringLiteral("id"), id}}, c);
 }
 
+void excluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrado,
+                 const std::optional<Reposicao>& nova, db::Connection& c);
+
 }  // namespace
 
 qint64 InsereCabecalho(const Definicao& d, qint64& codigo, const std::vector<Coluna>& colunas,
@@ -257,7 +260,7 @@ void GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r, db::C
             total += q.value(1).toCurrency();
         }
         q.close();
-        for (qint64 igual : iguais) ExcluiLinha(d, igual, d.naoAbertoLinha, c);
+        for (qint64 igual : iguais) excluiLinha(d, igual, d.naoAbertoLinha, std::nullopt, c);
     }
     core::ConfereProduto(total, kQuantidade, unitario, kValorUnitario);
 
@@ -302,8 +305,12 @@ void GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r, db::C
     atualizaTotal(d, l.idDocumento, c);
 }
 
-void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrado,
-                 db::Connection& c) {
+namespace {
+
+// `nova` is what leaves stock again at once, the stock's value checked after it; none for a
+// line merged into a new one, which takes all of it out again.
+void excluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrado,
+                 const std::optional<Reposicao>& nova, db::Connection& c) {
     if (idLinha == 0) recusa(naoEncontrado);
     db::Query q(QStringLiteral("SELECT ") + n(d.chaveItem) + QStringLiteral(", quantidade, ") +
                     n(d.chave) + QStringLiteral(" FROM ") + n(d.tabelaLinhas) +
@@ -321,13 +328,21 @@ void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrad
     const Cabecalho h = leCabecalho(d, idDocumento, c);
     if (h.situacao != QLatin1String("A") || h.congelado) recusa(d.naoAbertoExclusao);
     if (d.movimentaEstoque()) {
+        const bool saida = d.tipoLinha == TipoLinha::SaidaEstoque;
+        if (nova) {
+            const Currency volta =
+                nova->idProduto == idProduto
+                    ? quantidade -
+                          nova->quantidade.rounded(d.casasQuantidade, Rounding::HalfAwayFromZero)
+                    : quantidade;
+            TDmMovEstoque::ConfereVariacao(idProduto, saida ? volta : -volta, c);
+        }
         db::Query::execute(
             QStringLiteral("DELETE FROM mov_estoque WHERE id_modulo = :id_modulo "
                            "AND modulo = :modulo"),
             {{QStringLiteral("id_modulo"), idLinha}, {QStringLiteral("modulo"), d.moduloEstoque}},
             c);
         // Relative: another workstation's movement of the product in between is kept.
-        const bool saida = d.tipoLinha == TipoLinha::SaidaEstoque;
         db::Query::execute(
             QStringLiteral("UPDATE produtos SET quantidade = COALESCE(quantidade, 0) ") +
                 (saida ? QStringLiteral("+") : QStringLiteral("-")) +
@@ -339,6 +354,18 @@ void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrad
                            QStringLiteral(" WHERE ") + n(d.chaveLinha) + QStringLiteral(" = :id"),
                        {{QStringLiteral("id"), idLinha}}, c);
     atualizaTotal(d, idDocumento, c);
+}
+
+}  // namespace
+
+void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrado,
+                 db::Connection& c) {
+    excluiLinha(d, idLinha, naoEncontrado, Reposicao{}, c);
+}
+
+void ExcluiParaTrocar(const Definicao& d, qint64 idLinha, const QString& naoEncontrado,
+                      const Reposicao& nova, db::Connection& c) {
+    excluiLinha(d, idLinha, naoEncontrado, nova, c);
 }
 
 std::vector<LinhaKit> LinhasKit(qint64 idKit, qint64 kits, bool servicos, db::Connection& c) {
@@ -403,6 +430,8 @@ void MudaQuantidade(const Definicao& d, qint64 idLinha, Currency quantidade, con
             recusa(QStringLiteral("Não é possível encontrar o produto."));
         // What the line already holds is out of stock: only the difference must be on hand.
         if (saida && !r.deixarSemEstoque && nova > antiga + p.quantidade) recusa(excede);
+        // A smaller quantity gives the difference back.
+        if (saida && nova < antiga) TDmMovEstoque::ConfereVariacao(idProduto, antiga - nova, c);
         db::Query::execute(
             QStringLiteral("DELETE FROM mov_estoque WHERE id_modulo = :id_modulo AND modulo = "
                            ":modulo"),

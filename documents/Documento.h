@@ -142,9 +142,19 @@ void GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r,
                 db::Connection& c = db::Connection::instance());
 
 // Removes a line and undoes its stock movement, inside the caller's transaction. Throws
-// core::Recusa "<naoEncontrado>" for key 0 and the kind's `naoEncontrado` for a missing line.
+// core::Recusa "<naoEncontrado>" for key 0 and the kind's `naoEncontrado` for a missing line,
+// and the stock writer's refusal, naming the product, when the quantity given back would take
+// its stock's value past the largest value (nothing written).
 void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrado,
                  db::Connection& c = db::Connection::instance());
+// As ExcluiLinha for an item change whose new line (product and quantity) the caller writes
+// right after: the stock's value is checked as that line will leave it, not in between.
+struct Reposicao {
+    qint64 idProduto = 0;
+    db::Currency quantidade;
+};
+void ExcluiParaTrocar(const Definicao& d, qint64 idLinha, const QString& naoEncontrado,
+                      const Reposicao& nova, db::Connection& c = db::Connection::instance());
 
 // A line's quantity replaced under its own key, inside the caller's transaction: its stock
 // movement undone and written again for the new quantity (a return when smaller, more goods out

@@ -49,8 +49,9 @@ void AlteraItem(qint64 idVenda, qint64 idItem, qint64 idProduto, Currency quanti
     if (!aberta(idVenda, c))
         throw core::Recusa(
             QStringLiteral("Não é possível alterar o item da venda, a venda não está em aberto."));
-    documento::ExcluiLinha(TDmVendas::Documento(), idItem,
-                           QStringLiteral("Item de venda não encontrado."), c);
+    documento::ExcluiParaTrocar(TDmVendas::Documento(), idItem,
+                                QStringLiteral("Item de venda não encontrado."),
+                                {idProduto, quantidade}, c);
     gravaLinha(idVenda, idItem, idProduto, quantidade,
                valorUnitario.rounded(4, db::Rounding::HalfAwayFromZero), c);
     GeraLog(log);

@@ -142,7 +142,9 @@ VendaGerada Transforma(qint64 idVendaConsignada, const std::function<void()>& ap
     const documento::RegraEstoque regra{AmbVendas().AMB_Vendas_DeixarVenderSemEstoque, casas()};
     for (size_t i = 0; i < linhas.size(); ++i) {
         const Linha& l = linhas[i];
-        if (!TDmMovEstoque::ExcluirMovimentacaoEstoque(doc().moduloEstoque, l.id, c))
+        // Its quantity leaves again in the sale's line below: the stock's value stays.
+        if (!TDmMovEstoque::ExcluirMovimentacaoEstoque(doc().moduloEstoque, l.id, c, nullptr,
+                                                       false))
             throw core::Recusa(
                 QStringLiteral("Não foi possível excluir a movimentação de estoque da venda "
                                "consignada ao transformar em venda."));

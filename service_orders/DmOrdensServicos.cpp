@@ -293,8 +293,9 @@ qint64 TDmOrdensServicos::AlterarProdutoOrdemServicos(qint64 IdOrdemServicos,
     numeracao::Trava(numeracao::Marcador::MovEstoque, c);
     if (situacaoTravada(IdOrdemServicos, c) != QLatin1String("A"))
         throw core::Recusa(Produtos().naoAbertoLinha);
-    documento::ExcluiLinha(Produtos(), IdProdutoOrdemServicos,
-                           QStringLiteral("Nenhum item foi selecionado para excluir"), c);
+    documento::ExcluiParaTrocar(Produtos(), IdProdutoOrdemServicos,
+                                QStringLiteral("Nenhum item foi selecionado para excluir"),
+                                {IdProduto, Quantidade}, c);
     GravarProdutoOrdemServicos(IdOrdemServicos, nova, IdProduto, Quantidade, ValorUnitario, c);
     return nova;
 }

@@ -1,5 +1,6 @@
 #include "stock/DataModuleMovEstoque.h"
 
+#include <map>
 #include <vector>
 
 #include "core/Caixa.h"
@@ -48,6 +49,16 @@ void confereValorEstoque(const Produto& p, Currency quantidade, Currency custo) 
     if (const auto r = RecusaValorEstoque(quantidade, custo))
         throw ErroEstoque(QStringLiteral("Produto ") + p.codigo.trimmed() + QLatin1Char('/') +
                           p.descricao + QStringLiteral(": ") + *r);
+}
+
+// A change of the quantity by `variacao` at `custo` that takes the stock further from nothing is
+// refused past the largest value, as an entry or an exit below nothing is; one back towards
+// nothing passes, so a stock stored beyond it by hand may still come down.
+void confereVariacao(const Produto& p, Currency variacao, Currency custo) {
+    const Currency nova = p.quantidade + variacao;
+    if ((variacao > Currency() && nova > Currency()) ||
+        (variacao < Currency() && nova < Currency()))
+        confereValorEstoque(p, nova, custo);
 }
 
 // Locks the product's row for the rest of the caller's transaction and reads it as it stands
@@ -235,7 +246,8 @@ void TDmMovEstoque::MovimentaEstoque(const Movimento& m, db::Connection& c) {
 }
 
 bool TDmMovEstoque::ExcluirMovimentacaoEstoque(const QString& modulo, qint64 idModulo,
-                                               db::Connection& c, QString* aviso) {
+                                               db::Connection& c, QString* aviso,
+                                               bool confereValor) {
     struct Linha {
         qint64 idProduto;
         Currency quantidade, valor;
@@ -255,24 +267,30 @@ bool TDmMovEstoque::ExcluirMovimentacaoEstoque(const QString& modulo, qint64 idM
                               q.value(2).toString()});
     }
     if (linhas.empty()) return false;
+    std::map<qint64, Produto> produtos;
     for (const Linha& l : linhas) {
         Produto p;
         if (l.idProduto == 0 || !leProdutoTravado(l.idProduto, p, c)) return false;
+        produtos.emplace(l.idProduto, p);
     }
 
-    QString avisos;
     // Every movement of the pair is undone, not only the first: all of them are deleted below.
+    // Worked out on the products as they would stand after each one before anything is written,
+    // so that a stock whose value would not fit is refused with nothing to undo.
+    struct Mudanca {
+        qint64 idProduto;
+        Currency variacao;
+        std::optional<Produto> depois;  // an undone entry: the cost, margin and markup it leaves
+    };
+    std::vector<Mudanca> mudancas;
+    QString avisos;
     for (const Linha& l : linhas) {
-        Produto p;
-        leProdutoTravado(l.idProduto, p, c);
+        Produto& p = produtos.at(l.idProduto);
         const auto oper = dominio::procura<dominio::OperacaoEstoque>(l.oper);
         if (oper == dominio::OperacaoEstoque::Saida) {
-            db::Query::execute(QStringLiteral("UPDATE produtos SET quantidade = "
-                                              "COALESCE(quantidade, 0) + :quantidade WHERE "
-                                              "id_produto = :id_produto"),
-                               {{QStringLiteral("quantidade"), l.quantidade},
-                                {QStringLiteral("id_produto"), l.idProduto}},
-                               c);
+            if (confereValor) confereVariacao(p, l.quantidade, p.pcusto);
+            mudancas.push_back({l.idProduto, l.quantidade, std::nullopt});
+            p.quantidade += l.quantidade;
             continue;
         }
         // A letter of no known operation moved nothing: nothing to undo.
@@ -293,16 +311,33 @@ bool TDmMovEstoque::ExcluirMovimentacaoEstoque(const QString& modulo, qint64 idM
                 }
             }
         }
-        db::Query upd(QStringLiteral("UPDATE produtos SET quantidade = COALESCE(quantidade, 0) - "
+        if (confereValor) confereVariacao(p, -l.quantidade, custo);
+        p.quantidade -= l.quantidade;
+        p.pcusto = custo;
+        p.margem = margem;
+        p.porcentagem = markup;
+        mudancas.push_back({l.idProduto, -l.quantidade, p});
+    }
+    for (const Mudanca& m : mudancas) {
+        if (!m.depois) {
+            db::Query::execute(QStringLiteral("UPDATE produtos SET quantidade = "
+                                              "COALESCE(quantidade, 0) + :quantidade WHERE "
+                                              "id_produto = :id_produto"),
+                               {{QStringLiteral("quantidade"), m.variacao},
+                                {QStringLiteral("id_produto"), m.idProduto}},
+                               c);
+            continue;
+        }
+        db::Query upd(QStringLiteral("UPDATE produtos SET quantidade = COALESCE(quantidade, 0) + "
                                      ":quantidade, margem = :margem, pcusto = :pcusto, "
                                      "porcentagem_pcusto = :porcentagem_pcusto WHERE id_produto "
                                      "= :id_produto"),
                       c);
-        upd.bind(QStringLiteral("quantidade"), l.quantidade);
-        upd.bind(QStringLiteral("margem"), margem);
-        upd.bind(QStringLiteral("pcusto"), custo);
-        upd.bind(QStringLiteral("porcentagem_pcusto"), markup);
-        upd.bind(QStringLiteral("id_produto"), l.idProduto);
+        upd.bind(QStringLiteral("quantidade"), m.variacao);
+        upd.bind(QStringLiteral("margem"), m.depois->margem);
+        upd.bind(QStringLiteral("pcusto"), m.depois->pcusto);
+        upd.bind(QStringLiteral("porcentagem_pcusto"), m.depois->porcentagem);
+        upd.bind(QStringLiteral("id_produto"), m.idProduto);
         upd.exec();
     }
     db::Query::execute(
@@ -401,6 +436,11 @@ qint64 TDmMovEstoque::SaidaEstoque(const Manual& m, db::Connection& c) {
     });
 }
 
+void TDmMovEstoque::ConfereVariacao(qint64 idProduto, Currency variacao, db::Connection& c) {
+    Produto p;
+    if (leProdutoTravado(idProduto, p, c)) confereVariacao(p, variacao, p.pcusto);
+}
+
 QString TDmMovEstoque::RecusaReversao(const QString& modulo, const QString& oper,
                                       const QString& documento) {
     // The tags of the documents whose own deletion takes their stock rows back.
@@ -477,6 +517,9 @@ void TDmMovEstoque::ExcluirMovEstoque(qint64 idMovEstoque, db::Connection& c, QS
     const Currency q = linha->quantidade;
     const bool entrada = dominio::le<dominio::OperacaoEstoque>(linha->oper.trimmed()) ==
                          dominio::OperacaoEstoque::Entrada;
+    // Before anything is written; an entry undone keeps its cost whenever the stock goes below
+    // nothing, the only case where its value can grow.
+    confereVariacao(p, entrada ? -q : q, p.pcusto);
     if (entrada) {
         Currency custo = p.pcusto, margem = p.margem, markup = p.porcentagem;
         const Currency resta = p.quantidade - q;

@@ -67,10 +67,19 @@ public:
     // undone entry takes its cost back out of the average; the sale price never changes. False
     // when the pair has no movement (or its product is gone): nothing changed. `aviso` receives
     // the negative-margin notice, for the caller to show once its transaction is over; without
-    // it the notice is only logged.
+    // it the notice is only logged. A stock whose value would pass the largest value once the
+    // quantity is back is refused (ErroEstoque naming the product) before anything is written;
+    // `confereValor` false leaves that to a caller taking the quantity out again at once.
     static bool ExcluirMovimentacaoEstoque(const QString& modulo, qint64 idModulo,
                                            db::Connection& c = db::Connection::instance(),
-                                           QString* aviso = nullptr);
+                                           QString* aviso = nullptr, bool confereValor = true);
+
+    // For a writer changing the stock itself: refuses (ErroEstoque naming the product, as a
+    // movement does) a change of the quantity by `variacao` at the cost the product holds that
+    // takes its value further from nothing past the largest value. Locks the product's row; a
+    // product that is gone passes, for the caller to refuse.
+    static void ConfereVariacao(qint64 idProduto, db::Currency variacao,
+                                db::Connection& c = db::Connection::instance());
 
     // The margin, price and markup an entry screen shows, stored after the entry's cost.
     struct Precos {
@@ -106,7 +115,8 @@ public:
     // back (relative to what the product holds now), an entry's cost leaves the average (kept
     // in last-price mode) with margin and markup worked out again from it, the sale price
     // stays; the movement and its cash rows go in the same transaction. Throws
-    // ErroEstoque when the movement is gone (reversed elsewhere) or is no manual one. `aviso`
+    // ErroEstoque when the movement is gone (reversed elsewhere) or is no manual one, or when
+    // the stock's value would pass the largest value (nothing written). `aviso`
     // receives the negative-margin notice for the caller to show after its transaction.
     static void ExcluirMovEstoque(qint64 idMovEstoque,
                                   db::Connection& c = db::Connection::instance(),

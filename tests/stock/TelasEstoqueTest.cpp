@@ -345,6 +345,23 @@ TEST_F(TelasEstoque, MovementListReversesManualRowsAndRefusesDocumentRows) {
     EXPECT_EQ(linhas("caixa"), 0);
 }
 
+// Reversing an exit that would take the stock's value past the largest value is refused with
+// the stock writer's sentence, and the movement stays.
+TEST_F(TelasEstoque, MovementListRefusesAReversalPassingTheLargestValue) {
+    produto(1, "999999,999", "1000", "1200");
+    Query::execute(QStringLiteral(
+        "INSERT INTO mov_estoque (id_mov_estoque, oper, quantidade, valor, modulo, documento, "
+        "id_produto, data) VALUES (1, 'SS', 10, 10000, 'MOVES', '', 1, CURRENT_DATE)"));
+    TfManutMovEstoque f;
+    mostra(f, [&] { f.btnExcluir->click(); });
+    EXPECT_EQ(dialogos.texts(),
+              (QStringList{"Produto 1/PRODUTO 1: Quantidade Atual em Estoque × Preço de Custo "
+                           "passa de R$ 999.999.999,99, o maior valor aceito. Corrija o campo "
+                           "Quantidade Atual em Estoque ou o campo Preço de Custo."}));
+    EXPECT_EQ(coluna("SELECT quantidade FROM produtos"), R("999999,999"));
+    EXPECT_EQ(linhas("mov_estoque"), 1);
+}
+
 // The last entries of a product, newest first; shown without a product the screen says so and
 // closes; an empty list has nothing to print; printing hands the screen to the report.
 TEST_F(TelasEstoque, LastEntriesListPrintAndMissingProduct) {
