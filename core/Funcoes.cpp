@@ -113,6 +113,29 @@ QString MensagemTeclaRecusada(const QString& campo, const QString& caractere,
         .arg(nome, aceita, NomeCaractere(caractere));
 }
 
+QString MensagemTextoRecusado(const QString& campo, const QString& texto, bool colado) {
+    const QString nome = campo.isEmpty() ? QStringLiteral("Este campo")
+                                         : QStringLiteral("O campo \"%1\"").arg(campo);
+    // A space around a number passes some fields: the character to name is another, if any.
+    QString fora, espaco;
+    for (const char32_t c : texto.toUcs4()) {
+        if (c >= U'0' && c <= U'9') continue;
+        if (!QChar::isSpace(c)) {
+            fora = QString::fromUcs4(&c, 1);
+            break;
+        }
+        if (espaco.isEmpty()) espaco = QString::fromUcs4(&c, 1);
+    }
+    if (fora.isEmpty()) fora = espaco;
+    const QString aceita = QStringLiteral("somente números");
+    if (!fora.isEmpty() && !colado) return MensagemTeclaRecusada(campo, fora, aceita);
+    if (!fora.isEmpty())
+        return QStringLiteral("%1 aceita %2: o texto com %3 não foi colado.")
+            .arg(nome, aceita, NomeCaractere(fora));
+    return QStringLiteral("%1 não comporta tantos números: \"%2\" não foi %3.")
+        .arg(nome, texto, colado ? QStringLiteral("colado") : QStringLiteral("digitado"));
+}
+
 QString MensagemHoraInvalida() {
     return QStringLiteral("Hora inválida, o horário deve estar no formato 00:00");
 }

@@ -36,6 +36,9 @@ void RecusaNegativo(db::Currency valor, const QString& campo);
 // where no negative value is taken).
 QString MensagemTeclaRecusada(const QString& campo, const QString& caractere,
                               const QString& aceita);
+// What a digits-only field says of a key or a paste it refused whole: the first character it
+// cannot take, or, all digits, that they do not fit.
+QString MensagemTextoRecusado(const QString& campo, const QString& texto, bool colado);
 // What an hour field says of a text that is no time.
 QString MensagemHoraInvalida();
 // What a field says of text holding a character the database's character set cannot store.

@@ -1,10 +1,15 @@
 #include "core/controls/EditZk.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDate>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QToolTip>
+#include <QValidator>
 
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
@@ -221,18 +226,75 @@ QChar TEditZk::KeyPress(QChar tecla) {
     return tecla;
 }
 
-QChar TEditZk::teclaRecusada(QChar tecla, const QString& aceita) {
-    // A key the field drops is told where the clerk looks, without a box to dismiss: "1e3"
-    // must not become 13 unseen.
-    if (isReadOnly()) return {};
+namespace {
+
+// Told where the clerk looks, without a box to dismiss.
+void avisa(QWidget* campo, const QString& texto) {
     QApplication::beep();
-    QToolTip::showText(mapToGlobal(QPoint(0, height())),
-                       core::MensagemTeclaRecusada(zk::nomeCampo(this), QString(tecla), aceita),
-                       this, {}, kTempoDica);
+    QToolTip::showText(campo->mapToGlobal(QPoint(0, campo->height())), texto, campo, {},
+                       TEditZk::kTempoDica);
+}
+
+}  // namespace
+
+QChar TEditZk::teclaRecusada(const QString& tecla, const QString& aceita) {
+    // "1e3" must not become 13 unseen.
+    if (isReadOnly()) return {};
+    avisa(this, core::MensagemTeclaRecusada(zk::nomeCampo(this), tecla, aceita));
     return {};
 }
 
+bool TEditZk::cabe(const QString& entra, bool colado) {
+    // The validator alone would undo a refused paste or key without a word.
+    if (!validator() || isReadOnly() || entra.isEmpty()) return true;
+    const int inicio = hasSelectedText() ? selectionStart() : cursorPosition();
+    QString novo = text();
+    novo.replace(inicio, int(selectedText().size()), entra);
+    int pos = inicio + int(entra.size());
+    if (novo.size() <= maxLength() && validator()->validate(novo, pos) != QValidator::Invalid)
+        return true;
+    avisa(this, core::MensagemTextoRecusado(zk::nomeCampo(this), entra, colado));
+    return false;
+}
+
+void TEditZk::colaConferindo() {
+    if (cabe(QApplication::clipboard()->text(), true)) paste();
+}
+
+void TEditZk::contextMenuEvent(QContextMenuEvent* e) {
+    QMenu* menu = createStandardContextMenu();
+    // The menu's paste is the action wired to paste(), by name or by pointer as Qt's version has
+    // it: its text varies with the language.
+    for (QAction* a : menu->actions())
+        if (disconnect(a, SIGNAL(triggered()), this, SLOT(paste())) ||
+            disconnect(a, &QAction::triggered, this, &QLineEdit::paste))
+            connect(a, &QAction::triggered, this, &TEditZk::colaConferindo);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
+}
+
+void TEditZk::inputMethodEvent(QInputMethodEvent* e) {
+    const QString entra = e->commitString();
+    if (entra.isEmpty() || isReadOnly() || (!numero_ && !data_ && cabe(entra, false))) {
+        QLineEdit::inputMethodEvent(e);
+        return;
+    }
+    // The composition ends without its text; a number's or date's enters key by key.
+    QInputMethodEvent sem(e->preeditString(), e->attributes());
+    QLineEdit::inputMethodEvent(&sem);
+    if (numero_ || data_) {
+        QKeyEvent tecla(QEvent::KeyPress, 0, Qt::NoModifier, entra);
+        keyPressEvent(&tecla);
+    }
+    e->accept();
+}
+
 void TEditZk::keyPressEvent(QKeyEvent* e) {
+    if (e->matches(QKeySequence::Paste)) {
+        if (cabe(QApplication::clipboard()->text(), true)) QLineEdit::keyPressEvent(e);
+        e->accept();
+        return;
+    }
     // Paste, copy, undo and the like are the edit's own: what they bring is checked by value.
     if (e->modifiers().testFlag(Qt::ControlModifier) && !e->modifiers().testFlag(Qt::AltModifier)) {
         QLineEdit::keyPressEvent(e);
@@ -248,15 +310,32 @@ void TEditZk::keyPressEvent(QKeyEvent* e) {
         tecla = e->text()[0];
         // The keypad's decimal key gives the decimal comma.
         if (tecla == u'.' && e->modifiers().testFlag(Qt::KeypadModifier)) tecla = u',';
-    } else if (!e->text().isEmpty() && e->text()[0].isPrint() && (numero_ || data_)) {
-        e->accept();  // composed text would pass the filter unchecked
+    } else if (const QList<uint> letras = e->text().toUcs4(); !letras.isEmpty() &&
+                                                              QChar::isPrint(char32_t(letras[0])) &&
+                                                              (numero_ || data_ || validator())) {
+        // Composed text would pass the filter unchecked: it enters key by key, and a character
+        // no single key gives (an emoji) is none a number takes.
+        if (letras.size() > 1) {
+            for (const char32_t c : letras) {
+                QKeyEvent uma(e->type(), 0, e->modifiers(), QString::fromUcs4(&c, 1));
+                keyPressEvent(&uma);
+            }
+        } else if (numero_ || data_) {
+            teclaRecusada(e->text(), data_ && !numero_
+                                         ? QStringLiteral("somente os números da data")
+                                         : QStringLiteral("somente números"));
+        } else if (cabe(e->text(), false)) {
+            QLineEdit::keyPressEvent(e);
+            return;
+        }
+        e->accept();
         return;
     } else {
         QLineEdit::keyPressEvent(e);  // caret moves, Delete, shortcuts
         return;
     }
     const QChar resultado = KeyPress(tecla);
-    if (resultado.isNull()) {
+    if (resultado.isNull() || (tecla != u'\b' && tecla != u'\r' && !cabe(resultado, false))) {
         e->accept();
     } else if (resultado != tecla) {
         QKeyEvent trocada(e->type(), Qt::Key_Comma, e->modifiers(), QString(resultado),

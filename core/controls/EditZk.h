@@ -76,6 +76,10 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // A composed character (a dead key's "á") is a typed key: the same filter and words.
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    // The menu's paste is checked as Ctrl+V is.
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     void DoEnter();
@@ -85,7 +89,11 @@ private:
     QChar KeyPress(QChar tecla);
     // Drops a typed key with a beep and a hint naming the field: what it takes (`aceita`;
     // empty: the minus of a field that takes none).
-    QChar teclaRecusada(QChar tecla, const QString& aceita);
+    QChar teclaRecusada(const QString& tecla, const QString& aceita);
+    // Whether the field's validator takes `entra` where the caret or selection is; a text it
+    // refuses is told as a dropped key is, the field left as it was.
+    bool cabe(const QString& entra, bool colado);
+    void colaConferindo();
 
     zk::FocoZk foco_;
     bool numero_ = false;

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDate>
+#include <QInputMethodEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -341,6 +346,21 @@ TEST(TEditZk, InputRules) {
     }
 }
 
+namespace {
+
+TEditZk* campoNomeado(const Campo& c, const QString& nome) {
+    auto* ed = new TEditZk;
+    ed->setProperty("NomeCampo", nome);
+    ed->setNumero(c.numero);
+    ed->setMoeda(c.moeda);
+    ed->setCasaDecimal(c.casas);
+    ed->setData(c.data);
+    if (c.codigo) ed->setCodigo(true);
+    return ed;
+}
+
+}  // namespace
+
 // A key a number or date field drops is told with a hint naming the field, never taken away
 // unseen: "1e3" typed into a quantity is not left to read as 13 without a word.
 TEST(TEditZk, DroppedKeyIsToldNamingTheField) {
@@ -381,12 +401,7 @@ TEST(TEditZk, DroppedKeyIsToldNamingTheField) {
         SCOPED_TRACE(c.nome);
         test::ScriptedDialogs dialogos;
         JanelaTeste t;
-        auto* ed = t.add(new TEditZk);
-        ed->setProperty("NomeCampo", QStringLiteral("Quantidade"));
-        ed->setNumero(c.campo.numero);
-        ed->setMoeda(c.campo.moeda);
-        ed->setCasaDecimal(c.campo.casas);
-        ed->setData(c.campo.data);
+        auto* ed = t.add(campoNomeado(c.campo, QStringLiteral("Quantidade")));
         ASSERT_TRUE(t.mostra());
         ed->setFocus(Qt::TabFocusReason);
         QToolTip::hideText();
@@ -394,6 +409,115 @@ TEST(TEditZk, DroppedKeyIsToldNamingTheField) {
         EXPECT_EQ(ed->text(), QString::fromUtf8(c.fica));
         EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), QString::fromUtf8(c.dica));
         EXPECT_TRUE(dialogos.texts().isEmpty());  // no box to dismiss while typing
+    }
+}
+
+// What a digits-only code refuses, pasted or typed, and a composed character a number or date
+// drops, is told like a dropped key, the text left as it was: the validator or the filter alone
+// would take it away unseen.
+TEST(TEditZk, RefusedPasteOrComposedKeyIsToldNamingTheField) {
+    enum Entrada { Cola, ColaPeloMenu, Digita, Compoe };
+    const struct {
+        const char* nome;
+        Campo campo;
+        const char* validador;  // null: none
+        Entrada como;
+        const char* entra;
+        const char* fica;  // after "5" typed, then this
+        const char* dica;  // empty: none shown
+    } casos[] = {
+        {"letter pasted into a code",
+         {.codigo = true},
+         "\\d*",
+         Cola,
+         "12a",
+         "5",
+         "O campo \"Código\" aceita somente números: o texto com \"a\" não foi colado."},
+        {"letter pasted by the menu",
+         {.codigo = true},
+         "\\d*",
+         ColaPeloMenu,
+         "1 a",
+         "5",
+         "O campo \"Código\" aceita somente números: o texto com \"a\" não foi colado."},
+        {"letter typed into a digits-only text",
+         {},
+         "\\d*",
+         Digita,
+         "1a",
+         "51",
+         "O campo \"Código\" aceita somente números: \"a\" não foi digitado."},
+        {"digits past what the code holds",
+         {.codigo = true},
+         "\\d{0,6}",
+         Cola,
+         "123456",
+         "5",
+         "O campo \"Código\" não comporta tantos números: \"123456\" não foi colado."},
+        {"digits the code holds", {.codigo = true}, "\\d{0,6}", Cola, "12", "512", ""},
+        {"composed letter in an amount",
+         {.numero = true, .moeda = true, .casas = 2},
+         nullptr,
+         Compoe,
+         "á",
+         "5",
+         "O campo \"Código\" aceita somente números: \"á\" não foi digitado."},
+        {"composed letter in a date",
+         {.data = true},
+         nullptr,
+         Compoe,
+         "á",
+         "5",
+         "O campo \"Código\" aceita somente os números da data: \"á\" não foi digitado."},
+        {"composed letter in a digits-only text",
+         {},
+         "\\d*",
+         Compoe,
+         "á",
+         "5",
+         "O campo \"Código\" aceita somente números: \"á\" não foi digitado."},
+        {"composed digit in a number", {.numero = true}, nullptr, Compoe, "7", "57", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        test::ScriptedDialogs dialogos;
+        JanelaTeste t;
+        auto* ed = t.add(campoNomeado(c.campo, QStringLiteral("Código")));
+        if (c.validador)
+            ed->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QString::fromUtf8(c.validador)), ed));
+        ASSERT_TRUE(t.mostra());
+        ed->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ed, Qt::Key_5);
+        QToolTip::hideText();
+        const QString entra = QString::fromUtf8(c.entra);
+        if (c.como == Cola) {
+            QApplication::clipboard()->setText(entra);
+            QTest::keyClick(ed, Qt::Key_V, Qt::ControlModifier);
+        } else if (c.como == ColaPeloMenu) {
+            QApplication::clipboard()->setText(entra);
+            QContextMenuEvent pedido(QContextMenuEvent::Keyboard, {}, ed->mapToGlobal(QPoint()));
+            QApplication::sendEvent(ed, &pedido);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_TRUE(menu);
+            QAction* colar = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text().contains(
+                        QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText)))
+                    colar = a;
+            ASSERT_TRUE(colar);
+            menu->close();  // as a click does, before the action runs
+            colar->trigger();
+        } else if (c.como == Digita) {
+            QTest::keyClicks(ed, entra);
+        } else {
+            QInputMethodEvent composto;
+            composto.setCommitString(entra);
+            QApplication::sendEvent(ed, &composto);
+        }
+        EXPECT_EQ(ed->text(), QString::fromUtf8(c.fica));
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), QString::fromUtf8(c.dica));
+        EXPECT_TRUE(dialogos.texts().isEmpty());
     }
 }
 

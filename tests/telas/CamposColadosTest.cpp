@@ -1,12 +1,14 @@
 // Every field of the screens the menu leads to, given by a paste (which no key filter sees) a
 // minus or a number past its column (a number field) or a character the database cannot store
 // (a text field), and left by Tab: refused with words that name the field, the text kept as
-// pasted and the focus kept (a minus where the field takes none).
+// pasted and the focus kept (a minus where the field takes none); a digits-only code refuses the
+// paste itself with a hint naming the field.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
+#include <QToolTip>
 
 #include "app/RegistraPrograma.h"
 #include "core/Funcoes.h"
@@ -27,7 +29,7 @@ namespace {
 class Colados : public test::Passeio {
 public:
     QStringList falhas;
-    QSet<QString> conferidos, textos, aceitamMenos;
+    QSet<QString> conferidos, textos, aceitamMenos, barrados;
 
     int message(ui::MessageKind kind, const QString& titulo, const QString& texto) override {
         textos_ << texto;
@@ -90,13 +92,17 @@ private:
         const QString naEntrada = e.text();
         e.selectAll();
         QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
-        // A code takes digits only: neither a minus nor a letter enters it.
+        // A code takes digits only: neither a minus nor a letter enters it, and it says so.
         const bool barrado = e.validator() && e.text() == naEntrada;
+        const QString dica = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
         QTest::keyClick(&e, Qt::Key_Tab);
         QApplication::processEvents();
         QString r;
-        if (barrado)
-            r.clear();  // what the field's own checks then say is theirs
+        if (barrado && dica != core::MensagemTextoRecusado(zk::nomeCampo(&e), colado, true))
+            r = QStringLiteral("barrou com a dica \"") + dica + u'"';
+        else if (barrado)
+            barrados << d.metaObject()->className() + QLatin1Char('/') + e.objectName();
         else if (zk::nomeCampo(&e).isEmpty())
             r = QStringLiteral("sem nome: ") + textos_.join(u'|') + QStringLiteral(" com \"") +
                 e.text() + u'"';
@@ -129,6 +135,8 @@ TEST_F(CamposColados, EveryFieldRefusesWhatItCannotHoldNamingItself) {
     // The walk reaches the registers' and documents' amounts, not only a few screens.
     EXPECT_GT(colados.conferidos.size(), 100) << colados.conferidos.size();
     EXPECT_GT(colados.textos.size(), 100) << colados.textos.size();
+    // ... and the digits-only codes, whose refused paste is told, of lists and registers alike.
+    EXPECT_GT(colados.barrados.size(), 40) << colados.barrados.size();
     // Only the fields whose values may be below zero take a minus: a product's minimum stock.
     EXPECT_EQ(colados.aceitamMenos,
               QSet<QString>{QStringLiteral("TfDadosProdutos/edEstoqueMinimo")});
