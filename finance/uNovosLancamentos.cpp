@@ -211,6 +211,7 @@ TfNovosLancamentos::TfNovosLancamentos(const LadoNovosLancamentos& lado, QWidget
     campo(2, 5, QStringLiteral("Nro.Documento"), edDocumento);
     campo(4, 0, QStringLiteral("Nro.Dias/Todo Dia"), cbNroTodo);
     grade_->addWidget(lbNroTodo, 4, 1);
+    lbNroTodo->setBuddy(edNroTodo);
     grade_->addWidget(edNroTodo, 5, 1);
     campo(4, 2, QStringLiteral("Carência de Dias 1ªParc."), edCarencia);
     campo(4, 3, QStringLiteral("Número de Parcelas"), edParcelas);

@@ -101,6 +101,8 @@ TfDadosFeriados::TfDadosFeriados(TfManutFeriados* lista, QWidget* parent)
         "queira que o feriado seja replicado para os próximos anos."));
     lbReplicar = new QLabel(QStringLiteral("Replicar para os próximos"), this);
     lbAnos = new QLabel(QStringLiteral("anos"), this);
+    // Named in its refusals by the sentence around it.
+    edAnos->setProperty("NomeCampo", QStringLiteral("Replicar para os próximos anos"));
     // Beside the date, level with its edit.
     auto* replicar = new QWidget(this);
     auto* h = new QHBoxLayout(replicar);

@@ -195,6 +195,7 @@ QHBoxLayout* Disposicao::linha(const QString& titulo, const QString& grupo, int 
 
 void Disposicao::naLinha(QHBoxLayout* linha, QWidget* rotulo, QWidget* controle, int estica,
                          int posicao) {
+    nomeia(rotulo, controle);
     auto* c = new QVBoxLayout;
     c->setSpacing(1);
     if (rotulo) c->addWidget(rotulo);

@@ -99,7 +99,9 @@ private:
         QTest::keyClick(&e, Qt::Key_Tab);
         QApplication::processEvents();
         QString r;
-        if (barrado && dica != core::MensagemTextoRecusado(zk::nomeCampo(&e), colado, true))
+        if (barrado && zk::nomeCampo(&e).isEmpty())
+            r = QStringLiteral("barrou sem nomear o campo: \"") + dica + u'"';
+        else if (barrado && dica != core::MensagemTextoRecusado(zk::nomeCampo(&e), colado, true))
             r = QStringLiteral("barrou com a dica \"") + dica + u'"';
         else if (barrado)
             barrados << d.metaObject()->className() + QLatin1Char('/') + e.objectName();
