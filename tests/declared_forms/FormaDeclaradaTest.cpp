@@ -135,6 +135,35 @@ protected:
             QStringLiteral("UPDATE clientes SET id_grupo_clientes = 1, cidade = "
                            "'LONDRINA' WHERE id_cliente = 8"));
         db::Query::execute(QStringLiteral("UPDATE ordens_servicos SET campo1 = 'FIAT'"));
+        // The purchase's received lists see the newest order as received while they run; it
+        // is put back as it was.
+        const struct Recebido {
+            explicit Recebido(bool compra) : compra(compra) {
+                if (!compra) return;
+                db::Query q(
+                    QStringLiteral("SELECT FIRST 1 id_pedido_compra, data_entrega FROM "
+                                   "pedidos_compras ORDER BY id_pedido_compra DESC"));
+                q.exec();
+                if (!q.next()) return;
+                id = q.value(0).toInt();
+                entrega = q.value(1);
+                q.close();
+                db::Query::execute(QStringLiteral("UPDATE pedidos_compras SET situacao = 'R', "
+                                                  "data_entrega = CURRENT_DATE WHERE "
+                                                  "id_pedido_compra = :id"),
+                                   {{QStringLiteral("id"), id}});
+            }
+            ~Recebido() {
+                if (id)
+                    db::Query::execute(
+                        QStringLiteral("UPDATE pedidos_compras SET situacao = 'A', data_entrega = "
+                                       ":e WHERE id_pedido_compra = :id"),
+                        {{QStringLiteral("e"), entrega}, {QStringLiteral("id"), id}});
+            }
+            bool compra;
+            qint64 id = 0;
+            db::Value entrega;
+        } recebido(t == Tipo::PedidoCompra);
         relatorio::Parametros nada, cliente, vendedor, fornecedor, grupo, cidade, campo,
             clienteCampo;
         cliente.codigo = QStringLiteral("80");
@@ -192,8 +221,8 @@ protected:
         listas.sort();
         return listas;
     }
-    // Every list with totals per form that a finished document of the kind is in (a purchase
-    // invoiced but not received: its invoiced lists).
+    // Every list with totals per form that a finished document of the kind is in (an invoiced
+    // purchase seen as received too).
     static QStringList listasComTotais(Tipo t) {
         static const char* const chaves[][16] = {
             {"VendasFinalizadasI", "VendasFinalizadasUmClienteI", "VendasFinalizadasUmVendedorI"},
@@ -208,7 +237,8 @@ protected:
              "OrdensServicosFinalizadasUmClienteI", "OrdensServicosFinalizadasUmGrupoClientesI",
              "OrdensServicosFinalizadasUmVendedorDataFinalizacaoI",
              "OrdensServicosFinalizadasUmVendedorDataI", "OrdensServicosFinalizadasUmaCidadeI"},
-            {"PedidosComprasFaturadosI", "PedidosComprasFaturadosUmFornecedorI"}};
+            {"PedidosComprasFaturadosI", "PedidosComprasFaturadosUmFornecedorI",
+             "PedidosComprasRecebidosI", "PedidosComprasRecebidosUmFornecedorI"}};
         QStringList l;
         for (const char* c : chaves[int(t)])
             if (c) l << QLatin1String(c);
