@@ -20,6 +20,7 @@
 #include "service_orders/uFinalizaOrdemServicos.h"
 #include "tests/declared_forms/Declaradas.h"
 #include "tests/sales/Vendas.h"
+#include "tests/service_orders/ComoALista.h"
 
 using namespace test;
 using db::Currency;
@@ -84,12 +85,7 @@ protected:
                 .arg(id));
         DM::GravaTotalAdiantamentos(id);
         t.commit();
-        db::DataSet& v = *DmOrdensServicos().CdsOrdensServicos;
-        v.close();
-        v.setCommandText(DM::SelectOrdensServicos() + QStringLiteral("WHERE 1 = 1"));
-        v.open();
-        ASSERT_TRUE(v.locate(QStringLiteral("ID_ORDEM_SERVICOS"), id));
-        os.IdOrdemServicos = id;
+        ASSERT_TRUE(test::OrdemComoALista(os, id));
         dialogos.onModal([&](QDialog&) {
             dialogos.onModal(
                 [&](QDialog& d) { f(static_cast<TfFormaPagamentoOrdemServicos&>(d)); });

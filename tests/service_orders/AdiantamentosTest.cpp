@@ -19,6 +19,7 @@
 #include "service_orders/uAdiantamentoOrdemServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
 #include "tests/sales/Vendas.h"
+#include "tests/service_orders/ComoALista.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
 #include "tests/support/MataFilho.h"
@@ -67,12 +68,7 @@ protected:
     // The entry form continuing (or consulting) the order, as the list opens it, with `f` run
     // while it is shown.
     void naOrdem(const QString& operacao, const std::function<void(Form&)>& f) {
-        db::DataSet& v = *DmOrdensServicos().CdsOrdensServicos;
-        v.close();
-        v.setCommandText(DM::SelectOrdensServicos() + QStringLiteral("WHERE 1 = 1"));
-        v.open();
-        ASSERT_TRUE(v.locate(QStringLiteral("ID_ORDEM_SERVICOS"), id));
-        os.IdOrdemServicos = id;
+        ASSERT_TRUE(test::OrdemComoALista(os, id));
         os.Operacao = operacao;
         dialogos.onModal([&](QDialog& d) { f(static_cast<Form&>(d)); });
         os.showModal();

@@ -35,6 +35,7 @@
 #include "service_orders/uDadosOrdensServicos.h"
 #include "service_orders/uFinalizaOrdemServicos.h"
 #include "tests/sales/Vendas.h"
+#include "tests/service_orders/ComoALista.h"
 #include "tests/support/ArquivoDeLog.h"
 #include "tests/support/AtivaJanela.h"
 #include "tests/support/CapturaTela.h"
@@ -126,12 +127,7 @@ protected:
     }
     // The order `id` in the entry form as the list opens it, `f` running while it is shown.
     void naOrdem(qint64 id, const QString& operacao, const std::function<void()>& f) {
-        db::DataSet& v = *DmOrdensServicos().CdsOrdensServicos;
-        v.close();
-        v.setCommandText(DM::SelectOrdensServicos() + QStringLiteral("WHERE 1 = 1"));
-        v.open();
-        ASSERT_TRUE(v.locate(QStringLiteral("ID_ORDEM_SERVICOS"), id));
-        os.IdOrdemServicos = id;
+        ASSERT_TRUE(test::OrdemComoALista(os, id));
         dialogos.onModal([&](QDialog&) { f(); });
         os.Operacao = operacao;
         os.showModal();

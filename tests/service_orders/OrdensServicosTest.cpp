@@ -24,6 +24,7 @@
 #include "service_orders/uProdutosOrdemServicos.h"
 #include "service_orders/uServicosOrdemServicos.h"
 #include "tests/sales/Vendas.h"
+#include "tests/service_orders/ComoALista.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
 
@@ -92,12 +93,7 @@ protected:
     }
     // Continues the order `id` as the list opens it: its mirror row positioned.
     void continua(qint64 id, const QString& operacao, const std::function<void(Form&)>& f) {
-        db::DataSet& v = *DmOrdensServicos().CdsOrdensServicos;
-        v.close();
-        v.setCommandText(DM::SelectOrdensServicos() + QStringLiteral("WHERE 1 = 1"));
-        v.open();
-        ASSERT_TRUE(v.locate(QStringLiteral("ID_ORDEM_SERVICOS"), id));
-        os.IdOrdemServicos = id;
+        ASSERT_TRUE(test::OrdemComoALista(os, id));
         naOrdem(operacao, f);
     }
     Form os;

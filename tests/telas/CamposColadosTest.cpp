@@ -31,11 +31,6 @@ public:
     QStringList falhas;
     QSet<QString> conferidos, textos, aceitamMenos, barrados;
 
-    int message(ui::MessageKind kind, const QString& titulo, const QString& texto) override {
-        textos_ << texto;
-        return Passeio::message(kind, titulo, texto);
-    }
-
 protected:
     void aoPercorrer(QDialog& d, const QString& nome) override {
         const QString classe = QString::fromLatin1(d.metaObject()->className());
@@ -119,8 +114,6 @@ private:
         QApplication::processEvents();
         return r;
     }
-
-    QStringList textos_;
 };
 
 class CamposColados : public test::TelasTeste {

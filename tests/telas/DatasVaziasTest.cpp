@@ -146,11 +146,6 @@ public:
     QStringList falhas, foraDaTabela;
     QSet<QString> conferidas;
 
-    int message(ui::MessageKind kind, const QString& titulo, const QString& texto) override {
-        textos_ << texto;
-        return Passeio::message(kind, titulo, texto);
-    }
-
 protected:
     void aoPercorrer(QDialog& d, const QString& nome) override {
         const QString classe = QString::fromLatin1(d.metaObject()->className());
@@ -258,8 +253,6 @@ private:
             QApplication::processEvents();
         }
     }
-
-    QStringList textos_;
 };
 
 class DatasVazias : public test::TelasTeste {

@@ -56,7 +56,8 @@ void Passeio::mostraPagina(QDialog& d, QWidget* w) {
     }
 }
 
-int Passeio::message(ui::MessageKind kind, const QString&, const QString&) {
+int Passeio::message(ui::MessageKind kind, const QString&, const QString& texto) {
+    textos_ << texto;
     return kind == ui::MessageKind::Question ? ui::mrNo : ui::mrOk;
 }
 

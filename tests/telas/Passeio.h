@@ -22,10 +22,12 @@ public:
     int profundidade = 4;  // how many forms deep the walk goes from a menu screen
     int abertas = 0;       // menu screens that reached the walk, shown and still open
 
-    int message(ui::MessageKind kind, const QString&, const QString&) override;
+    int message(ui::MessageKind kind, const QString&, const QString& texto) override;
     int execModal(QDialog& d) override;
 
 protected:
+    // The messages shown since a check last emptied it.
+    QStringList textos_;
     // Each time a dialog is shown, before anything else.
     virtual void aoMostrar(QDialog&, const QString& /*classe*/) {}
     // A form met the first time in its mode, before its buttons are pressed.
