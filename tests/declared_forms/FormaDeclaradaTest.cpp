@@ -210,13 +210,14 @@ protected:
                             linha.endsWith(QStringLiteral(": ") + total))
                     << k.chave << ": " << linha.toStdString();
                 // The lists grouped by a field total each group per form as well.
-                if (dialogo == D::DatasNomeCampoOS || dialogo == D::DatasClienteNomeCampoOS)
+                if (dialogo == D::DatasNomeCampoOS || dialogo == D::DatasClienteNomeCampoOS) {
                     EXPECT_EQ(
                         test::texto(r.previa,
                                     ("mTotalCampoForma" + forma.letra).toLatin1().constData()),
                         QStringLiteral("Valor Total de Ordens de Serviços Finalizadas ") +
                             forma.total + QStringLiteral(": ") + total)
                         << k.chave;
+                }
             }
         listas.sort();
         return listas;
