@@ -98,10 +98,7 @@ bool executaDados(const Passo& passo, int desde, Modo modo) {
 }  // namespace
 
 bool VersaoAtualizavel(const QString& versao) {
-    if (PosicaoVersao(versao) >= 0) return true;
-    for (const Passo& p : Passos())
-        if (versao == QLatin1String(p.versao)) return true;
-    return false;
+    return PosicaoVersao(versao) >= 0;
 }
 
 bool ExecutaPasso(const Passo& passo, Modo modo) {
@@ -132,7 +129,7 @@ bool ExecutaPasso(const Passo& passo, Modo modo) {
     return executaDados(passo, 0, modo);
 }
 
-bool ConcluiDadosPendentes(Modo modo) {
+bool ConcluiDadosPendentes(Modo modo, std::span<const Passo> cadeia) {
     struct Pendente {
         const Passo* passo;
         int desde;
@@ -141,7 +138,7 @@ bool ConcluiDadosPendentes(Modo modo) {
     Query q(QStringLiteral("SELECT campo, valor FROM controle WHERE campo STARTING WITH 'PASSO_'"));
     q.exec();
     while (q.next())
-        for (const Passo& p : Passos())
+        for (const Passo& p : cadeia)
             if (q.value(0).toString() == marcador(p))
                 pendentes.push_back({&p, int(q.value(1).toInt())});
     for (const Pendente& p : pendentes)
@@ -149,14 +146,15 @@ bool ConcluiDadosPendentes(Modo modo) {
     return true;
 }
 
-bool AtualizaBancoDados(const QString& versaoBanco, const QString& versaoPrograma, Modo modo) {
+bool AtualizaBancoDados(const QString& versaoBanco, const QString& versaoPrograma, Modo modo,
+                        std::span<const Passo> cadeia) {
     // Stamping an unknown version as current would skip whatever steps it lacks.
     if (!VersaoAtualizavel(versaoBanco))
         return falha(modo, MensagemVersaoDesconhecida(versaoBanco));
-    if (!ConcluiDadosPendentes(modo)) return false;
+    if (!ConcluiDadosPendentes(modo, cadeia)) return false;
     // The test uses the version read at start-up, not what earlier steps of this run wrote.
     const int posicao = PosicaoVersao(versaoBanco);
-    for (const Passo& passo : Passos()) {
+    for (const Passo& passo : cadeia) {
         if (posicao < 0 || posicao > PosicaoVersao(QLatin1String(passo.ateVersao))) continue;
         if (!ExecutaPasso(passo, modo)) return false;
     }

@@ -24,6 +24,13 @@ void duasVezes(const QString& texto) {
     ExibeMensagem(texto);
 }
 
+// The program ends after the message: the log keeps both versions and why.
+void registraRecusa(const QString& versaoPrograma, const QString& versaoBanco, const char* porque) {
+    qCWarning(lcBanco).noquote() << "Banco de dados na versão" << versaoBanco
+                                 << "recusado pelo programa na versão" << versaoPrograma << "-"
+                                 << porque;
+}
+
 }  // namespace
 
 DecisaoVersao DecideVersao(const QString& versaoPrograma, const QString& versaoBanco,
@@ -31,6 +38,7 @@ DecisaoVersao DecideVersao(const QString& versaoPrograma, const QString& versaoB
     if (versaoBanco == versaoPrograma) return DecisaoVersao::Atual;
 
     if (DataVersao(versaoBanco) > DataVersao(versaoPrograma)) {
+        registraRecusa(versaoPrograma, versaoBanco, "banco mais novo que o programa");
         duasVezes(
             QStringLiteral("Você está tentando acessar o sistema com uma versão menor que a "
                            "versão do seu banco de dados, você precisa no mínimo da versão ") +
@@ -38,6 +46,7 @@ DecisaoVersao DecideVersao(const QString& versaoPrograma, const QString& versaoB
         return DecisaoVersao::ProgramaDesatualizado;
     }
     if (!estacaoGuardaBanco) {
+        registraRecusa(versaoPrograma, versaoBanco, "banco guardado em outra estação");
         duasVezes(QStringLiteral(
                       "A versão do sistema no servidor é diferente da versão do sistema desta "
                       "máquina, se estiver atualizando o sistema, atualize primeiro no servidor. "
@@ -47,6 +56,7 @@ DecisaoVersao DecideVersao(const QString& versaoPrograma, const QString& versaoB
         return DecisaoVersao::OutraEstacao;
     }
     if (!VersaoAtualizavel(versaoBanco)) {
+        registraRecusa(versaoPrograma, versaoBanco, "versão do banco desconhecida");
         ExibeMensagem(MensagemVersaoDesconhecida(versaoBanco));
         return DecisaoVersao::VersaoDesconhecida;
     }
@@ -133,6 +143,8 @@ bool ChecaVersaoSistema(const QString& versaoPrograma, bool estacaoGuardaBanco,
     // one of ours, or a half-built one: stamping it would hide what it lacks for good.
     const auto [versaoBanco, indices] = LeVersaoEIndices();
     if (versaoBanco.isEmpty()) {
+        registraRecusa(versaoPrograma, QStringLiteral("(sem linha na tabela de versão)"),
+                       "banco não reconhecido");
         ExibeMensagem(MensagemBancoNaoReconhecido());
         return false;
     }

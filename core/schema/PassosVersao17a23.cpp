@@ -1,8 +1,10 @@
 // Upgrade steps 17.0.0 to 23.0.1: header picture alignment, supplier groups, instalment
 // spacing, signature lines, unique document codes, payables settings, cancellation reasons and
-// the digit procedure that keeps letters, the indexes of drawn keys and digit searches.
+// the digit procedure that keeps letters, the indexes of drawn keys and digit searches; and the
+// releases since 23.0.0, the last of them the program's version.
 #include "core/schema/IndicesConsulta.h"
 #include "core/schema/Passo.h"
+#include "core/schema/Versoes.h"
 #include "platform/db/Query.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/ProgramFolder.h"
@@ -273,7 +275,18 @@ const Passo passos[] = {
     {"AtualizaVersao23_0_1", "23.0.1-28072026", "23.0.0-15032026", esquema23_0_1, {}, dados23_0_1},
 };
 
+// The releases after 23.0.0, oldest first. A new one goes at the end and becomes the program's
+// version; its step, if it changes the schema, goes at the end of `passos` above, running from
+// the release before it ("at most" that one).
+constexpr const char* lancamentos[] = {"23.0.1-28072026", "23.0.2-10082026"};
+
 }  // namespace
+
+constinit const char* const VersaoSistema = lancamentos[std::size(lancamentos) - 1];
+
+std::span<const char* const> VersoesRecentes() {
+    return lancamentos;
+}
 
 std::span<const Passo> PassosVersao17a23() {
     return passos;

@@ -1,5 +1,7 @@
 #include "core/schema/Versoes.h"
 
+#include <vector>
+
 namespace schema {
 namespace {
 
@@ -25,12 +27,18 @@ static_assert(std::size(kVersoes) == 73);
 }  // namespace
 
 std::span<const char* const> VersoesConhecidas() {
-    return kVersoes;
+    static const std::vector<const char*> todas = [] {
+        std::vector<const char*> v(std::begin(kVersoes), std::end(kVersoes));
+        for (const char* r : VersoesRecentes()) v.push_back(r);
+        return v;
+    }();
+    return todas;
 }
 
 int PosicaoVersao(const QString& versao) {
-    for (int i = 0; i < int(std::size(kVersoes)); ++i)
-        if (versao == QLatin1String(kVersoes[i])) return i;
+    const auto v = VersoesConhecidas();
+    for (int i = 0; i < int(v.size()); ++i)
+        if (versao == QLatin1String(v[i])) return i;
     return -1;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/db/Query.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/support/ArquivoDeLog.h"
 #include "tests/support/SchemaConsultas.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -98,15 +99,46 @@ INSTANTIATE_TEST_SUITE_P(
         return nome + (info.param.guardaBanco ? "_NestaEstacao" : "_EmOutraEstacao");
     });
 
-TEST(VersoesConhecidas, AreTheSeventyThreeReleasesInOrderAndDatesReadAsDdMmYyyy) {
+TEST(VersoesConhecidas, AreTheReleasesInOrderEndingInTheProgramsAndDatesReadAsDdMmYyyy) {
     const auto v = schema::VersoesConhecidas();
-    ASSERT_EQ(v.size(), 73u);
+    ASSERT_EQ(v.size(), 75u);
     EXPECT_STREQ(v.front(), "1.0.0-23022015");
-    EXPECT_STREQ(v.back(), "23.0.0-15032026");
+    EXPECT_STREQ(v[72], "23.0.0-15032026");
+    EXPECT_STREQ(v.back(), schema::VersaoSistema);
+    EXPECT_STREQ(schema::VersaoSistema, "23.0.2-10082026");
     EXPECT_EQ(schema::PosicaoVersao(QStringLiteral("8.0.0-01022018")), 29);
     EXPECT_EQ(schema::PosicaoVersao(QStringLiteral("8.0.0-01082018")), 30);
     EXPECT_EQ(schema::DataVersao(QStringLiteral(" 23.0.2-10082026 ")), QDate(2026, 8, 10));
     EXPECT_FALSE(schema::DataVersao(QStringLiteral("1.0.0-32132015")).isValid());
+}
+
+// What a database may carry is what the chain and the program stamp: a step whose target, or
+// whose starting release, is not a known version would be refused or silently skipped at
+// start-up, and a step that does not run from the release just before its own would skip the
+// databases that release made.
+TEST(VersoesConhecidas, EveryVersionTheChainOrTheProgramStampsIsKnownAndInOrder) {
+    const auto versoes = schema::VersoesConhecidas();
+    int anterior = -1;
+    for (const schema::Passo& p : schema::Passos()) {
+        SCOPED_TRACE(p.nome);
+        const int alvo = schema::PosicaoVersao(QLatin1String(p.versao));
+        const int desde = schema::PosicaoVersao(QLatin1String(p.ateVersao));
+        ASSERT_GE(alvo, 0) << p.versao << " is not a known version";
+        ASSERT_GE(desde, 0) << p.ateVersao << " is not a known version";
+        EXPECT_GT(alvo, anterior) << "steps out of order";
+        // 8.0.0 was released twice; the step to the second runs from 7.0.4, as it always did.
+        if (qstrcmp(p.versao, "8.0.0-01082018") != 0) {
+            EXPECT_EQ(desde + 1, alvo)
+                << "does not run from the release before it, " << versoes[alvo - 1];
+        }
+        anterior = alvo;
+    }
+    EXPECT_STREQ(versoes.back(), schema::VersaoSistema);
+    // A known version dated after the program's would be taken for a newer database.
+    for (const char* v : versoes)
+        EXPECT_LE(schema::DataVersao(QLatin1String(v)),
+                  schema::DataVersao(QLatin1String(schema::VersaoSistema)))
+            << v;
 }
 
 struct CasoPasta {
@@ -214,13 +246,51 @@ TEST_F(ChecaVersao, NewerDatabaseOffersTheUpdateAndStopsWithoutTouchingIt) {
     EXPECT_EQ(schema::LeVersaoBancoDados(), QStringLiteral("24.0.0-01012027"));
 }
 
-TEST_F(ChecaVersao, UnknownOlderVersionIsRefusedNotStampedCurrent) {
+// Refused, and the program ends with the log saying which database it met and why.
+TEST_F(ChecaVersao, UnknownOlderVersionIsRefusedNotStampedCurrentAndLogged) {
+    const test::ArquivoDeLog log;
     db::Query::execute(QStringLiteral("UPDATE versao SET versao = '5.5.5-01012017'"));
     EXPECT_FALSE(schema::ChecaVersaoSistema(kPrograma, true, oferta));
     EXPECT_EQ(schema::LeVersaoBancoDados(), QStringLiteral("5.5.5-01012017"));
     ASSERT_EQ(dialogos.shown.size(), 1u);
     EXPECT_EQ(dialogos.lastText(),
               schema::MensagemVersaoDesconhecida(QStringLiteral("5.5.5-01012017")));
+    EXPECT_EQ(log.linhas(QStringLiteral("Banco de dados na versão 5.5.5-01012017 recusado pelo "
+                                        "programa na versão 23.0.2-10082026 - versão do banco "
+                                        "desconhecida"))
+                  .size(),
+              1)
+        << log.linhas(QStringLiteral("corvane")).join('\n').toStdString();
+}
+
+// The next release as the developer map writes it: a step at the chain's end that runs from
+// today's program version and grants a permission code, with the program's version raised to
+// its target. Start-up decides to upgrade a database today's program made, and the chain brings
+// the step's table, data and code, no earlier step running again.
+TEST_F(ChecaVersao, ANewStepWithARaisedVersionUpgradesADatabaseOfTodaysProgram) {
+    ASSERT_EQ(schema::LeVersaoBancoDados(), QLatin1String(schema::VersaoSistema));
+    db::Query::execute(
+        QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'CAIXA')"));
+    const char* proxima = "23.0.3-20082026";
+    const schema::Acao esquema[] = {{"CREATE TABLE proximo_passo (id INTEGER)"}};
+    const schema::Permissao permissoes[] = {
+        {"03.00.37", "Faturamento->Vendas->Finalizar Venda com Boleto"}};
+    const schema::Acao dados[] = {{"INSERT INTO proximo_passo (id) VALUES (1);"}};
+    std::vector<schema::Passo> cadeia(schema::Passos().begin(), schema::Passos().end());
+    cadeia.push_back(
+        {"AtualizaVersao23_0_3", proxima, schema::VersaoSistema, esquema, permissoes, dados});
+
+    EXPECT_EQ(schema::DecideVersao(QLatin1String(proxima), schema::LeVersaoBancoDados(), true),
+              DecisaoVersao::Atualizar);
+    ASSERT_TRUE(schema::AtualizaBancoDados(schema::LeVersaoBancoDados(), QLatin1String(proxima),
+                                           schema::Modo::Interativo, cadeia))
+        << dialogos.texts().join('\n').toStdString();
+    EXPECT_TRUE(dialogos.shown.empty()) << dialogos.texts().join('\n').toStdString();
+    EXPECT_EQ(schema::LeVersaoBancoDados(), QLatin1String(proxima));
+    EXPECT_EQ(test::esquema::conta(QStringLiteral("SELECT COUNT(*) FROM proximo_passo")), 1);
+    EXPECT_EQ(test::esquema::conta(QStringLiteral("SELECT COUNT(*) FROM permissoes_perfis WHERE "
+                                                  "codigo_modulo = '03.00.37'")),
+              2);
 }
 
 TEST_F(ChecaVersao, OlderDatabaseOnAnotherWorkstationStops) {
