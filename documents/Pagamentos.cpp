@@ -278,50 +278,57 @@ void porModulo(const char* tabela, const char* chave, const Reversao& r, const Q
     for (qint64 id : ids) desfaz(id, r.operacao, c);
 }
 
+}  // namespace
+
+void DesfazCaixa(const Reversao& r, const QString& modulo, db::Connection& c) {
+    if (r.finalizado) caixa(r, modulo, c);
+}
+
+void DesfazParcelas(const Reversao& r, const QString& modulo, db::Connection& c) {
+    entrada(r, modulo, c);
+    if (r.fornecedor)
+        porModulo("contas_pagar", "id_conta_pagar", r, modulo, c, TDmContasPagar::ExcluirCancelar);
+    else
+        porModulo("contas_receber", "id_conta_receber", r, modulo, c,
+                  TDmContasReceber::ExcluirCancelar);
+}
+
+void DesfazCheques(const Reversao& r, const QString& modulo, db::Connection& c) {
+    entrada(r, modulo, c);
+    if (r.fornecedor)
+        porModulo("cheques_emitidos", "id_cheque_emitido", r, modulo, c,
+                  TDmChequesEmitidos::CancelarExcluir);
+    else
+        porModulo("cheques_recebidos", "id_cheque_recebido", r, modulo, c,
+                  TDmChequesRecebidos::ExcluirCancelarChequesRecebidos);
+}
+
+void DesfazCartao(const Reversao& r, const QString& modulo, db::Connection& c) {
+    entrada(r, modulo, c);
+    porModulo("lancamentos_cartoes", "id_lancamento_cartao", r, modulo, c,
+              TdmLancamentosCartoes::ExcluirCancelar);
+}
+
+// The bank rows and their commission go in any status.
+void DesfazConta(const Reversao& r, const QString& modulo, db::Connection& c) {
+    TDmLancamentosContas::ExcluiLancamentosContasByModulo(modulo, r.idDocumento, c);
+    comissao(r, modulo, c);
+}
+
+namespace {
+
 // Built on first use: a declaration made while the program starts may come before this file's
 // own initialisation.
 std::vector<Forma>& formas() {
     static std::vector<Forma> f = {
-        {F::AVista, "A Vista", "btnVista", false, false,
-         [](const Reversao& r, const QString& modulo, db::Connection& c) {
-             if (r.finalizado) caixa(r, modulo, c);
-         },
-         finalizacao::TelaVista},
-        {F::APrazo, "A Prazo", "btnPrazo", true, true,
-         [](const Reversao& r, const QString& modulo, db::Connection& c) {
-             entrada(r, modulo, c);
-             if (r.fornecedor)
-                 porModulo("contas_pagar", "id_conta_pagar", r, modulo, c,
-                           TDmContasPagar::ExcluirCancelar);
-             else
-                 porModulo("contas_receber", "id_conta_receber", r, modulo, c,
-                           TDmContasReceber::ExcluirCancelar);
-         },
-         finalizacao::TelaPrazo, Forma::Deixa::Parcelas, false, true},
-        {F::Cheque, "Cheque", "btnCheque", true, true,
-         [](const Reversao& r, const QString& modulo, db::Connection& c) {
-             entrada(r, modulo, c);
-             if (r.fornecedor)
-                 porModulo("cheques_emitidos", "id_cheque_emitido", r, modulo, c,
-                           TDmChequesEmitidos::CancelarExcluir);
-             else
-                 porModulo("cheques_recebidos", "id_cheque_recebido", r, modulo, c,
-                           TDmChequesRecebidos::ExcluirCancelarChequesRecebidos);
-         },
-         finalizacao::TelaCheque, Forma::Deixa::Cheques, false},
-        {F::Cartao, "Cartão", "btnCartao", false, true,
-         [](const Reversao& r, const QString& modulo, db::Connection& c) {
-             entrada(r, modulo, c);
-             porModulo("lancamentos_cartoes", "id_lancamento_cartao", r, modulo, c,
-                       TdmLancamentosCartoes::ExcluirCancelar);
-         },
-         finalizacao::TelaCartao, Forma::Deixa::Cartao, false},
-        // The bank rows and their commission go in any status.
-        {F::Deposito, "Pix/Depósito/Transferência", "btnDeposito", false, false,
-         [](const Reversao& r, const QString& modulo, db::Connection& c) {
-             TDmLancamentosContas::ExcluiLancamentosContasByModulo(modulo, r.idDocumento, c);
-             comissao(r, modulo, c);
-         },
+        {F::AVista, "A Vista", "btnVista", false, false, DesfazCaixa, finalizacao::TelaVista},
+        {F::APrazo, "A Prazo", "btnPrazo", true, true, DesfazParcelas, finalizacao::TelaPrazo,
+         Forma::Deixa::Parcelas, false, true},
+        {F::Cheque, "Cheque", "btnCheque", true, true, DesfazCheques, finalizacao::TelaCheque,
+         Forma::Deixa::Cheques, false},
+        {F::Cartao, "Cartão", "btnCartao", false, true, DesfazCartao, finalizacao::TelaCartao,
+         Forma::Deixa::Cartao, false},
+        {F::Deposito, "Pix/Depósito/Transferência", "btnDeposito", false, false, DesfazConta,
          finalizacao::TelaDeposito, Forma::Deixa::Conta},
     };
     return f;

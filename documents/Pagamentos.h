@@ -135,6 +135,17 @@ struct Reversao {
     bool fornecedor = false;
 };
 
+// The undoing of the rows each kind of form leaves under the tag `modulo`, with their
+// commission: the cash row of a finished document; the down payment and the instalments
+// (payables for a purchase); the down payment and the cheques (issued ones for a purchase); the
+// down payment and the card rows; the bank rows. The five forms' `desfaz`, and a declared form's
+// as its screen and `deixa` are.
+void DesfazCaixa(const Reversao& r, const QString& modulo, db::Connection& c);
+void DesfazParcelas(const Reversao& r, const QString& modulo, db::Connection& c);
+void DesfazCheques(const Reversao& r, const QString& modulo, db::Connection& c);
+void DesfazCartao(const Reversao& r, const QString& modulo, db::Connection& c);
+void DesfazConta(const Reversao& r, const QString& modulo, db::Connection& c);
+
 // What a payment form is in every kind: its name where no kind words it, the chooser's button
 // (a kind's row may name it otherwise), whether it sells on credit (hidden for a customer with
 // overdue receivables), whether it takes a down payment in cash, and the undoing of the rows its

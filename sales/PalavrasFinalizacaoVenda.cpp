@@ -18,7 +18,8 @@ TfFinalizaDocumento::Palavras PalavrasFinalizacaoVenda(F forma) {
         .falhas = {.sentenca =
                        QStringLiteral("Não foi possível finalizar a venda, tente novamente.")},
         .leiaute = {.grupoCheques = QStringLiteral("Dados da Venda"),
-                    .tituloCheques = QStringLiteral("Forma de Pagamento: Cheque")},
+                    .tituloCheques = QStringLiteral("Forma de Pagamento: ") +
+                                     QString::fromUtf8(pagamento::DaForma(forma).nome)},
         .semItens = QStringLiteral("Nenhum item cadastrado na venda, para finalizar uma venda é "
                                    "necessário ter pelo menos um produto na venda."),
         .totalZero = cheque ? QStringLiteral("Essa venda não pode ser finalizada, para finalizar "

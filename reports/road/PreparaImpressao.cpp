@@ -73,7 +73,8 @@ void TfPreparaImpressao::btnConfirmarClick() {
         return;
     }
     for (const Recusa& r : d_.recusas) {
-        const bool igual = q.value(QLatin1String(r.coluna)).toString() == QLatin1String(r.valor);
+        const QString valor = q.value(QLatin1String(r.coluna)).toString();
+        const bool igual = r.e ? r.e(valor) : valor == QLatin1String(r.valor);
         if (igual == r.igual) {
             q.close();
             ExibeMensagem(S(r.antes) + codigo + S(r.depois));

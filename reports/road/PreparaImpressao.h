@@ -21,6 +21,9 @@ public:
         const char* valor;
         const char* antes;
         const char* depois;
+        // In place of `valor`, where the column is read through a declaration (a payment form's
+        // letter): whether the column's value is what `igual` refuses.
+        bool (*e)(const QString& valorColuna) = nullptr;
     };
     struct Declaracao {
         const char* titulo;

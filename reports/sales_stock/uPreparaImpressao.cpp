@@ -1,9 +1,22 @@
 #include "reports/sales_stock/uPreparaImpressao.h"
 
+#include "documents/Pagamentos.h"
 #include "reports/sales_stock/uRelatoriosOrcamentosVendas.h"
 #include "reports/sales_stock/uRelatoriosOrdensServicos.h"
 #include "reports/sales_stock/uRelatoriosVendas.h"
 #include "reports/sales_stock/uRelatoriosVendasConsignadas.h"
+#include "sales/FinalizaVenda.h"
+#include "service_orders/FinalizaOrdemServicos.h"
+
+namespace {
+
+// The booklet goes with a form that leaves instalments, declared ones too, as finishing offers it.
+bool deixaParcelas(const finalizacao::Tipo& t, const QString& letra) {
+    const pagamento::Forma* f = pagamento::DaLetra(t, letra.trimmed());
+    return f && f->parcelas();
+}
+
+}  // namespace
 
 TfPreparaImpressaoVenda::TfPreparaImpressaoVenda(QWidget* parent)
     : TfPreparaImpressao(
@@ -35,9 +48,10 @@ TfPreparaImpressaoCarne::TfPreparaImpressaoCarne(QWidget* parent)
              " está cancelada, uma venda cancelada não pode gerar um carnê para impressão."},
             {"situacao", true, "A", "A venda de código ",
              " está em aberto, uma venda em aberto não pode gerar um carnê."},
-            {"forma_pagamento", false, "P", "A venda de código ",
+            {"forma_pagamento", false, nullptr, "A venda de código ",
              " não foi finalizada a prazo somente vendas finalizadas a prazo podem gerar um "
-             "carnê."}},
+             "carnê.",
+             [](const QString& letra) { return deixaParcelas(FinalizacaoVenda(), letra); }}},
            [](qint64 id) { RelatoriosVendas().GeraCarne(id); }}) {
     setObjectName(QStringLiteral("fPreparaImpressaoCarne"));
 }
@@ -107,9 +121,12 @@ TfPreparaImpressaoCarneOS::TfPreparaImpressaoCarneOS(QWidget* parent)
              "impressão."},
             {"situacao", true, "A", "A ordem de serviços de código ",
              " está em aberto, uma ordem de serviços em aberto não pode gerar um carnê."},
-            {"forma_pagamento", false, "P", "A ordem de serviços de código ",
+            {"forma_pagamento", false, nullptr, "A ordem de serviços de código ",
              " não foi finalizada a prazo somente ordens de serviços finalizadas a prazo podem "
-             "gerar um carnê."}},
+             "gerar um carnê.",
+             [](const QString& letra) {
+                 return deixaParcelas(FinalizacaoOrdemServicos(), letra);
+             }}},
            [](qint64 id) { RelatoriosOrdensServicos().GeraCarne(id); }}) {
     setObjectName(QStringLiteral("fPreparaImpressaoCarneOS"));
 }

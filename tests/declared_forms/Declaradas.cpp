@@ -3,23 +3,16 @@
 #include <deque>
 #include <string>
 
-#include "documents/Pagamentos.h"
-#include "documents/TelasFinalizacao.h"
-
-// ---- The declaration: everything each new form is, in one place.
-
 namespace declaradas {
 
 using F = dominio::FormaPagamentoVenda;
 using M = dominio::Modulo;
 
-const F kVale = dominio::declara<F>("Z");
-const F kBoleto = dominio::declara<F>("B");
-const F kPre = dominio::declara<F>("K");
+// In the order the program's registration would declare them, before any kind reads its rows.
+const F kVale = DeclaraVale();
+const F kBoleto = DeclaraBoleto();
+const F kPre = DeclaraChequePre();
 
-namespace {
-
-// A kind's row of form `f`, worded "com <nome>" in its lists.
 finalizacao::FormaPagamento linha(F f, const char* nome, const char* modulo,
                                   const char* permissao) {
     const QString n = QString::fromUtf8(nome);
@@ -32,16 +25,6 @@ finalizacao::FormaPagamento linha(F f, const char* nome, const char* modulo,
             .modulo = dominio::declara<M>(modulo),
             .permissao = QString::fromLatin1(permissao)};
 }
-
-// The sale's, the order's and the purchase's rows of a form; `nome` as its button reads,
-// `minusculo` as a sentence words it ("vale"), `objeto` the windows' name after the kind's.
-struct Palavras {
-    const char* nome;
-    const char* minusculo;
-    const char* objeto;
-    const char* modulos[3];
-    const char* permissoes[3];
-};
 
 std::vector<std::pair<const char*, finalizacao::FormaPagamento>> linhas(F f, const Palavras& p) {
     const QString n = QString::fromUtf8(p.nome), m = QString::fromUtf8(p.minusculo),
@@ -91,61 +74,8 @@ std::vector<const char*> permissoes(const char* nome) {
             textos.back().c_str()};
 }
 
-const bool kDeclaradas = [] {
-    // The voucher: the cash's screen and reversal, and a row for the documents' tests' kind.
-    {
-        auto l = linhas(kVale, {"Vale",
-                                "vale",
-                                "Vale",
-                                {"VVALE", "OSVAL", "PCFVA"},
-                                {"03.00.39", "03.01.39", "03.09.39"}});
-        l[0].second.resumo = QStringLiteral("Vale-Compras");
-        l[0].second.historico = QStringLiteral("Venda com vale, cód.venda:");
-        finalizacao::FormaPagamento teste = linha(kVale, "Vale", "PTVAL", "03.99.39");
-        teste.historico = QStringLiteral("Pedido com vale nº ");
-        teste.objeto = QStringLiteral("fFinalizaPedidoVale");
-        teste.janela = QStringLiteral("Pedido pago em Vale");
-        teste.finalizado = QStringLiteral("Pedido finalizado com vale");
-        l.emplace_back("pedidos_teste", teste);
-        std::vector<const char*> p = permissoes("Vale");
-        p.push_back("Faturamento->Pedidos de Teste->Finalizar Pedido com Vale");
-        pagamento::Declara({.forma = {kVale, "Vale", "btnVale", false, false,
-                                      pagamento::DaForma(F::AVista).desfaz, finalizacao::TelaVista},
-                            .linhas = l,
-                            .permissoes = p});
-    }
-    // The bank slip: instalments to a registered customer, the advances taken off by its
-    // screen.
-    pagamento::Declara(
-        {.forma = {kBoleto, "Boleto", "btnBoleto", true, true, pagamento::DaForma(F::APrazo).desfaz,
-                   finalizacao::TelaPrazo, pagamento::Forma::Deixa::Parcelas,
-                   /*abateAdiantamentos=*/false, /*exigeCliente=*/true},
-         .linhas = linhas(kBoleto, {"Boleto",
-                                    "boleto",
-                                    "Boleto",
-                                    {"VBOLE", "OSBOL", "PCFBO"},
-                                    {"03.00.37", "03.01.37", "03.09.37"}}),
-         .permissoes = permissoes("Boleto")});
-    // The post-dated cheque: the cheques' screen, received for a sale, issued for a purchase.
-    pagamento::Declara({.forma = {kPre, "Cheque Pré", "btnChequePre", true, true,
-                                  pagamento::DaForma(F::Cheque).desfaz, finalizacao::TelaCheque,
-                                  pagamento::Forma::Deixa::Cheques,
-                                  /*abateAdiantamentos=*/false},
-                        .linhas = linhas(kPre, {"Cheque Pré",
-                                                "cheque pré",
-                                                "ChequePre",
-                                                {"VCHPR", "OSCHP", "PCFCP"},
-                                                {"03.00.36", "03.01.36", "03.09.36"}}),
-                        .permissoes = permissoes("Cheque Pré")});
-    return true;
-}();
-
-}  // namespace
-
 bool Declaradas() {
-    return kDeclaradas;
+    return kVale != kBoleto && kBoleto != kPre;
 }
 
 }  // namespace declaradas
-
-// ---- The end of the declarations.

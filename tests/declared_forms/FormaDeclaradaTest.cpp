@@ -1,10 +1,11 @@
-// Payment forms declared beside the program's own, each by its declaration alone
-// (Declaradas.cpp): a voucher taken as cash, a bank slip in instalments and a post-dated cheque,
-// with their own letters, captions, money-row tags and permissions. Every kind offers them and
-// finishes, reports, prints, guards and cancels in them through its windows; the voucher goes
-// through the kind the documents' tests declare too.
+// Payment forms declared beside the program's own, each by its declaration alone (FinalizaVale,
+// FinalizaBoleto, FinalizaChequePre): a voucher taken as cash, a bank slip in instalments and a
+// post-dated cheque, with their own letters, captions, money-row tags and permissions. Every kind
+// offers them and finishes, reports, prints, guards and cancels in them through its windows; the
+// voucher goes through the kind the documents' tests declare too.
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QRegularExpression>
 #include <algorithm>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "purchasing/invoicing/FaturamentoPedidoCompra.h"
 #include "reports/purchasing/RelatoriosPedidosCompras.h"
 #include "reports/road/Chaves.h"
+#include "reports/sales_stock/uPreparaImpressao.h"
 #include "reports/sales_stock/uRelatoriosOrdensServicos.h"
 #include "reports/sales_stock/uRelatoriosVendas.h"
 #include "reports/service_orders/RelatoriosOrdensServicos.h"
@@ -258,6 +260,21 @@ protected:
         dialogos.handlers.clear();  // a refused printout leaves its handler unused
         return r;
     }
+    // The reports menu's "Carnê" prompt of sales or of service orders, the code typed and
+    // confirmed; the preview it showed, if any.
+    report::PreparedReport carnePeloMenu(bool ordem, const QString& codigo) {
+        TfPreparaImpressaoCarne venda;
+        TfPreparaImpressaoCarneOS os;
+        TfPreparaImpressao& p = ordem ? static_cast<TfPreparaImpressao&>(os) : venda;
+        report::PreparedReport r;
+        dialogos.onModal([&](QDialog&) {
+            p.edCodigo->setText(codigo);
+            r = previa([&] { p.btnConfirmar->click(); });
+            p.btnFechar->click();
+        });
+        p.showModal();
+        return r;
+    }
     static QString impresso(const report::PreparedReport& r) {
         QStringList l;
         for (const report::PreparedPage& p : r.pages)
@@ -408,7 +425,16 @@ TEST_F(FormaDeclarada, TheCreditAndChequeFormsFinishPrintGuardAndCancelInEveryKi
             const bool ordem = t == Tipo::OrdemServicos;
             if (ordem) adiantamento(false);
             concede(linha.permissao);
-            finaliza(t, forma);
+            // The sale's cheque window is headed by the form's name.
+            QStringList titulos;
+            finaliza(t, forma, [&](QDialog& f) {
+                for (const QLabel* l : f.findChildren<QLabel*>())
+                    if (l->text().startsWith(QStringLiteral("Forma de Pagamento:")))
+                        titulos << l->text();
+            });
+            EXPECT_EQ(titulos, t == Tipo::Venda && !prazo
+                                   ? QStringList{QStringLiteral("Forma de Pagamento: Cheque Pré")}
+                                   : QStringList{});
             const documento::Definicao& d = *tipoDe(t).documento;
             const QString id =
                 escalar(
@@ -451,6 +477,17 @@ TEST_F(FormaDeclarada, TheCreditAndChequeFormsFinishPrintGuardAndCancelInEveryKi
                 EXPECT_EQ(carne.isEmpty(), !prazo) << carne.toStdString();
                 EXPECT_EQ(dialogos.texts().isEmpty(), prazo)
                     << dialogos.texts().join(u'|').toStdString();
+                // So does the reports menu's booklet prompt, by the document's code.
+                dialogos.clear();
+                const QString pelaTela = impresso(carnePeloMenu(
+                    ordem, escalar(QStringLiteral("SELECT codigo FROM %1 WHERE %2 = %3")
+                                       .arg(d.tabela.texto(), d.chave.texto(), id))
+                               .toString()));
+                EXPECT_EQ(pelaTela, carne);
+                EXPECT_EQ(
+                    dialogos.texts().filter(QStringLiteral("não foi finalizada a prazo")).size(),
+                    prazo ? 0 : 1)
+                    << dialogos.texts().join(u'|').toStdString();
                 // Its rows are deleted with the document only.
                 const QString documento =
                     ordem ? QStringLiteral("ordem de serviços") : QStringLiteral("venda");
@@ -477,6 +514,28 @@ TEST_F(FormaDeclarada, TheCreditAndChequeFormsFinishPrintGuardAndCancelInEveryKi
                                                               feito[QLatin1String(historico)], "C");
             EXPECT_EQ(Diferencas(esperado, Le()), QString());
         }
+}
+
+// The sale's chooser asks a registered customer of the declared credit form as of the built-in
+// one, in the same words, and stays open.
+TEST_F(FormaDeclarada, TheSaleChooserRefusesTheCreditFormWithoutACustomer) {
+    concede(FinalizacaoVenda().forma(kBoleto).permissao);
+    for (const F forma : {F::APrazo, kBoleto}) {
+        SCOPED_TRACE(FinalizacaoVenda().forma(forma).rotulo.toStdString());
+        documentoAberto(Tipo::Venda);
+        db::Query::execute(QStringLiteral("UPDATE vendas SET id_cliente = NULL"));
+        abre(Tipo::Venda, [&](TfFormaPagamentoDocumento& escolha) {
+            dialogos.clear();
+            escolha.botao(forma)->click();
+            EXPECT_TRUE(escolha.isVisible());
+            EXPECT_EQ(dialogos.texts(),
+                      QStringList{QStringLiteral("Para finalizar uma venda a prazo é necessário "
+                                                 "que o cliente esteja cadastrado.")});
+            escolha.btnFechar->click();
+        });
+    }
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM vendas WHERE situacao <> 'A'")).toInt(),
+              0);
 }
 
 // A purchase without a supplier is refused the new form as the other credit forms are, the
@@ -622,18 +681,19 @@ QString fonte(const QString& caminho) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// The developer map's row for a new payment form names files that exist (a new one, a folder
-// that does); every name the declarations qualify is declared, and every program header they
-// include is, in a file the row names; and the row says what each kind of form takes: a
-// declaration that needs a piece the map leaves out fails here.
-TEST(MapaFormaPagamento, TheRowNamesTheFilesTheDeclarationUses) {
+// The developer map's recipe for a new payment form names files that exist (a new one, a folder
+// that does); every name the tests' declarations qualify is declared, and every program header
+// they include is, in a file the recipe names; and it says what each kind of form takes: a
+// declaration that needs a piece the map leaves out fails here. The declarations are laid out
+// as the recipe says: a form's header and source each.
+TEST(MapaFormaPagamento, TheRecipeNamesTheFilesTheDeclarationsUse) {
     const QString mapa = fonte(QStringLiteral("docs/ARCHITECTURE.md"));
-    const qsizetype i = mapa.indexOf(QStringLiteral("\n| a payment form |"));
+    const qsizetype i = mapa.indexOf(QStringLiteral("\n**A new payment form**"));
     ASSERT_GE(i, 0);
-    const QString linha = mapa.mid(i + 1, mapa.indexOf(u'\n', i + 1) - i - 1);
+    const QString receita = mapa.mid(i, mapa.indexOf(QStringLiteral("\nNo layout, list"), i) - i);
     QStringList arquivos;
     static const QRegularExpression crase(QStringLiteral("`([a-z_]+/[^`]+\\.(?:h|cpp|md))`"));
-    for (const QRegularExpressionMatch& m : crase.globalMatch(linha)) {
+    for (const QRegularExpressionMatch& m : crase.globalMatch(receita)) {
         const QString a = m.captured(1);
         const bool novo = a.contains(u'<');
         EXPECT_TRUE(novo ? QFileInfo(qEnvironmentVariable("CORVANE_SOURCE_DIR") + u'/' +
@@ -643,11 +703,17 @@ TEST(MapaFormaPagamento, TheRowNamesTheFilesTheDeclarationUses) {
             << a.toStdString();
         if (!novo) arquivos << a;
     }
-    const QString teste = fonte(QStringLiteral("tests/declared_forms/Declaradas.cpp"));
-    const QString declaracao =
-        teste.section(QStringLiteral("// ---- The declaration"), 1)
-            .section(QStringLiteral("// ---- The end of the declarations"), 0, 0);
-    ASSERT_FALSE(declaracao.isEmpty());
+    QStringList declaracoes;
+    for (const char* f : {"Vale", "Boleto", "ChequePre"})
+        for (const char* ext : {".h", ".cpp"})
+            declaracoes << QStringLiteral("tests/declared_forms/Finaliza") + QLatin1String(f) +
+                               QLatin1String(ext);
+    QString declaracao;
+    for (const QString& f : declaracoes) {
+        const QString texto = fonte(f);
+        EXPECT_FALSE(texto.isEmpty()) << f.toStdString();
+        declaracao += texto;
+    }
     // The program's names (the standard library's aside), and the rows a form leaves.
     static const QRegularExpression qualificado(
         QStringLiteral("\\b(?!std::)(?:[a-z]+|F|M|Deixa)::(\\w+)"));
@@ -661,32 +727,36 @@ TEST(MapaFormaPagamento, TheRowNamesTheFilesTheDeclarationUses) {
                 .arg(QRegularExpression::escape(n)));
         EXPECT_TRUE(std::ranges::any_of(
             arquivos, [&](const QString& a) { return declarado.match(fonte(a)).hasMatch(); }))
-            << n.toStdString() << " is declared in no file of the map's row";
+            << n.toStdString() << " is declared in no file of the map's recipe";
     }
-    // What the declarations include of the program is all in the row: a form needs no file the
-    // map leaves out.
+    // What the declarations include of the program is all in the recipe: a form needs no file
+    // the map leaves out.
     static const QRegularExpression inclui(QStringLiteral("#include \"([a-z_]+/[^\"]+)\\.h\""));
-    for (const QString& f : {QStringLiteral("tests/declared_forms/Declaradas.cpp"),
-                             QStringLiteral("tests/declared_forms/Declaradas.h")})
+    for (const QString& f : declaracoes)
         for (const QRegularExpressionMatch& m : inclui.globalMatch(fonte(f))) {
             const QString base = m.captured(1);
             if (base.startsWith(QLatin1String("tests/"))) continue;
             EXPECT_TRUE(arquivos.contains(base + QStringLiteral(".h")) ||
                         arquivos.contains(base + QStringLiteral(".cpp")))
                 << f.toStdString() << " includes " << base.toStdString()
-                << ".h, which the map's row does not name";
+                << ".h, which the map's recipe does not name";
         }
-    // The three kinds of form are told apart by the row's words for each screen.
-    for (const char* tela : {"finalizacao::TelaVista", "finalizacao::TelaPrazo",
-                             "finalizacao::TelaCheque", "Deixa::Parcelas", "Deixa::Cheques"}) {
-        EXPECT_TRUE(linha.contains(QLatin1String(tela))) << tela;
-        EXPECT_TRUE(declaracao.contains(QLatin1String(tela))) << tela;
+    // The three kinds of form are told apart by the recipe's table: screen, rows, reversal.
+    for (const char* parte :
+         {"finalizacao::TelaVista", "finalizacao::TelaPrazo", "finalizacao::TelaCheque",
+          "Deixa::Parcelas", "Deixa::Cheques", "pagamento::DesfazCaixa",
+          "pagamento::DesfazParcelas", "pagamento::DesfazCheques"}) {
+        EXPECT_TRUE(receita.contains(QLatin1String(parte))) << parte;
+        EXPECT_TRUE(declaracao.contains(QLatin1String(parte))) << parte;
     }
-    // Starting up and granting the new codes are the row's too.
+    // Starting up is the recipe's too, and the permission codes go through the upgrade step
+    // whose own recipe names its file.
     EXPECT_TRUE(arquivos.contains(QStringLiteral("app/RegistraPrograma.cpp")));
-    EXPECT_TRUE(std::ranges::any_of(arquivos, [](const QString& a) {
-        return a.startsWith(QStringLiteral("core/schema/Passos"));
-    }));
+    EXPECT_TRUE(receita.contains(QStringLiteral("(#adding-an-upgrade-step)")));
+    const qsizetype passo = mapa.indexOf(QStringLiteral("\n## Adding an upgrade step"));
+    ASSERT_GE(passo, 0);
+    EXPECT_TRUE(mapa.mid(passo, mapa.indexOf(QStringLiteral("\n## "), passo + 1) - passo)
+                    .contains(QStringLiteral("`core/schema/PassosVersao17a23.cpp`")));
 }
 
 }  // namespace

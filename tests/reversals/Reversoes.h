@@ -581,8 +581,8 @@ protected:
     }
     // "Continuar" on the document, then F10 (or "Faturar"), the chooser's button and the form
     // filled as a clerk fills it for R$ 20,00 down (R$ 10,00 by card) and two instalments,
-    // cheques or card instalments, "Confirmar".
-    void finaliza(Tipo t, F forma) {
+    // cheques or card instalments, `olha` given the window, "Confirmar".
+    void finaliza(Tipo t, F forma, const std::function<void(QDialog&)>& olha = {}) {
         dialogos.defaultAnswer = ui::mrNo;  // no receipt, no booklet
         naLista(t, [&](TfManutDocumento& l) {
             dialogos.onModal([&](QDialog& e) {
@@ -607,6 +607,7 @@ protected:
                             digita(f, "edNumeroParcelas", "2");
                             digita(f, "edEntrada", "R$ 10,00");
                         }
+                        if (olha) olha(f);
                         campo<QAbstractButton>(f, "btnConfirmar")->click();
                         EXPECT_FALSE(f.isVisible()) << dialogos.lastText().toStdString();
                     });
