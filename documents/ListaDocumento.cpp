@@ -108,6 +108,9 @@ qint64 TfManutDocumento::escolhida(const QString& acao, const QString& semLinha)
     if (!TemPermissao(d_.permissao + acao, true)) return 0;
     const qint64 id = chaveAtual();
     if (id == 0) ExibeMensagem(semLinha);
+    // The state the refusals below go by, as another workstation may have left it.
+    else if (!confereLinha("situacao"))
+        return 0;
     return id;
 }
 

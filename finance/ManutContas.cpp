@@ -147,7 +147,7 @@ cadastro::Definicao DefinicaoContas(const LadoContas& l) {
                 .escolhaLembrete = 1,
                 .primeiroAcesso = l.primeiroAcesso,
             },
-        .lista = {.temConsultar = true},
+        .lista = {.temConsultar = true, .recarregaAposFalha = true, .colunaSituacao = "situacao"},
     };
 }
 
@@ -323,6 +323,7 @@ void TfManutContas::btnQuitarClick() {
             T("É necessário selecionar o lançamento de contas a %p que que deseja quitar."));
         return;
     }
+    if (!confereLinha("situacao")) return;
     const QString s = campoAtual(QStringLiteral("SITUACAO")).trimmed();
     if (s == u"C") {
         ExibeMensagem(
@@ -362,14 +363,13 @@ void TfManutContas::btnCancelarClick() {
     } catch (const std::exception& e) {
         const QString texto = T("Não foi possível cancelar o lançamento de contas a %p.");
         core::RegistraFalha(lcFinanceiro(), texto, e);
+        // Another workstation's change may be the cause: the list shows the rows as they are.
+        repeteConsulta();
         ExibeMensagem(texto);
         return;
     }
-    // Shown only once it is committed, without reading the rows again.
-    if (lista_->locate(lado_.campoChave, id))
-        MarcaLinha(*lista_, {{QStringLiteral("SITUACAO"), QStringLiteral("C")},
-                             {QStringLiteral("SITUACAO_EXTENSO"), QStringLiteral("Cancelado")}});
-    CalculaTotaisGrid();
+    // The reversal may have reopened other instalments (a cheque shared with them).
+    repeteConsulta();
     ExibeMensagem(T("Lançamento de contas a %p cancelado com sucesso.") + anotacoes);
 }
 

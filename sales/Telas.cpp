@@ -26,7 +26,7 @@ void RegistraTelas() {
     // An entry form that found its sale no longer open shows the list as it now stands.
     TfDadosVendas::ganchos().filtrarLista = [] {
         if (auto* lista = qobject_cast<TfManutVendas*>(TelaCriada(QStringLiteral("mVendas"))))
-            lista->Filtrar(QString());
+            lista->repeteConsulta();
     };
     TfDadosVendas::ganchos().observacoes = [](TfDadosVendas& f) {
         documento::AbreObservacoes(SatelitesVenda(), f);
@@ -51,13 +51,13 @@ void RegistraTelas() {
     TfDadosVendasConsignadas::ganchos().filtrarLista = [] {
         if (auto* lista = qobject_cast<TfManutVendasConsignadas*>(
                 TelaCriada(QStringLiteral("mVendasConsignadas"))))
-            lista->Filtrar(QString());
+            lista->repeteConsulta();
     };
     RegistraTela<TfManutOrcamentosVendas>(QStringLiteral("mOrcamentosVendas"));
     TfDadosOrcamentosVendas::ganchos().filtrarLista = [] {
         if (auto* lista = qobject_cast<TfManutOrcamentosVendas*>(
                 TelaCriada(QStringLiteral("mOrcamentosVendas"))))
-            lista->Filtrar(QString());
+            lista->repeteConsulta();
     };
     TfManutOrcamentosVendas::ganchos() = TfManutDocumento::GanchosDe(SatelitesOrcamentoVenda);
     TfDadosOrcamentosVendas::ganchos().transforma = TransformaOrcamento;

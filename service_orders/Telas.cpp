@@ -41,7 +41,7 @@ void RegistraTelas() {
     TfDadosOrdensServicos::ganchos().filtrarLista = [] {
         if (auto* lista =
                 qobject_cast<TfManutOrdensServicos*>(TelaCriada(QStringLiteral("mOrdensServicos"))))
-            lista->Filtrar(QString());
+            lista->repeteConsulta();
     };
 
     RegistraTela<TfManutOrcamentosOS>(QStringLiteral("mOrcamentosOrdensServicos"));
@@ -58,7 +58,7 @@ void RegistraTelas() {
     q.filtrarLista = [] {
         if (auto* lista = qobject_cast<TfManutOrcamentosOS*>(
                 TelaCriada(QStringLiteral("mOrcamentosOrdensServicos"))))
-            lista->Filtrar(QString());
+            lista->repeteConsulta();
     };
     // Made: the list's row already shows it. No longer open: the list is read again.
     q.transforma = [](TfDadosOrcamentosOS& f) {

@@ -435,6 +435,9 @@ struct OpcoesLista {
     bool mostrarTodosLimpaFiltro = false;  // "Mostrar Todos" also empties the filter text
     bool filtrosAoLado = false;  // the filter choices beside the filter text instead of above it
     bool recarregaAposFalha = false;  // a failed save or delete reads the list again
+    // The table's status column: "Alterar" and "Excluir" first read it for the chosen row, and a
+    // list that shows it stale (another workstation acted) is read again before they go on.
+    core::NomeSql colunaSituacao;
     // After a save or a delete the list is filled again as it last was (every record, or as
     // filtered) instead of by the text now in the filter edit.
     bool repetePreenchimento = false;

@@ -24,6 +24,7 @@
 #include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/Format.h"
 #include "platform/ui/DataSetModel.h"
@@ -463,6 +464,21 @@ qint64 TfManutCadastro::chaveAtual() const {
     return ds_->field(def_.chave.texto().toUpper()).asInteger();
 }
 
+bool TfManutCadastro::confereLinha(core::NomeSql coluna) {
+    const qint64 id = chaveAtual();
+    if (id == 0) return true;  // the caller's "select one" says so
+    db::Query q(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :id")
+                    .arg(coluna.texto(), def_.tabela.texto(), def_.chave.texto()));
+    q.bind(QStringLiteral("id"), id);
+    q.exec();
+    const bool existe = q.next();
+    const QString agora = existe ? q.value(0).toString().trimmed() : QString();
+    q.close();
+    if (existe && agora == ds_->field(coluna.texto().toUpper()).asString().trimmed()) return true;
+    repeteConsulta();
+    return existe && chaveAtual() == id;
+}
+
 // After a failure the list shows what the database now holds; a second failure leaves it be.
 void TfManutCadastro::repeteConsulta() {
     if (!isVisible() || !ds_->isActive()) return;
@@ -503,6 +519,9 @@ bool TfManutCadastro::abreEntrada(ModoEntrada modoEntrada, const QString& permis
             ExibeMensagem(semLinha);
             return false;
         }
+        if (modoEntrada == ModoEntrada::Alterar && def_.lista.colunaSituacao &&
+            !confereLinha(def_.lista.colunaSituacao))
+            return false;
         if (modoEntrada == ModoEntrada::Alterar && def_.ganchos.podeAlterar &&
             !def_.ganchos.podeAlterar(id))
             return false;
@@ -563,6 +582,7 @@ void TfManutCadastro::btnExcluirClick() {
         ExibeMensagem(tx.selecioneExcluir);
         return;
     }
+    if (def_.lista.colunaSituacao && !confereLinha(def_.lista.colunaSituacao)) return;
     if (def_.ganchos.podeExcluir && !def_.ganchos.podeExcluir(id)) return;
     const Registro linha = linhaAtual();
     if (def_.lista.perguntaAoExcluir && PerguntaSimNao(tx.confirmaExclusao) != ui::mrYes) return;

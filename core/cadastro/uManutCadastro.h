@@ -81,6 +81,10 @@ public:
     }
     QString PreExclusao(qint64 id);
     qint64 chaveAtual() const;  // 0 when the list is empty
+    // Before an action on the current row that goes by what the list shows of it: `coluna` read
+    // from the table, and when another workstation changed it (or removed the row) since the
+    // list was read, the list read again on the same row. False when the row is gone.
+    bool confereLinha(core::NomeSql coluna);
 
     void btnNovoClick();
     void btnAlterarClick();

@@ -13,8 +13,10 @@
 #include "finance/Travas.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "finance/commissions/DataModuleComissoes.h"
+#include "finance/receivables/Recebimento.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/report/Format.h"
 
 void TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(qint64 idChequeRecebido,
                                                           const QString& operacao,
@@ -213,6 +215,10 @@ qint64 TDmChequesRecebidos::Grava(cheque::Operacao op, qint64 id, const ChequeRe
         db::Currency::div(db::Currency::mul(ch.valor, percentual), db::Currency::fromUnits(100));
     const bool geraComissao =
         situacaoComissao.isEmpty() && idVendedor >= 1 && valorComissao > db::Currency();
+    // Only a cheque typed in earns a commission of its own.
+    if (geraComissao && op != Operacao::Novo)
+        if (const QString r = RecusaComissao(id, c); !r.isEmpty())
+            throw cheque::Recusa(r, Campo::Vendedor);
 
     // The numbering markers in their order: commissions, cash book, then the cheques.
     if (geraComissao) numeracao::Trava(numeracao::Marcador::Comissoes, c);
@@ -387,43 +393,103 @@ QString TDmChequesRecebidos::RecusaBaixa(qint64 id, db::Connection& c) {
         "receba as contas novamente em Contas a Receber.");
 }
 
-QString TDmChequesRecebidos::RecusaValor(qint64 id, db::Connection& c) {
-    db::Query q(QStringLiteral("SELECT che.modulo, v.codigo, os.codigo, (SELECT LIST(DISTINCT "
-                               "p.lancamento, ', ') FROM contas_receber p WHERE "
-                               "p.id_conta_receber IN (SELECT r.id_conta_receber %1)), "
-                               "(SELECT COUNT(*) %2) FROM cheques_recebidos che LEFT JOIN vendas "
-                               "v ON (che.modulo IN (%3) AND v.id_venda = che.id_modulo AND "
-                               "v.situacao <> 'C') LEFT JOIN ordens_servicos os ON (che.modulo "
-                               "IN (%4) AND os.id_ordem_servicos = che.id_modulo AND "
-                               "os.situacao <> 'C') WHERE che.id_cheque_recebido = :id")
+namespace {
+
+// What a cheque paid, as its tag and the rows it names say.
+struct Origem {
+    QString modulo;
+    db::Currency valor;
+    QString venda, situacaoVenda;  // the sale it paid, for a sale's tag
+    QString ordem, situacaoOrdem;  // the service order it or its advance paid
+    QString lancamentos;           // the instalments whose receipts by it stand: "1, 2"
+    QString parcela;               // the instalment it was written for
+    bool adiantamento = false;     // the advance it paid stands
+    bool deVenda() const { return dominio::dePagamento(modulo, "vendas"); }
+    bool deOrdem() const { return dominio::dePagamento(modulo, "ordens_servicos"); }
+    bool deAdiantamento() const { return modulo == u"OS"; }
+};
+
+std::optional<Origem> leOrigem(qint64 id, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT che.modulo, che.valor, v.codigo, v.situacao, os.codigo, "
+                               "os.situacao, (SELECT LIST(DISTINCT p.lancamento, ', ') FROM "
+                               "contas_receber p WHERE p.id_conta_receber IN (SELECT "
+                               "r.id_conta_receber %1)), (SELECT p.lancamento FROM contas_receber "
+                               "p WHERE che.modulo = 'CRECE' AND p.id_conta_receber = "
+                               "che.id_modulo), (SELECT COUNT(*) %2) FROM cheques_recebidos che "
+                               "LEFT JOIN vendas v ON (che.modulo IN (%3) AND v.id_venda = "
+                               "che.id_modulo) LEFT JOIN ordens_servicos os ON (che.modulo IN "
+                               "(%4) AND os.id_ordem_servicos = che.id_modulo) WHERE "
+                               "che.id_cheque_recebido = :id")
                     .arg(kRecebimentosDoCheque, kAdiantamentoDoCheque,
                          dominio::listaSql(dominio::modulosPagamento("vendas")),
                          dominio::listaSql(dominio::modulosOrdemServico())),
                 c);
     q.bind(QStringLiteral("id"), id);
     q.exec();
-    if (!q.next()) return {};
-    const QString modulo = q.value(0).toString().trimmed();
-    const QString venda = q.value(1).toString(), ordem = q.value(2).toString();
-    const QString lancamentos = q.value(3).toString();
+    if (!q.next()) return std::nullopt;
+    return Origem{.modulo = q.value(0).toString().trimmed(),
+                  .valor = q.value(1).toCurrency(),
+                  .venda = q.value(2).toString(),
+                  .situacaoVenda = q.value(3).toString().trimmed(),
+                  .ordem = q.value(4).toString(),
+                  .situacaoOrdem = q.value(5).toString().trimmed(),
+                  .lancamentos = q.value(6).toString(),
+                  .parcela = q.value(7).toString(),
+                  .adiantamento = q.value(8).toInt() > 0};
+}
+
+QString lancamentosTexto(const QString& lancamentos) {
+    return (lancamentos.contains(QLatin1Char(',')) ? QStringLiteral("lançamentos ")
+                                                   : QStringLiteral("lançamento ")) +
+           lancamentos;
+}
+
+// A finished sale or service order the cheque paid, whose debt the returned cheque now holds;
+// empty otherwise.
+QString dividaNoCheque(qint64 id, db::Connection& c) {
+    const std::optional<Origem> o = leOrigem(id, c);
+    if (!o) return {};
+    const QString finalizado = dominio::texto(dominio::SituacaoDocumento::Finalizado);
+    QString pagou;
+    if (o->deVenda() && o->situacaoVenda == finalizado)
+        pagou = QStringLiteral("%1 da venda de código %2")
+                    .arg(report::currencyText(o->valor), o->venda);
+    else if (o->deOrdem() && o->situacaoOrdem == finalizado)
+        pagou = QStringLiteral("%1 da ordem de serviços de código %2")
+                    .arg(report::currencyText(o->valor), o->ordem);
+    else if (o->deAdiantamento() && o->adiantamento && o->situacaoOrdem == finalizado)
+        pagou = QStringLiteral("o adiantamento de %1 da ordem de serviços de código %2")
+                    .arg(report::currencyText(o->valor), o->ordem);
+    else
+        return {};
+    return QStringLiteral(
+               "Esse cheque pagou %1, já finalizada: esse valor fica a receber pelo cheque que "
+               "voltou, em Cheques Recebidos.")
+        .arg(pagou);
+}
+
+}  // namespace
+
+QString TDmChequesRecebidos::RecusaValor(qint64 id, db::Connection& c) {
+    const std::optional<Origem> o = leOrigem(id, c);
+    if (!o) return {};
+    const QString cancelado = dominio::texto(dominio::SituacaoDocumento::Cancelado);
     QString pagou, onde;
-    if (modulo == u"CRECE" && !lancamentos.isEmpty()) {
-        pagou = QStringLiteral("contas a receber (%1%2)")
-                    .arg(lancamentos.contains(QLatin1Char(',')) ? QStringLiteral("lançamentos ")
-                                                                : QStringLiteral("lançamento "),
-                         lancamentos);
+    if (o->modulo == u"CRECE" && !o->lancamentos.isEmpty()) {
+        pagou = QStringLiteral("contas a receber (%1)").arg(lancamentosTexto(o->lancamentos));
         onde = QStringLiteral(
             "exclua o recebimento em Contas a Receber, \"Excluir Recebimentos\": o cheque é "
             "excluído junto e a conta volta a ficar em aberto");
-    } else if (dominio::dePagamento(modulo, "vendas") && !venda.isEmpty()) {
-        pagou = QStringLiteral("a venda de código ") + venda;
+    } else if (o->deVenda() && !o->venda.isEmpty() && o->situacaoVenda != cancelado) {
+        pagou = QStringLiteral("a venda de código ") + o->venda;
         onde = QStringLiteral("cancele ou exclua a venda: o cheque é cancelado ou excluído junto");
-    } else if (dominio::dePagamento(modulo, "ordens_servicos") && !ordem.isEmpty()) {
-        pagou = QStringLiteral("a ordem de serviços de código ") + ordem;
+    } else if (o->deOrdem() && !o->ordem.isEmpty() && o->situacaoOrdem != cancelado) {
+        pagou = QStringLiteral("a ordem de serviços de código ") + o->ordem;
         onde = QStringLiteral(
             "cancele ou exclua a ordem de serviços: o cheque é cancelado ou excluído junto");
-    } else if (modulo == u"OS" && !ordem.isEmpty() && q.value(4).toInt() > 0) {
-        pagou = QStringLiteral("um adiantamento da ordem de serviços de código ") + ordem;
+    } else if (o->deAdiantamento() && !o->ordem.isEmpty() && o->situacaoOrdem != cancelado &&
+               o->adiantamento) {
+        pagou = QStringLiteral("um adiantamento da ordem de serviços de código ") + o->ordem;
         onde = QStringLiteral(
             "exclua o adiantamento em \"Registrar Adiantamento\" da ordem de serviços: o "
             "cheque é excluído junto");
@@ -431,6 +497,52 @@ QString TDmChequesRecebidos::RecusaValor(qint64 id, db::Connection& c) {
         return {};
     }
     return QStringLiteral("Esse cheque pagou %1. Para mudar o seu valor, %2.").arg(pagou, onde);
+}
+
+QString TDmChequesRecebidos::RecusaComissao(qint64 id, db::Connection& c) {
+    const std::optional<Origem> o = leOrigem(id, c);
+    if (!o || o->modulo == kChere) return {};
+    QString pagou, dono;
+    if (o->modulo == u"CRECE") {
+        const QString lancamentos = o->lancamentos.isEmpty() ? o->parcela : o->lancamentos;
+        const bool varios = lancamentos.contains(QLatin1Char(','));
+        pagou = lancamentos.isEmpty()
+                    ? QStringLiteral("contas a receber")
+                    : QStringLiteral("contas a receber (%1)").arg(lancamentosTexto(lancamentos));
+        dono = varios || lancamentos.isEmpty() ? QStringLiteral("dos lançamentos")
+                                               : QStringLiteral("do lançamento");
+    } else if (o->deVenda() && !o->venda.isEmpty()) {
+        pagou = QStringLiteral("a venda de código ") + o->venda;
+        dono = QStringLiteral("da venda");
+    } else if ((o->deOrdem() || o->deAdiantamento()) && !o->ordem.isEmpty()) {
+        pagou = (o->deAdiantamento() ? QStringLiteral("um adiantamento da ordem de serviços de "
+                                                      "código ")
+                                     : QStringLiteral("a ordem de serviços de código ")) +
+                o->ordem;
+        dono = QStringLiteral("da ordem de serviços");
+    } else {
+        pagou = QStringLiteral("um documento");
+        dono = QStringLiteral("do documento");
+    }
+    return QStringLiteral(
+               "Esse cheque pagou %1; a comissão desse valor é a %2, e uma comissão no cheque "
+               "seria contada duas vezes. Deixe o vendedor/funcionário e a comissão do cheque em "
+               "branco.")
+        .arg(pagou, dono);
+}
+
+QString TDmChequesRecebidos::DesfazPago(qint64 id, db::Connection& c) {
+    QString aviso = recebimento::DesfazCheque(id, c);
+    if (const auto& adiantamento = desfazAdiantamento()) aviso += adiantamento(id, c);
+    return aviso.trimmed();
+}
+
+QString TDmChequesRecebidos::Voltou(qint64 id, db::Connection& c) {
+    ChequeVoltou(id, c);
+    // The service orders' hook held the order of an advance first: its status read next is
+    // the one a finishing at another workstation committed.
+    const QString desfeito = DesfazPago(id, c);
+    return desfeito.isEmpty() ? dividaNoCheque(id, c) : desfeito;
 }
 
 std::function<QString(qint64, db::Connection&)>& TDmChequesRecebidos::desfazAdiantamento() {

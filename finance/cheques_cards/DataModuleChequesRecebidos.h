@@ -73,6 +73,15 @@ public:
     // "Cheque Voltou" of an open cheque, with its log line, in the caller's transaction; no
     // money row, the commission untouched.
     static void ChequeVoltou(qint64 id, db::Connection& c = db::Connection::instance());
+    // "Cheque Voltou" whole, in the caller's transaction: the cheque marked, and what it paid
+    // undone (DesfazPago) or, for a finished sale or service order, left owed by the cheque.
+    // Returns what to tell the clerk: what was undone, or which document the cheque paid and
+    // that its value is now collected through the returned cheque.
+    static QString Voltou(qint64 id, db::Connection& c = db::Connection::instance());
+    // Undoes what the cheque paid that is owed again without it, before it is cancelled,
+    // returned or deleted: the receipts of instalments, and the advance of an open service
+    // order. Returns what to tell the clerk (empty when nothing was undone).
+    static QString DesfazPago(qint64 id, db::Connection& c = db::Connection::instance());
     // The refusal to clear a cheque that paid instalments or a service order's advance and
     // bounced: what it paid was undone and is owed again, so its money would be counted twice.
     // Empty otherwise, for a cheque whose receipts still stand too (written before receipts
@@ -81,6 +90,10 @@ public:
     // The refusal to change the value of a cheque whose payment stands (instalments, a sale, a
     // service order or its advance), naming where that payment is undone; empty otherwise.
     static QString RecusaValor(qint64 id, db::Connection& c = db::Connection::instance());
+    // The refusal to give a commission of its own to a cheque a receipt or a document wrote:
+    // the commission on that money is the instalment's or the document's, and a second one
+    // would be paid on the same value. Names what the cheque paid; empty for a cheque typed in.
+    static QString RecusaComissao(qint64 id, db::Connection& c = db::Connection::instance());
     // Undoes the advance of an open service order that the cheque paid, as the cheque bounces,
     // leaving the cheque to the caller; returns what to tell the clerk. Set by the service
     // orders, which own advances; unset, nothing is undone.

@@ -210,24 +210,27 @@ bool TfManutCheques::selecionado(const QString& semLinha, qint64& id) const {
     return false;
 }
 
-void TfManutCheques::marcaLinha(const QString& letra, const QString& extenso) {
-    finance::MarcaLinha(lista_, {{QStringLiteral("SITUACAO"), letra},
-                                 {QStringLiteral("SITUACAOEXTENSO"), extenso}});
+QString TfManutCheques::onde(const QString& acao, const QString& codigo) const {
+    return QStringLiteral("%1, %2, código %3")
+        .arg(windowTitle(), acao,
+             codigo.isNull() ? lista_.field(QStringLiteral("CODIGO")).value().toString() : codigo);
 }
 
-void TfManutCheques::ExibeRecusa(const QString& acao, const QString& texto) {
-    core::RegistraRecusa(
-        lcFinanceiro(),
-        QStringLiteral("%1, %2, código %3")
-            .arg(windowTitle(), acao, lista_.field(QStringLiteral("CODIGO")).value().toString()),
-        texto);
+void TfManutCheques::ExibeRecusa(const QString& acao, const QString& texto, const QString& codigo) {
+    core::RegistraRecusa(lcFinanceiro(), onde(acao, codigo), texto);
     ExibeMensagem(texto);
+}
+
+void TfManutCheques::registraAviso(const QString& acao, const QString& codigo,
+                                   const QString& aviso) const {
+    if (!aviso.isEmpty()) qCInfo(lcFinanceiro).noquote() << onde(acao, codigo) << "-" << aviso;
 }
 
 void TfManutCheques::btnBaixarClick() {
     qint64 id = 0;
     if (!TemPermissao(permissao_ + QStringLiteral(".04"), true) ||
-        !selecionado(texto("É necessário selecionar o cheque %1 que deseja baixar."), id))
+        !selecionado(texto("É necessário selecionar o cheque %1 que deseja baixar."), id) ||
+        !confereLinha("situacao"))
         return;
     QString r = cheque::RecusaSituacao(
         cheque::Acao::Baixar,
@@ -248,15 +251,18 @@ void TfManutCheques::btnCancelarClick() {
     if (PerguntaSimNao(QStringLiteral("Deseja realmente cancelar esse cheque ?")) != ui::mrYes)
         return;
     const QString codigo = lista_.field(QStringLiteral("CODIGO")).value().toString();
-    if (!ExcluirCancelar(id, QStringLiteral("Cancelar"),
-                         texto("Cheque %1 cancelado, código:") + codigo + fimLog_)) {
-        ExibeMensagem(recusa_.isEmpty() ? texto("Não foi possível cancelar o cheque %1.")
-                                        : recusa_);
+    const bool cancelou = ExcluirCancelar(id, QStringLiteral("Cancelar"),
+                                          texto("Cheque %1 cancelado, código:") + codigo + fimLog_);
+    // Done or refused, the row and the totals as the database now has them.
+    repeteConsulta();
+    if (!cancelou) {
+        if (!recusa_.isEmpty())
+            ExibeRecusa(QStringLiteral("Cancelar"), recusa_, codigo);
+        else
+            ExibeMensagem(texto("Não foi possível cancelar o cheque %1."));
         return;
     }
-    marcaLinha(QStringLiteral("C"), QStringLiteral("Cancelado"));
-    CalculaTotais();
-    lista_.locate(definicao().chave.texto().toUpper(), id);
+    registraAviso(QStringLiteral("Cancelar"), codigo, aviso_);
     ExibeMensagem(texto("Cheque %1 cancelado com sucesso."));
     if (!aviso_.isEmpty()) ExibeMensagem(aviso_);
 }
@@ -267,7 +273,8 @@ void TfManutCheques::btnChequeVoltouClick() {
         !selecionado(
             QStringLiteral("É necessário selecionar o cheque que deseja alterar a situação para "
                            "voltou."),
-            id))
+            id) ||
+        !confereLinha("situacao"))
         return;
     const QString r = cheque::RecusaSituacao(
         cheque::Acao::Voltou,
@@ -276,29 +283,28 @@ void TfManutCheques::btnChequeVoltouClick() {
         ExibeRecusa(QStringLiteral("Cheque Voltou"), r);
         return;
     }
+    const QString codigo = lista_.field(QStringLiteral("CODIGO")).value().toString();
+    const QString acao = QStringLiteral("Cheque Voltou");
     QString aviso;
     try {
         db::Transaction t;
         aviso = QString(voltou(id, t.connection()) + core::Anotacoes(t.connection())).trimmed();
         t.commit();
-    } catch (const cheque::Recusa& recusa) {
-        ExibeRecusa(QStringLiteral("Cheque Voltou"), recusa.texto());
-        // Changed on another workstation meanwhile: the list shows what it now is.
-        Filtrar(false);
-        return;
     } catch (const core::Recusa& recusa) {
-        ExibeRecusa(QStringLiteral("Cheque Voltou"), recusa.texto());
+        // Changed on another workstation meanwhile: the list shows what it now is.
+        repeteConsulta();
+        ExibeRecusa(acao, recusa.texto(), codigo);
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(),
                             QStringLiteral("Não foi possível alterar a situação do cheque"), e);
+        repeteConsulta();
         ExibeAviso(
             QStringLiteral("Não foi possível alterar a situação do cheque, tente novamente."));
         return;
     }
-    marcaLinha(QStringLiteral("V"), QStringLiteral("Voltou"));
-    CalculaTotais();
-    lista_.locate(definicao().chave.texto().toUpper(), id);
+    repeteConsulta();
+    registraAviso(acao, codigo, aviso);
     ExibeMensagem(QStringLiteral("Cheque colocado na situação \"Voltou\" com sucesso."));
     if (!aviso.isEmpty()) ExibeMensagem(aviso);
 }

@@ -64,9 +64,13 @@ protected:
 
 private:
     bool selecionado(const QString& acao, qint64& id) const;
-    void marcaLinha(const QString& letra, const QString& extenso);
-    // Logs a refusal of `acao` on the current cheque, then tells it.
-    void ExibeRecusa(const QString& acao, const QString& texto);
+    // Where an action was met, for the log: the list, the action and the cheque's code (the
+    // current row's when none is given).
+    QString onde(const QString& acao, const QString& codigo) const;
+    // Logs a refusal of `acao` on the cheque, then tells it.
+    void ExibeRecusa(const QString& acao, const QString& texto, const QString& codigo = {});
+    // Keeps in the log what the clerk is told the action undid, or where a debt went.
+    void registraAviso(const QString& acao, const QString& codigo, const QString& aviso) const;
     void abreDados(const QString& operacao, qint64 id);
     QString texto(const char* modelo) const;
     db::DataSet& lista_;

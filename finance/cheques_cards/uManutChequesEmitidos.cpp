@@ -75,7 +75,7 @@ const cadastro::Definicao& DefinicaoChequesEmitidos() {
                         .tamanho = 10,
                         .sufixo = QStringLiteral("Numero")},
             &AmbienteListas::AMB_ChequesEmitidos_PrimeiroAcessoManut),
-        .lista = {.temConsultar = true},
+        .lista = {.temConsultar = true, .recarregaAposFalha = true, .colunaSituacao = "situacao"},
     };
     return d;
 }

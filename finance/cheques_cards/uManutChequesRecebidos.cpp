@@ -8,23 +8,9 @@
 #include "core/ambiente/Listas.h"
 #include "finance/cheques_cards/DataModuleChequesRecebidos.h"
 #include "finance/cheques_cards/uDadosChequesRecebidos.h"
-#include "finance/receivables/Recebimento.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DbGrid.h"
 #include "registers/Clientes.h"
-
-namespace {
-
-// What the cheque paid no longer stands: the instalments, and the advance of an open service
-// order, are owed again.
-QString desfazPago(qint64 id, db::Connection& c) {
-    QString aviso = recebimento::DesfazCheque(id, c);
-    if (const auto& adiantamento = TDmChequesRecebidos::desfazAdiantamento())
-        aviso += adiantamento(id, c);
-    return aviso;
-}
-
-}  // namespace
 
 const cadastro::Definicao& DefinicaoChequesRecebidos() {
     using cadastro::BuscaRapida;
@@ -84,8 +70,9 @@ const cadastro::Definicao& DefinicaoChequesRecebidos() {
             // What it paid is owed again, and the clerk is told which.
             .exclui =
                 [](qint64 id, db::Connection& c) {
-                    if (const QString aviso = desfazPago(id, c); !aviso.isEmpty())
-                        core::Anota(aviso.trimmed(), c);
+                    if (const QString aviso = TDmChequesRecebidos::DesfazPago(id, c);
+                        !aviso.isEmpty())
+                        core::Anota(aviso, c);
                     TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(
                         id, QStringLiteral("Excluir"), c);
                 },
@@ -103,7 +90,7 @@ const cadastro::Definicao& DefinicaoChequesRecebidos() {
                         .tamanho = 50,
                         .sufixo = QStringLiteral("Titular")},
             &AmbienteListas::AMB_ChequesRecebidos_PrimeiroAcessoManut),
-        .lista = {.temConsultar = true},
+        .lista = {.temConsultar = true, .recarregaAposFalha = true, .colunaSituacao = "situacao"},
     };
     return d;
 }
@@ -121,7 +108,7 @@ TfDadosChequesRecebidos* TfManutChequesRecebidos::entradaRecebidos() const {
 }
 
 QString TfManutChequesRecebidos::desfaz(qint64 id, const QString& operacao, db::Connection& c) {
-    const QString aviso = desfazPago(id, c);
+    const QString aviso = TDmChequesRecebidos::DesfazPago(id, c);
     TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(id, operacao, c);
     return aviso;
 }
@@ -131,6 +118,5 @@ QString TfManutChequesRecebidos::recusaBaixa(qint64 id) {
 }
 
 QString TfManutChequesRecebidos::voltou(qint64 id, db::Connection& c) {
-    TDmChequesRecebidos::ChequeVoltou(id, c);
-    return desfazPago(id, c);
+    return TDmChequesRecebidos::Voltou(id, c);
 }

@@ -152,7 +152,8 @@ TEST_F(ChequesTelas, BouncedChequeClearedIntoAnAccount) {
         EXPECT_EQ(dialogos.lastText(),
                   QStringLiteral("Cheque colocado na situação \"Voltou\" com sucesso."));
         EXPECT_EQ(f.lbVoltaram->text(), QStringLiteral("R$ 300,00"));
-        EXPECT_EQ(ds.field(QStringLiteral("SITUACAOEXTENSO")).asString(), QStringLiteral("Voltou"));
+        EXPECT_EQ(ds.field(QStringLiteral("SITUACAOEXTENSO")).asString().trimmed(),
+                  QStringLiteral("Voltou"));  // as the list reads it again
 
         const auto baixaNaConta = [&](bool escolhe) {
             abre<TfDadosChequesRecebidos>(f.btnBaixar, [&](TfDadosChequesRecebidos& d) {

@@ -265,13 +265,14 @@ TEST_F(ListaContasPagar, CancelDeleteAndDeleteOnePaymentThroughTheButtons) {
         EXPECT_EQ(linhas(QStringLiteral("pagamentos_contas_pagar")), 0);
         EXPECT_EQ(linhas(QStringLiteral("cheques_emitidos")), 1);
 
-        // Deleted meanwhile on another workstation: the fixed text, and the row stays as it was.
+        // Deleted meanwhile on another workstation: the fixed text, and the list read again without
+        // it.
         sql(QStringLiteral("DELETE FROM contas_pagar"));
         seleciona(11);
         f.btnCancelar->click();
         EXPECT_EQ(dialogos.lastText(),
                   QStringLiteral("Não foi possível cancelar o lançamento de contas a pagar."));
-        EXPECT_EQ(lista().field(QStringLiteral("SITUACAO")).asString(), QStringLiteral("A"));
+        EXPECT_FALSE(lista().locate(QStringLiteral("ID_CONTA_PAGAR"), 11));
     });
 
     TfPagamentosContasPagar consulta;

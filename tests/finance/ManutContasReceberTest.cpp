@@ -275,8 +275,7 @@ TEST_F(ListaContasReceber, CancelDeleteAndReceiptThroughTheButtons) {
                   QStringLiteral("C"));
 
         // Cancelling the partly received one removes its cash row and its own receipts only,
-        // keeps its history, tells the clerk so, and the list shows it cancelled without a new
-        // query.
+        // keeps its history, tells the clerk so, and the list shows it cancelled.
         seleciona(10);
         f.btnCancelar->click();
         EXPECT_EQ(dialogos.lastText(),
@@ -303,13 +302,14 @@ TEST_F(ListaContasReceber, CancelDeleteAndReceiptThroughTheButtons) {
         EXPECT_EQ(linhas(QStringLiteral("recebimentos_contas_receber")), 0);
         EXPECT_EQ(coluna(lista(), "LANCAMENTO"), (QStringList{"11", "12"}));
 
-        // Deleted meanwhile on another workstation: the fixed text, and the list keeps the row.
+        // Deleted meanwhile on another workstation: the fixed text, and the list read again without
+        // it.
         sql(QStringLiteral("DELETE FROM contas_receber WHERE id_conta_receber = 11"));
         seleciona(11);
         f.btnCancelar->click();
         EXPECT_EQ(dialogos.lastText(),
                   QStringLiteral("Não foi possível cancelar o lançamento de contas a receber."));
-        EXPECT_EQ(lista().field(QStringLiteral("SITUACAO")).asString(), QStringLiteral("A"));
+        EXPECT_FALSE(lista().locate(QStringLiteral("ID_CONTA_RECEBER"), 11));
 
         // With nothing listed every action asks for a row.
         f.cbAbertos->click();

@@ -431,6 +431,34 @@ protected:
                                                   QStringLiteral("cheques_recebidos"),
                                                   QStringLiteral("id_cheque_recebido"), valor);
     }
+    // The newest received cheque given seller `vendedor` (a code) at `comissao` in "Alterar"
+    // and saved; every message shown, and whether the form kept the focus on the seller.
+    QStringList comissaoNoRecebido(const char* vendedor, const char* comissao,
+                                   bool* focoNoVendedor = nullptr) {
+        TfManutChequesRecebidos f;
+        dialogos.clear();
+        dialogos.onModal([&](QDialog&) {
+            periodoTodo(f);
+            EXPECT_TRUE(TDmChequesRecebidos::CdsChequesRecebidos().locate(
+                QStringLiteral("ID_CHEQUE_RECEBIDO"),
+                escalar(QStringLiteral("SELECT MAX(id_cheque_recebido) FROM cheques_recebidos"))
+                    .toInt()));
+            dialogos.onModal([&](QDialog& d) {
+                auto& e = dynamic_cast<TfDadosChequesRecebidos&>(d);
+                e.edCodVen->setFocus();
+                e.edCodVen->setText(QString::fromLatin1(vendedor));
+                e.edComissao->setFocus();
+                e.edComissao->setText(QString::fromLatin1(comissao));
+                e.btnGravar->click();
+                if (focoNoVendedor)
+                    *focoNoVendedor = e.isVisible() && e.focusWidget() == e.edCodVen;
+                if (e.isVisible()) e.btnFechar->click();
+            });
+            f.btnAlterar->click();
+        });
+        f.showModal();
+        return dialogos.texts();
+    }
     QStringList mudaValorEmitido(const char* valor) {
         return mudaValor<TfManutChequesEmitidos>(TDmChequesEmitidos::CdsChequesEmitidos(),
                                                  QStringLiteral("cheques_emitidos"),

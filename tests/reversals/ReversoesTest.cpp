@@ -1,5 +1,11 @@
+#include <future>
+
 #include "sales/CancelamentoVenda.h"
+#include "service_orders/FinalizaOrdemServicos.h"
 #include "tests/reversals/Reversoes.h"
+#include "tests/support/ArquivoDeLog.h"
+#include "tests/support/Concorrencia.h"
+#include "tests/support/Vigia.h"
 
 using namespace reversoes;
 
@@ -88,6 +94,33 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
             comRecebimentos};
     };
 
+    // A finished document's cheque that returns undoes nothing: its value is owed through the
+    // returned cheque, the clerk is told which document it paid, and the log keeps the sentence.
+    const auto voltouDeFinalizado = [&](const char* nome, std::function<void()> faz,
+                                        const char* pagou) {
+        return Caso{nome,
+                    std::move(faz),
+                    [=, this] {
+                        const test::ArquivoDeLog log;
+                        const QString esperado =
+                            QStringLiteral(
+                                "Esse cheque pagou %1 de código %2, já finalizada: "
+                                "esse valor fica a receber pelo cheque que voltou, em "
+                                "Cheques Recebidos.")
+                                .arg(QString::fromUtf8(pagou))
+                                .arg(codigoAtual());
+                        EXPECT_EQ(noRecebido(false), esperado);
+                        EXPECT_EQ(log.linhas(esperado).size(), 1);
+                    },
+                    {},
+                    "C",
+                    [this](Dinheiro& d) {
+                        d = feito;
+                        QString& cheques = d[QStringLiteral("cheques_recebidos")];
+                        cheques.chop(1);  // the newest, returned
+                        cheques += QLatin1Char('V');
+                    }};
+    };
     const auto recebeUma = [&](Forma forma) { return [&, forma] { recebe(1, forma); }; };
     const auto recebeDuas = [&](Forma forma) {
         return [&, forma] { recebeVarias("R$ 150,00", forma); };
@@ -403,6 +436,78 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                  << dialogos.lastText().toStdString();
          },
          {"cheques_recebidos"}},
+        voltouDeFinalizado(
+            "advance by cheque of an order finished in cash, returned",
+            [&] {
+                documentoAberto(Tipo::OrdemServicos);
+                adiantamento(true);
+                finaliza(Tipo::OrdemServicos, F::AVista);
+            },
+            "o adiantamento de R$ 30,00 da ordem de serviços"),
+        voltouDeFinalizado(
+            "sale by cheques, one returned",
+            [&] {
+                documentoAberto(Tipo::Venda);
+                finaliza(Tipo::Venda, F::Cheque);
+            },
+            "R$ 40,00 da venda"),
+        voltouDeFinalizado(
+            "service order by cheques, one returned",
+            [&] {
+                documentoAberto(Tipo::OrdemServicos);
+                finaliza(Tipo::OrdemServicos, F::Cheque);
+            },
+            "R$ 40,00 da ordem de serviços"),
+        // The commission on a receipt's cheque is the instalment's, released as it was
+        // received: a second one on the cheque is refused naming it, and nothing is written.
+        {"received cheque of a receipt given a seller: refused", recebeUma(Forma::Cheque),
+         [&] {
+             bool foco = false;
+             EXPECT_EQ(comissaoNoRecebido("30", "10", &foco).last(),
+                       QStringLiteral("Esse cheque pagou contas a receber (lançamento 1); a "
+                                      "comissão desse valor é a do lançamento, e uma comissão no "
+                                      "cheque seria contada duas vezes. Deixe o "
+                                      "vendedor/funcionário e a comissão do cheque em branco."));
+             EXPECT_TRUE(foco);
+             EXPECT_EQ(Diferencas(feito, Le()), QString());
+             excluiUma();
+         }},
+        {"advance's cheque given a seller: refused",
+         [&] { adiantamentoEmCheque(); },
+         [&] {
+             EXPECT_EQ(comissaoNoRecebido("30", "10").last(),
+                       QStringLiteral("Esse cheque pagou um adiantamento da ordem de serviços de "
+                                      "código %1; a comissão desse valor é a da ordem de "
+                                      "serviços, e uma comissão no cheque seria contada duas "
+                                      "vezes. Deixe o vendedor/funcionário e a comissão do cheque "
+                                      "em branco.")
+                           .arg(codigoAtual()));
+             EXPECT_EQ(Diferencas(feito, Le()), QString());
+             noRecebido(true);
+         },
+         {"cheques_recebidos"}},
+        // A sale's cheque keeps the commission the sale wrote for it, whose rate may change.
+        {"sale by cheques, its cheque's commission rate changed and back, then cancelled",
+         [&] {
+             documentoAberto(Tipo::Venda);
+             finaliza(Tipo::Venda, F::Cheque);
+         },
+         [&] {
+             const qint64 cheque =
+                 escalar(QStringLiteral("SELECT MAX(id_cheque_recebido) FROM cheques_recebidos"))
+                     .toInt();
+             EXPECT_EQ(comissaoNoRecebido("30", "5").last(),
+                       QStringLiteral("Cheque recebido alterado com sucesso."));
+             EXPECT_EQ(escalar(QStringLiteral("SELECT valor FROM comissoes WHERE modulo = "
+                                              "'CHERE' AND id_modulo = %1")
+                                   .arg(cheque))
+                           .toCurrency(),
+                       R("2"));
+             comissaoNoRecebido("30", "10");  // the sale's own rate again
+             EXPECT_EQ(Diferencas(feito, Le()), QString());
+             EXPECT_TRUE(cancela(Tipo::Venda).endsWith(QStringLiteral(" com sucesso.")));
+         },
+         documento},
         cancelado("sale in cash", Tipo::Venda, F::AVista),
         cancelado("sale by deposit", Tipo::Venda, F::Deposito),
         cancelado("sale in instalments", Tipo::Venda, F::APrazo),
@@ -519,6 +624,101 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
         }
         if (caso.ajusta) caso.ajusta(esperado);
         EXPECT_EQ(Diferencas(esperado, Le()), QString());
+    }
+}
+
+// "Cheque Voltou" on an order's advance cheque while another workstation finishes the order:
+// whichever commits first, the advance's debt goes somewhere and the clerk is told where. Returned
+// second, the order is finished and the value stays with the cheque; returned first, the order
+// charges it again and the finishing that counted on the advance is refused.
+TEST_F(Reversoes, AnAdvanceChequeReturnedAsItsOrderIsFinishedTellsWhereItsDebtWent) {
+    test::LimiteDeTempo(std::chrono::seconds(120));
+    db::Connection outra, monitor;
+    outra.open(banco.params());
+    monitor.open(banco.params());
+    for (const bool finalizaAntes : {true, false}) {
+        SCOPED_TRACE(finalizaAntes ? "finished first" : "returned first");
+        documentoAberto(Tipo::OrdemServicos);
+        adiantamento(true);
+        const qint64 ordem = escalar(QStringLiteral("SELECT MAX(id_ordem_servicos) FROM "
+                                                    "ordens_servicos"))
+                                 .toInt();
+        const qint64 cheque =
+            escalar(QStringLiteral("SELECT MAX(id_cheque_recebido) FROM cheques_recebidos"))
+                .toInt();
+        // The order's finishing in cash as its window sends it: products, services, the advance.
+        const auto finaliza = [&](db::Connection& c) {
+            finalizacao::Complemento extra{{R("50"), {}}, {hoje, QTime(10, 0)}};
+            extra.adiantamento = R("30");
+            pagamento::GravaVista(FinalizacaoOrdemServicos(), {ordem, R("50"), {}, {}}, c, extra);
+        };
+        const auto voltou = [&](db::Connection& c) {
+            return TDmChequesRecebidos::Voltou(cheque, c);
+        };
+        std::future<QString> segunda;
+        QString primeira;
+        {
+            db::Transaction t;
+            if (finalizaAntes)
+                finaliza(t.connection());
+            else
+                primeira = voltou(t.connection());
+            segunda = std::async(std::launch::async, [&]() -> QString {
+                try {
+                    db::Transaction t2(outra);
+                    const QString r = finalizaAntes ? voltou(outra) : (finaliza(outra), QString());
+                    t2.commit();
+                    return r;
+                } catch (const core::Recusa& e) {
+                    return QStringLiteral("recusa: ") + e.texto();
+                }
+            });
+            EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("WITH LOCK")));
+            t.commit();
+        }
+        const QString depois = segunda.get();
+        const QString codigo = QString::number(codigoAtual());
+        // The order's status and advances, and the cheque's status.
+        const QString situacao =
+            escalar(QStringLiteral("SELECT o.situacao || (SELECT situacao FROM cheques_recebidos "
+                                   "WHERE id_cheque_recebido = %1) FROM ordens_servicos o WHERE "
+                                   "o.id_ordem_servicos = %2")
+                        .arg(cheque)
+                        .arg(ordem))
+                .toString();
+        const db::Currency adiantado =
+            escalar(QStringLiteral("SELECT COALESCE(adiantamento, 0) FROM ordens_servicos WHERE "
+                                   "id_ordem_servicos = %1")
+                        .arg(ordem))
+                .toCurrency();
+        if (finalizaAntes) {
+            EXPECT_EQ(depois, QStringLiteral("Esse cheque pagou o adiantamento de R$ 30,00 da "
+                                             "ordem de serviços de código %1, já finalizada: esse "
+                                             "valor fica a receber pelo cheque que voltou, em "
+                                             "Cheques Recebidos.")
+                                  .arg(codigo));
+            EXPECT_EQ(situacao, QStringLiteral("FV"));
+            EXPECT_EQ(adiantado, R("30"));
+            EXPECT_EQ(escalar(QStringLiteral("SELECT SUM(valor) FROM caixa WHERE id_modulo = %1 "
+                                             "AND modulo <> 'OS'")
+                                  .arg(ordem))
+                          .toCurrency(),
+                      R("70"));
+        } else {
+            EXPECT_TRUE(
+                primeira.startsWith(QStringLiteral("O adiantamento pago com esse cheque foi "
+                                                   "excluído da ordem de serviços de código ") +
+                                    codigo))
+                << primeira.toStdString();
+            EXPECT_TRUE(depois.startsWith(QStringLiteral("recusa: "))) << depois.toStdString();
+            EXPECT_EQ(situacao, QStringLiteral("AV"));
+            EXPECT_EQ(adiantado, R("0"));
+            EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM caixa WHERE id_modulo = %1 "
+                                             "AND modulo <> 'OS'")
+                                  .arg(ordem))
+                          .toInt(),
+                      0);
+        }
     }
 }
 
