@@ -29,15 +29,20 @@ QString TextoAcimaDoMaior() {
     return QStringLiteral("Acima de ") + TextoMaiorValor();
 }
 
-std::optional<Currency> ProdutoAceito(Currency a, Currency b) {
+std::optional<Currency> ProdutoAceito(Currency a, Currency b, db::Rounding r) {
     try {
-        const Currency p = Currency::mul(a, b, db::Rounding::HalfAwayFromZero);
+        const Currency p = Currency::mul(a, b, r);
         if (p > kMaiorValor || p < -kMaiorValor) return std::nullopt;
         return p;
     } catch (const std::overflow_error&) {
         // Beyond 64 bits is beyond the limit too: the caller refuses it by name.
         return std::nullopt;
     }
+}
+
+std::optional<Currency> TotalAceito(Currency total) {
+    if (total > kMaiorValor || total < -kMaiorValor) return std::nullopt;
+    return total;
 }
 
 std::optional<QString> RecusaProduto(Currency a, const QString& campoA, Currency b,
@@ -54,9 +59,12 @@ Currency ConfereProduto(Currency a, const QString& campoA, Currency b, const QSt
 }
 
 void ConfereTotal(Currency total, const QString& campo) {
-    if (total <= kMaiorValor && total >= -kMaiorValor) return;
-    throw Recusa(QStringLiteral("O ") + campo + QStringLiteral(" passaria de ") +
-                 TextoMaiorValor() + QStringLiteral(", o maior valor aceito."));
+    if (!TotalAceito(total)) throw Recusa(TextoTotalAcima(campo));
+}
+
+QString TextoTotalAcima(const QString& campo) {
+    return QStringLiteral("O ") + campo + QStringLiteral(" passaria de ") + TextoMaiorValor() +
+           QStringLiteral(", o maior valor aceito.");
 }
 
 QString ProdutoSql(const QString& a, const QString& b) {
@@ -77,12 +85,17 @@ QString SomaProdutosSql(const QString& a, const QString& b, std::optional<int> c
 }
 
 Currency SomaAceita(const db::Value& soma) {
-    if (soma.isNull())
-        throw Recusa(
-            QStringLiteral("Um item deste documento passa de ") + TextoMaiorValor() +
-            QStringLiteral(" (Quantidade × Valor Unitário), o maior valor aceito. Exclua esse item "
-                           "ou corrija a quantidade ou o valor unitário."));
+    if (soma.isNull()) throw Recusa(TextoItemAcima());
     return soma.toCurrency();
+}
+
+QString TextoItemAcima(const QString& item) {
+    return (item.isEmpty() ? QStringLiteral("Um item deste documento")
+                           : QStringLiteral("O item ") + item) +
+           QStringLiteral(" passa de ") + TextoMaiorValor() +
+           QStringLiteral(
+               " (Quantidade × Valor Unitário), o maior valor aceito. Exclua esse item "
+               "ou corrija a quantidade ou o valor unitário.");
 }
 
 }  // namespace core

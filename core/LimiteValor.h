@@ -19,7 +19,10 @@ QString TextoMaiorValor();
 QString TextoAcimaDoMaior();
 
 // a x b at four decimals, or nothing where it passes kMaiorValor.
-std::optional<db::Currency> ProdutoAceito(db::Currency a, db::Currency b);
+std::optional<db::Currency> ProdutoAceito(db::Currency a, db::Currency b,
+                                          db::Rounding r = db::Rounding::HalfAwayFromZero);
+// A total, or nothing for one past kMaiorValor.
+std::optional<db::Currency> TotalAceito(db::Currency total);
 
 // The refusal of a x b naming both fields and the largest value; nothing when it is accepted.
 std::optional<QString> RecusaProduto(db::Currency a, const QString& campoA, db::Currency b,
@@ -29,6 +32,8 @@ db::Currency ConfereProduto(db::Currency a, const QString& campoA, db::Currency 
                             const QString& campoB);
 // Throws core::Recusa naming the field when the total passes kMaiorValor.
 void ConfereTotal(db::Currency total, const QString& campo);
+// That refusal's text.
+QString TextoTotalAcima(const QString& campo);
 
 // SQL of a x b for two numeric columns: NULL where the database could not hold it, so that a
 // row stored beyond the limit (by an older version or by hand) never fails a statement.
@@ -38,5 +43,8 @@ QString ProdutoSql(const QString& a, const QString& b);
 QString SomaProdutosSql(const QString& a, const QString& b, std::optional<int> casas = {});
 // A SomaProdutosSql read back; NULL throws core::Recusa naming the fields of the line.
 db::Currency SomaAceita(const db::Value& soma);
+// The refusal of a stored line beyond kMaiorValor: `item` ("10/PARAFUSO") named, or "Um item
+// deste documento" when empty.
+QString TextoItemAcima(const QString& item = QString());
 
 }  // namespace core

@@ -6,6 +6,7 @@
 
 #include "core/Falha.h"
 #include "core/Funcoes.h"
+#include "core/LimiteValor.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Recusa.h"
@@ -111,7 +112,9 @@ void TfAlteraLinha::formShow() {
     edQuantAtual->setText(quantidade(i.field(QStringLiteral("QUANTIDADE")).asCurrency()));
     edValorUnitario->setText(
         moeda(i.field(QStringLiteral("VALOR_UNITARIO")).asCurrency(), casasPreco));
-    edValorTotal->setText(moeda(i.field(QStringLiteral("VALOR_TOTAL")).asCurrency(), 2));
+    const db::Field total = i.field(QStringLiteral("VALOR_TOTAL"));
+    edValorTotal->setText(total.isNull() ? core::TextoAcimaDoMaior()
+                                         : moeda(total.asCurrency(), 2));
     edQuantNova->setText(AmbDecimais().AMB_ProdutoQuantidadeUm);
     const bool preco = d_.alteraPreco && d_.alteraPreco();
     edValorUnitario->setReadOnly(!preco);
@@ -123,9 +126,8 @@ void TfAlteraLinha::CalculaVTotal() {
     const auto quatro = [](const TEditZk* e) {
         return core::ConverteTextoMoeda(e->text()).rounded(4, db::Rounding::HalfAwayFromZero);
     };
-    edValorTotal->setText(moeda(
-        Currency::mul(quatro(edQuantNova), quatro(edValorUnitario), db::Rounding::HalfAwayFromZero),
-        2));
+    const auto total = core::ProdutoAceito(quatro(edQuantNova), quatro(edValorUnitario));
+    edValorTotal->setText(total ? moeda(*total, 2) : core::TextoAcimaDoMaior());
 }
 
 void TfAlteraLinha::btnGravarClick() {

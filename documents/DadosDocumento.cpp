@@ -188,6 +188,7 @@ void TfDadosDocumento::criaLinhas() {
                            QStringLiteral("UNIDADE"), QStringLiteral("QUANTIDADE"),
                            QStringLiteral("VALOR_UNITARIO"), QStringLiteral("VALOR_TOTAL")});
     dbgLinhas->setStriped(true);
+    documento::MarcaLinhasAcima(*dbgLinhas);
     dbgLinhas->fitColumnsToContents(QStringLiteral("DESCRICAO"));
     dbgLinhas->setTitleClickSorts(false);
     lbTotal = new TLabelZk(QStringLiteral("Valor Total dos Produtos: R$ 0,00"), this);
@@ -468,10 +469,31 @@ bool TfDadosDocumento::consultando() const {
     return Operacao == QLatin1String("Consultar");
 }
 
-db::Currency TfDadosDocumento::somaLinhas(db::DataSet& linhas) {
-    if (!linhas.isActive()) return db::Currency();
-    const db::Value t = linhas.aggregate(QStringLiteral("TOTAL"));
-    return t.isNull() ? db::Currency() : t.toCurrency();
+std::optional<db::Currency> TfDadosDocumento::somaLinhas(db::DataSet& linhas) {
+    return documento::TotalDaGrade(linhas);
+}
+
+QString TfDadosDocumento::moeda(const std::optional<Currency>& v) {
+    return v ? moeda(*v) : core::TextoAcimaDoMaior();
+}
+
+std::vector<std::pair<db::DataSet*, ui::DbGrid*>> TfDadosDocumento::gruposLinhas() const {
+    return {{d_.linhas, dbgLinhas}};
+}
+
+bool TfDadosDocumento::linhasAceitas() {
+    for (const auto& [linhas, grade] : gruposLinhas()) {
+        const auto r = documento::LinhaAcima(*linhas);
+        if (!r) continue;
+        linhas->setRecNo(*r + 1);
+        const QString texto = core::TextoItemAcima(documento::NomeDaLinha(*linhas));
+        core::RegistraRecusa(
+            lcVendas(), QStringLiteral("%1, documento %2").arg(windowTitle(), codigo()), texto);
+        ExibeMensagem(texto);
+        grade->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void TfDadosDocumento::foca(TEditZk* campo) {
@@ -500,10 +522,7 @@ void TfDadosDocumento::fixaCampos(std::initializer_list<Fixo> campos) {
 
 void TfDadosDocumento::AtualizaTotalItens() {
     db::DataSet& i = *d_.linhas;
-    const db::Value total = i.aggregate(QStringLiteral("TOTAL"));
-    lbTotal->setText(total.isNull() ? QStringLiteral("Valor Total dos Produtos: R$ 0,00")
-                                    : QStringLiteral("Valor Total dos Produtos: ") +
-                                          moeda(total.toCurrency()));
+    lbTotal->setText(QStringLiteral("Valor Total dos Produtos: ") + moeda(somaLinhas(i)));
     const db::Value quantidade = i.aggregate(QStringLiteral("TOTAL_QUANTIDADE"));
     lbTotalProdutos->setText(
         d_.textos.rotuloQuantidade +

@@ -178,6 +178,10 @@ public:
     // Whether the open document can still be changed; otherwise the refusal, the list
     // refreshed and the form closed.
     bool aindaAberta(const QString& recusa);
+    // Before the document is finished: a line beyond the largest value (stored by an older
+    // version or by hand) is selected in its grid and refused by name; false after the refusal,
+    // shown and logged.
+    bool linhasAceitas();
 
     TEditZk *edCodigo, *edData, *edHora, *edCodCli, *edNomeCli, *edCodVen, *edNomeVen;
     // The kind's optional date (Declaracao::dataOpcional); null without one. Written as it is
@@ -283,8 +287,13 @@ protected:
     void mostraDicas(bool mostra);
     QString textoQuantidade(db::Currency q) const;
     static QString moeda(db::Currency v);  // "R$ 1.234,56"
-    // The sum of a lines dataset's TOTAL; zero while it is closed or empty.
-    static db::Currency somaLinhas(db::DataSet& linhas);
+    // As moeda; nothing reads "Acima de R$ 999.999.999,99".
+    static QString moeda(const std::optional<db::Currency>& v);
+    // The sum of a lines dataset's TOTAL: zero while it is closed or empty, nothing when a line
+    // or the sum passes the largest value.
+    static std::optional<db::Currency> somaLinhas(db::DataSet& linhas);
+    // The lines datasets with their grids, in the order the screen shows them.
+    virtual std::vector<std::pair<db::DataSet*, ui::DbGrid*>> gruposLinhas() const;
     static QString quantidadeUm();
     static QString quantidadeZero();
     static qint64 inteiro(const TEditZk* e);

@@ -59,7 +59,9 @@ Currency somaLinhas(const Definicao& d, qint64 id, db::Connection& c) {
                     n(d.chave) + QStringLiteral(" = :id"),
                 c);
     q.bind(QStringLiteral("id"), id);
-    return core::SomaAceita(q.scalar());
+    const db::Value soma = q.scalar();
+    if (soma.isNull()) ConfereLinhas(d, id, c);
+    return core::SomaAceita(soma);
 }
 
 QString colunaOuNulo(const std::optional<core::NomeSql>& coluna) {
@@ -553,6 +555,33 @@ Currency CalculaComissao(const Definicao& d, qint64 id, db::Connection& c) {
         soma += Currency::fromScaled(db::divRound(produto, divisor, Rounding::HalfEven));
     }
     return soma;
+}
+
+void ConfereLinhas(const Definicao& d, qint64 id, db::Connection& c) {
+    // Only the lines near the limit are read, each then multiplied exactly.
+    db::Query q(QStringLiteral("SELECT quantidade, ") + n(d.colunaValor) + QStringLiteral(", ") +
+                    n(d.chaveItem) + QStringLiteral(" FROM ") + n(d.tabelaLinhas) +
+                    QStringLiteral(" WHERE ") + n(d.chave) +
+                    QStringLiteral(" = :id AND ABS(CAST(quantidade AS DOUBLE PRECISION) * ") +
+                    n(d.colunaValor) + QStringLiteral(") >= 9E8 ORDER BY ") + n(d.chaveLinha),
+                c);
+    q.bind(QStringLiteral("id"), id);
+    q.exec();
+    while (q.next()) {
+        if (core::ProdutoAceito(q.value(0).toCurrency(), q.value(1).toCurrency())) continue;
+        const db::Value item = q.value(2);
+        q.close();
+        db::Query i(QStringLiteral("SELECT codigo, descricao FROM ") + n(d.tabelaItens) +
+                        QStringLiteral(" WHERE ") + n(d.chaveItem) + QStringLiteral(" = :id"),
+                    c);
+        i.bind(QStringLiteral("id"), item);
+        i.exec();
+        const QString nome =
+            i.next() ? i.value(0).toString().trimmed() + QLatin1Char('/') + i.value(1).toString()
+                     : QString();
+        i.close();
+        throw LinhaAcima(core::TextoItemAcima(nome));
+    }
 }
 
 }  // namespace documento

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Identificadores.h"
+#include "core/Recusa.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Value.h"
@@ -202,8 +203,18 @@ void AlteraCodigo(const Definicao& d, qint64 id, qint64 codigo,
 void ConfereTotalLinhas(const Definicao& d, qint64 id,
                         db::Connection& c = db::Connection::instance());
 
+// A stored line beyond core::kMaiorValor, named: told in its own words wherever it is met, since
+// trying again cannot mend it.
+class LinhaAcima : public core::Recusa {
+public:
+    using core::Recusa::Recusa;
+};
+// Throws LinhaAcima naming the first line (its item's code and description) whose quantity x
+// unit price passes core::kMaiorValor: one stored by an older version or by hand.
+void ConfereLinhas(const Definicao& d, qint64 id, db::Connection& c = db::Connection::instance());
+
 // Quantity x unit price over the lines; 0 without lines. A stored line beyond the largest
-// value (core/LimiteValor.h) throws core::Recusa.
+// value (core/LimiteValor.h) throws core::Recusa naming it.
 db::Currency TotalLinhas(const Definicao& d, qint64 id,
                          db::Connection& c = db::Connection::instance());
 // Quantity x unit price x commission / 100 per line, each rounded to four decimals, summed; 0 for

@@ -25,6 +25,7 @@
 #include "documents/BlocoCheques.h"
 #include "documents/BlocoFatura.h"
 #include "documents/Descontos.h"
+#include "documents/Documento.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -458,7 +459,7 @@ bool TfFinalizaDocumento::grava(const std::function<void(db::Connection&)>& escr
         return true;
     } catch (const core::Recusa& e) {
         const bool alterado = dynamic_cast<const finalizacao::DocumentoAlterado*>(&e) != nullptr;
-        if (!alterado && !falhas_.recusa) {
+        if (!alterado && !falhas_.recusa && !dynamic_cast<const documento::LinhaAcima*>(&e)) {
             falhou(e);
             return false;
         }

@@ -33,6 +33,7 @@ QString n(const core::NomeSql& nome) {
 // The stored lines' total against the one the form showed, both to the cent.
 void confereTotal(const Tipo& t, const documento::Definicao& linhas, qint64 id, Currency mostrado,
                   db::Connection& c) {
+    documento::ConfereLinhas(linhas, id, c);
     if (t.totalLinhas && &linhas == t.documento) {
         if (t.totalLinhas(id, c).rounded(2, Rounding::HalfAwayFromZero) !=
             mostrado.rounded(2, Rounding::HalfAwayFromZero))

@@ -1,10 +1,28 @@
 #include "documents/Linhas.h"
 
+#include <QColor>
+
+#include "core/LimiteValor.h"
 #include "core/ambiente/Decimais.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/DbGrid.h"
 
 namespace documento {
+
+namespace {
+
+const QString kValorTotal = QStringLiteral("VALOR_TOTAL");
+
+// Quantity x unit price, nothing beyond the largest value.
+std::optional<db::Currency> valorDaLinha(const db::RowRef& r) {
+    return core::ProdutoAceito(r[QStringLiteral("QUANTIDADE")].toCurrency(),
+                               r[QStringLiteral("VALOR_UNITARIO")].toCurrency(),
+                               db::Rounding::HalfEven);
+}
+
+}  // namespace
 
 void PreparaLinhas(db::DataSet& i, const QString& chave, const QString& select,
                    const GradeLinhas& g) {
@@ -18,14 +36,10 @@ void PreparaLinhas(db::DataSet& i, const QString& chave, const QString& select,
     i.def(QStringLiteral("VALOR_UNITARIO")).currency = true;
     i.def(QStringLiteral("CODIGO")).alignment = int(Qt::AlignRight | Qt::AlignVCenter);
     auto valor = [](const db::RowRef& r) -> db::Value {
-        if (r[QStringLiteral("QUANTIDADE")].isNull() ||
-            r[QStringLiteral("VALOR_UNITARIO")].isNull())
-            return {};
-        return db::Currency::mul(r[QStringLiteral("QUANTIDADE")].toCurrency(),
-                                 r[QStringLiteral("VALOR_UNITARIO")].toCurrency());
+        const auto v = valorDaLinha(r);
+        return v ? db::Value(*v) : db::Value();
     };
-    i.addCalculated(QStringLiteral("VALOR_TOTAL"), db::Value::Type::Currency,
-                    QStringLiteral("Valor Total"), valor)
+    i.addCalculated(kValorTotal, db::Value::Type::Currency, QStringLiteral("Valor Total"), valor)
         .currency = true;
     i.addAggregate(QStringLiteral("TOTAL"), valor);
     i.addSum(QStringLiteral("TOTAL_QUANTIDADE"), QStringLiteral("QUANTIDADE"));
@@ -35,6 +49,32 @@ void PreparaLinhas(db::DataSet& i, const QString& chave, const QString& select,
             servicos ? AmbDecimais().AMB_ServicoQuantidadeDisplayFormat
                      : AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat;
     });
+}
+
+std::optional<db::Currency> TotalDaGrade(db::DataSet& i) {
+    if (!i.isActive()) return db::Currency();
+    if (LinhaAcima(i)) return std::nullopt;
+    const db::Value t = i.aggregate(QStringLiteral("TOTAL"));
+    return core::TotalAceito(t.isNull() ? db::Currency() : t.toCurrency());
+}
+
+std::optional<int> LinhaAcima(db::DataSet& i) {
+    if (!i.isActive()) return std::nullopt;
+    i.fetchAll();
+    for (int r = 0; r < i.recordCount(); ++r)
+        if (!valorDaLinha(i.rowAt(r))) return r;
+    return std::nullopt;
+}
+
+QString NomeDaLinha(db::DataSet& i) {
+    return i.field(QStringLiteral("CODIGO")).asString().trimmed() + QLatin1Char('/') +
+           i.field(QStringLiteral("DESCRICAO")).asString();
+}
+
+void MarcaLinhasAcima(ui::DbGrid& g) {
+    g.dataModel()->setNullText(kValorTotal, core::TextoAcimaDoMaior());
+    g.setRowForeground(
+        [](const db::RowRef& r) { return valorDaLinha(r) ? QColor() : QColor(Qt::red); });
 }
 
 std::optional<cadastro::Registro> ProdutoPor(core::NomeSql coluna, const QString& valor) {

@@ -4,9 +4,13 @@
 
 #include "core/Identificadores.h"
 #include "core/cadastro/Cadastro.h"
+#include "platform/db/Currency.h"
 
 namespace db {
 class DataSet;
+}
+namespace ui {
+class DbGrid;
 }
 
 namespace documento {
@@ -20,9 +24,21 @@ struct GradeLinhas {
 
 // A lines dataset of a document (key field, select with its key parameter): the captions, the
 // line's value VALOR_TOTAL, the aggregates TOTAL and TOTAL_QUANTIDADE and the quantity's display
-// format of the settings, read as it opens.
+// format of the settings, read as it opens. A line stored beyond core::kMaiorValor (by an older
+// version or by hand) opens all the same: its VALOR_TOTAL is empty and left out of TOTAL.
 void PreparaLinhas(db::DataSet& i, const QString& chave, const QString& select,
                    const GradeLinhas& g = {});
+
+// The lines' total as the dataset holds them: 0 while it is closed or empty, nothing when a line
+// or the sum passes core::kMaiorValor.
+std::optional<db::Currency> TotalDaGrade(db::DataSet& i);
+// The row (from 0, in view order) of the first line beyond core::kMaiorValor; none when none.
+std::optional<int> LinhaAcima(db::DataSet& i);
+// The current line as the logs and refusals name it: "10/PARAFUSO".
+QString NomeDaLinha(db::DataSet& i);
+// A lines grid paints a line beyond core::kMaiorValor in red, its total read
+// "Acima de R$ 999.999.999,99". Set once the grid has its dataset.
+void MarcaLinhasAcima(ui::DbGrid& g);
 
 // The product whose `coluna` ("codigo" or "codigo_barras") holds the text, as a product input
 // shows it (its columns by upper-case name, the key, stock, prices, status and notes); nothing

@@ -197,7 +197,9 @@ void TfDadosOrcamentosVendas::AtualizaTotalItens() {
     TfDadosDocumento::AtualizaTotalItens();
     lbDescontos->clear();
     lbValorTotalComDescontos->clear();
-    if (IDOrcamentoVenda == 0) return;
+    // No discount is worked out over a line stored beyond the largest value.
+    if (IDOrcamentoVenda == 0 || !somaLinhas(*DmOrcamentosVendas().CdsProdutosOrcamentosVendas))
+        return;
     db::Query q(
         QStringLiteral("SELECT desconto, descrp FROM orcamentos_vendas WHERE "
                        "id_orcamento_venda = :id_orcamento_venda"));

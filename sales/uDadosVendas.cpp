@@ -7,6 +7,7 @@
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Mensagens.h"
+#include "core/Recusa.h"
 #include "core/ambiente/Decimais.h"
 #include "core/ambiente/Vendas.h"
 #include "core/controls/BitBtnZk.h"
@@ -259,6 +260,7 @@ void TfDadosVendas::btnFinalizarVendaClick() {
     if (!aindaAberta(
             QStringLiteral("Não é possível finalizar a venda, a venda não está em aberto.")))
         return;
+    if (!linhasAceitas()) return;
     FormaPagamentoVenda().abre(*this);
 }
 
@@ -277,7 +279,12 @@ void TfDadosVendas::closeEvent(QCloseEvent* e) {
     if (IDVenda != 0 && v.isActive() && !v.isEmpty() &&
         v.field(QStringLiteral("ID_VENDA")).asInteger() == IDVenda &&
         v.field(QStringLiteral("SITUACAO")).asString() == QLatin1String("A")) {
-        const Currency total = TDmVendas::TotalProdutos(IDVenda);
+        db::Value total;
+        try {
+            total = TDmVendas::TotalProdutos(IDVenda);
+        } catch (const core::Recusa&) {
+            // An item stored beyond the largest value: the list's own query reads it as none.
+        }
         espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("VALOR_TOTAL"), total); });
     }
     ui::FormBase::closeEvent(e);

@@ -12,6 +12,7 @@
 #include "core/controls/LabelZk.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "documents/Documento.h"
+#include "documents/Linhas.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DbGrid.h"
 
@@ -104,6 +105,7 @@ void TfDadosOrdem::criaServicos() {
                              QStringLiteral("UNIDADE"), QStringLiteral("QUANTIDADE"),
                              QStringLiteral("VALOR_UNITARIO"), QStringLiteral("VALOR_TOTAL")});
     dbgServicos->setStriped(true);
+    documento::MarcaLinhasAcima(*dbgServicos);
     dbgServicos->fitColumnsToContents(QStringLiteral("DESCRICAO"));
     dbgServicos->setTitleClickSorts(false);
     lbTotalServicos = new TLabelZk(QStringLiteral("Valor Total dos Serviços: R$ 0,00"), this);
@@ -218,4 +220,10 @@ QAbstractButton* TfDadosOrdem::botaoDaTecla(int tecla) const {
         {Qt::Key_F8, btnIncluirServico}, {Qt::Key_F9, btnExcluirServico},
         {Qt::Key_F10, btnFinalizar},     {Qt::Key_F6, btnObservacoes}};
     return teclas.value(tecla);
+}
+
+std::vector<std::pair<db::DataSet*, ui::DbGrid*>> TfDadosOrdem::gruposLinhas() const {
+    auto grupos = TfDadosDocumento::gruposLinhas();
+    grupos.emplace_back(o_.servicos, dbgServicos);
+    return grupos;
 }

@@ -7,6 +7,7 @@
 
 #include "core/Falha.h"
 #include "core/Identificadores.h"
+#include "core/LimiteValor.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
@@ -283,10 +284,21 @@ void TfDadosOrcamentosOS::imprimeComprovante(qint64 id) {
 
 // The writers keep `total` in step in their own transactions; the form shows the same sums.
 void TfDadosOrcamentosOS::AtualizaTotalItens() {
-    descontos::Desconto p{
-        QStringLiteral("R"), {}, somaLinhas(*DmOrcamentosOS().CdsProdutosOrcamentoOS)};
-    descontos::Desconto s{
-        QStringLiteral("R"), {}, somaLinhas(*DmOrcamentosOS().CdsServicosOrcamentoOS)};
+    const auto produtos = somaLinhas(*DmOrcamentosOS().CdsProdutosOrcamentoOS);
+    const auto servicos = somaLinhas(*DmOrcamentosOS().CdsServicosOrcamentoOS);
+    if (!produtos || !servicos || !core::TotalAceito(*produtos + *servicos)) {
+        // A line stored beyond the largest value: no discount is worked out over it.
+        lbTotalProdutos->setText(QStringLiteral("Valor Total dos Produtos: ") + moeda(produtos));
+        lbTotalServicos->setText(QStringLiteral("Valor Total dos Serviços:") + moeda(servicos));
+        lbTotal->setText(QStringLiteral("Valor Total dos Produtos + Serviços:") +
+                         core::TextoAcimaDoMaior());
+        lbTotalDescontos->clear();
+        lbTotalComDescontos->clear();
+        linhasMudaram();
+        return;
+    }
+    descontos::Desconto p{QStringLiteral("R"), {}, *produtos};
+    descontos::Desconto s{QStringLiteral("R"), {}, *servicos};
     if (IdOrcamentoOrdemServicos != 0) {
         db::Query q(
             QStringLiteral("SELECT descontop, descontos, descrpp, descrps FROM "

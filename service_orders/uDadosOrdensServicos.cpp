@@ -5,8 +5,10 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 
+#include "core/LimiteValor.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
+#include "core/Recusa.h"
 #include "core/ambiente/OrdemServico.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
@@ -190,6 +192,7 @@ TfDadosOrdensServicos::TfDadosOrdensServicos(QWidget* parent)
         if (!aindaAberta(QStringLiteral(
                 "A ordem de serviços não pode ser finalizada, ela não está em aberto.")))
             return;
+        if (!linhasAceitas()) return;
         gancho (&Ganchos::formaPagamento)();
     });
     connect(btnAdiantamento, &QPushButton::clicked, this, [this, gancho] {
@@ -247,11 +250,12 @@ void TfDadosOrdensServicos::colunasNovas(std::vector<documento::Coluna>& colunas
 }
 
 void TfDadosOrdensServicos::AtualizaTotalItens() {
-    const Currency produtos = somaLinhas(*DmOrdensServicos().CdsProdutosOrdemServicos);
-    const Currency servicos = somaLinhas(*DmOrdensServicos().CdsServicosOrdemServicos);
+    const auto produtos = somaLinhas(*DmOrdensServicos().CdsProdutosOrdemServicos);
+    const auto servicos = somaLinhas(*DmOrdensServicos().CdsServicosOrdemServicos);
     lbTotalProdutos->setText(QStringLiteral("Valor Total dos Produtos: ") + moeda(produtos));
     lbTotalServicos->setText(QStringLiteral("Valor Total dos Serviços: ") + moeda(servicos));
-    const Currency total = produtos + servicos;
+    const auto total =
+        produtos && servicos ? core::TotalAceito(*produtos + *servicos) : std::nullopt;
     lbTotal->setText(QStringLiteral("Valor Total dos Produtos + Serviços: ") + moeda(total));
     const Currency adiantado = IdOrdemServicos == 0
                                    ? Currency()
@@ -263,7 +267,7 @@ void TfDadosOrdensServicos::AtualizaTotalItens() {
     lbAdiantamento->setText(QStringLiteral("Adiantamento: ") + moeda(adiantado));
     lbTotalAdiantamento->setText(
         QStringLiteral("Valor Total dos Produtos + Serviços - Adiantamento: ") +
-        moeda(total - adiantado));
+        moeda(total ? std::optional(*total - adiantado) : std::nullopt));
 }
 
 void TfDadosOrdensServicos::AlterarCodigoOrdemServicos(qint64 IdOrdemServicos, qint64 Codigo) {
@@ -393,7 +397,12 @@ void TfDadosOrdensServicos::preparaNovo() {
 void TfDadosOrdensServicos::closeEvent(QCloseEvent* e) {
     ofereceGravar();
     if (IdOrdemServicos != 0) {
-        const db::Currency total = TDmOrdensServicos::RetornaValorTotal(IdOrdemServicos);
+        db::Value total;
+        try {
+            total = TDmOrdensServicos::RetornaValorTotal(IdOrdemServicos);
+        } catch (const core::Recusa&) {
+            // A line stored beyond the largest value: the list's own query reads it as none.
+        }
         espelha([&](db::DataSet& ds) {
             if (ds.field(QStringLiteral("SITUACAO")).asString() == QLatin1String("A"))
                 ds.setValue(QStringLiteral("VALOR_TOTAL"), total);

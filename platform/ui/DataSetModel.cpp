@@ -102,6 +102,10 @@ void DataSetModel::setCellForeground(std::function<QColor(const db::RowRef&, int
     cellForeground_ = std::move(f);
 }
 
+void DataSetModel::setNullText(const QString& field, const QString& text) {
+    nullTexts_.insert(field.toUpper(), text);
+}
+
 int DataSetModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() || !ds_ ? 0 : ds_->recordCount();
 }
@@ -115,7 +119,11 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
     if (!ds_ || f < 0 || index.row() >= ds_->recordCount()) return {};
     const db::FieldDef& def = ds_->fieldDef(f);
     switch (role) {
-        case Qt::DisplayRole: return db::formatValue(ds_->valueAt(index.row(), f), def);
+        case Qt::DisplayRole: {
+            const db::Value& v = ds_->valueAt(index.row(), f);
+            if (v.isNull() && !nullTexts_.isEmpty()) return nullTexts_.value(def.name);
+            return db::formatValue(v, def);
+        }
         case Qt::TextAlignmentRole: {
             if (def.alignment) return def.alignment;
             const auto t = def.type;

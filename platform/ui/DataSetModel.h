@@ -31,6 +31,8 @@ public:
     // A colour for one cell's text, by the row and the dataset's field index (negative amounts
     // in red); invalid: the row's colour.
     void setCellForeground(std::function<QColor(const db::RowRef&, int field)> f);
+    // The text an empty value of the field shows; none: nothing.
+    void setNullText(const QString& field, const QString& text);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -47,6 +49,7 @@ private:
     QStringList wanted_;
     std::vector<int> columns_;
     QHash<QString, QString> titles_;
+    QHash<QString, QString> nullTexts_;  // by the field's upper-case name
     int bold_ = -1;
     bool striped_ = true;
     std::function<QColor(const db::RowRef&)> foreground_;

@@ -7,6 +7,7 @@
 
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
+#include "core/LimiteValor.h"
 #include "core/Mensagens.h"
 #include "core/ambiente/Decimais.h"
 #include "core/cadastro/uDadosCadastro.h"
@@ -18,6 +19,7 @@
 #include "core/uHintPadrao.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
+#include "documents/Linhas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -283,8 +285,12 @@ void TfDadosPedidosCompras::AlterarCodigoPedidoCompra(qint64 IdPedidoCompra, qin
 }
 
 void TfDadosPedidosCompras::AtualizaTotalItens() {
-    lbTotal->setText(QStringLiteral("Valor Total dos Produtos: ") +
-                     moeda(TDmPedidosCompras::ValorTotalProdutos(IDPedidoCompra)));
+    const bool acima =
+        documento::LinhaAcima(*DmPedidosCompras().CDSItensPedidosCompras).has_value();
+    lbTotal->setText(
+        QStringLiteral("Valor Total dos Produtos: ") +
+        moeda(acima ? std::nullopt
+                    : core::TotalAceito(TDmPedidosCompras::ValorTotalProdutos(IDPedidoCompra))));
 }
 
 void TfDadosPedidosCompras::LimparCampos() {
@@ -420,6 +426,7 @@ void TfDadosPedidosCompras::btnFaturarClick() {
         if (!aindaAberta(
                 QStringLiteral("O pedido de compra não pode ser faturado, ele não está aberto.")))
             return;
+        if (!linhasAceitas()) return;
         if (ganchos().faturar) ganchos().faturar(*this);
         return;
     }

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "core/ambiente/Vendas.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
+#include "documents/Documento.h"
 #include "kits/uKits.h"
+#include "platform/ui/DbGrid.h"
 #include "sales/uAlteraItemVenda.h"
 #include "sales/uKitsVenda.h"
+#include "sales/uManutVendas.h"
 #include "tests/sales/Vendas.h"
 
 using namespace test;
@@ -148,6 +153,65 @@ TEST_F(ItensVenda, KitsAddTheirProductsTimesTheNumberOfKits) {
             EXPECT_EQ(itens(), QStringLiteral("1|8,0000|50,0000 2|2,0000|5,0000"));
         }
     });
+}
+
+// An item stored beyond the largest value (by an older version or by hand): "Consultar" from the
+// list shows it and the footer as past the limit, not "R$ 0,00"; continued, F10 refuses naming it
+// and opens no chooser; changed through F8 it is written at the new price and F10 goes on.
+TEST_F(ItensVenda, AnItemStoredBeyondTheLargestValueIsShownSoAndCorrectedBeforeFinishing) {
+    const QString acima = QStringLiteral("Acima de R$ 999.999.999,99");
+    produto(1, "10", "50");
+    db::Query::execute(
+        QStringLiteral("INSERT INTO vendas (id_venda, codigo, data, situacao) "
+                       "VALUES (1, 1, CURRENT_DATE, 'A')"));
+    {
+        db::Transaction t;
+        documento::GravaLinha(TDmVendas::Documento(), {1, 1, 1, R("1.5"), R("50")}, {});
+        t.commit();
+    }
+    db::Query::execute(
+        QStringLiteral("UPDATE itens_vendas SET valor_unitario = "
+                       "98765432109876.54"));
+    TfManutVendas lista;
+    dialogos.onModal([&](QDialog&) {
+        lista.Filtrar(true);
+        ASSERT_EQ(lista.grid->dataSet()->recordCount(), 1);
+        dialogos.onModal([&](QDialog& d) {
+            auto& v = static_cast<TfDadosVendas&>(d);
+            EXPECT_EQ(v.windowTitle(), QStringLiteral("Consulta de Venda"));
+            EXPECT_EQ(v.lbTotal->text(), QStringLiteral("Valor Total dos Produtos: ") + acima);
+            EXPECT_EQ(v.dbgLinhas->model()->index(0, 5).data().toString(), acima);
+        });
+        lista.btnConsultar->click();
+        dialogos.onModal([&](QDialog& d) {
+            auto& v = static_cast<TfDadosVendas&>(d);
+            const size_t janelas = dialogos.modalNames.size();
+            QTest::keyClick(v.edCodPro, Qt::Key_F10);
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("O item 1/PRODUTO 1 passa de R$ 999.999.999,99 (Quantidade "
+                                     "× Valor Unitário), o maior valor aceito. Exclua esse item "
+                                     "ou corrija a quantidade ou o valor unitário."));
+            EXPECT_EQ(dialogos.modalNames.size(), janelas);
+            dialogos.onModal([&](QDialog& d) {
+                auto& a = static_cast<TfAlteraItemVenda&>(d);
+                EXPECT_EQ(a.edValorTotal->text(), acima);
+                a.edQuantNova->setText(QStringLiteral("1,500"));
+                a.edValorUnitario->setText(QStringLiteral("50,00"));
+                sai(a.edValorUnitario);
+                EXPECT_EQ(a.edValorTotal->text(), QStringLiteral("R$ 75,00"));
+                a.btnGravar->click();
+            });
+            v.btnAlteraritem->click();
+            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Dados alterados com sucesso."));
+            EXPECT_EQ(v.lbTotal->text(), QStringLiteral("Valor Total dos Produtos: R$ 75,00"));
+            QTest::keyClick(v.edCodPro, Qt::Key_F10);
+            EXPECT_EQ(dialogos.modalNames.back(), QStringLiteral("fFormaPagamentoVenda"));
+        });
+        lista.btnContinuar->click();
+    });
+    static_cast<cadastro::TfManutCadastro&>(lista).abre();
+    EXPECT_EQ(itens(), QStringLiteral("1|1,5000|50,0000"));
+    EXPECT_EQ(estoque(1), R("8.5"));
 }
 
 }  // namespace

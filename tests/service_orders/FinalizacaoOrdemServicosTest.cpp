@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBrush>
 #include <QDate>
 #include <QTest>
 #include <QTime>
@@ -26,6 +27,7 @@
 #include "documents/FinalizaDeposito.h"
 #include "documents/Pagamentos.h"
 #include "documents/uManutParcela.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LookupCombo.h"
 #include "service_orders/DmAdiantamentos.h"
@@ -34,6 +36,7 @@
 #include "service_orders/UFormaPagamentoOrdemServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
 #include "service_orders/uFinalizaOrdemServicos.h"
+#include "service_orders/uProdutosOrdemServicos.h"
 #include "tests/sales/Vendas.h"
 #include "tests/service_orders/ComoALista.h"
 #include "tests/support/ArquivoDeLog.h"
@@ -253,6 +256,107 @@ TEST(DescontoMaximo, ASideIsMeasuredOnItsOwnTotalAndAnEmptySideTakesNoReais) {
                                             R("10")),
                   c.passa)
             << c.letra << c.valor << "/" << c.base;
+}
+
+// A product line stored beyond the largest value (by an older version or by hand): the order
+// opens as its list opens it, the line shown in red with its total and the order's worded as past
+// the limit; F10 refuses naming the line and opens no chooser. Corrected through "Alterar
+// Produto" or taken off with F3, the order is finished in cash; a line put back beyond it by
+// another workstation meanwhile is refused by the writer, named too.
+TEST_F(FinalizacaoOS, ALineStoredBeyondTheLargestValueIsMarkedCorrectedOrDeletedThenFinished) {
+    LigaProdutosOrdemServicos();
+    AmbOrdemServico().AMB_OrdemServico_AlterarPrecoProduto = true;
+    const QString acima = QStringLiteral("Acima de R$ 999.999.999,99");
+    const QString recusa = QStringLiteral(
+        "O item 1/PRODUTO 1 passa de R$ 999.999.999,99 (Quantidade × Valor Unitário), o maior "
+        "valor aceito. Exclua esse item ou corrija a quantidade ou o valor unitário.");
+    const auto porMao = [](const char* valor) {
+        db::Query::execute(QStringLiteral("UPDATE produtos_ordens_servicos SET valor_unitario = "
+                                          ":v WHERE id_produto = 1"),
+                           {{QStringLiteral("v"), R(valor)}});
+    };
+    const struct {
+        const char* caso;
+        bool corrige;
+        const char *produtos, *estoque, *total, *caixa;
+    } casos[] = {
+        {"corrigida", true, "1|1,5000|10,0000", "8,5", "R$ 15,00", "OSVIS|55,0000"},
+        {"excluida", false, "", "10", "R$ 0,00", "OSVIS|40,0000"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const qint64 id = ordem("0", "40");
+        {
+            db::Transaction t;
+            DM::GravarProdutoOrdemServicos(id, 100, 1, R("1.5"), R("10"));
+            t.commit();
+        }
+        porMao("98765432109876.54");
+        dialogos.shown.clear();
+        dialogos.modalNames.clear();
+        naOrdem(id, QStringLiteral("Continuar"), [&] {
+            EXPECT_EQ(dialogos.texts(), QStringList());
+            const QModelIndex total = os.dbgLinhas->model()->index(0, 5);
+            EXPECT_EQ(total.data().toString(), acima);
+            EXPECT_EQ(total.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+            EXPECT_EQ(os.lbTotalProdutos->text(),
+                      QStringLiteral("Valor Total dos Produtos: ") + acima);
+            EXPECT_EQ(os.lbTotalServicos->text(),
+                      QStringLiteral("Valor Total dos Serviços: R$ 40,00"));
+            EXPECT_EQ(os.lbTotal->text(),
+                      QStringLiteral("Valor Total dos Produtos + Serviços: ") + acima);
+
+            os.dbgServicos->setFocus();
+            QTest::keyClick(os.dbgServicos, Qt::Key_F10);
+            EXPECT_EQ(dialogos.lastText(), recusa);
+            EXPECT_EQ(dialogos.modalNames.size(), 1u);  // the entry form's own
+            EXPECT_EQ(
+                DmOrdensServicos()
+                    .CdsProdutosOrdemServicos->field(QStringLiteral("ID_PRODUTO_ORDEM_SERVICOS"))
+                    .asInteger(),
+                100);
+
+            if (c.corrige) {
+                dialogos.onModal([&](QDialog& d) {
+                    auto& p = static_cast<TfProdutosOrdemServicos&>(d);
+                    EXPECT_EQ(p.edValorUnitario->text(),
+                              QStringLiteral("R$ 98.765.432.109.876,54"));
+                    EXPECT_EQ(p.edValorTotal->text(), acima);
+                    digita(p.edValorUnitario, "10,00");
+                    EXPECT_EQ(p.edValorTotal->text(), QStringLiteral("R$ 15,00"));
+                    p.btnIncluirProduto->click();
+                });
+                os.btnAlterarProduto->click();
+            } else {
+                QTest::keyClick(os.dbgLinhas, Qt::Key_F3);
+            }
+            EXPECT_EQ(os.lbTotalProdutos->text(),
+                      QStringLiteral("Valor Total dos Produtos: ") + QLatin1String(c.total));
+            finaliza<TelaVista>(F::AVista, [&](TelaVista& f) {
+                if (c.corrige) {
+                    porMao("98765432109876.54");
+                    f.btnConfirmar->click();
+                    EXPECT_EQ(dialogos.lastText(), recusa);
+                    EXPECT_TRUE(f.isVisible());
+                    porMao("10");
+                }
+                f.btnConfirmar->click();
+                EXPECT_FALSE(f.isVisible());
+            });
+        });
+        EXPECT_EQ(linhas(QStringLiteral("SELECT id_produto, quantidade, valor_unitario FROM "
+                                        "produtos_ordens_servicos")),
+                  QLatin1String(c.produtos));
+        EXPECT_EQ(estoque(1), R(c.estoque));
+        EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, valor_total FROM ordens_servicos")),
+                  QStringLiteral("F|") + QString(QLatin1String(c.caixa)).section(u'|', 1));
+        EXPECT_EQ(linhas(QStringLiteral("SELECT modulo, valor FROM caixa")),
+                  QLatin1String(c.caixa));
+        for (const char* t : {"caixa", "comissoes", "mov_estoque", "servicos_ordens_servicos",
+                              "produtos_ordens_servicos", "ordens_servicos"})
+            sql(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        sql(QStringLiteral("UPDATE produtos SET quantidade = 10"));
+    }
 }
 
 // An order another workstation finished meanwhile: the clerk is told the order's sentence and
