@@ -59,19 +59,19 @@ void BM_Insert20000Parameterised(benchmark::State& state) {
         state.PauseTiming();
         f.recreate();
         state.ResumeTiming();
-        db::Transaction tr;
-        db::Query ins(
-            "insert into item (id, descricao, quantidade, valor, data) "
-            "values (:id, :descricao, :quantidade, :valor, :data)");
-        for (int i = 1; i <= kRows; ++i) {
-            ins.bind("id", i)
-                .bind("descricao", QStringLiteral("Produto número %1").arg(i))
-                .bind("quantidade", db::Currency::fromScaled(i * 10))
-                .bind("valor", db::Currency::fromScaled(i * 100 + 99))
-                .bind("data", QDate(2026, 1, 1).addDays(i % 365))
-                .exec();
-        }
-        tr.commit();
+        db::transact(db::Connection::instance(), [&] {
+            db::Query ins(
+                "insert into item (id, descricao, quantidade, valor, data) "
+                "values (:id, :descricao, :quantidade, :valor, :data)");
+            for (int i = 1; i <= kRows; ++i) {
+                ins.bind("id", i)
+                    .bind("descricao", QStringLiteral("Produto número %1").arg(i))
+                    .bind("quantidade", db::Currency::fromScaled(i * 10))
+                    .bind("valor", db::Currency::fromScaled(i * 100 + 99))
+                    .bind("data", QDate(2026, 1, 1).addDays(i % 365))
+                    .exec();
+            }
+        });
         state.PauseTiming();
         db::Connection::instance().close();
         state.ResumeTiming();

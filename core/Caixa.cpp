@@ -28,9 +28,7 @@ void naTransacao(db::Connection& c, F&& trabalho) {
         trabalho();
         return;
     }
-    db::Transaction t(c);
-    trabalho();
-    t.commit();
+    db::transact(c, [&] { trabalho(); });
 }
 
 [[noreturn]] void falhaSaldo(const std::exception& e) {
@@ -127,7 +125,8 @@ void TravaContas(std::vector<qint64> idsConta, db::Connection& c) {
                 trava.exec();
             });
     } catch (const db::Error& e) {
-        falhaSaldo(e);  // logs the cause and throws the clerk's sentence
+        if (db::isLockConflict(e)) throw;  // the save gives its rows back and starts again
+        falhaSaldo(e);                     // logs the cause and throws the clerk's sentence
     }
 }
 

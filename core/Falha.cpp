@@ -11,7 +11,7 @@ namespace {
 // What the clerk can act on, in the program's words; empty for any other cause.
 QString Motivo(const std::exception& e) {
     const auto* erro = dynamic_cast<const db::Error*>(&e);
-    if (erro && db::isCancelled(*erro)) return erro->message();
+    if (erro && (db::isCancelled(*erro) || db::isLockConflict(*erro))) return erro->message();
     const db::Cause causa = erro ? db::causeOf(*erro) : db::Cause::Other;
     // A writer that wraps the engine's error keeps only its text; the connection it left
     // closed tells the same.

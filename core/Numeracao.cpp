@@ -138,7 +138,7 @@ void seguraLendo(const QString& linha, const QString& nome, db::Connection& c) {
                 QStringLiteral("INSERT INTO controle (campo, valor) VALUES (:campo, 0)"),
                 {{QStringLiteral("campo"), linha}}, c);
         } catch (const db::Error& e) {
-            if (db::isCancelled(e)) throw;
+            if (db::isCancelled(e) || db::isLockConflict(e)) throw;
             // Losing the marker to a workstation that committed meanwhile clears on the next
             // try, which sees its committed row; a lost connection does not.
             ultimoErro = e.message();
@@ -170,7 +170,7 @@ void seguraIncrementando(const QString& linha, const QString& nome, db::Connecti
             cria.exec();
             return;
         } catch (const db::Error& e) {
-            if (db::isCancelled(e)) throw;
+            if (db::isCancelled(e) || db::isLockConflict(e)) throw;
             ultimoErro = e.message();
             if (!c.isOpen()) break;
         }
@@ -241,7 +241,7 @@ qint64 contador(const Entrada& e, const QString& nome, db::Connection& c) {
                 return novo;
             }
         } catch (const db::Error& e) {
-            if (db::isCancelled(e)) throw;
+            if (db::isCancelled(e) || db::isLockConflict(e)) throw;
             // A lost race (update conflict, duplicate insert) clears on the next read; a lost
             // connection does not.
             ultimoErro = e.message();

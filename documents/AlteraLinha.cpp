@@ -147,12 +147,12 @@ void TfAlteraLinha::btnGravarClick() {
         d_.log.arg(documento->edCodigo->text().trimmed(), edCodPro->text().trimmed(),
                    edDescPro->text(), edQuantNova->text());
     try {
-        db::Transaction t;
-        d_.grava(documento->idDocumento(), idLinha, idProduto, nova,
-                 core::ConverteTextoMoeda(edValorUnitario->text())
-                     .rounded(4, db::Rounding::HalfAwayFromZero),
-                 log);
-        t.commit();
+        db::transact(db::Connection::instance(), [&] {
+            d_.grava(documento->idDocumento(), idLinha, idProduto, nova,
+                     core::ConverteTextoMoeda(edValorUnitario->text())
+                         .rounded(4, db::Rounding::HalfAwayFromZero),
+                     log);
+        });
     } catch (const std::exception& e) {
         const QString texto = dynamic_cast<const core::Recusa*>(&e)
                                   ? static_cast<const core::Recusa&>(e).texto()

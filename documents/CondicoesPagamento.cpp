@@ -88,9 +88,8 @@ void TfCondicoesPagamento::btnGravarClick() {
         return;
     }
     try {
-        db::Transaction t;
-        d_.grava(id, edCondicoesPagamento->toPlainText());
-        t.commit();
+        db::transact(db::Connection::instance(),
+                     [&] { d_.grava(id, edCondicoesPagamento->toPlainText()); });
     } catch (const core::Recusa& r) {
         ExibeMensagem(r.texto());
         return;

@@ -1023,7 +1023,7 @@ void TfDadosDocumento::btnIncluirItemClick() {
         edQuantidade->setFocus();
         return;
     }
-    qint64 idLinha =
+    const qint64 contado =
         doc.contadorLinhas.isEmpty() ? 0 : core::GeraProximoValorControle(doc.contadorLinhas);
     const qint64 idProduto = core::RetornaIdProduto(codigo);
     gravaCabecalho();
@@ -1031,14 +1031,16 @@ void TfDadosDocumento::btnIncluirItemClick() {
     // The refusal is shown only once the transaction is gone: while the clerk reads it, no
     // other workstation waits on this one's stock marker or product row.
     try {
-        db::Transaction tr;
-        if (idLinha == 0) idLinha = core::RetornaProximoIdTravado(doc.tabelaLinhas, doc.chaveLinha);
-        documento::GravaLinha(
-            doc, {idDocumento(), idLinha, idProduto, quantidade, unitario},
-            {deixaSemEstoque(), AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade});
-        GeraLog(t.incluido.arg(edCodigo->text().trimmed(), codigo.trimmed(), edDescPro->text(),
-                               edQuantidade->text()));
-        tr.commit();
+        db::transact(db::Connection::instance(), [&] {
+            // A key drawn in an attempt given back is drawn again.
+            const qint64 idLinha =
+                contado ? contado : core::RetornaProximoIdTravado(doc.tabelaLinhas, doc.chaveLinha);
+            documento::GravaLinha(
+                doc, {idDocumento(), idLinha, idProduto, quantidade, unitario},
+                {deixaSemEstoque(), AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade});
+            GeraLog(t.incluido.arg(edCodigo->text().trimmed(), codigo.trimmed(), edDescPro->text(),
+                                   edQuantidade->text()));
+        });
     } catch (const core::Recusa& e) {
         // Refused for the stock another workstation took meanwhile: the clerk reads the refusal
         // beside the stock as it is now.
@@ -1081,10 +1083,10 @@ void TfDadosDocumento::excluiLinha(const Exclusao& x) {
         i.field(QStringLiteral("DESCRICAO")).asString(),
         textoQuantidade(i.field(QStringLiteral("QUANTIDADE")).asCurrency()));
     try {
-        db::Transaction t;
-        documento::ExcluiLinha(*x.doc, idLinha, x.semLinha);
-        GeraLog(log);
-        t.commit();
+        db::transact(db::Connection::instance(), [&] {
+            documento::ExcluiLinha(*x.doc, idLinha, x.semLinha);
+            GeraLog(log);
+        });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), x.falha, e);
         ExibeMensagem(x.falha + core::CausaFalha(e));

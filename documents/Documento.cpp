@@ -153,35 +153,34 @@ void excluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrad
 
 qint64 InsereCabecalho(const Definicao& d, qint64& codigo, const std::vector<Coluna>& colunas,
                        const QString& log, db::Connection& c) {
-    std::optional<db::Transaction> propria;
-    if (!c.inTransaction()) propria.emplace(c);
-    cadastro::TravaTabela(d.tabela, c);
-    qint64 usado = codigo;
-    if (usado <= 0 || core::VerificaCodigoEmUso(d.tabela, usado, d.chave, 0, c))
-        usado = core::RetornaProximoCodigo(d.tabela, "codigo", c);
-    const qint64 id = core::RetornaProximoId(d.tabela, d.chave, c);
-    QString nomes = n(d.chave) + QStringLiteral(", codigo");
-    QString valores = QStringLiteral(":p_chave, :p_codigo");
-    if (d.colunaTotal) {
-        nomes += QStringLiteral(", ") + n(*d.colunaTotal);
-        valores += QStringLiteral(", 0");
-    }
-    for (size_t i = 0; i < colunas.size(); ++i) {
-        nomes += QStringLiteral(", ") + n(colunas[i].coluna);
-        valores += QStringLiteral(", :p%1").arg(i);
-    }
-    db::Query ins(QStringLiteral("INSERT INTO ") + n(d.tabela) + QStringLiteral(" (") + nomes +
-                      QStringLiteral(") VALUES (") + valores + QStringLiteral(")"),
-                  c);
-    ins.bind(QStringLiteral("p_chave"), id);
-    ins.bind(QStringLiteral("p_codigo"), usado);
-    for (size_t i = 0; i < colunas.size(); ++i)
-        ins.bind(QStringLiteral("p%1").arg(i), colunas[i].valor);
-    ins.exec();
-    if (!log.isEmpty()) GeraLog(log.arg(usado));
-    if (propria) propria->commit();
-    codigo = usado;
-    return id;
+    return db::transact(c, [&] {
+        cadastro::TravaTabela(d.tabela, c);
+        qint64 usado = codigo;
+        if (usado <= 0 || core::VerificaCodigoEmUso(d.tabela, usado, d.chave, 0, c))
+            usado = core::RetornaProximoCodigo(d.tabela, "codigo", c);
+        const qint64 id = core::RetornaProximoId(d.tabela, d.chave, c);
+        QString nomes = n(d.chave) + QStringLiteral(", codigo");
+        QString valores = QStringLiteral(":p_chave, :p_codigo");
+        if (d.colunaTotal) {
+            nomes += QStringLiteral(", ") + n(*d.colunaTotal);
+            valores += QStringLiteral(", 0");
+        }
+        for (size_t i = 0; i < colunas.size(); ++i) {
+            nomes += QStringLiteral(", ") + n(colunas[i].coluna);
+            valores += QStringLiteral(", :p%1").arg(i);
+        }
+        db::Query ins(QStringLiteral("INSERT INTO ") + n(d.tabela) + QStringLiteral(" (") + nomes +
+                          QStringLiteral(") VALUES (") + valores + QStringLiteral(")"),
+                      c);
+        ins.bind(QStringLiteral("p_chave"), id);
+        ins.bind(QStringLiteral("p_codigo"), usado);
+        for (size_t i = 0; i < colunas.size(); ++i)
+            ins.bind(QStringLiteral("p%1").arg(i), colunas[i].valor);
+        ins.exec();
+        if (!log.isEmpty()) GeraLog(log.arg(usado));
+        codigo = usado;
+        return id;
+    });
 }
 
 QString Situacao(const Definicao& d, qint64 id, db::Connection& c) {
@@ -195,26 +194,27 @@ QString Situacao(const Definicao& d, qint64 id, db::Connection& c) {
 
 bool AtualizaCabecalho(const Definicao& d, qint64 id, core::NomeSql coluna, const db::Value& v,
                        const QString& log, db::Connection& c) {
-    db::Transaction t(c);
-    // Tested in the statement itself, under the row's lock: a finishing or an invoice committed
-    // by another workstation after the form was opened is seen here.
-    bool muda = true;
-    if (d.colunaFaturado) {
-        muda = false;
-        for (const core::NomeSql& m : d.mudamFaturado) muda = muda || m.texto() == coluna.texto();
-    }
-    db::Query q(QStringLiteral("UPDATE ") + n(d.tabela) + QStringLiteral(" SET ") + n(coluna) +
-                    QStringLiteral(" = :valor WHERE ") + n(d.chave) + QStringLiteral(" = :id") +
-                    (d.semSituacao ? QString() : QStringLiteral(" AND situacao = 'A'")) +
-                    (muda ? QString() : QStringLiteral(" AND NOT ") + congelado(d)),
-                c);
-    q.bind(QStringLiteral("valor"), v);
-    q.bind(QStringLiteral("id"), id);
-    q.exec();
-    if (q.rowsAffected() == 0) return false;
-    if (!log.isEmpty()) GeraLog(log);
-    t.commit();
-    return true;
+    return db::transact(c, [&] {
+        // Tested in the statement itself, under the row's lock: a finishing or an invoice committed
+        // by another workstation after the form was opened is seen here.
+        bool muda = true;
+        if (d.colunaFaturado) {
+            muda = false;
+            for (const core::NomeSql& m : d.mudamFaturado)
+                muda = muda || m.texto() == coluna.texto();
+        }
+        db::Query q(QStringLiteral("UPDATE ") + n(d.tabela) + QStringLiteral(" SET ") + n(coluna) +
+                        QStringLiteral(" = :valor WHERE ") + n(d.chave) + QStringLiteral(" = :id") +
+                        (d.semSituacao ? QString() : QStringLiteral(" AND situacao = 'A'")) +
+                        (muda ? QString() : QStringLiteral(" AND NOT ") + congelado(d)),
+                    c);
+        q.bind(QStringLiteral("valor"), v);
+        q.bind(QStringLiteral("id"), id);
+        q.exec();
+        if (q.rowsAffected() == 0) return false;
+        if (!log.isEmpty()) GeraLog(log);
+        return true;
+    });
 }
 
 void GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r, db::Connection& c) {
@@ -503,30 +503,31 @@ void AlteraLinha(const Definicao& d, const Linha& l, const QString& naoAberto, d
 
 void AlteraCodigo(const Definicao& d, qint64 id, qint64 codigo, db::Connection& c) {
     confereChaves({id});
-    db::Transaction t(c);
-    const QString documento = QString::number(codigo);
-    db::Query::execute(QStringLiteral("UPDATE ") + n(d.tabela) +
-                           QStringLiteral(" SET codigo = :codigo WHERE ") + n(d.chave) +
-                           QStringLiteral(" = :id"),
-                       {{QStringLiteral("codigo"), codigo}, {QStringLiteral("id"), id}}, c);
-    std::vector<Rotulo> rotulos = d.rotulos;
-    if (d.rotulosPagamento) std::ranges::copy(d.rotulosPagamento(), std::back_inserter(rotulos));
-    for (const Rotulo& r : rotulos) {
-        const QString onde = r.porLinha ? QStringLiteral(" IN (SELECT ") + n(d.chaveLinha) +
-                                              QStringLiteral(" FROM ") + n(d.tabelaLinhas) +
-                                              QStringLiteral(" WHERE ") + n(d.chave) +
-                                              QStringLiteral(" = :id)")
-                                        : QStringLiteral(" = :id");
-        db::Query::execute(QStringLiteral("UPDATE ") + n(r.tabela) +
-                               QStringLiteral(" SET documento = :documento WHERE modulo = "
-                                              ":modulo AND id_modulo") +
-                               onde,
-                           {{QStringLiteral("documento"), documento},
-                            {QStringLiteral("modulo"), r.modulo},
-                            {QStringLiteral("id"), id}},
-                           c);
-    }
-    t.commit();
+    db::transact(c, [&] {
+        const QString documento = QString::number(codigo);
+        db::Query::execute(QStringLiteral("UPDATE ") + n(d.tabela) +
+                               QStringLiteral(" SET codigo = :codigo WHERE ") + n(d.chave) +
+                               QStringLiteral(" = :id"),
+                           {{QStringLiteral("codigo"), codigo}, {QStringLiteral("id"), id}}, c);
+        std::vector<Rotulo> rotulos = d.rotulos;
+        if (d.rotulosPagamento)
+            std::ranges::copy(d.rotulosPagamento(), std::back_inserter(rotulos));
+        for (const Rotulo& r : rotulos) {
+            const QString onde = r.porLinha ? QStringLiteral(" IN (SELECT ") + n(d.chaveLinha) +
+                                                  QStringLiteral(" FROM ") + n(d.tabelaLinhas) +
+                                                  QStringLiteral(" WHERE ") + n(d.chave) +
+                                                  QStringLiteral(" = :id)")
+                                            : QStringLiteral(" = :id");
+            db::Query::execute(QStringLiteral("UPDATE ") + n(r.tabela) +
+                                   QStringLiteral(" SET documento = :documento WHERE modulo = "
+                                                  ":modulo AND id_modulo") +
+                                   onde,
+                               {{QStringLiteral("documento"), documento},
+                                {QStringLiteral("modulo"), r.modulo},
+                                {QStringLiteral("id"), id}},
+                               c);
+        }
+    });
 }
 
 void ConfereTotalLinhas(const Definicao& d, qint64 id, db::Connection& c) {

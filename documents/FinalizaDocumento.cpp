@@ -453,9 +453,7 @@ bool TfFinalizaDocumento::checaMaximo(int lado) {
 bool TfFinalizaDocumento::grava(const std::function<void(db::Connection&)>& escreve) {
     try {
         db::Connection& c = db::Connection::instance();
-        db::Transaction t(c);
-        escreve(c);
-        t.commit();
+        db::transact(c, [&] { escreve(c); });
         return true;
     } catch (const core::Recusa& e) {
         const bool alterado = dynamic_cast<const finalizacao::DocumentoAlterado*>(&e) != nullptr;

@@ -102,12 +102,12 @@ void TfObsDocumento::btnGravarClick() {
         return;
     }
     try {
-        db::Transaction t;
-        documento::GravaObservacoes(*s_.documento, dados_.IdDocumento, edObservacoes->toPlainText(),
-                                    s_.naoAbertoObs,
-                                    s_.logObs.arg(dados_.edCodigo->text().trimmed()),
-                                    db::Connection::instance(), s_.colunaObs, s_.inexistenteObs);
-        t.commit();
+        db::transact(db::Connection::instance(), [&] {
+            documento::GravaObservacoes(
+                *s_.documento, dados_.IdDocumento, edObservacoes->toPlainText(), s_.naoAbertoObs,
+                s_.logObs.arg(dados_.edCodigo->text().trimmed()), db::Connection::instance(),
+                s_.colunaObs, s_.inexistenteObs);
+        });
     } catch (const core::Recusa& e) {
         ExibeMensagem(e.texto());
         close();
@@ -189,12 +189,12 @@ void TfDuplicarDocumento::btnDuplicarClick() {
     // A code another workstation takes meanwhile is replaced by the next free one.
     qint64 codigo = inteiro(edCodigo);
     try {
-        db::Transaction t;
-        documento::Duplica(*s_.documento, s_.duplicacao, idOrigem_, codigo,
-                           cbObservacoes->isChecked(), db::Connection::instance(),
-                           !cbOpcional || cbOpcional->isChecked(),
-                           !cbOpcional2 || cbOpcional2->isChecked());
-        t.commit();
+        db::transact(db::Connection::instance(), [&] {
+            documento::Duplica(*s_.documento, s_.duplicacao, idOrigem_, codigo,
+                               cbObservacoes->isChecked(), db::Connection::instance(),
+                               !cbOpcional || cbOpcional->isChecked(),
+                               !cbOpcional2 || cbOpcional2->isChecked());
+        });
     } catch (const core::Recusa& e) {
         ExibeMensagem(e.texto());
         if (e.texto() == s_.duplicacao.naoEncontrado) close();
@@ -260,11 +260,11 @@ void TfAlteraCodigoDocumento::btnGravarClick() {
         return ExibeMensagem(QStringLiteral("O novo código precisa ser preenchido."));
     if (CodigoEmUso()) return;
     try {
-        db::Transaction t;
-        documento::AlteraSoCodigo(
-            *s_.documento, id_, inteiro(edCodigoNovo),
-            s_.logCodigo.arg(edCodigoAntigo->text().trimmed(), edCodigoNovo->text().trimmed()));
-        t.commit();
+        db::transact(db::Connection::instance(), [&] {
+            documento::AlteraSoCodigo(
+                *s_.documento, id_, inteiro(edCodigoNovo),
+                s_.logCodigo.arg(edCodigoAntigo->text().trimmed(), edCodigoNovo->text().trimmed()));
+        });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), s_.falhaCodigo, e);
         return ExibeMensagem(s_.falhaCodigo + texto(e));
@@ -306,10 +306,10 @@ void TfCancelamentoDocumento::formShow() {
 void TfCancelamentoDocumento::btnCancelarClick() {
     QString anotacoes;
     try {
-        db::Transaction t;
-        s_.cancela(id_, edMotivoCancelamento->toPlainText(), t.connection());
-        anotacoes = core::Anotacoes(t.connection());
-        t.commit();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            s_.cancela(id_, edMotivoCancelamento->toPlainText(), t.connection());
+            anotacoes = core::Anotacoes(t.connection());
+        });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), s_.falhaCancelar, e);
         // A refusal says why ("já cancelada" by another workstation); "tente novamente" would not.

@@ -354,12 +354,12 @@ void TfManutContas::btnCancelarClick() {
     const QString lancamento = campoAtual(QStringLiteral("LANCAMENTO"));
     QString anotacoes;
     try {
-        db::Transaction t;
-        lado_.excluirCancelar(id, QStringLiteral("Cancelar"), t.connection());
-        GeraLog(T("Lançamento de contas a %p cancelado, lançamento:") + lancamento +
-                QLatin1Char('.'));
-        anotacoes = core::Anotacoes(t.connection());
-        t.commit();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            lado_.excluirCancelar(id, QStringLiteral("Cancelar"), t.connection());
+            GeraLog(T("Lançamento de contas a %p cancelado, lançamento:") + lancamento +
+                    QLatin1Char('.'));
+            anotacoes = core::Anotacoes(t.connection());
+        });
     } catch (const std::exception& e) {
         const QString texto = T("Não foi possível cancelar o lançamento de contas a %p.");
         core::RegistraFalha(lcFinanceiro(), texto, e);

@@ -363,9 +363,8 @@ void TfQuitaVarias::btnQuitarClick() {
 
 bool TfQuitaVarias::grava(const std::function<void(db::Connection&)>& escreve) {
     try {
-        db::Transaction t;
-        escreve(t.connection());
-        t.commit();
+        db::transact(db::Connection::instance(),
+                     [&](db::Transaction& t) { escreve(t.connection()); });
     } catch (const std::exception& e) {
         const QString texto = QStringLiteral("Não foi possível quitar os lançamentos.");
         if (dynamic_cast<const core::Recusa*>(&e)) {

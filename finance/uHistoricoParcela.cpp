@@ -126,12 +126,12 @@ void TfExclusaoHistorico::btnExcluirClick() {
     if (PerguntaSimNao(p_.textos.pergunta) != ui::mrYes) return;
     QString avisos;
     try {
-        db::Transaction t;
-        avisos = p_.exclui(dados->field(QString::fromLatin1(p_.exclusao.chave)).asInteger(),
-                           t.connection());
-        GeraLog(QString::fromUtf8(p_.log) + Lancamento + QString::fromUtf8(p_.logPessoa) + Codigo +
-                QLatin1Char('/') + Nome);
-        t.commit();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            avisos = p_.exclui(dados->field(QString::fromLatin1(p_.exclusao.chave)).asInteger(),
+                               t.connection());
+            GeraLog(QString::fromUtf8(p_.log) + Lancamento + QString::fromUtf8(p_.logPessoa) +
+                    Codigo + QLatin1Char('/') + Nome);
+        });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), p_.textos.falha, e);
         ExibeMensagem(p_.textos.falha + core::CausaFalha(e));

@@ -426,9 +426,8 @@ void TfNovosLancamentos::btnGravarClick() {
                                 .idSubgrupo = subgrupo,
                                 .parcelas = parcelas};
     try {
-        db::Transaction t;
-        grava(novo, t.connection());
-        t.commit();
+        db::transact(db::Connection::instance(),
+                     [&](db::Transaction& t) { grava(novo, t.connection()); });
     } catch (const std::exception& e) {
         const QString texto = T("Não foi possível gravar os lançamentos de contas a %p.");
         core::RegistraFalha(lcFinanceiro(), texto, e);

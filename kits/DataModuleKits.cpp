@@ -198,13 +198,13 @@ void TdmKits::AtualizaValoresKit(qint64 IdKit) {
         q.close();
     }
     {
-        db::Transaction t;
-        for (const LinhasKit* k : {&kProdutosKit, &kServicosKit})
-            repreca(t.connection(), IdKit, *k);
-        AtualizaValorTotalKit(IdKit, t.connection());
-        GeraLog(QStringLiteral("Valores atualizados do kit,cód.:") + codigo +
-                QStringLiteral(",descr:") + descricao);
-        t.commit();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            for (const LinhasKit* k : {&kProdutosKit, &kServicosKit})
+                repreca(t.connection(), IdKit, *k);
+            AtualizaValorTotalKit(IdKit, t.connection());
+            GeraLog(QStringLiteral("Valores atualizados do kit,cód.:") + codigo +
+                    QStringLiteral(",descr:") + descricao);
+        });
     }
     // The list shows the new total.
     if (CdsKits->isActive() && CdsKits->locate(QStringLiteral("ID_KIT"), IdKit)) {

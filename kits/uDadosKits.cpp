@@ -333,11 +333,11 @@ void TfDadosKits::GravarNovoKit() {
                 s == QLatin1String("B") ? edMotivoBloqueado->text() : QString()}};
     qint64 id = 0;
     try {
-        db::Transaction t;
-        id = TdmKits::InsereKit(r, t.connection());
-        GeraLog(QStringLiteral("Novo kit, código:") + r[QStringLiteral("CODIGO")].toString() +
-                QStringLiteral("."));
-        t.commit();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            id = TdmKits::InsereKit(r, t.connection());
+            GeraLog(QStringLiteral("Novo kit, código:") + r[QStringLiteral("CODIGO")].toString() +
+                    QStringLiteral("."));
+        });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCadastros(), QStringLiteral("Não foi possível gravar o novo kit"), e);
         ExibeMensagem(QStringLiteral("Não foi possível gravar o novo kit, mensagem de erro:") +
@@ -378,10 +378,10 @@ void TfDadosKits::espelha(const Registro& valores) {
 
 bool TfDadosKits::gravaCabecalho(const Registro& valores, const QString& log) {
     try {
-        db::Transaction t;
-        TdmKits::AtualizaKit(IdKit, valores, t.connection());
-        if (!log.isEmpty()) GeraLog(log);
-        t.commit();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            TdmKits::AtualizaKit(IdKit, valores, t.connection());
+            if (!log.isEmpty()) GeraLog(log);
+        });
     } catch (const std::exception& e) {
         // The value on screen goes back to what is stored: nothing unsaved is left showing.
         core::RegistraFalha(lcCadastros(), QStringLiteral("Alteração do kit não gravada"), e);
@@ -530,11 +530,11 @@ void TfDadosKits::excluiLinha(int lado) {
     const QString item = ds->field(QStringLiteral("CODIGO")).asString().trimmed() +
                          QLatin1Char('/') + ds->field(QStringLiteral("DESCRICAO")).asString();
     try {
-        db::Transaction t;
-        TdmKits::ExcluiLinha(*d.linhas, id, t.connection());
-        GeraLog(d.logExcluido + codigoKit() + d.rotulo + item);
-        AtualizaTotalItens(t.connection());
-        t.commit();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            TdmKits::ExcluiLinha(*d.linhas, id, t.connection());
+            GeraLog(d.logExcluido + codigoKit() + d.rotulo + item);
+            AtualizaTotalItens(t.connection());
+        });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCadastros(), d.falhaExcluir, e);
         ExibeMensagem(d.falhaExcluir + core::CausaFalha(e));
@@ -587,9 +587,10 @@ QString TfObsKits::RetornarObservacoes(qint64 IdKit) {
 
 bool TfObsKits::GravarObservacoes(qint64 IdKit, const QString& Observacoes) {
     try {
-        db::Transaction t;
-        TdmKits::AtualizaKit(IdKit, {{QStringLiteral("OBSERVACOES"), Observacoes}}, t.connection());
-        t.commit();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            TdmKits::AtualizaKit(IdKit, {{QStringLiteral("OBSERVACOES"), Observacoes}},
+                                 t.connection());
+        });
         return true;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCadastros(), kObservacoesNaoGravadas, e);

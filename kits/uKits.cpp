@@ -276,9 +276,7 @@ void TfKitsVenda::btnIncluirKitClick() {
     const QString log = d_.log.arg(d_.codigo().trimmed(), edCodKit->text().trimmed(), k->descricao,
                                    QString::number(n));
     try {
-        db::Transaction t;
-        d_.inclui(id, k->id, n, log);
-        t.commit();
+        db::transact(db::Connection::instance(), [&] { d_.inclui(id, k->id, n, log); });
     } catch (const core::Recusa& e) {
         if (e.texto() == d_.naoAberta) {
             ExibeMensagem(d_.falha + e.texto());

@@ -284,14 +284,14 @@ bool TfLinhaKit::grava(const ItemKit& item) {
     const QString rotulo = kit_->codigoKit() + tipo_.rotuloItem + item.codigo.trimmed() +
                            QLatin1Char('/') + item.descricao;
     try {
-        db::Transaction t;
-        db::Connection& c = t.connection();
-        const qint64 idLinha =
-            incluir ? 0 : linhas()->field(tipo_.linhas->campoChave()).asInteger();
-        TdmKits::GravaLinha(*tipo_.linhas, kit_->IdKit, idLinha, item.id, quantidade, valor, c);
-        GeraLog((incluir ? tipo_.logIncluido : tipo_.logAlterado) + rotulo);
-        kit_->AtualizaTotalItens(c);
-        t.commit();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            db::Connection& c = t.connection();
+            const qint64 idLinha =
+                incluir ? 0 : linhas()->field(tipo_.linhas->campoChave()).asInteger();
+            TdmKits::GravaLinha(*tipo_.linhas, kit_->IdKit, idLinha, item.id, quantidade, valor, c);
+            GeraLog((incluir ? tipo_.logIncluido : tipo_.logAlterado) + rotulo);
+            kit_->AtualizaTotalItens(c);
+        });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCadastros(), incluir ? tipo_.falhaGravar : tipo_.falhaAlterar, e);
         recarregaLinhas();

@@ -63,16 +63,16 @@ void TDmFeriados::GravaSerie(const QString& nome, const QDate& data, int desde, 
 
 bool TDmFeriados::NovoFeriado(const QString& nome, const QDate& data, int anos) {
     try {
-        db::Transaction t;
-        db::Query::execute(QStringLiteral("INSERT INTO feriados (id_feriado, nome, data) "
-                                          "VALUES (:id_feriado, :nome, :data)"),
-                           {{QStringLiteral("id_feriado"),
-                             core::RetornaProximoId("feriados", "id_feriado", t.connection())},
-                            {QStringLiteral("nome"), nome},
-                            {QStringLiteral("data"), data}},
-                           t.connection());
-        GravaSerie(nome, data, 0, anos, t.connection());
-        t.commit();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            db::Query::execute(QStringLiteral("INSERT INTO feriados (id_feriado, nome, data) "
+                                              "VALUES (:id_feriado, :nome, :data)"),
+                               {{QStringLiteral("id_feriado"),
+                                 core::RetornaProximoId("feriados", "id_feriado", t.connection())},
+                                {QStringLiteral("nome"), nome},
+                                {QStringLiteral("data"), data}},
+                               t.connection());
+            GravaSerie(nome, data, 0, anos, t.connection());
+        });
         return true;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCadastros(), kNaoCadastrado, e);

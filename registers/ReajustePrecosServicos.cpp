@@ -59,26 +59,26 @@ bool ExecutaReajuste(const std::function<void()>& reajusta) {
 }
 
 void ReajustaPrecosServicos(db::Currency porcentagem) {
-    db::Transaction t;
-    std::vector<std::pair<db::Value, db::Currency>> servicos;
-    {
-        db::Query q(QStringLiteral("SELECT id_servico, valor FROM servicos"), t.connection());
-        q.exec();
-        while (q.next()) servicos.emplace_back(q.value(0), q.value(1).toCurrency());
-    }
-    db::Query u(
-        QStringLiteral("UPDATE servicos SET valor = :valor WHERE id_servico = :id_servico "),
-        t.connection());
-    for (const auto& [id, valor] : servicos) {
-        u.bind(QStringLiteral("valor"), ReajustaValor(valor, porcentagem));
-        u.bind(QStringLiteral("id_servico"), id);
-        u.exec();
-    }
-    // A mass price change is as significant as any single edit: it leaves its trace.
-    GeraLog(QStringLiteral("Reajuste dos valores de todos os serviços em %1 %, %2 serviço(s).")
-                .arg(porcentagem.toString(4, true))
-                .arg(servicos.size()));
-    t.commit();
+    db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+        std::vector<std::pair<db::Value, db::Currency>> servicos;
+        {
+            db::Query q(QStringLiteral("SELECT id_servico, valor FROM servicos"), t.connection());
+            q.exec();
+            while (q.next()) servicos.emplace_back(q.value(0), q.value(1).toCurrency());
+        }
+        db::Query u(
+            QStringLiteral("UPDATE servicos SET valor = :valor WHERE id_servico = :id_servico "),
+            t.connection());
+        for (const auto& [id, valor] : servicos) {
+            u.bind(QStringLiteral("valor"), ReajustaValor(valor, porcentagem));
+            u.bind(QStringLiteral("id_servico"), id);
+            u.exec();
+        }
+        // A mass price change is as significant as any single edit: it leaves its trace.
+        GeraLog(QStringLiteral("Reajuste dos valores de todos os serviços em %1 %, %2 serviço(s).")
+                    .arg(porcentagem.toString(4, true))
+                    .arg(servicos.size()));
+    });
 }
 
 TfReajustePrecosServicos::TfReajustePrecosServicos(QWidget* parent) : ui::FormBase(parent) {

@@ -484,15 +484,16 @@ void TfDadosProdutos::cbConfiguracoesMargemPorcentagemChange(int indice) {
         return;
     }
     try {
-        db::Transaction t;
-        db::Query::execute(QStringLiteral("UPDATE configuracoes_produtos SET margem_porcentagem = "
-                                          ":margem_porcentagem"),
-                           {{QStringLiteral("margem_porcentagem"), novo}}, t.connection());
-        GeraLog(indice == 1 ? QStringLiteral("Cálculo do preço de venda dos produtos alterado "
-                                             "para porcentagem sobre o preço de custo.")
-                            : QStringLiteral("Cálculo do preço de venda dos produtos alterado "
-                                             "para margem de lucro."));
-        t.commit();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            db::Query::execute(
+                QStringLiteral("UPDATE configuracoes_produtos SET margem_porcentagem = "
+                               ":margem_porcentagem"),
+                {{QStringLiteral("margem_porcentagem"), novo}}, t.connection());
+            GeraLog(indice == 1 ? QStringLiteral("Cálculo do preço de venda dos produtos alterado "
+                                                 "para porcentagem sobre o preço de custo.")
+                                : QStringLiteral("Cálculo do preço de venda dos produtos alterado "
+                                                 "para margem de lucro."));
+        });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCadastros(),
                             QStringLiteral("Forma de cálculo do preço de venda não alterada"), e);

@@ -360,10 +360,11 @@ void TfManutAgendamentosVisitas::btnCancelarClick() {
         ui::mrYes)
         return;
     try {
-        db::Transaction t;
-        TdmAgendamentosVisitas::Cancela(id, t.connection());
-        GeraLog(QStringLiteral("Agendamento de visita cancelado, código:") + campoAtual("CODIGO"));
-        t.commit();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            TdmAgendamentosVisitas::Cancela(id, t.connection());
+            GeraLog(QStringLiteral("Agendamento de visita cancelado, código:") +
+                    campoAtual("CODIGO"));
+        });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCadastros(), QStringLiteral("Agendamento não cancelado"), e);
         ExibeMensagem(QStringLiteral("Não foi possível cancelar o agendamento, mensagem:") +
@@ -397,11 +398,11 @@ void TfManutAgendamentosVisitas::btnVisitadoClick() {
         return;
     }
     try {
-        db::Transaction t;
-        TdmAgendamentosVisitas::Visitado(id, t.connection());
-        GeraLog(QStringLiteral("Agendamento de visita alterado para visitado, código:") +
-                campoAtual("CODIGO"));
-        t.commit();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            TdmAgendamentosVisitas::Visitado(id, t.connection());
+            GeraLog(QStringLiteral("Agendamento de visita alterado para visitado, código:") +
+                    campoAtual("CODIGO"));
+        });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCadastros(), QStringLiteral("Situação do agendamento não alterada"),
                             e);

@@ -59,33 +59,33 @@ void ReajustaPrecosProdutos(Currency porcentagem, AlcanceReajuste alcance, qint6
         sql += QStringLiteral(" WHERE id_subgrupo_produtos = :id_subgrupo_produtos");
     sql += QStringLiteral(" WITH LOCK");
 
-    db::Transaction t(c);
-    std::vector<Linha> produtos;
-    // A row another workstation commits while we wait is read again as it now stands.
-    db::retryOnUpdateConflict([&] {
-        produtos.clear();
-        db::Query q(sql, c);
-        if (alcance == AlcanceReajuste::Grupo) q.bind(QStringLiteral("id_grupo_produtos"), id);
-        if (alcance == AlcanceReajuste::Subgrupo)
-            q.bind(QStringLiteral("id_subgrupo_produtos"), id);
-        q.exec();
-        while (q.next())
-            produtos.push_back({q.value(0), q.value(1).toCurrency(), q.value(2).toCurrency()});
+    db::transact(c, [&] {
+        std::vector<Linha> produtos;
+        // A row another workstation commits while we wait is read again as it now stands.
+        db::retryOnUpdateConflict([&] {
+            produtos.clear();
+            db::Query q(sql, c);
+            if (alcance == AlcanceReajuste::Grupo) q.bind(QStringLiteral("id_grupo_produtos"), id);
+            if (alcance == AlcanceReajuste::Subgrupo)
+                q.bind(QStringLiteral("id_subgrupo_produtos"), id);
+            q.exec();
+            while (q.next())
+                produtos.push_back({q.value(0), q.value(1).toCurrency(), q.value(2).toCurrency()});
+        });
+        db::Query u(QStringLiteral("UPDATE produtos SET pvenda = :pvenda, margem = :margem, "
+                                   "porcentagem_pcusto = :porcentagem_pcusto WHERE id_produto = "
+                                   ":id_produto "),
+                    c);
+        for (const Linha& p : produtos) {
+            const precos::Resultado r = ReajustaProduto(p.custo, p.pvenda, porcentagem);
+            u.bind(QStringLiteral("pvenda"), r.pvenda);
+            u.bind(QStringLiteral("margem"), r.margem);
+            u.bind(QStringLiteral("porcentagem_pcusto"), r.markup);
+            u.bind(QStringLiteral("id_produto"), p.id);
+            u.exec();
+        }
+        GeraLog(log);
     });
-    db::Query u(QStringLiteral("UPDATE produtos SET pvenda = :pvenda, margem = :margem, "
-                               "porcentagem_pcusto = :porcentagem_pcusto WHERE id_produto = "
-                               ":id_produto "),
-                c);
-    for (const Linha& p : produtos) {
-        const precos::Resultado r = ReajustaProduto(p.custo, p.pvenda, porcentagem);
-        u.bind(QStringLiteral("pvenda"), r.pvenda);
-        u.bind(QStringLiteral("margem"), r.margem);
-        u.bind(QStringLiteral("porcentagem_pcusto"), r.markup);
-        u.bind(QStringLiteral("id_produto"), p.id);
-        u.exec();
-    }
-    GeraLog(log);
-    t.commit();
 }
 
 TfReajustePrecos::TfReajustePrecos(QWidget* parent) : ui::FormBase(parent) {

@@ -114,9 +114,7 @@ bool CancelarExcluirVenda(qint64 idVenda, const QString& operacao, const QString
     const std::optional<Reversao> r = ReversaoPorNome(operacao);
     if (idVenda == 0 || !r) return false;
     try {
-        db::Transaction t(c);
-        CancelaOuExclui(idVenda, *r, motivo, c);
-        t.commit();
+        db::transact(c, [&] { CancelaOuExclui(idVenda, *r, motivo, c); });
         return true;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(),

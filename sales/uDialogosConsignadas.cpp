@@ -154,10 +154,10 @@ void TfAlteraQuantidadeItemVendaConsignada::btnGravarClick() {
     // The stock is checked inside, under the product's lock: what another workstation took
     // meanwhile counts.
     try {
-        db::Transaction t;
-        consignadas::AlteraQuantidade(
-            idLinha, nova, ConfiguracoesVendasConsignadas::Le().deixarVenderSemEstoque, log);
-        t.commit();
+        db::transact(db::Connection::instance(), [&] {
+            consignadas::AlteraQuantidade(
+                idLinha, nova, ConfiguracoesVendasConsignadas::Le().deixarVenderSemEstoque, log);
+        });
     } catch (const core::Recusa& e) {
         return ExibeMensagem(QStringLiteral("Não foi possível gravar a alteração:Mensagem:") +
                              e.texto());
@@ -234,13 +234,13 @@ void TfExcluirItemVendaConsignadaCodBarras::edCodigoBarrasExit() {
         return;
     }
     try {
-        db::Transaction t;
-        const consignadas::Devolucao d = consignadas::DevolveUm(IdVendaConsignada, barras);
-        GeraLog(QStringLiteral("Produto excluído da venda consignada:") +
-                consignada->edCodigo->text().trimmed() + QStringLiteral(", produto:") + d.codigo +
-                QLatin1Char('/') + d.descricao + QStringLiteral(", quant.:") +
-                quantidade(d.quantidadeAntes));
-        t.commit();
+        db::transact(db::Connection::instance(), [&] {
+            const consignadas::Devolucao d = consignadas::DevolveUm(IdVendaConsignada, barras);
+            GeraLog(QStringLiteral("Produto excluído da venda consignada:") +
+                    consignada->edCodigo->text().trimmed() + QStringLiteral(", produto:") +
+                    d.codigo + QLatin1Char('/') + d.descricao + QStringLiteral(", quant.:") +
+                    quantidade(d.quantidadeAntes));
+        });
         consignada->AtualizaGridItensVendasConsignadas();
         lbStatus->setText(QStringLiteral("Item excluído com sucesso"));
         Timer1->start();
@@ -316,9 +316,8 @@ void TransformaEmVenda(TfDadosVendasConsignadas& f) {
         return;
     consignadas::VendaGerada venda;
     try {
-        db::Transaction t;
-        venda = consignadas::Transforma(f.IDVendaConsignada);
-        t.commit();
+        db::transact(db::Connection::instance(),
+                     [&] { venda = consignadas::Transforma(f.IDVendaConsignada); });
     } catch (const core::Recusa& e) {
         // Told once the transaction is gone, so nothing waits on it while the clerk reads.
         ExibeMensagem(

@@ -145,13 +145,13 @@ void TfDescontosOrcamentosVendas::btnConfirmarClick() {
     const QString falha = QStringLiteral(
         "Não foi possível alterar o desconto do orçamento de venda, mensagem de erro: ");
     try {
-        db::Transaction t;
-        TDmOrcamentosVendas::GravaDesconto(IdOrcamentoVenda, dialogo::letraDesconto(cbDescRP),
-                                           core::ConverteTextoMoeda(edDesconto->text()),
-                                           QStringLiteral("Desconto do orçamento de venda:") +
-                                               orcamento_.edCodigo->text().trimmed() +
-                                               QStringLiteral(" alterado."));
-        t.commit();
+        db::transact(db::Connection::instance(), [&] {
+            TDmOrcamentosVendas::GravaDesconto(IdOrcamentoVenda, dialogo::letraDesconto(cbDescRP),
+                                               core::ConverteTextoMoeda(edDesconto->text()),
+                                               QStringLiteral("Desconto do orçamento de venda:") +
+                                                   orcamento_.edCodigo->text().trimmed() +
+                                                   QStringLiteral(" alterado."));
+        });
     } catch (const core::Recusa& e) {
         // Cancelled or converted by another workstation since the check above.
         ExibeMensagem(e.texto());
@@ -286,10 +286,10 @@ void TransformaOrcamento(TfDadosOrcamentosVendas& f) {
         QStringLiteral("Não foi possível transformar o orçamento em venda.Mensagem:");
     vendas::VendaGerada venda;
     try {
-        db::Transaction t;
-        venda = TDmOrcamentosVendas::Transforma(f.IDOrcamentoVenda,
-                                                f.configuracoes().gravarObservacaoVenda);
-        t.commit();
+        db::transact(db::Connection::instance(), [&] {
+            venda = TDmOrcamentosVendas::Transforma(f.IDOrcamentoVenda,
+                                                    f.configuracoes().gravarObservacaoVenda);
+        });
     } catch (const core::Recusa& e) {
         // Told once the transaction is gone: nothing waits on its locks while the clerk reads.
         ExibeMensagem(e.texto());

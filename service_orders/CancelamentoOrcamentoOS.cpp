@@ -55,9 +55,7 @@ bool CancelarExcluir(qint64 IdOrcamentoOrdemServicos, const QString& Operacao,
                      const QString& Motivo, db::Connection& c) {
     if (IdOrcamentoOrdemServicos == 0) return false;
     try {
-        db::Transaction t(c);
-        CancelaOuExclui(IdOrcamentoOrdemServicos, Operacao, Motivo, c);
-        t.commit();
+        db::transact(c, [&] { CancelaOuExclui(IdOrcamentoOrdemServicos, Operacao, Motivo, c); });
         return true;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), QStringLiteral("Orçamento de ordem de serviços"), e);

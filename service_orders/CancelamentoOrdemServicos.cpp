@@ -168,9 +168,7 @@ bool CancelarExcluir(qint64 IdOrdemServicos, const QString& Operacao, const QStr
         (Operacao != QLatin1String("Cancelar") && Operacao != QLatin1String("Excluir")))
         return false;
     try {
-        db::Transaction t(c);
-        CancelaOuExclui(IdOrdemServicos, Operacao, Motivo, c);
-        t.commit();
+        db::transact(c, [&] { CancelaOuExclui(IdOrdemServicos, Operacao, Motivo, c); });
         return true;
     } catch (const std::exception& e) {
         core::RegistraFalha(

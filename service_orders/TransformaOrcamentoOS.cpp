@@ -168,9 +168,7 @@ ResultadoTransformacao Transformar(qint64 IdOrcamentoOrdemServicos, db::DataSet*
     if (!TemPermissao(QStringLiteral("03.08.30"), true)) return {};
     OrdemGerada o;
     try {
-        db::Transaction t;
-        o = Transforma(IdOrcamentoOrdemServicos);
-        t.commit();
+        db::transact(db::Connection::instance(), [&] { o = Transforma(IdOrcamentoOrdemServicos); });
     } catch (const core::Recusa& e) {
         ExibeMensagem(e.texto());
         return {.ordem = std::nullopt, .fechar = true};

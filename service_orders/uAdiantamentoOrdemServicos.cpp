@@ -229,17 +229,17 @@ void TfAdiantamentoOrdemServicos::btnGravarClick() {
 
     adiantamentos::Registrado r;
     try {
-        db::Transaction t;
-        r = adiantamentos::Registra({.idOrdemServicos = dados_.IdOrdemServicos,
-                                     .data = data,
-                                     .forma = forma,
-                                     .valor = valor,
-                                     .idCliente = idCliente,
-                                     .recibo = recibo,
-                                     .cheque = Cheque,
-                                     .idCartao = IdCartao,
-                                     .idConta = IdConta});
-        t.commit();
+        db::transact(db::Connection::instance(), [&] {
+            r = adiantamentos::Registra({.idOrdemServicos = dados_.IdOrdemServicos,
+                                         .data = data,
+                                         .forma = forma,
+                                         .valor = valor,
+                                         .idCliente = idCliente,
+                                         .recibo = recibo,
+                                         .cheque = Cheque,
+                                         .idCartao = IdCartao,
+                                         .idConta = IdConta});
+        });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), QStringLiteral("Erro ao incluir o adiantamento"), e);
         ExibeMensagem(QStringLiteral("Erro ao incluir o adiantamento, mensagem:") + texto(e));
@@ -265,9 +265,7 @@ void TfAdiantamentoOrdemServicos::btnExcluirClick() {
     const qint64 id =
         CdsAdiantamentos->field(QStringLiteral("ID_ADIANTAMENTO_ORDEM_SERVICOS")).asInteger();
     try {
-        db::Transaction t;
-        adiantamentos::Exclui(id);
-        t.commit();
+        db::transact(db::Connection::instance(), [&] { adiantamentos::Exclui(id); });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), QStringLiteral("Erro ao excluir o adiantamento"), e);
         ExibeMensagem(QStringLiteral("Erro ao excluir o adiantamento, mensagem:") + texto(e));

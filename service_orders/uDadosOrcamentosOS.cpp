@@ -247,11 +247,11 @@ bool TfDadosOrcamentosOS::GravaLinha(QWidget& dialogo, const documento::Definica
     }
     // Shown only once the transaction is gone: nothing waits on the quote's lock meanwhile.
     try {
-        db::Transaction t;
-        if (!alterar) idLinha = core::RetornaProximoIdTravado(d.tabelaLinhas, d.chaveLinha);
-        grava(idLinha);
-        GeraLog(log(edCodigo->text().trimmed()));
-        t.commit();
+        db::transact(db::Connection::instance(), [&] {
+            if (!alterar) idLinha = core::RetornaProximoIdTravado(d.tabelaLinhas, d.chaveLinha);
+            grava(idLinha);
+            GeraLog(log(edCodigo->text().trimmed()));
+        });
     } catch (const core::Recusa& e) {
         ExibeMensagem(e.texto());
         if (alterar) fechaSeNaoAberto(dialogo);

@@ -238,12 +238,12 @@ void TfDescontosOrcamentosOS::btnConfirmarClick() {
         dialogo::letraDesconto(cbDescRPP), core::ConverteTextoMoeda(edDescontoP->text()),
         dialogo::letraDesconto(cbDescRPS), core::ConverteTextoMoeda(edDescontoS->text())};
     try {
-        db::Transaction t;
-        TdmOrcamentosOS::GravaDescontos(
-            IdOrcamentoOS, descontos,
-            QStringLiteral("Descontos do orçamento de ordem de serviços:") +
-                orcamento_.edCodigo->text().trimmed() + QStringLiteral(" alterados"));
-        t.commit();
+        db::transact(db::Connection::instance(), [&] {
+            TdmOrcamentosOS::GravaDescontos(
+                IdOrcamentoOS, descontos,
+                QStringLiteral("Descontos do orçamento de ordem de serviços:") +
+                    orcamento_.edCodigo->text().trimmed() + QStringLiteral(" alterados"));
+        });
     } catch (const core::Recusa& e) {
         // Cancelled or turned by another workstation since the check above.
         ExibeMensagem(e.texto());

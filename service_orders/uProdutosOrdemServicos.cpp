@@ -81,22 +81,22 @@ void TfProdutosOrdemServicos::btnIncluirProdutoClick() {
     // Shown only once the transaction is gone: no other workstation waits on this one's stock
     // marker or product row while the clerk reads it.
     try {
-        db::Transaction t;
-        if (alterar) {
-            nova = TDmOrdensServicos::AlterarProdutoOrdemServicos(os_.IdOrdemServicos, antiga,
-                                                                  idProduto, q, v);
-        } else {
-            const auto& d = TDmOrdensServicos::Produtos();
-            nova = core::RetornaProximoIdTravado(d.tabelaLinhas, d.chaveLinha);
-            TDmOrdensServicos::GravarProdutoOrdemServicos(os_.IdOrdemServicos, nova, idProduto, q,
-                                                          v);
-        }
-        GeraLog((alterar ? QStringLiteral("Produto alterado na O.S.:")
-                         : QStringLiteral("Produto incluído na O.S.:")) +
-                os_.edCodigo->text().trimmed() + QStringLiteral(", produto:") + codigo.trimmed() +
-                QLatin1Char('/') + edDescPro->text() + QStringLiteral(", quant.:") +
-                edQuantidade->text());
-        t.commit();
+        db::transact(db::Connection::instance(), [&] {
+            if (alterar) {
+                nova = TDmOrdensServicos::AlterarProdutoOrdemServicos(os_.IdOrdemServicos, antiga,
+                                                                      idProduto, q, v);
+            } else {
+                const auto& d = TDmOrdensServicos::Produtos();
+                nova = core::RetornaProximoIdTravado(d.tabelaLinhas, d.chaveLinha);
+                TDmOrdensServicos::GravarProdutoOrdemServicos(os_.IdOrdemServicos, nova, idProduto,
+                                                              q, v);
+            }
+            GeraLog((alterar ? QStringLiteral("Produto alterado na O.S.:")
+                             : QStringLiteral("Produto incluído na O.S.:")) +
+                    os_.edCodigo->text().trimmed() + QStringLiteral(", produto:") +
+                    codigo.trimmed() + QLatin1Char('/') + edDescPro->text() +
+                    QStringLiteral(", quant.:") + edQuantidade->text());
+        });
     } catch (const core::Recusa& e) {
         ExibeMensagem(e.texto());
         return;

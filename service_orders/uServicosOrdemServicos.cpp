@@ -73,11 +73,11 @@ void TfServicosOrdemServicos::btnIncluirServicoClick() {
         db::DataSet& s = *DmOrdensServicos().CdsServicosOrdemServicos;
         const qint64 linha = s.field(QStringLiteral("ID_SERVICO_ORDEM_SERVICOS")).asInteger();
         try {
-            db::Transaction t;
-            TDmOrdensServicos::AlterarServicoOrdemServicos(linha, q, v);
-            GeraLog(QStringLiteral("Serviço alterado na O.S.:") + os_.edCodigo->text().trimmed() +
-                    QStringLiteral(", serviço:") + descricao);
-            t.commit();
+            db::transact(db::Connection::instance(), [&] {
+                TDmOrdensServicos::AlterarServicoOrdemServicos(linha, q, v);
+                GeraLog(QStringLiteral("Serviço alterado na O.S.:") +
+                        os_.edCodigo->text().trimmed() + QStringLiteral(", serviço:") + descricao);
+            });
         } catch (const std::exception& e) {
             core::RegistraFalha(lcOrdensServicos(),
                                 QStringLiteral("Serviço da ordem de serviços não alterado"), e);
@@ -100,13 +100,14 @@ void TfServicosOrdemServicos::btnIncluirServicoClick() {
     if (os_.IdOrdemServicos == 0) return;
     // Shown only once the transaction is gone.
     try {
-        db::Transaction t;
-        const qint64 linha = core::RetornaProximoIdTravado(
-            TDmOrdensServicos::Servicos().tabelaLinhas, TDmOrdensServicos::Servicos().chaveLinha);
-        TDmOrdensServicos::GravarServico(os_.IdOrdemServicos, linha, idServico_, q, v);
-        GeraLog(QStringLiteral("Serviço incluído na O.S.:") + os_.edCodigo->text().trimmed() +
-                QStringLiteral(", serviço:") + descricao);
-        t.commit();
+        db::transact(db::Connection::instance(), [&] {
+            const qint64 linha =
+                core::RetornaProximoIdTravado(TDmOrdensServicos::Servicos().tabelaLinhas,
+                                              TDmOrdensServicos::Servicos().chaveLinha);
+            TDmOrdensServicos::GravarServico(os_.IdOrdemServicos, linha, idServico_, q, v);
+            GeraLog(QStringLiteral("Serviço incluído na O.S.:") + os_.edCodigo->text().trimmed() +
+                    QStringLiteral(", serviço:") + descricao);
+        });
     } catch (const core::Recusa& e) {
         ExibeMensagem(e.texto());
         return;

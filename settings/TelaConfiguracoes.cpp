@@ -492,50 +492,51 @@ void TelaConfiguracoes::gravar() {
     }
     if (d_.tabela) {
         try {
-            db::Transaction t;
-            // Two first saves on an empty table would each find nothing to update and each
-            // insert a row; under the lock the second finds the first's row.
-            if (d_.insereSeVazia)
-                cadastro::TravaTabelaPorNome(d_.tabela.texto(), db::Connection::instance());
-            QStringList atribuicoes, escritas;
-            for (const Controle& c : controles_)
-                if (c.campo->coluna) {
-                    escritas << c.campo->coluna.texto();
-                    atribuicoes << c.campo->coluna.texto() + QStringLiteral(" = :") +
-                                       c.campo->coluna.texto();
-                }
-            const std::optional<bool> igual = cadastro::ComoLido(d_.tabela, std::nullopt, escritas,
-                                                                 lido_, db::Connection::instance());
-            // A table empty when shown has nothing to compare: a first save made meanwhile
-            // elsewhere is updated, as one row.
-            if (leuLinha_ && igual != true)
-                throw cadastro::RegistroAlterado(QStringLiteral(
-                    "As configurações foram alteradas em outra estação de trabalho depois de "
-                    "abertas aqui, e estas alterações não foram gravadas. Feche e abra a tela "
-                    "novamente para ver o que foi alterado."));
-            // One row, no key: the table is written whole.
-            db::Query q(QStringLiteral("UPDATE ") + d_.tabela.texto() + QStringLiteral(" SET ") +
-                        atribuicoes.join(QStringLiteral(", ")));
-            for (const Controle& c : controles_)
-                if (c.campo->coluna) q.bind(c.campo->coluna.texto(), valor(*c.campo, c.widget));
-            q.exec();
-            if (d_.insereSeVazia && q.rowsAffected() == 0) {
-                QStringList colunas, parametros;
+            db::transact(db::Connection::instance(), [&] {
+                // Two first saves on an empty table would each find nothing to update and each
+                // insert a row; under the lock the second finds the first's row.
+                if (d_.insereSeVazia)
+                    cadastro::TravaTabelaPorNome(d_.tabela.texto(), db::Connection::instance());
+                QStringList atribuicoes, escritas;
                 for (const Controle& c : controles_)
                     if (c.campo->coluna) {
-                        colunas << c.campo->coluna.texto();
-                        parametros << QStringLiteral(":") + c.campo->coluna.texto();
+                        escritas << c.campo->coluna.texto();
+                        atribuicoes << c.campo->coluna.texto() + QStringLiteral(" = :") +
+                                           c.campo->coluna.texto();
                     }
-                db::Query i(QStringLiteral("INSERT INTO ") + d_.tabela.texto() +
-                            QStringLiteral(" (") + colunas.join(QStringLiteral(", ")) +
-                            QStringLiteral(") VALUES (") + parametros.join(QStringLiteral(", ")) +
-                            u')');
+                const std::optional<bool> igual = cadastro::ComoLido(
+                    d_.tabela, std::nullopt, escritas, lido_, db::Connection::instance());
+                // A table empty when shown has nothing to compare: a first save made meanwhile
+                // elsewhere is updated, as one row.
+                if (leuLinha_ && igual != true)
+                    throw cadastro::RegistroAlterado(QStringLiteral(
+                        "As configurações foram alteradas em outra estação de trabalho depois de "
+                        "abertas aqui, e estas alterações não foram gravadas. Feche e abra a tela "
+                        "novamente para ver o que foi alterado."));
+                // One row, no key: the table is written whole.
+                db::Query q(QStringLiteral("UPDATE ") + d_.tabela.texto() +
+                            QStringLiteral(" SET ") + atribuicoes.join(QStringLiteral(", ")));
                 for (const Controle& c : controles_)
-                    if (c.campo->coluna) i.bind(c.campo->coluna.texto(), valor(*c.campo, c.widget));
-                i.exec();
-            }
-            GeraLog(QString::fromUtf8(d_.log));
-            t.commit();
+                    if (c.campo->coluna) q.bind(c.campo->coluna.texto(), valor(*c.campo, c.widget));
+                q.exec();
+                if (d_.insereSeVazia && q.rowsAffected() == 0) {
+                    QStringList colunas, parametros;
+                    for (const Controle& c : controles_)
+                        if (c.campo->coluna) {
+                            colunas << c.campo->coluna.texto();
+                            parametros << QStringLiteral(":") + c.campo->coluna.texto();
+                        }
+                    db::Query i(QStringLiteral("INSERT INTO ") + d_.tabela.texto() +
+                                QStringLiteral(" (") + colunas.join(QStringLiteral(", ")) +
+                                QStringLiteral(") VALUES (") +
+                                parametros.join(QStringLiteral(", ")) + u')');
+                    for (const Controle& c : controles_)
+                        if (c.campo->coluna)
+                            i.bind(c.campo->coluna.texto(), valor(*c.campo, c.widget));
+                    i.exec();
+                }
+                GeraLog(QString::fromUtf8(d_.log));
+            });
             // A second save from this showing compares with what this one wrote.
             db::Query r(QStringLiteral("SELECT * FROM ") + d_.tabela.texto());
             r.exec();

@@ -110,14 +110,14 @@ void TfAlteraObservacaoFixa::formShow() {
 void TfAlteraObservacaoFixa::gravar() {
     const Nota& n = nota();
     try {
-        db::Transaction t;
-        db::Query q(QStringLiteral("UPDATE ") + n.tabela.texto() + QStringLiteral(" SET ") +
-                    n.coluna.texto() + QStringLiteral(" = :") + n.coluna.texto());
-        // Pasted text is upper-cased too.
-        q.bind(n.coluna.texto(), edObservacoes->toPlainText().toUpper());
-        q.exec();
-        GeraLog(QString::fromUtf8(n.log));
-        t.commit();
+        db::transact(db::Connection::instance(), [&] {
+            db::Query q(QStringLiteral("UPDATE ") + n.tabela.texto() + QStringLiteral(" SET ") +
+                        n.coluna.texto() + QStringLiteral(" = :") + n.coluna.texto());
+            // Pasted text is upper-cased too.
+            q.bind(n.coluna.texto(), edObservacoes->toPlainText().toUpper());
+            q.exec();
+            GeraLog(QString::fromUtf8(n.log));
+        });
     } catch (const std::exception& e) {
         const QString falha = QString::fromUtf8(n.falha);
         core::RegistraFalha(lcSistema(), falha, e);

@@ -32,8 +32,8 @@ void TdmConfiguracoesTelaPrincipal::Grava(const ConfiguracoesTelaPrincipal& c) {
         colunas.emplace_back(QStringLiteral("margem_superior"), c.margemSuperior);
         colunas.emplace_back(QStringLiteral("margem_esquerda"), c.margemEsquerda);
     }
-    db::Transaction t;
-    GravaLinhaUnica(QStringLiteral("configuracoes_tela_principal"), colunas);
-    GeraLog(QStringLiteral("Alterou as configurações de tela principal."));
-    t.commit();
+    db::transact(db::Connection::instance(), [&] {
+        GravaLinhaUnica(QStringLiteral("configuracoes_tela_principal"), colunas);
+        GeraLog(QStringLiteral("Alterou as configurações de tela principal."));
+    });
 }

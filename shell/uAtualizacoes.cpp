@@ -104,12 +104,13 @@ void TfAtualizacoes::formShow() {
 void TfAtualizacoes::cbMostrarNovasVersoesClick() {
     const bool marcado = cbMostrarNovasVersoes->isChecked();
     try {
-        db::Transaction t;
-        db::Query::execute(
-            QStringLiteral("UPDATE configuracoes SET mostrarnovasversoes =:mostrarnovasversoes"),
-            {{QStringLiteral("mostrarnovasversoes"),
-              marcado ? QStringLiteral("S") : QStringLiteral("N")}});
-        t.commit();
+        db::transact(db::Connection::instance(), [&] {
+            db::Query::execute(
+                QStringLiteral(
+                    "UPDATE configuracoes SET mostrarnovasversoes =:mostrarnovasversoes"),
+                {{QStringLiteral("mostrarnovasversoes"),
+                  marcado ? QStringLiteral("S") : QStringLiteral("N")}});
+        });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcSistema(), QStringLiteral("Aviso de novas versões não gravado"), e);
         ExibeAviso(QStringLiteral("Não foi possível gravar a configuração, tente novamente, caso o "

@@ -39,10 +39,10 @@ TEditZk* numero1Casa(QWidget* pai, const char* nome) {
 }
 
 void gravaCabecalho(const ColunasLinha& colunas) {
-    db::Transaction t;
-    GravaLinhaUnica(QStringLiteral("cabecalho_relatorios"), colunas);
-    GeraLog(QStringLiteral("Alterou as configurações de cabeçalho dos relatórios."));
-    t.commit();
+    db::transact(db::Connection::instance(), [&] {
+        GravaLinhaUnica(QStringLiteral("cabecalho_relatorios"), colunas);
+        GeraLog(QStringLiteral("Alterou as configurações de cabeçalho dos relatórios."));
+    });
 }
 
 }  // namespace

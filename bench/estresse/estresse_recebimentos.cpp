@@ -40,33 +40,34 @@ constexpr int kClientes = 5;
 
 // The instalments, all ten days late at 1 % a day and a 2 % fine: each owes 112 % of its value.
 void prepara(int parcelas) {
-    db::Transaction t;
-    for (int k = 1; k <= kClientes; ++k)
-        db::Query::execute(QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome, "
-                                          "ativo_inativo_bloqueado) VALUES (:id, :id, "
-                                          "'CLIENTE', 'A')"),
-                           {{QStringLiteral("id"), k}});
-    db::Query::execute(
-        QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 1, 'BANCO')"));
-    db::Query::execute(QStringLiteral(
-        "INSERT INTO contas (id_conta, codigo, apelido, saldo) VALUES (1, 1, 'BANCO', 0)"));
-    db::Query::execute(QStringLiteral(
-        "INSERT INTO cartoes (id_cartao, nome, tarifa_r, tarifa_p, nro_max_parcelas, "
-        "dividir_tarifa, quitar, ai) VALUES (1, 'VISA', 1, 2, 12, 'S', 'N', 'A')"));
-    db::Query::execute(
-        QStringLiteral(
-            "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= %1) DO BEGIN "
-            "INSERT INTO contas_receber (id_conta_receber, id_contas_receber, lancamento, "
-            "data_emissao, data_vencimento, valor, situacao, valor_recebido, id_cliente, modulo, "
-            "juros, multa, desconto, acrescimo, juros_recebido, multa_recebida, "
-            "valor_a_receber_juros, valor_a_receber_multa, historico, documento, "
-            "numero_parcela, numero_parcelas) VALUES (:i, :i, :i, DATEADD(-40 DAY TO "
-            "CURRENT_DATE), DATEADD(-10 DAY TO CURRENT_DATE), 10 + MOD(:i, 50), 'A', 0, "
-            "MOD(:i, %2) + 1, 'CRECE', 1, 2, 0, 0, 0, 0, 0, 0, 'PARCELA', 'DOC', 1, 1); "
-            "i = i + 1; END END")
-            .arg(parcelas)
-            .arg(kClientes));
-    t.commit();
+    db::transact(db::Connection::instance(), [&] {
+        for (int k = 1; k <= kClientes; ++k)
+            db::Query::execute(QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome, "
+                                              "ativo_inativo_bloqueado) VALUES (:id, :id, "
+                                              "'CLIENTE', 'A')"),
+                               {{QStringLiteral("id"), k}});
+        db::Query::execute(
+            QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 1, 'BANCO')"));
+        db::Query::execute(QStringLiteral(
+            "INSERT INTO contas (id_conta, codigo, apelido, saldo) VALUES (1, 1, 'BANCO', 0)"));
+        db::Query::execute(QStringLiteral(
+            "INSERT INTO cartoes (id_cartao, nome, tarifa_r, tarifa_p, nro_max_parcelas, "
+            "dividir_tarifa, quitar, ai) VALUES (1, 'VISA', 1, 2, 12, 'S', 'N', 'A')"));
+        db::Query::execute(
+            QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= %1) DO BEGIN "
+                "INSERT INTO contas_receber (id_conta_receber, id_contas_receber, lancamento, "
+                "data_emissao, data_vencimento, valor, situacao, valor_recebido, id_cliente, "
+                "modulo, "
+                "juros, multa, desconto, acrescimo, juros_recebido, multa_recebida, "
+                "valor_a_receber_juros, valor_a_receber_multa, historico, documento, "
+                "numero_parcela, numero_parcelas) VALUES (:i, :i, :i, DATEADD(-40 DAY TO "
+                "CURRENT_DATE), DATEADD(-10 DAY TO CURRENT_DATE), 10 + MOD(:i, 50), 'A', 0, "
+                "MOD(:i, %2) + 1, 'CRECE', 1, 2, 0, 0, 0, 0, 0, 0, 'PARCELA', 'DOC', 1, 1); "
+                "i = i + 1; END END")
+                .arg(parcelas)
+                .arg(kClientes));
+    });
 }
 
 // What one workstation received, as it expects to find it.
@@ -155,21 +156,21 @@ int estacao(int numero, int parcelas, qint64 inicio) {
         // Every fifth instalment with the two after it of the same customer, at once.
         const bool varias = i % 5 == 0 && i + 2 * kClientes <= total;
         try {
-            db::Transaction t;
+            db::Connection& c = db::Connection::instance();
             if (varias) {
                 std::vector<qint64> ids{i, i + kClientes, i + 2 * kClientes};
                 Currency pago;
                 for (qint64 id : ids) pago += digitada(id, hoje).valorRecebido;
-                const auto r = rec::RecebeVarias(
-                    {.parcelas = ids, .pago = pago, .data = hoje, .pagamento = p}, t.connection());
-                t.commit();
+                const auto r = db::transact(c, [&] {
+                    return rec::RecebeVarias(
+                        {.parcelas = ids, .pago = pago, .data = hoje, .pagamento = p}, c);
+                });
                 e.recebidas += r.recebidas;
                 e.porForma[rec::Codigo(p.forma)] += pago;
                 ++e.varias;
             } else {
                 const rec::Lancamento l = digitada(i, hoje);
-                rec::Grava(rec::Operacao::Quitar, i, l, p, t.connection());
-                t.commit();
+                db::transact(c, [&] { rec::Grava(rec::Operacao::Quitar, i, l, p, c); });
                 ++e.recebidas;
                 e.porForma[rec::Codigo(p.forma)] += l.valorRecebido;
             }

@@ -106,45 +106,45 @@ public:
 
 void prepara(const QString& banco) {
     db::Connection& c = db::Connection::instance();
-    db::Transaction t(c);
-    for (int p = 1; p <= kProdutos; ++p)
+    db::transact(c, [&] {
+        for (int p = 1; p <= kProdutos; ++p)
+            db::Query::execute(
+                QStringLiteral(
+                    "INSERT INTO produtos (id_produto, codigo, descricao, unidade, quantidade, "
+                    "pcusto, pvenda, comissao, ativo_inativo) VALUES (:id, :codigo, :d, 'UN', "
+                    ":q, 1, :v, :c, 'A')"),
+                {{QStringLiteral("id"), p},
+                 {QStringLiteral("codigo"), QString::number(p).rightJustified(15)},
+                 {QStringLiteral("d"), QStringLiteral("PRODUTO %1").arg(p)},
+                 {QStringLiteral("q"), kEstoqueInicial},
+                 {QStringLiteral("v"), precoProduto(p)},
+                 {QStringLiteral("c"), Currency::fromUnits(p % 4 == 0 ? 0 : p % 4 * 2)}});
         db::Query::execute(
-            QStringLiteral(
-                "INSERT INTO produtos (id_produto, codigo, descricao, unidade, quantidade, "
-                "pcusto, pvenda, comissao, ativo_inativo) VALUES (:id, :codigo, :d, 'UN', "
-                ":q, 1, :v, :c, 'A')"),
-            {{QStringLiteral("id"), p},
-             {QStringLiteral("codigo"), QString::number(p).rightJustified(15)},
-             {QStringLiteral("d"), QStringLiteral("PRODUTO %1").arg(p)},
-             {QStringLiteral("q"), kEstoqueInicial},
-             {QStringLiteral("v"), precoProduto(p)},
-             {QStringLiteral("c"), Currency::fromUnits(p % 4 == 0 ? 0 : p % 4 * 2)}});
-    db::Query::execute(
-        QStringLiteral("INSERT INTO vendedores (id_vendedor, codigo, nome, "
-                       "ativo_inativo_bloqueado) VALUES (1, 1, 'ANA', 'A')"));
-    db::Query::execute(
-        QStringLiteral("INSERT INTO servicos (id_servico, codigo, descricao, valor, unidade, "
-                       "comissao, ativo_inativo_bloqueado) VALUES (1, 1, 'SERVICO', 35, 'UN', "
-                       "10, 'A')"));
-    for (int k = 1; k <= 3; ++k)
+            QStringLiteral("INSERT INTO vendedores (id_vendedor, codigo, nome, "
+                           "ativo_inativo_bloqueado) VALUES (1, 1, 'ANA', 'A')"));
         db::Query::execute(
-            QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome, "
-                           "ativo_inativo_bloqueado) VALUES (:id, :id, 'CLIENTE', 'A')"),
-            {{QStringLiteral("id"), k}});
-    db::Query::execute(
-        QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 1, 'BANCO')"));
-    db::Query::execute(
-        QStringLiteral("INSERT INTO contas (id_conta, codigo, apelido, saldo) VALUES "
-                       "(1, 1, 'BANCO', 0)"));
-    db::Query::execute(QStringLiteral(
-        "INSERT INTO cartoes (id_cartao, nome, tarifa_r, tarifa_p, nro_max_parcelas, "
-        "dividir_tarifa, "
-        "quitar, ai, local_credito) VALUES (1, 'VISA', 1, 2, 12, 'S', 'N', 'A', 'CAI')"));
-    db::Query::execute(QStringLiteral(
-        "INSERT INTO cartoes (id_cartao, nome, tarifa_r, tarifa_p, nro_max_parcelas, "
-        "dividir_tarifa, "
-        "quitar, ai, local_credito) VALUES (2, 'MASTER', 0.5, 3, 6, 'N', 'N', 'A', 'CAI')"));
-    t.commit();
+            QStringLiteral("INSERT INTO servicos (id_servico, codigo, descricao, valor, unidade, "
+                           "comissao, ativo_inativo_bloqueado) VALUES (1, 1, 'SERVICO', 35, 'UN', "
+                           "10, 'A')"));
+        for (int k = 1; k <= 3; ++k)
+            db::Query::execute(
+                QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome, "
+                               "ativo_inativo_bloqueado) VALUES (:id, :id, 'CLIENTE', 'A')"),
+                {{QStringLiteral("id"), k}});
+        db::Query::execute(
+            QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 1, 'BANCO')"));
+        db::Query::execute(
+            QStringLiteral("INSERT INTO contas (id_conta, codigo, apelido, saldo) VALUES "
+                           "(1, 1, 'BANCO', 0)"));
+        db::Query::execute(QStringLiteral(
+            "INSERT INTO cartoes (id_cartao, nome, tarifa_r, tarifa_p, nro_max_parcelas, "
+            "dividir_tarifa, "
+            "quitar, ai, local_credito) VALUES (1, 'VISA', 1, 2, 12, 'S', 'N', 'A', 'CAI')"));
+        db::Query::execute(QStringLiteral(
+            "INSERT INTO cartoes (id_cartao, nome, tarifa_r, tarifa_p, nro_max_parcelas, "
+            "dividir_tarifa, "
+            "quitar, ai, local_credito) VALUES (2, 'MASTER', 0.5, 3, 6, 'N', 'N', 'A', 'CAI')"));
+    });
     std::printf("banco preparado: %s\n", qPrintable(banco));
 }
 
@@ -363,9 +363,15 @@ private:
 
 // Commits a finishing and notes how long it held the numbering markers: from the first one it
 // took until the commit let them go.
-void confirma(db::Transaction& t, Esperado& e) {
-    const auto desde = numeracao::InicioDasTravas();
-    t.commit();
+// One save as the program makes it (given back and run again where it meets another
+// workstation's row), and how long its last run held the markers.
+template <class F>
+void salva(Esperado& e, F&& escreve) {
+    std::optional<std::chrono::steady_clock::time_point> desde;
+    db::transact(db::Connection::instance(), [&] {
+        escreve();
+        desde = numeracao::InicioDasTravas();
+    });
     if (!desde) return;
     const qint64 us = std::chrono::duration_cast<std::chrono::microseconds>(
                           std::chrono::steady_clock::now() - *desde)
@@ -427,9 +433,9 @@ void ordensServicos(int numero, int n, Esperado& e, Etapas& etapas) {
         const auto linha = [&](const documento::Definicao& d, auto grava) {
             etapas.executa(
                 [&] {
-                    db::Transaction t;
-                    grava(core::RetornaProximoIdTravado(d.tabelaLinhas, d.chaveLinha));
-                    t.commit();
+                    db::transact(db::Connection::instance(), [&] {
+                        grava(core::RetornaProximoIdTravado(d.tabelaLinhas, d.chaveLinha));
+                    });
                 },
                 [&] {
                     return umValor(QStringLiteral("SELECT COUNT(*) FROM ") +
@@ -456,29 +462,29 @@ void ordensServicos(int numero, int n, Esperado& e, Etapas& etapas) {
                 : Currency::div(liquido, Currency::fromUnits(3)).rounded(2, db::Rounding::Truncate);
         etapas.executa(
             [&] {
-                db::Transaction t;
-                const qint64 a = core::RetornaProximoIdTravado("adiantamentos_ordens_servicos",
-                                                               "id_adiantamento_ordem_servicos");
-                db::Query::execute(
-                    QStringLiteral("INSERT INTO adiantamentos_ordens_servicos "
-                                   "(id_adiantamento_ordem_servicos, id_ordem_servicos, data, "
-                                   "forma_recebimento, valor) VALUES (:a, :id, :d, 'DIN', :v)"),
-                    {{QStringLiteral("a"), a},
-                     {QStringLiteral("id"), id},
-                     {QStringLiteral("d"), hoje},
-                     {QStringLiteral("v"), adiantamento}});
-                TVOCaixa caixa;
-                caixa.Descricao =
-                    QStringLiteral("Adiantamento de ordem de serviços, código:%1").arg(codigo);
-                caixa.Data = hoje;
-                caixa.Valor = adiantamento;
-                caixa.Modulo = dominio::texto(dominio::Modulo::OrdemServico);
-                caixa.DC = QStringLiteral("C");
-                caixa.Documento = QString::number(codigo);
-                caixa.IdModulo = int(id);
-                core::InsereLancamentoCaixa(caixa);
-                DM::GravaTotalAdiantamentos(id);
-                t.commit();
+                db::transact(db::Connection::instance(), [&] {
+                    const qint64 a = core::RetornaProximoIdTravado(
+                        "adiantamentos_ordens_servicos", "id_adiantamento_ordem_servicos");
+                    db::Query::execute(
+                        QStringLiteral("INSERT INTO adiantamentos_ordens_servicos "
+                                       "(id_adiantamento_ordem_servicos, id_ordem_servicos, data, "
+                                       "forma_recebimento, valor) VALUES (:a, :id, :d, 'DIN', :v)"),
+                        {{QStringLiteral("a"), a},
+                         {QStringLiteral("id"), id},
+                         {QStringLiteral("d"), hoje},
+                         {QStringLiteral("v"), adiantamento}});
+                    TVOCaixa caixa;
+                    caixa.Descricao =
+                        QStringLiteral("Adiantamento de ordem de serviços, código:%1").arg(codigo);
+                    caixa.Data = hoje;
+                    caixa.Valor = adiantamento;
+                    caixa.Modulo = dominio::texto(dominio::Modulo::OrdemServico);
+                    caixa.DC = QStringLiteral("C");
+                    caixa.Documento = QString::number(codigo);
+                    caixa.IdModulo = int(id);
+                    core::InsereLancamentoCaixa(caixa);
+                    DM::GravaTotalAdiantamentos(id);
+                });
             },
             [&] {
                 return umValor(QStringLiteral("SELECT COUNT(*) FROM adiantamentos_ordens_servicos "
@@ -556,27 +562,29 @@ void ordensServicos(int numero, int n, Esperado& e, Etapas& etapas) {
                 etapas.executa(
                     [&] {
                         db::Connection& c = db::Connection::instance();
-                        db::Transaction t(c);
-                        const finalizacao::Tipo& tipo = FinalizacaoOrdemServicos();
-                        switch (forma) {
-                            case Forma3::Vista:
-                                pagamento::GravaVista(tipo, {id, totalP, dP, {}}, c, extra);
-                                break;
-                            case Forma3::Cheque:
-                                pagamento::GravaCheque(tipo, {id, totalP, dP, entrada, cheques}, c,
-                                                       extra);
-                                break;
-                            case Forma3::Deposito:
-                                pagamento::GravaDeposito(tipo, {id, totalP, dP, hoje, 1, {}}, c,
-                                                         extra);
-                                break;
-                            case Forma3::Prazo: pagamento::GravaPrazo(tipo, prazo, c, extra); break;
-                            case Forma3::Cartao:
-                                pagamento::GravaCartao(tipo, cartao, c, extra);
-                                break;
-                        }
-                        GeraLog(QStringLiteral("Ordem de serviços %1 finalizada.").arg(codigo));
-                        confirma(t, e);
+                        salva(e, [&] {
+                            const finalizacao::Tipo& tipo = FinalizacaoOrdemServicos();
+                            switch (forma) {
+                                case Forma3::Vista:
+                                    pagamento::GravaVista(tipo, {id, totalP, dP, {}}, c, extra);
+                                    break;
+                                case Forma3::Cheque:
+                                    pagamento::GravaCheque(tipo, {id, totalP, dP, entrada, cheques},
+                                                           c, extra);
+                                    break;
+                                case Forma3::Deposito:
+                                    pagamento::GravaDeposito(tipo, {id, totalP, dP, hoje, 1, {}}, c,
+                                                             extra);
+                                    break;
+                                case Forma3::Prazo:
+                                    pagamento::GravaPrazo(tipo, prazo, c, extra);
+                                    break;
+                                case Forma3::Cartao:
+                                    pagamento::GravaCartao(tipo, cartao, c, extra);
+                                    break;
+                            }
+                            GeraLog(QStringLiteral("Ordem de serviços %1 finalizada.").arg(codigo));
+                        });
                         feito = true;
                     },
                     [&] {
@@ -684,16 +692,16 @@ int estacao(int numero, int vendas, int ordens) {
                 [&] {
                     const qint64 idItem =
                         core::GeraProximoValorControle(TDmVendas::Documento().contadorLinhas);
-                    db::Transaction t;
-                    try {
-                        TfDadosVendas::GravarItemVenda(id, idItem, p, q, precoProduto(p));
-                    } catch (const std::exception& erro) {
-                        if (!linkPerdido(erro))
-                            std::fprintf(stderr, "item recusado: %s\n", erro.what());
-                        throw;
-                    }
-                    GeraLog(QStringLiteral("Produto incluído na venda:%1").arg(codigo));
-                    t.commit();
+                    db::transact(db::Connection::instance(), [&] {
+                        try {
+                            TfDadosVendas::GravarItemVenda(id, idItem, p, q, precoProduto(p));
+                        } catch (const std::exception& erro) {
+                            if (!linkPerdido(erro))
+                                std::fprintf(stderr, "item recusado: %s\n", erro.what());
+                            throw;
+                        }
+                        GeraLog(QStringLiteral("Produto incluído na venda:%1").arg(codigo));
+                    });
                 },
                 [&] {
                     return umValor(QStringLiteral("SELECT COALESCE(SUM(quantidade), 0) FROM "
@@ -786,52 +794,53 @@ int estacao(int numero, int vendas, int ordens) {
                     [&] {
                         switch (forma) {
                             case Forma::Vista: {
-                                db::Transaction t;
-                                pagamento::GravaVista(FinalizacaoVenda(), {id, total, desconto},
-                                                      db::Connection::instance());
-                                confirma(t, e);
+                                salva(e, [&] {
+                                    pagamento::GravaVista(FinalizacaoVenda(), {id, total, desconto},
+                                                          db::Connection::instance());
+                                });
                                 GeraLog(QStringLiteral("Venda %1 finalizada a vista.").arg(codigo));
                                 feito = true;
                                 break;
                             }
                             case Forma::Deposito: {
-                                db::Transaction t;
-                                pagamento::GravaDeposito(FinalizacaoVenda(),
-                                                         {id, total, desconto, hoje, 1},
-                                                         db::Connection::instance());
-                                GeraLog(QStringLiteral(
+                                salva(e, [&] {
+                                    pagamento::GravaDeposito(FinalizacaoVenda(),
+                                                             {id, total, desconto, hoje, 1},
+                                                             db::Connection::instance());
+                                    GeraLog(
+                                        QStringLiteral(
                                             "Venda %1 finalizada com pix/depósito/transferência.")
                                             .arg(codigo));
-                                confirma(t, e);
+                                });
                                 feito = true;
                                 break;
                             }
                             case Forma::Prazo: {
-                                db::Transaction t;
-                                pagamento::GravaPrazo(FinalizacaoVenda(), prazo,
-                                                      db::Connection::instance());
-                                confirma(t, e);
+                                salva(e, [&] {
+                                    pagamento::GravaPrazo(FinalizacaoVenda(), prazo,
+                                                          db::Connection::instance());
+                                });
                                 GeraLog(QStringLiteral("Venda %1 finalizada a prazo.").arg(codigo));
                                 feito = true;
                                 break;
                             }
                             case Forma::Cheque: {
-                                db::Transaction t;
-                                pagamento::GravaCheque(
-                                    FinalizacaoVenda(),
-                                    {id, total, desconto, entradaCheque, cheques},
-                                    db::Connection::instance());
-                                confirma(t, e);
+                                salva(e, [&] {
+                                    pagamento::GravaCheque(
+                                        FinalizacaoVenda(),
+                                        {id, total, desconto, entradaCheque, cheques},
+                                        db::Connection::instance());
+                                });
                                 GeraLog(
                                     QStringLiteral("Venda %1 finalizada com cheque.").arg(codigo));
                                 feito = true;
                                 break;
                             }
                             case Forma::Cartao: {
-                                db::Transaction t;
-                                pagamento::GravaCartao(FinalizacaoVenda(), cartao,
-                                                       db::Connection::instance());
-                                confirma(t, e);
+                                salva(e, [&] {
+                                    pagamento::GravaCartao(FinalizacaoVenda(), cartao,
+                                                           db::Connection::instance());
+                                });
                                 GeraLog(QStringLiteral("Venda %1 finalizada com cartão/convênio.")
                                             .arg(codigo));
                                 feito = true;
@@ -1093,12 +1102,13 @@ void historico() {
     QElapsedTimer t;
     t.start();
     const auto bloco = [](const char* insert, int linhas) {
-        db::Transaction tr;
-        db::Query::execute(QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i "
-                                          "<= %1) DO BEGIN %2; i = i + 1; END END")
-                               .arg(linhas)
-                               .arg(QLatin1String(insert)));
-        tr.commit();
+        db::transact(db::Connection::instance(), [&] {
+            db::Query::execute(
+                QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i "
+                               "<= %1) DO BEGIN %2; i = i + 1; END END")
+                    .arg(linhas)
+                    .arg(QLatin1String(insert)));
+        });
     };
     bloco("INSERT INTO vendas (id_venda, codigo, situacao, valor_total) VALUES (:i, :i, 'H', 1)",
           100000);

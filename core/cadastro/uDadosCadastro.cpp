@@ -997,10 +997,10 @@ void TfDadosCadastro::btnGravarClick() {
     const bool novo = ehNovo(modo);
     Gravado g;
     try {
-        db::Transaction t;
-        g = Grava(def_, valores, modo, Id, t.connection(), &antigo_);
-        GeraLogGravado(def_, novo, valores, antigo_);
-        t.commit();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            g = Grava(def_, valores, modo, Id, t.connection(), &antigo_);
+            GeraLogGravado(def_, novo, valores, antigo_);
+        });
     } catch (const CodigoRecusado& e) {
         ExibeAviso(QString::fromStdString(e.what()));
         if (edCodigo) foca(edCodigo);

@@ -593,13 +593,13 @@ void TfManutCadastro::btnExcluirClick() {
     }
     QString anotacoes;
     try {
-        db::Transaction t;
-        Exclui(def_, id, t.connection());
-        const QString log = def_.ganchos.logExclusao ? def_.ganchos.logExclusao(*this, linha)
-                                                     : Preenche(tx.logExcluido, linha);
-        if (!def_.ganchos.logExclusao || !log.isEmpty()) GeraLog(log);
-        anotacoes = core::Anotacoes(t.connection());
-        t.commit();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            Exclui(def_, id, t.connection());
+            const QString log = def_.ganchos.logExclusao ? def_.ganchos.logExclusao(*this, linha)
+                                                         : Preenche(tx.logExcluido, linha);
+            if (!def_.ganchos.logExclusao || !log.isEmpty()) GeraLog(log);
+            anotacoes = core::Anotacoes(t.connection());
+        });
     } catch (const core::Recusa& r) {
         // The writer's refusal is the user's sentence, told after the rollback.
         if (def_.lista.recarregaAposFalha) recarrega();

@@ -75,16 +75,16 @@ bool executaDados(const Passo& passo, int desde, Modo modo) {
     for (int i = desde; i < int(passo.dados.size()); ++i) {
         const Acao& acao = passo.dados[i];
         try {
-            db::Transaction t;
-            executa(acao);
-            if (i + 1 < int(passo.dados.size()))
-                Query::execute(
-                    QStringLiteral("UPDATE controle SET valor = :valor WHERE campo = :campo"),
-                    {{QStringLiteral("valor"), i + 1}, {QStringLiteral("campo"), campo}});
-            else
-                Query::execute(QStringLiteral("DELETE FROM controle WHERE campo = :campo"),
-                               {{QStringLiteral("campo"), campo}});
-            t.commit();
+            db::transact(db::Connection::instance(), [&] {
+                executa(acao);
+                if (i + 1 < int(passo.dados.size()))
+                    Query::execute(
+                        QStringLiteral("UPDATE controle SET valor = :valor WHERE campo = :campo"),
+                        {{QStringLiteral("valor"), i + 1}, {QStringLiteral("campo"), campo}});
+                else
+                    Query::execute(QStringLiteral("DELETE FROM controle WHERE campo = :campo"),
+                                   {{QStringLiteral("campo"), campo}});
+            });
         } catch (const std::exception& e) {
             const QString texto = acao.mensagemErro
                                       ? QString::fromUtf8(acao.mensagemErro) + textoErro(e)
@@ -105,24 +105,24 @@ bool ExecutaPasso(const Passo& passo, Modo modo) {
     InformaProgresso(QStringLiteral("Atualizando o banco de dados para a versão ") +
                      QLatin1String(passo.versao));
     try {
-        db::Transaction t;
-        for (const Acao& acao : passo.esquema) executa(acao);
-        if (!passo.permissoes.empty()) {
-            std::vector<int> perfis;
-            Query q(QStringLiteral("SELECT id_perfil FROM perfis ORDER BY id_perfil"));
-            q.exec();
-            while (q.next()) perfis.push_back(int(q.value(0).toInt()));
-            for (int perfil : perfis)
-                for (const Permissao& p : passo.permissoes)
-                    InsertPermissaoPerfil(perfil, QString::fromUtf8(p.codigo),
-                                          QString::fromUtf8(p.modulo));
-        }
-        if (!passo.dados.empty())
-            Query::execute(QStringLiteral("UPDATE OR INSERT INTO controle (campo, valor) VALUES"
-                                          " (:campo, 0) MATCHING (campo)"),
-                           {{QStringLiteral("campo"), marcador(passo)}});
-        gravaVersao(QLatin1String(passo.versao));
-        t.commit();
+        db::transact(db::Connection::instance(), [&] {
+            for (const Acao& acao : passo.esquema) executa(acao);
+            if (!passo.permissoes.empty()) {
+                std::vector<int> perfis;
+                Query q(QStringLiteral("SELECT id_perfil FROM perfis ORDER BY id_perfil"));
+                q.exec();
+                while (q.next()) perfis.push_back(int(q.value(0).toInt()));
+                for (int perfil : perfis)
+                    for (const Permissao& p : passo.permissoes)
+                        InsertPermissaoPerfil(perfil, QString::fromUtf8(p.codigo),
+                                              QString::fromUtf8(p.modulo));
+            }
+            if (!passo.dados.empty())
+                Query::execute(QStringLiteral("UPDATE OR INSERT INTO controle (campo, valor) VALUES"
+                                              " (:campo, 0) MATCHING (campo)"),
+                               {{QStringLiteral("campo"), marcador(passo)}});
+            gravaVersao(QLatin1String(passo.versao));
+        });
     } catch (const std::exception& e) {
         return falha(modo, mensagemPasso(passo, textoErro(e)));  // logs it
     }

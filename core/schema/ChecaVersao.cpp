@@ -105,16 +105,16 @@ void GaranteIndices(const IndicesPresentes& presentes) {
 // Both reads in one transaction: each start of one rewrites the database's header, a
 // synchronous write with forced writes on.
 std::pair<QString, IndicesPresentes> LeVersaoEIndices() {
-    db::Transaction t;
-    const QString versao = LeVersaoBancoDados();
-    IndicesPresentes presentes{true, true};  // an unreadable catalog creates nothing
-    try {
-        presentes = LeIndicesPresentes();
-    } catch (const std::exception& e) {
-        qCWarning(lcBanco) << "Índices de consulta não verificados:" << e.what();
-    }
-    t.commit();
-    return {versao, presentes};
+    return db::transact(db::Connection::instance(), [&] {
+        const QString versao = LeVersaoBancoDados();
+        IndicesPresentes presentes{true, true};  // an unreadable catalog creates nothing
+        try {
+            presentes = LeIndicesPresentes();
+        } catch (const std::exception& e) {
+            qCWarning(lcBanco) << "Índices de consulta não verificados:" << e.what();
+        }
+        return std::pair<QString, IndicesPresentes>{versao, presentes};
+    });
 }
 
 // Without the balance's trigger the writers of bank entries would leave the accounts' balances

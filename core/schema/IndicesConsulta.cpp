@@ -221,41 +221,37 @@ void GaranteIndicesConsulta(const IndicesPresentes& presentes) {
     if (presentes.funcao && presentes.indices && presentes.colunas) return;
     // The indexes are computed by the function: it must be committed before they are made.
     if (!presentes.funcao) {
-        db::Transaction t;
-        Query::execute(QString::fromUtf8(kSqlFuncDigitos));
-        t.commit();
+        db::transact(db::Connection::instance(),
+                     [&] { Query::execute(QString::fromUtf8(kSqlFuncDigitos)); });
     }
     if (!presentes.colunas) {
-        db::Transaction t;
-        CriaColunasProprias();
-        t.commit();
+        db::transact(db::Connection::instance(), [&] { CriaColunasProprias(); });
     }
     if (presentes.funcao && presentes.indices) return;
-    db::Transaction t;
-    CriaIndicesConsulta();
-    t.commit();
+    db::transact(db::Connection::instance(), [&] { CriaIndicesConsulta(); });
 }
 
 int AtualizaEstatisticasIndices() {
     QElapsedTimer tempo;
     tempo.start();
     try {
-        db::Transaction t;
         QStringList nomes;
-        Query q(
-            QStringLiteral("SELECT TRIM(i.rdb$index_name) FROM rdb$indices i JOIN rdb$relations r"
-                           " ON r.rdb$relation_name = i.rdb$relation_name"
-                           " WHERE COALESCE(r.rdb$system_flag, 0) = 0 AND r.rdb$view_blr IS NULL"
-                           " AND COALESCE(i.rdb$index_inactive, 0) = 0 ORDER BY 1"));
-        q.exec();
-        while (q.next()) nomes << q.value(0).toString();
-        q.close();
-        // The names come from the catalog only, quoted as identifiers.
-        for (QString nome : nomes)
-            Query::execute(QStringLiteral("SET STATISTICS INDEX \"") +
-                           nome.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-                           QLatin1Char('"'));
-        t.commit();
+        db::transact(db::Connection::instance(), [&] {
+            nomes.clear();
+            Query q(QStringLiteral(
+                "SELECT TRIM(i.rdb$index_name) FROM rdb$indices i JOIN rdb$relations r"
+                " ON r.rdb$relation_name = i.rdb$relation_name"
+                " WHERE COALESCE(r.rdb$system_flag, 0) = 0 AND r.rdb$view_blr IS NULL"
+                " AND COALESCE(i.rdb$index_inactive, 0) = 0 ORDER BY 1"));
+            q.exec();
+            while (q.next()) nomes << q.value(0).toString();
+            q.close();
+            // The names come from the catalog only, quoted as identifiers.
+            for (QString nome : nomes)
+                Query::execute(QStringLiteral("SET STATISTICS INDEX \"") +
+                               nome.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                               QLatin1Char('"'));
+        });
         qCDebug(lcBanco, "Estatísticas de %d índices atualizadas em %lld ms", int(nomes.size()),
                 tempo.elapsed());
         return int(nomes.size());

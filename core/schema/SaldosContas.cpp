@@ -30,10 +30,10 @@ void CriaSaldoCorrente() {
 }
 
 void GaranteSaldoCorrente() {
-    db::Transaction t;
-    if (SaldoCorrentePresente()) return;
-    CriaSaldoCorrente();
-    t.commit();
+    db::transact(db::Connection::instance(), [&] {
+        if (SaldoCorrentePresente()) return;
+        CriaSaldoCorrente();
+    });
 }
 
 }  // namespace schema

@@ -61,20 +61,20 @@ void TdmPermissoes::AbrePermissoes(qint64 idPerfil) {
 
 void TdmPermissoes::ConcedeCodigoSemLinha(int idPerfil, const QString& codigo,
                                           const QString& modulo) {
-    db::Transaction t;
-    // The profile's row held until the commit: two administrators granting it at once would
-    // leave two rows. A profile deleted meanwhile gets none.
-    db::Query perfil(
-        QStringLiteral("SELECT id_perfil FROM perfis WHERE id_perfil = :id_perfil WITH LOCK"));
-    perfil.bind(QStringLiteral("id_perfil"), idPerfil);
-    if (perfil.scalar().isNull()) return;
-    db::Query q(
-        QStringLiteral("SELECT COUNT(*) FROM permissoes_perfis WHERE id_perfil = :id_perfil"
-                       " AND codigo_modulo = :codigo_modulo"));
-    q.bind(QStringLiteral("id_perfil"), idPerfil);
-    q.bind(QStringLiteral("codigo_modulo"), codigo);
-    if (q.scalar().toInt() == 0) InsertPermissaoPerfil(idPerfil, codigo, modulo);
-    t.commit();
+    db::transact(db::Connection::instance(), [&] {
+        // The profile's row held until the commit: two administrators granting it at once would
+        // leave two rows. A profile deleted meanwhile gets none.
+        db::Query perfil(
+            QStringLiteral("SELECT id_perfil FROM perfis WHERE id_perfil = :id_perfil WITH LOCK"));
+        perfil.bind(QStringLiteral("id_perfil"), idPerfil);
+        if (perfil.scalar().isNull()) return;
+        db::Query q(
+            QStringLiteral("SELECT COUNT(*) FROM permissoes_perfis WHERE id_perfil = :id_perfil"
+                           " AND codigo_modulo = :codigo_modulo"));
+        q.bind(QStringLiteral("id_perfil"), idPerfil);
+        q.bind(QStringLiteral("codigo_modulo"), codigo);
+        if (q.scalar().toInt() == 0) InsertPermissaoPerfil(idPerfil, codigo, modulo);
+    });
 }
 
 bool TdmPermissoes::TemPermissao(const QString& codigoModulo, bool mostraMensagem) {

@@ -105,17 +105,18 @@ bool TDmLancamentosContas::TransferirContaConta(qint64 idContaOrigem, qint64 idC
                                                 const QString& historicoDestino, db::Currency valor,
                                                 const QDate& data, db::Connection& c) {
     try {
-        db::Transaction t(c);
-        const core::LancamentoConta debito = transferencia(
-            idContaOrigem, dominio::DebitoCredito::Debito, historicoOrigem, valor, data, c);
-        // Both accounts in key order: two transfers between the same accounts in opposite
-        // directions wait for each other instead of each holding one.
-        core::TravaContas({idContaOrigem, idContaDestino}, c);
-        core::InsereLancamentoConta(debito, c);
-        core::InsereLancamentoConta(transferencia(idContaDestino, dominio::DebitoCredito::Credito,
-                                                  historicoDestino, valor, data, c),
-                                    c);
-        t.commit();
+        db::transact(c, [&] {
+            const core::LancamentoConta debito = transferencia(
+                idContaOrigem, dominio::DebitoCredito::Debito, historicoOrigem, valor, data, c);
+            // Both accounts in key order: two transfers between the same accounts in opposite
+            // directions wait for each other instead of each holding one.
+            core::TravaContas({idContaOrigem, idContaDestino}, c);
+            core::InsereLancamentoConta(debito, c);
+            core::InsereLancamentoConta(
+                transferencia(idContaDestino, dominio::DebitoCredito::Credito, historicoDestino,
+                              valor, data, c),
+                c);
+        });
         return true;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), QStringLiteral("Transferência entre contas"), e);
@@ -127,18 +128,18 @@ bool TDmLancamentosContas::TransferirContaCaixa(qint64 idConta, const QString& h
                                                 const QString& historicoCaixa, db::Currency valor,
                                                 const QDate& data, db::Connection& c) {
     try {
-        db::Transaction t(c);
-        TVOCaixa caixa;
-        caixa.Descricao = historicoCaixa;
-        caixa.Data = data;
-        caixa.Valor = valor;
-        caixa.Modulo = QStringLiteral("CONTA");
-        caixa.DC = QStringLiteral("C");
-        core::InsereLancamentoCaixa(caixa, c);
-        core::InsereLancamentoConta(
-            transferencia(idConta, dominio::DebitoCredito::Debito, historicoConta, valor, data, c),
-            c);
-        t.commit();
+        db::transact(c, [&] {
+            TVOCaixa caixa;
+            caixa.Descricao = historicoCaixa;
+            caixa.Data = data;
+            caixa.Valor = valor;
+            caixa.Modulo = QStringLiteral("CONTA");
+            caixa.DC = QStringLiteral("C");
+            core::InsereLancamentoCaixa(caixa, c);
+            core::InsereLancamentoConta(transferencia(idConta, dominio::DebitoCredito::Debito,
+                                                      historicoConta, valor, data, c),
+                                        c);
+        });
         return true;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), QStringLiteral("Transferência da conta para o caixa"),

@@ -150,14 +150,14 @@ void TfDadosCaixa::grava() {
     l.Modulo = QStringLiteral("CAIXA");
     l.DC = dc();
     l.Documento = edDocumento->text();
-    db::Transaction t;
-    TDmCaixa::GravaLancamentoManual(
-        l,
-        QStringLiteral("Novo lançamento de caixa, operação:") + cbDC->currentText() +
-            QStringLiteral(", data:") + edData->text() + QStringLiteral(", valor:") +
-            edValor->text() + QStringLiteral(", descrição:") + edDescricao->text(),
-        t.connection());
-    t.commit();
+    db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+        TDmCaixa::GravaLancamentoManual(
+            l,
+            QStringLiteral("Novo lançamento de caixa, operação:") + cbDC->currentText() +
+                QStringLiteral(", data:") + edData->text() + QStringLiteral(", valor:") +
+                edValor->text() + QStringLiteral(", descrição:") + edDescricao->text(),
+            t.connection());
+    });
     mostraStatus(QStringLiteral("Lançamento gravado com sucesso."), 5000);
 }
 
@@ -201,20 +201,20 @@ void TfDadosLancamentosContas::previa() {
 }
 
 void TfDadosLancamentosContas::grava() {
-    db::Transaction t;
-    TDmLancamentosContas::GravaLancamentoManual(
-        {.idConta = IDConta,
-         .dc = dc() == u"C" ? dominio::DebitoCredito::Credito : dominio::DebitoCredito::Debito,
-         .data = data(),
-         .historico = edHistorico->text(),
-         .valor = valor(),
-         .documento = edDocumento->text(),
-         .modulo = dominio::Modulo::Conta},
-        QStringLiteral("Novo lançamento de conta bancária, conta:") + apelidoConta +
-            QStringLiteral(", operação:") + cbDC->currentText() + QStringLiteral(", valor:") +
-            edValor->text() + QStringLiteral(", histórico:") + edHistorico->text(),
-        t.connection());
-    t.commit();
+    db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+        TDmLancamentosContas::GravaLancamentoManual(
+            {.idConta = IDConta,
+             .dc = dc() == u"C" ? dominio::DebitoCredito::Credito : dominio::DebitoCredito::Debito,
+             .data = data(),
+             .historico = edHistorico->text(),
+             .valor = valor(),
+             .documento = edDocumento->text(),
+             .modulo = dominio::Modulo::Conta},
+            QStringLiteral("Novo lançamento de conta bancária, conta:") + apelidoConta +
+                QStringLiteral(", operação:") + cbDC->currentText() + QStringLiteral(", valor:") +
+                edValor->text() + QStringLiteral(", histórico:") + edHistorico->text(),
+            t.connection());
+    });
 }
 
 void TfDadosLancamentosContas::aposGravar() {

@@ -150,12 +150,12 @@ void TfTransferenciaCaixaConta::transfere() {
     }
     const QString valorTexto = edValor->text();
     try {
-        db::Transaction t;
-        TDmCaixa::TransferirCaixaConta(
-            para.id, QStringLiteral("Transferência do caixa"),
-            ContasBancarias::historico(QStringLiteral("Transf.para Conta:"), para).left(50),
-            valor(), data());
-        t.commit();
+        db::transact(db::Connection::instance(), [&] {
+            TDmCaixa::TransferirCaixaConta(
+                para.id, QStringLiteral("Transferência do caixa"),
+                ContasBancarias::historico(QStringLiteral("Transf.para Conta:"), para).left(50),
+                valor(), data());
+        });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), kFalhaCaixa, e);
         ExibeAviso(core::TextoFalha(kFalhaCaixa, e));

@@ -236,9 +236,8 @@ void TfDadosCheque::btnGravarClick() {
     }
     if (!confereCodigo() || !antesDeGravar(op)) return;
     try {
-        db::Transaction t;
-        IDCheque = grava(op, t.connection());
-        t.commit();
+        db::transact(db::Connection::instance(),
+                     [&](db::Transaction& t) { IDCheque = grava(op, t.connection()); });
     } catch (const cheque::Recusa& r) {
         recusa(r);
         if (r.campo == cheque::Campo::Situacao) {

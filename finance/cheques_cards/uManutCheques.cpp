@@ -176,13 +176,14 @@ bool TfManutCheques::ExcluirCancelar(qint64 id, const QString& operacao, const Q
     aviso_.clear();
     recusa_.clear();
     try {
-        db::Transaction t;
-        // What the writers undid beyond the cheque (a paid commission) is told too.
-        const QString aviso =
-            QString(desfaz(id, operacao, t.connection()) + core::Anotacoes(t.connection()))
-                .trimmed();
-        if (!log.isEmpty()) GeraLog(log);
-        t.commit();
+        const QString aviso = db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            // What the writers undid beyond the cheque (a paid commission) is told too.
+            const QString texto =
+                QString(desfaz(id, operacao, t.connection()) + core::Anotacoes(t.connection()))
+                    .trimmed();
+            if (!log.isEmpty()) GeraLog(log);
+            return texto;
+        });
         aviso_ = aviso;
         return true;
     } catch (const core::Recusa& r) {
@@ -287,9 +288,9 @@ void TfManutCheques::btnChequeVoltouClick() {
     const QString acao = QStringLiteral("Cheque Voltou");
     QString aviso;
     try {
-        db::Transaction t;
-        aviso = QString(voltou(id, t.connection()) + core::Anotacoes(t.connection())).trimmed();
-        t.commit();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            aviso = QString(voltou(id, t.connection()) + core::Anotacoes(t.connection())).trimmed();
+        });
     } catch (const core::Recusa& recusa) {
         // Changed on another workstation meanwhile: the list shows what it now is.
         repeteConsulta();

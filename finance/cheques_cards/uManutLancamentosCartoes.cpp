@@ -248,9 +248,8 @@ qint64 TfManutLancamentosCartoes::linhaParaAcao(
 bool TfManutLancamentosCartoes::executa(const QString& falha,
                                         const std::function<void(db::Connection&)>& trabalho) {
     try {
-        db::Transaction t;
-        trabalho(t.connection());
-        t.commit();
+        db::transact(db::Connection::instance(),
+                     [&](db::Transaction& t) { trabalho(t.connection()); });
         return true;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), falha, e);

@@ -54,6 +54,27 @@ QStringList Reabre(const std::vector<qint64>& ids, db::Connection& c) {
 
 // The commissions a cheque paid together with one whose payment was undone lose their
 // payments with it: they are owed again, and the clerk is told which.
+// The cheque that paid the commission, held before the commission's row: a cheque returned on
+// another workstation takes its commissions after the cheque too, so neither holds what the
+// other waits for.
+void TravaChequeDaComissao(qint64 idComissao, db::Connection& c) {
+    db::Query cheque(QStringLiteral("SELECT che.id_cheque_emitido FROM pagamentos_vendedores pv "
+                                    "JOIN cheques_emitidos che ON che.id_cheque_emitido = "
+                                    "pv.id_cheque_emitido WHERE pv.modulo = 'COMIS' AND "
+                                    "pv.id_modulo = :id_comissao"),
+                     c);
+    cheque.bind(QStringLiteral("id_comissao"), idComissao);
+    const db::Value id = cheque.scalar();
+    if (id.isNull()) return;
+    db::Query trava(QStringLiteral("SELECT situacao FROM cheques_emitidos WHERE "
+                                   "id_cheque_emitido = :id WITH LOCK"),
+                    c);
+    trava.bind(QStringLiteral("id"), id);
+    trava.exec();
+    trava.next();
+    trava.close();
+}
+
 void ReabreComissoes(const TdmPagamentosVendedores::Desfeito& d, db::Connection& c) {
     const QStringList documentos = Reabre(d.outrasComissoes, c);
     if (documentos.isEmpty()) return;
@@ -212,6 +233,7 @@ void TdmComissoes::ExcluirCancelar(qint64 idComissao, const QString& operacao, d
     const bool cancelar = operacao == QLatin1String("Cancelar");
     if (!cancelar && operacao != QLatin1String("Excluir"))
         throw std::invalid_argument("operação desconhecida");
+    TravaChequeDaComissao(idComissao, c);
     db::Query le(QStringLiteral("SELECT situacao, id_vendedor, documento FROM comissoes "
                                 "WHERE id_comissao = :id_comissao WITH LOCK"),
                  c);

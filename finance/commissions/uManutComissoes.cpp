@@ -259,9 +259,10 @@ bool TfManutComissoes::paga(const std::vector<qint64>& ids, const Pagamento& p,
         ch = cheque->Cheque;
     }
     try {
-        db::Transaction t;
-        TdmComissoes::PagaComissoes(ids, p.data, p.forma, p.conta, pendentes, ch, t.connection());
-        t.commit();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            TdmComissoes::PagaComissoes(ids, p.data, p.forma, p.conta, pendentes, ch,
+                                        t.connection());
+        });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), kFalhaPagar, e);
         ExibeMensagem(kFalhaPagar + core::CausaFalha(e));
@@ -367,10 +368,10 @@ void TfManutComissoes::btnCancelarClick() {
         return;
     QString anotacoes;
     try {
-        db::Transaction t;
-        TdmComissoes::ExcluirCancelar(id, QStringLiteral("Cancelar"), t.connection());
-        anotacoes = core::Anotacoes(t.connection());
-        t.commit();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            TdmComissoes::ExcluirCancelar(id, QStringLiteral("Cancelar"), t.connection());
+            anotacoes = core::Anotacoes(t.connection());
+        });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), QStringLiteral("Não foi possível cancelar a comissão."),
                             e);

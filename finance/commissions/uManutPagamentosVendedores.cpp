@@ -302,14 +302,15 @@ void TfDadosPagamentosVendedores::btnGravarClick() {
         ch = cheque->Cheque;
     }
     try {
-        db::Transaction t;
-        const qint64 id = TdmPagamentosVendedores::Novo(
-            data, idVendedor, historico, valor, edObservacoes->toPlainText().toUpper(),
-            QStringLiteral("PAGVE"), 0, forma, conta, t.connection());
-        if (ch) TdmPagamentosVendedores::GravaCheque(*ch, {id}, t.connection());
-        GeraLog(QStringLiteral("Novo lançamento de pag.vend./func., vend./func.:") + codigoTexto +
-                QLatin1Char('/') + nome + QStringLiteral(", histórico:") + historico);
-        t.commit();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            const qint64 id = TdmPagamentosVendedores::Novo(
+                data, idVendedor, historico, valor, edObservacoes->toPlainText().toUpper(),
+                QStringLiteral("PAGVE"), 0, forma, conta, t.connection());
+            if (ch) TdmPagamentosVendedores::GravaCheque(*ch, {id}, t.connection());
+            GeraLog(QStringLiteral("Novo lançamento de pag.vend./func., vend./func.:") +
+                    codigoTexto + QLatin1Char('/') + nome + QStringLiteral(", histórico:") +
+                    historico);
+        });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), falha, e);
         if (aoFechar) aoFechar();

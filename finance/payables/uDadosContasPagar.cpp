@@ -447,9 +447,9 @@ void TfDadosContasPagar::btnGravarClick() {
     pagar::Pagamento p{.forma = pagar::Forma(cbFormaPagamento->currentIndex())};
     if (op != pagar::Operacao::Alterar && pagoAgora() > Currency() && !pedePagamento(p)) return;
     try {
-        db::Transaction t;
-        const qint64 id = pagar::Grava(op, IDContaPagar, digitado(), p, t.connection());
-        t.commit();
+        const qint64 id = db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            return pagar::Grava(op, IDContaPagar, digitado(), p, t.connection());
+        });
         IDContaPagar = id;
     } catch (const cadastro::RegistroAlterado& e) {
         ExibeErro(core::CausaFalha(e));

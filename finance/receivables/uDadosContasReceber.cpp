@@ -548,9 +548,9 @@ void TfDadosContasReceber::btnGravarClick() {
                          p))
         return;
     try {
-        db::Transaction t;
-        IDContaReceber = rec::Grava(op, IDContaReceber, l, p, t.connection());
-        t.commit();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            IDContaReceber = rec::Grava(op, IDContaReceber, l, p, t.connection());
+        });
     } catch (const cadastro::RegistroAlterado& e) {
         if (aoFalhar) aoFalhar();
         ExibeErro(core::CausaFalha(e));
@@ -597,26 +597,26 @@ void TfDadosContasReceber::ofereceRecibo(const rec::Lancamento& l) {
     if (PerguntaSimNao(QStringLiteral("Deseja emitir um recibo ?")) != ui::mrYes) return;
     qint64 idRecibo = 0;
     try {
-        db::Transaction t;
-        const qint64 idCliente =
-            core::RetornaIdPorCodigo("clientes", "id_cliente", l.codigoCliente, t.connection());
-        idRecibo = TdmRecibosClientes::Novo(
-            {.codigo = TdmRecibosClientes::ProximoCodigo(t.connection()),
-             .data = l.dataRecebimento,
-             .idCliente = idCliente,
-             .descricao = edHistorico->text().trimmed().toUpper() +
-                          QStringLiteral(". LANÇAMENTO DO CONTAS A RECEBER:") +
-                          edLancamento->text().trimmed() + QStringLiteral(", DATA DE VENCIMENTO:") +
-                          edDataVencimento->text() + QStringLiteral(", PARCELA:") +
-                          edParcela->text(),
-             .valor = l.valorRecebido,
-             .modulo = QStringLiteral("CRECE"),
-             .idModulo = IDContaReceber},
-            t.connection());
-        rec::VinculaRecibo(idRecibo,
-                           rec::RecebimentosDaParcela(IDContaReceber, true, t.connection()),
-                           t.connection());
-        t.commit();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            const qint64 idCliente =
+                core::RetornaIdPorCodigo("clientes", "id_cliente", l.codigoCliente, t.connection());
+            idRecibo = TdmRecibosClientes::Novo(
+                {.codigo = TdmRecibosClientes::ProximoCodigo(t.connection()),
+                 .data = l.dataRecebimento,
+                 .idCliente = idCliente,
+                 .descricao = edHistorico->text().trimmed().toUpper() +
+                              QStringLiteral(". LANÇAMENTO DO CONTAS A RECEBER:") +
+                              edLancamento->text().trimmed() +
+                              QStringLiteral(", DATA DE VENCIMENTO:") + edDataVencimento->text() +
+                              QStringLiteral(", PARCELA:") + edParcela->text(),
+                 .valor = l.valorRecebido,
+                 .modulo = QStringLiteral("CRECE"),
+                 .idModulo = IDContaReceber},
+                t.connection());
+            rec::VinculaRecibo(idRecibo,
+                               rec::RecebimentosDaParcela(IDContaReceber, true, t.connection()),
+                               t.connection());
+        });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), QStringLiteral("Recibo não gravado."), e);
         ExibeAviso(QStringLiteral("O lançamento foi recebido, mas não foi possível gerar o "

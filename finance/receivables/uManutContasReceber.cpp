@@ -157,21 +157,21 @@ void TfManutContasReceber::btnGerarReciboClick() {
     }
     qint64 idRecibo = 0, codigo = 0;
     try {
-        db::Transaction t;
-        codigo = TdmRecibosClientes::ProximoCodigo(t.connection());
-        idRecibo = TdmRecibosClientes::Novo({.codigo = codigo,
-                                             .data = valor("DATA_ULTIMO_RECEBIMENTO").toDate(),
-                                             .idCliente = valor("ID_CLIENTE").toInt(),
-                                             .descricao = valor("HISTORICO").toString(),
-                                             .valor = recebido,
-                                             .modulo = QStringLiteral("CRECE"),
-                                             .idModulo = id},
-                                            t.connection());
-        // It states the whole amount received: it goes with any of the receipts.
-        recebimento::VinculaRecibo(idRecibo,
-                                   recebimento::RecebimentosDaParcela(id, false, t.connection()),
-                                   t.connection());
-        t.commit();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            codigo = TdmRecibosClientes::ProximoCodigo(t.connection());
+            idRecibo = TdmRecibosClientes::Novo({.codigo = codigo,
+                                                 .data = valor("DATA_ULTIMO_RECEBIMENTO").toDate(),
+                                                 .idCliente = valor("ID_CLIENTE").toInt(),
+                                                 .descricao = valor("HISTORICO").toString(),
+                                                 .valor = recebido,
+                                                 .modulo = QStringLiteral("CRECE"),
+                                                 .idModulo = id},
+                                                t.connection());
+            // It states the whole amount received: it goes with any of the receipts.
+            recebimento::VinculaRecibo(
+                idRecibo, recebimento::RecebimentosDaParcela(id, false, t.connection()),
+                t.connection());
+        });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), QStringLiteral("Não foi possível gerar o recibo."), e);
         ExibeMensagem(QStringLiteral("Não foi possível gerar o recibo. Mensagem:") +

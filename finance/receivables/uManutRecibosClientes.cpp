@@ -342,21 +342,21 @@ void TfDadosRecibosClientes::btnGravarClick() {
     const qint64 digitado = edCodigo->text().toLongLong();
     qint64 codigo = 0;
     try {
-        db::Transaction t;
-        // Under the receipts' lock: a code another workstation took meanwhile is replaced.
-        codigo = TdmRecibosClientes::CodigoLivre(digitado, t.connection());
-        if (TdmRecibosClientes::Novo({.codigo = codigo,
-                                      .data = data,
-                                      .idCliente = idCliente,
-                                      .descricao = descricao,
-                                      .valor = valor,
-                                      .modulo = QStringLiteral("RECIB")},
-                                     t.connection()) <= 0)
-            throw core::Recusa(QStringLiteral("Não foi possível gerar o novo recibo."));
-        GeraLog(QStringLiteral("Novo recibo para cliente codigo:") + QString::number(codigo) +
-                QStringLiteral(", cliente:") + codigoCliente + QLatin1Char('/') + nomeCliente +
-                QStringLiteral(", descrição:") + descricao);
-        t.commit();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            // Under the receipts' lock: a code another workstation took meanwhile is replaced.
+            codigo = TdmRecibosClientes::CodigoLivre(digitado, t.connection());
+            if (TdmRecibosClientes::Novo({.codigo = codigo,
+                                          .data = data,
+                                          .idCliente = idCliente,
+                                          .descricao = descricao,
+                                          .valor = valor,
+                                          .modulo = QStringLiteral("RECIB")},
+                                         t.connection()) <= 0)
+                throw core::Recusa(QStringLiteral("Não foi possível gerar o novo recibo."));
+            GeraLog(QStringLiteral("Novo recibo para cliente codigo:") + QString::number(codigo) +
+                    QStringLiteral(", cliente:") + codigoCliente + QLatin1Char('/') + nomeCliente +
+                    QStringLiteral(", descrição:") + descricao);
+        });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), QStringLiteral("Não foi possível gravar o recibo."), e);
         if (aoAlterar) aoAlterar();

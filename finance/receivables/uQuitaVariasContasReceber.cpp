@@ -96,18 +96,18 @@ bool TfQuitaVariasContasReceber::quita(const Quitacao& q) {
     if (PerguntaSimNao(QStringLiteral("Deseja emitir um recibo ?")) != ui::mrYes) return true;
     qint64 idRecibo = 0;
     try {
-        db::Transaction t;
-        idRecibo =
-            TdmRecibosClientes::Novo({.codigo = TdmRecibosClientes::ProximoCodigo(t.connection()),
-                                      .data = v.data,
-                                      .idCliente = r.idCliente,
-                                      .descricao = r.texto,
-                                      .valor = q.pago,
-                                      .modulo = QStringLiteral("VCREC"),
-                                      .idModulo = 0},
-                                     t.connection());
-        rec::VinculaRecibo(idRecibo, r.recebimentos, t.connection());
-        t.commit();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            idRecibo = TdmRecibosClientes::Novo(
+                {.codigo = TdmRecibosClientes::ProximoCodigo(t.connection()),
+                 .data = v.data,
+                 .idCliente = r.idCliente,
+                 .descricao = r.texto,
+                 .valor = q.pago,
+                 .modulo = QStringLiteral("VCREC"),
+                 .idModulo = 0},
+                t.connection());
+            rec::VinculaRecibo(idRecibo, r.recebimentos, t.connection());
+        });
     } catch (const std::exception& e) {
         // The instalments stay received; the form keeps what was typed.
         core::RegistraFalha(lcFinanceiro(), QStringLiteral("Recibo não gravado."), e);

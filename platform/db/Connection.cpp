@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <optional>
+#include <random>
 #include <thread>
 #include <utility>
 
@@ -103,6 +104,10 @@ bool isLockTimeout(const Error& e) {
     for (long c : e.codes())
         if (c == isc_lock_timeout || c == isc_read_conflict) return true;
     return false;
+}
+
+bool isDeadlock(const Error& e) {
+    return e.code() == isc_deadlock;
 }
 
 // A lock another transaction holds is waited for in steps of the lock time-out, so the user's
@@ -553,8 +558,25 @@ void* Transaction::handle() const {
     return tra_;
 }
 
+namespace {
+Error conflictError(const Error& cause) {
+    Error e(QStringLiteral("Outra estação está usando um registro desta operação; nada foi "
+                           "gravado. Tente novamente."),
+            Error::LockConflict);
+    e.setDetails(cause.codes(), 0);
+    return e;
+}
+}  // namespace
+
+Error Transaction::conflict(const Error& cause) {
+    if (!conflicted_) conflictCause_ = cause.message().simplified();
+    conflicted_ = true;
+    return conflictError(cause);
+}
+
 void Transaction::commit() {
     if (broken_) throw fb::brokenTransaction();
+    if (conflicted_) throw conflictError(Error(QString()));
     if (!tra_) throw Error(QStringLiteral("A transação não está ativa."));
     auto* t = static_cast<ITransaction*>(tra_);
     fb::StatusHolder s;
@@ -598,6 +620,8 @@ void Transaction::afterCommit(std::function<void()> f) {
 void Transaction::rollback() noexcept {
     abandon();
     broken_ = false;
+    conflicted_ = false;
+    conflictCause_.clear();
     if (conn_.d_->active == this) conn_.d_->active = nullptr;
 }
 
@@ -616,5 +640,75 @@ void Transaction::abandon() noexcept {
     tra_ = nullptr;
     broken_ = true;
 }
+
+// ---- transact
+
+namespace detail {
+
+namespace {
+// Past this, a thread nobody is shown the wait on gives up (the user's thread has "Cancelar").
+constexpr auto kLimiteSemJanela = std::chrono::seconds(60);
+
+std::chrono::milliseconds pausaDe(int restarts) {
+    // Two workstations that gave back their rows at the same moment must not meet again at the
+    // same moment: each waits a different while, longer as the turns go by.
+    thread_local std::minstd_rand sorteio{
+        unsigned(std::hash<std::thread::id>{}(std::this_thread::get_id()) ^
+                 unsigned(std::chrono::steady_clock::now().time_since_epoch().count()))};
+    const int teto = std::min(50 + 50 * restarts, 400);
+    return std::chrono::milliseconds(20 + int(sorteio() % unsigned(teto)));
+}
+}  // namespace
+
+void Attempts::pause(const std::exception_ptr& cause, const QString& motivo) {
+    if (++restarts_ == 1)
+        qCInfo(lcConexao).noquote()
+            << "Outra estação segura um registro desta gravação; ela foi desfeita e recomeça:"
+            << motivo;
+    using namespace std::chrono;
+    const auto now = [] { return steady_clock::now(); };
+    const auto fim = now() + pausaDe(restarts_);
+    for (;;) {
+        const auto elapsed = duration_cast<milliseconds>(now() - start_);
+        if (Waiting* w = fb::waitingHere()) {
+            shown_ = true;
+            if (!w->proceed(WaitKind::Lock, elapsed)) {
+                qCWarning(lcConexao).noquote()
+                    << QStringLiteral(
+                           "Gravação abandonada pelo usuário enquanto aguardava outra "
+                           "estação (%1 s, %2 tentativas).")
+                           .arg(elapsed.count() / 1000)
+                           .arg(restarts_);
+                throw Error(QStringLiteral("A operação foi cancelada enquanto aguardava outra "
+                                           "estação; nada foi gravado."),
+                            Cancelled);
+            }
+        } else if (elapsed > kLimiteSemJanela) {
+            std::rethrow_exception(cause);
+        }
+        const auto falta = fim - now();
+        if (falta <= nanoseconds::zero()) return;
+        std::this_thread::sleep_for(std::min<nanoseconds>(falta, milliseconds(20)));
+    }
+}
+
+void Attempts::succeeded() noexcept {
+    if (restarts_ == 0) return;
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start_);
+    qCInfo(lcConexao).noquote()
+        << QStringLiteral(
+               "Gravação concluída depois de aguardar outra estação (%1 ms, %2 "
+               "tentativas).")
+               .arg(elapsed.count())
+               .arg(restarts_ + 1);
+}
+
+Attempts::~Attempts() {
+    if (shown_)
+        if (Waiting* w = fb::waitingHere()) w->done();
+}
+
+}  // namespace detail
 
 }  // namespace db

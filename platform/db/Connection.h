@@ -25,12 +25,18 @@ public:
     // statement run again sees the committed row and goes through.
     bool isUpdateConflict() const { return code_ == UpdateConflict; }
     static constexpr long UpdateConflict = 335544451;  // isc_update_conflict
+    // A statement of a transaction met a row another transaction holds (Transaction::conflict).
+    static constexpr long LockConflict = -2;
 
 private:
     long code_;
     std::vector<long> codes_;
     int systemError_ = 0;
 };
+
+inline bool isLockConflict(const Error& e) {
+    return e.code() == Error::LockConflict;
+}
 
 struct ConnectionParams {
     QString database;  // "/folder/corvane.fdb" or "host:/folder/corvane.fdb"

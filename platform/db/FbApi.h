@@ -37,6 +37,8 @@ constexpr int kLockStepSeconds = 1;
 // The statement failed waiting for a lock another transaction held (timed out, or the other
 // committed meanwhile): run again, it goes on or waits another step.
 bool isLockTimeout(const Error& e);
+// The engine found two transactions waiting on each other.
+bool isDeadlock(const Error& e);
 
 // The waiting shown for this thread, if any.
 Waiting* waitingHere();

@@ -567,6 +567,9 @@ void Query::exec() {
             execOnce(*d_);
             return;
         } catch (const Error& e) {
+            // Waiting here would keep every row the transaction holds: it gives them back.
+            if (Transaction* t = d_->conn->activeTransaction(); t && !d_->reading)
+                if (fb::isLockTimeout(e) || fb::isDeadlock(e)) throw t->conflict(e);
             if (!fb::isLockTimeout(e)) throw;
         }
         wait.step();
@@ -582,6 +585,7 @@ void execOnce(QueryImpl& d) {
     Connection& c = *d_->conn;
     Transaction* outer = c.activeTransaction();
     if (outer && outer->isBroken()) throw fb::brokenTransaction();
+    if (outer && outer->conflicted() && !d_->reading) throw outer->conflict(Error(QString()));
     c.ensureOpen();
     fb::StatusHolder s;
     try {
@@ -690,6 +694,7 @@ bool Query::next() {
         } catch (const FbException& e) {
             Error err = fb::toError(e);
             const bool gaveRows = d.fetched > 0;
+            const bool inOuter = d.inOuter;
             d.closeCursor(false);
             // As in exec(): the link died under the fetch, so the next statement reconnects.
             if (fb::isConnectionLost(err)) {
@@ -699,6 +704,8 @@ bool Query::next() {
             }
             // A row lock (WITH LOCK) is taken as the row is fetched: before the first row,
             // opening the cursor again is the same statement run again.
+            if ((fb::isLockTimeout(err) || fb::isDeadlock(err)) && inOuter)
+                if (Transaction* t = d.conn->activeTransaction()) throw t->conflict(err);
             if (!fb::isLockTimeout(err) || gaveRows) throw c.orCancelled(err);
         }
         wait.step();

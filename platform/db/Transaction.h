@@ -1,6 +1,9 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "platform/db/Connection.h"
@@ -26,6 +29,14 @@ public:
     void afterCommit(std::function<void()> f);
     bool isActive() const;
     bool isBroken() const { return broken_; }
+    // A statement met a row another transaction holds and did not wait for it (it would wait
+    // holding every lock taken so far): the transaction can only roll back; its statements and
+    // commit fail as conflicts (isLockConflict). transact() then runs the work again.
+    bool conflicted() const { return conflicted_; }
+    // The engine's words for the lock met first.
+    const QString& conflictCause() const { return conflictCause_; }
+    // Marks it so, for the statement that met the lock; returns the error that statement throws.
+    Error conflict(const Error& cause);
     Connection& connection() const { return conn_; }
     void* handle() const;  // the engine's ITransaction
     // No other transaction of the process has had it: upper layers key what they keep about
@@ -39,8 +50,77 @@ private:
     Connection& conn_;
     void* tra_ = nullptr;
     bool broken_ = false;
+    bool conflicted_ = false;
+    QString conflictCause_;
     std::uint64_t serial_;
     std::vector<std::function<void()>> afterCommit_;
 };
+
+namespace detail {
+// The attempts of one transact(): the pause between them, the waiting shown meanwhile, the log.
+class Attempts {
+public:
+    Attempts() = default;
+    ~Attempts();
+    Attempts(const Attempts&) = delete;
+    Attempts& operator=(const Attempts&) = delete;
+    // The attempt rolled back on a conflict: waits a short while, telling the waiting, before
+    // the next. Throws Cancelled when the user gives up, or the conflict past a time limit
+    // where nobody is shown the wait (another thread).
+    void pause(const std::exception_ptr& cause, const QString& motivo);
+    void succeeded() noexcept;
+
+private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    int restarts_ = 0;
+    bool shown_ = false;
+};
+}  // namespace detail
+
+// One save: runs `work` (given the transaction, or nothing) in a transaction of its own on `c`
+// and commits it. Where a statement of it meets a row another workstation holds, the
+// transaction gives back everything it took (rolls back) instead of waiting with it, so two
+// workstations can never wait on each other; the waiting is shown ("Cancelar" gives up:
+// Cancelled) and `work` runs again from its start. It must therefore change nothing outside the
+// database but what it sets again on each run. Inside a transaction already active on `c`,
+// `work` just runs in it, and the outer save starts again.
+template <class F>
+auto transact(Connection& c, F&& work) {
+    auto run = [&](Transaction& t) -> decltype(auto) {
+        if constexpr (std::is_invocable_v<F&, Transaction&>)
+            return work(t);
+        else
+            return work();
+    };
+    using R = decltype(run(std::declval<Transaction&>()));
+    if (Transaction* outer = c.activeTransaction()) return run(*outer);
+    detail::Attempts attempts;
+    for (;;) {
+        std::exception_ptr cause;
+        QString motivo;
+        {
+            Transaction t(c);
+            try {
+                if constexpr (std::is_void_v<R>) {
+                    run(t);
+                    t.commit();
+                    attempts.succeeded();
+                    return;
+                } else {
+                    R r = run(t);
+                    t.commit();
+                    attempts.succeeded();
+                    return r;
+                }
+            } catch (...) {
+                // Whatever a writer made of the conflict (its own sentence), the cause is the lock.
+                if (!t.conflicted()) throw;
+                cause = std::current_exception();
+                motivo = t.conflictCause();
+            }
+        }  // rolled back: every row it held is free for the other workstation
+        attempts.pause(cause, motivo);
+    }
+}
 
 }  // namespace db

@@ -70,20 +70,21 @@ void TfImportarNFE::importa(const QString& caminho) {
         progresso.setAutoClose(false);
         QElapsedTimer desdeMostrado;
         desdeMostrado.start();
-        db::Transaction t;
-        r = nfe::Importa(nota, cfg, t.connection(), [&](qsizetype feitos, qsizetype total) {
-            // A few times a second: each update runs the event loop.
-            if (feitos == total || desdeMostrado.elapsed() >= 100) {
-                progresso.setLabelText(QStringLiteral("Importando os itens da NF-e: %L1 de %L2...")
-                                           .arg(feitos)
-                                           .arg(total));
-                progresso.setValue(int(feitos));
-                desdeMostrado.restart();
-            }
-            return !progresso.wasCanceled();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            r = nfe::Importa(nota, cfg, t.connection(), [&](qsizetype feitos, qsizetype total) {
+                // A few times a second: each update runs the event loop.
+                if (feitos == total || desdeMostrado.elapsed() >= 100) {
+                    progresso.setLabelText(
+                        QStringLiteral("Importando os itens da NF-e: %L1 de %L2...")
+                            .arg(feitos)
+                            .arg(total));
+                    progresso.setValue(int(feitos));
+                    desdeMostrado.restart();
+                }
+                return !progresso.wasCanceled();
+            });
+            progresso.close();
         });
-        progresso.close();
-        t.commit();
     } catch (const nfe::Cancelada& e) {
         // The clerk's own choice, rolled back whole: nothing failed, nothing to log.
         ExibeMensagem(e.texto());

@@ -365,11 +365,12 @@ void ReceberPedido(TfDadosPedidosCompras& f) {
     }
     const QString documento = f.edDocumento->text().trimmed();
     try {
-        db::Transaction t;
-        TDmPedidosCompras::RecebePedidoCompra(f.IDPedidoCompra, entrega, documento, t.connection());
-        GeraLog(QStringLiteral("Pedido de compra ") + codigoDe(f.IDPedidoCompra, t.connection()) +
-                QStringLiteral(" recebido."));
-        t.commit();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            TDmPedidosCompras::RecebePedidoCompra(f.IDPedidoCompra, entrega, documento,
+                                                  t.connection());
+            GeraLog(QStringLiteral("Pedido de compra ") +
+                    codigoDe(f.IDPedidoCompra, t.connection()) + QStringLiteral(" recebido."));
+        });
     } catch (const std::exception& e) {
         const auto* r = dynamic_cast<const core::Recusa*>(&e);
         if (!r) core::RegistraFalha(lcCompras(), QStringLiteral("O pedido não foi recebido"), e);

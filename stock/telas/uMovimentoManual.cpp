@@ -193,9 +193,8 @@ void TfMovimentoManual::btnGravarClick() {
     if (!confere(*p)) return;
     CalculaVTotal();
     try {
-        db::Transaction t;
-        grava(*p, t.connection());
-        t.commit();
+        db::transact(db::Connection::instance(),
+                     [&](db::Transaction& t) { grava(*p, t.connection()); });
     } catch (const core::Recusa& r) {
         ExibeMensagem(r.texto());
         return;

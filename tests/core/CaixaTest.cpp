@@ -317,9 +317,9 @@ TEST_F(Caixa, WorkstationWaitingOnTheAccountWritesAfterTheOtherCommits) {
     db::Transaction primeira;
     InsereLancamentoConta(entrada(1, 1, "100"));
     auto segunda = std::async(std::launch::async, [&outra] {
-        db::Transaction t(outra);
-        InsereLancamentoConta(entrada(2, 1, "30", dominio::DebitoCredito::Debito), outra);
-        t.commit();
+        db::transact(outra, [&] {
+            InsereLancamentoConta(entrada(2, 1, "30", dominio::DebitoCredito::Debito), outra);
+        });
     });
 
     EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("UPDATE contas")));

@@ -132,9 +132,9 @@ TEST_F(Identificadores, CounterRaceWaitsAndRetries) {
     ASSERT_EQ(GeraProximoValorControle(QStringLiteral("ID_ITEM_VENDA")), 2);
 
     auto segunda = std::async(std::launch::async, [&] {
-        db::Transaction t(outra);
-        const qint64 v = GeraProximoValorControle(QStringLiteral("ID_ITEM_VENDA"), outra);
-        t.commit();
+        db::transact(outra, [&] {
+            const qint64 v = GeraProximoValorControle(QStringLiteral("ID_ITEM_VENDA"), outra);
+        });
         return v;
     });
 

@@ -153,10 +153,7 @@ TEST_F(Numeracao, AKeyDrawnUnderItsMarkerWaitsForTheOtherWorkstation) {
     db::Query::execute(QStringLiteral("INSERT INTO mov_estoque VALUES (:id)"),
                        {{QStringLiteral("id"), id}});
     auto segunda = std::async(std::launch::async, [&] {
-        db::Transaction t(outra);
-        const qint64 v = ProximoId(MovEstoque, outra);
-        t.commit();
-        return v;
+        return db::transact(outra, [&] { return ProximoId(MovEstoque, outra); });
     });
     EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("WITH LOCK")));
     primeira.commit();

@@ -232,11 +232,8 @@ TEST_F(Cartoes, TwoWorkstationsSettlingOneRowSettleItOnce) {
     db::Transaction primeira;
     L::PagaLancamentoCartao(1, kRecebido);
     auto segunda = std::async(std::launch::async, [&] {
-        return erroDe([&] {
-            db::Transaction t(outra);
-            L::PagaLancamentoCartao(1, kRecebido, outra);
-            t.commit();
-        });
+        return erroDe(
+            [&] { db::transact(outra, [&] { L::PagaLancamentoCartao(1, kRecebido, outra); }); });
     });
     EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("lancamentos_cartoes")));
     primeira.commit();

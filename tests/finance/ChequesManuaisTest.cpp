@@ -416,13 +416,13 @@ TEST_F(ChequesManuais, ChangingAChequeClearedOnAnotherWorkstationIsRefused) {
     auto altera = std::async(std::launch::async, [&] {
         db::Connection minha;
         minha.open(banco.params());
-        db::Transaction t(minha);
         try {
-            TDmChequesRecebidos::Grava(Operacao::Alterar, id, recebido(), minha);
+            db::transact(minha, [&] {
+                TDmChequesRecebidos::Grava(Operacao::Alterar, id, recebido(), minha);
+            });
         } catch (const cheque::Recusa& r) {
             return r.texto();
         }
-        t.commit();
         return QStringLiteral("(gravou)");
     });
     EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("cheques_recebidos")));
@@ -444,13 +444,12 @@ TEST_F(ChequesManuais, ACodeTakenMeanwhileOnAnotherWorkstationIsRefused) {
     auto segunda = std::async(std::launch::async, [&] {
         db::Connection minha;
         minha.open(banco.params());
-        db::Transaction t(minha);
         try {
-            TDmChequesEmitidos::Grava(Operacao::Novo, 0, emitido(7), minha);
+            db::transact(minha,
+                         [&] { TDmChequesEmitidos::Grava(Operacao::Novo, 0, emitido(7), minha); });
         } catch (const cheque::Recusa& r) {
             return r.texto();
         }
-        t.commit();
         return QStringLiteral("(gravou)");
     });
     EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));

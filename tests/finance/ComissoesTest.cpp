@@ -201,10 +201,10 @@ TEST_F(Comissoes, TwoWorkstationsPayingOneCommissionPayItOnce) {
     paga(id);
     auto segunda = std::async(std::launch::async, [&] {
         return erroDe([&] {
-            db::Transaction t(outra);
-            TdmComissoes::PagaComissao(id, kPagamento, QStringLiteral("CAI"), 0,
-                                       QStringLiteral("N"), outra);
-            t.commit();
+            db::transact(outra, [&] {
+                TdmComissoes::PagaComissao(id, kPagamento, QStringLiteral("CAI"), 0,
+                                           QStringLiteral("N"), outra);
+            });
         });
     });
     EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("FROM comissoes")));

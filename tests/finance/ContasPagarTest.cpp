@@ -276,9 +276,7 @@ TEST_F(NovosPagar, TwoWorkstationsSavingAtOnceNeverRepeatAnEntryNumber) {
     db::Transaction primeira;
     CP::GravaNovosLancamentos(lancamento("100", "3"));
     auto deOutra = std::async(std::launch::async, [&] {
-        db::Transaction t(outra);
-        CP::GravaNovosLancamentos(lancamento("50", "2"), outra);
-        t.commit();
+        db::transact(outra, [&] { CP::GravaNovosLancamentos(lancamento("50", "2"), outra); });
     });
     EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));
     primeira.commit();

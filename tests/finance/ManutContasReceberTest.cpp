@@ -338,10 +338,10 @@ TEST_F(ListaContasReceber, TwoWorkstationsNeverWriteTheSameReceiptCode) {
     db::Transaction primeira;
     const qint64 meu = Rec::ProximoCodigo();
     auto deOutra = std::async(std::launch::async, [&] {
-        db::Transaction t(outra);
-        const qint64 codigo = Rec::ProximoCodigo(outra);
-        Rec::Novo({.codigo = codigo, .idCliente = 7, .modulo = QStringLiteral("RECIB")}, outra);
-        t.commit();
+        db::transact(outra, [&] {
+            const qint64 codigo = Rec::ProximoCodigo(outra);
+            Rec::Novo({.codigo = codigo, .idCliente = 7, .modulo = QStringLiteral("RECIB")}, outra);
+        });
         return codigo;
     });
     EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));

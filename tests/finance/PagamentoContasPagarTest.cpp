@@ -262,9 +262,9 @@ TEST_F(PagamentoContasPagar, TwoWorkstationsPayingOneInstalmentOnlyOneSucceeds) 
     pagar::PagaVarias({.parcelas = {1}, .pago = R("100"), .data = kHoje}, primeira.connection());
     auto deOutra = std::async(std::launch::async, [&] {
         return erroDe([&] {
-            db::Transaction t(outra);
-            pagar::PagaVarias({.parcelas = {1}, .pago = R("100"), .data = kHoje}, outra);
-            t.commit();
+            db::transact(outra, [&] {
+                pagar::PagaVarias({.parcelas = {1}, .pago = R("100"), .data = kHoje}, outra);
+            });
         });
     });
     EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));

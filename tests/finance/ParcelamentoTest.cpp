@@ -148,9 +148,9 @@ TEST_F(NovosLancamentos, TwoWorkstationsSavingAtOnceNeverRepeatAnEntryNumber) {
     db::Transaction primeira;
     TDmContasReceber::GravaNovosLancamentos(lancamento("100", "3"), {}, {});
     auto deOutra = std::async(std::launch::async, [&] {
-        db::Transaction t(outra);
-        TDmContasReceber::GravaNovosLancamentos(lancamento("50", "2"), {}, {}, outra);
-        t.commit();
+        db::transact(outra, [&] {
+            TDmContasReceber::GravaNovosLancamentos(lancamento("50", "2"), {}, {}, outra);
+        });
     });
     EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));
     primeira.commit();

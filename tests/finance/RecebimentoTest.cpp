@@ -359,9 +359,9 @@ TEST_F(Recebimentos, TwoWorkstationsReceivingOneInstalmentOnlyOneSucceeds) {
     rec::Grava(rec::Operacao::Quitar, 1, typed(1, "100"), {}, primeira.connection());
     auto daOutra = std::async(std::launch::async, [&] {
         return erroDe([&] {
-            db::Transaction t(outra);
-            rec::RecebeVarias({.parcelas = {1}, .pago = R("100"), .data = hoje}, outra);
-            t.commit();
+            db::transact(outra, [&] {
+                rec::RecebeVarias({.parcelas = {1}, .pago = R("100"), .data = hoje}, outra);
+            });
         });
     });
     EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));

@@ -68,10 +68,9 @@ protected:
     }
     qint64 grava(rec::Operacao op, qint64 id, const rec::Lancamento& l,
                  const rec::Pagamento& p = {}) {
-        db::Transaction t;
-        const qint64 r = rec::Grava(op, id, l, p, t.connection());
-        t.commit();
-        return r;
+        return db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            return rec::Grava(op, id, l, p, t.connection());
+        });
     }
     QString coluna(const char* c, int id) {
         return escalar(QStringLiteral("SELECT %1 FROM contas_receber WHERE id_conta_receber = %2")

@@ -704,9 +704,9 @@ TEST_F(Recebimento, ItemRacingACancellationIsRefused) {
         TDmPedidosCompras::CancelarExcluir(1, QStringLiteral("Cancelar"), {}, t.connection());
         item = std::async(std::launch::async, [&]() -> QString {
             try {
-                db::Transaction u(outra);
-                TfDadosPedidosCompras::GravarItemPedidoCompra(1, 50, 2, R("1"), R("3"), outra);
-                u.commit();
+                db::transact(outra, [&] {
+                    TfDadosPedidosCompras::GravarItemPedidoCompra(1, 50, 2, R("1"), R("3"), outra);
+                });
                 return {};
             } catch (const core::Recusa& e) {
                 return e.texto();

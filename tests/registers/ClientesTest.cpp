@@ -359,9 +359,9 @@ TEST_F(Clientes, TwoWorkstationsSavingOneCpfStoreItOnce) {
     cadastro::Grava(DefinicaoClientes(), a, cadastro::ModoEntrada::Novo, 0, primeira.connection());
     auto segunda = std::async(std::launch::async, [&] {
         try {
-            db::Transaction t(outra);
-            cadastro::Grava(DefinicaoClientes(), b, cadastro::ModoEntrada::Novo, 0, outra);
-            t.commit();
+            db::transact(outra, [&] {
+                cadastro::Grava(DefinicaoClientes(), b, cadastro::ModoEntrada::Novo, 0, outra);
+            });
         } catch (const std::exception& e) {
             return QString::fromUtf8(e.what());
         }

@@ -145,9 +145,9 @@ void doisAoMesmoTempo(const SchemaDatabase& banco, const cadastro::Definicao& de
     db::Transaction t1;
     g1 = cadastro::Grava(def, primeiro, ModoEntrada::Novo, 0, t1.connection());
     auto estacao2 = std::async(std::launch::async, [&] {
-        db::Transaction t2(outra);
-        const cadastro::Gravado g = cadastro::Grava(def, segundo, ModoEntrada::Novo, 0, outra);
-        t2.commit();
+        db::transact(outra, [&] {
+            const cadastro::Gravado g = cadastro::Grava(def, segundo, ModoEntrada::Novo, 0, outra);
+        });
         return g;
     });
     EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));

@@ -299,10 +299,10 @@ TEST_F(CancelamentoVenda, AnItemAddedWhileTheSaleIsCancelledWaitsAndIsRefused) {
         vendas::CancelaOuExclui(id, Reversao::Cancelar, {});
         item = std::async(std::launch::async, [&]() -> QString {
             try {
-                db::Transaction t2(outra);
-                documento::GravaLinha(TDmVendas::Documento(), {id, 2, 1, R("1"), R("50")}, {},
-                                      outra);
-                t2.commit();
+                db::transact(outra, [&] {
+                    documento::GravaLinha(TDmVendas::Documento(), {id, 2, 1, R("1"), R("50")}, {},
+                                          outra);
+                });
                 return QStringLiteral("gravado");
             } catch (const core::Recusa& e) {
                 return e.texto();

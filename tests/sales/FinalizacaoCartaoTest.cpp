@@ -325,9 +325,8 @@ TEST_F(FinalizacaoCartao, TwoWorkstationsNeverShareACardTransactionKey) {
         db::Transaction t;
         pagamento::GravaCartao(FinalizacaoVenda(), dados(ids[0]), db::Connection::instance());
         segunda = std::async(std::launch::async, [&] {
-            db::Transaction t2(outra);
-            pagamento::GravaCartao(FinalizacaoVenda(), dados(ids[1]), outra);
-            t2.commit();
+            db::transact(outra,
+                         [&] { pagamento::GravaCartao(FinalizacaoVenda(), dados(ids[1]), outra); });
         });
         EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));
         t.commit();

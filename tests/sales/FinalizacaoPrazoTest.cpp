@@ -465,9 +465,8 @@ TEST_F(FinalizacaoPrazo, TwoWorkstationsNeverShareReceivableNumbers) {
         db::Transaction t;
         pagamento::GravaPrazo(FinalizacaoVenda(), plano(a), db::Connection::instance());
         segunda = std::async(std::launch::async, [&] {
-            db::Transaction t2(outra);
-            pagamento::GravaPrazo(FinalizacaoVenda(), plano(b), outra);
-            t2.commit();
+            db::transact(outra,
+                         [&] { pagamento::GravaPrazo(FinalizacaoVenda(), plano(b), outra); });
         });
         EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));
         t.commit();

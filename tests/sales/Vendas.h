@@ -58,9 +58,7 @@ bool gravaPagamento(void (*grava)(const finalizacao::Tipo&, const Dados&, db::Co
                                   const finalizacao::Complemento&),
                     const Dados& dados, db::Connection& c = db::Connection::instance()) {
     try {
-        db::Transaction t(c);
-        grava(FinalizacaoVenda(), dados, c, {});
-        t.commit();
+        db::transact(c, [&] { grava(FinalizacaoVenda(), dados, c, {}); });
         return true;
     } catch (const std::exception&) {
         return false;

@@ -359,9 +359,8 @@ TEST_F(Consignadas, TwoWorkstationsLendingOneProductLeaveTheStockExact) {
         db::Transaction t;
         Form::GravarItemVendaConsignada(v1, 1, 1, R("3"), R("10"));
         auto segunda = std::async(std::launch::async, [&] {
-            db::Transaction t2(outra);
-            Form::GravarItemVendaConsignada(v2, 2, 1, R("7"), R("10"), outra);
-            t2.commit();
+            db::transact(
+                outra, [&] { Form::GravarItemVendaConsignada(v2, 2, 1, R("7"), R("10"), outra); });
             return true;
         });
         EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("WITH LOCK")));

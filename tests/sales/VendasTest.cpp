@@ -222,18 +222,18 @@ TEST_F(Vendas, AnotherWorkstationMovesStockWhileTheRefusalIsOnScreen) {
         MensagemNaTela tela;
         tela.aoMostrar = [&] {
             entrada = std::async(std::launch::async, [&] {
-                db::Transaction t(outra);
-                TDmMovEstoque::MovimentaEstoque(
-                    {.idMovEstoque = TDmMovEstoque::ProximoIdMovEstoque(outra),
-                     .idProduto = 1,
-                     .documento = QStringLiteral("NF 9"),
-                     .oper = dominio::OperacaoEstoque::Entrada,
-                     .quantidade = R("4"),
-                     .data = QDateTime::currentDateTime(),
-                     .valor = R("40"),
-                     .modulo = dominio::Modulo::MovEstoque},
-                    outra);
-                t.commit();
+                db::transact(outra, [&] {
+                    TDmMovEstoque::MovimentaEstoque(
+                        {.idMovEstoque = TDmMovEstoque::ProximoIdMovEstoque(outra),
+                         .idProduto = 1,
+                         .documento = QStringLiteral("NF 9"),
+                         .oper = dominio::OperacaoEstoque::Entrada,
+                         .quantidade = R("4"),
+                         .data = QDateTime::currentDateTime(),
+                         .valor = R("40"),
+                         .modulo = dominio::Modulo::MovEstoque},
+                        outra);
+                });
             });
             // A watchdog, not a hang: were workstation 1 still holding the stock marker or the
             // product row, the entry would finish only after this message returned.
@@ -390,9 +390,9 @@ TEST_F(Vendas, TwoWorkstationsSellingOneProductLeaveTheStockExact) {
         db::Transaction t;
         documento::GravaLinha(d, {v1, 1, 1, R("3"), R("10")}, regra);
         auto segunda = std::async(std::launch::async, [&] {
-            db::Transaction t2(outra);
-            documento::GravaLinha(d, {v2, 2, 1, R("7"), R("10")}, regra, outra);
-            t2.commit();
+            db::transact(outra, [&] {
+                documento::GravaLinha(d, {v2, 2, 1, R("7"), R("10")}, regra, outra);
+            });
             return true;
         });
         EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("WITH LOCK")));

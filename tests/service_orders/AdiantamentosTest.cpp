@@ -409,9 +409,8 @@ TEST_F(Adiantamentos, AdvanceWaitingOnACancellationIsRefused) {
         ordens_servicos::CancelaOuExclui(id, QStringLiteral("Cancelar"), QString());
         adiantamento = std::async(std::launch::async, [&]() -> QString {
             try {
-                db::Transaction t2(outra);
-                adiantamentos::Registra(pedido(id, "DIN", "50"), outra);
-                t2.commit();
+                db::transact(outra,
+                             [&] { adiantamentos::Registra(pedido(id, "DIN", "50"), outra); });
             } catch (const core::Recusa& e) {
                 return e.texto();
             }

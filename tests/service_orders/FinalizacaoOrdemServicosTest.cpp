@@ -784,16 +784,16 @@ TEST_F(FinalizacaoOS, TwoWorkstationsFinishingOneOrderOnlyOneSucceeds) {
                               extra);
         segunda = std::async(std::launch::async, [&] {
             try {
-                db::Transaction t2(outra);
-                pagamento::GravaDeposito(FinalizacaoOrdemServicos(),
-                                         {.idDocumento = id,
-                                          .total = R("60"),
-                                          .desconto = {},
-                                          .data = QDate(2026, 3, 5),
-                                          .idConta = 1,
-                                          .fatura = {}},
-                                         outra, extra);
-                t2.commit();
+                db::transact(outra, [&] {
+                    pagamento::GravaDeposito(FinalizacaoOrdemServicos(),
+                                             {.idDocumento = id,
+                                              .total = R("60"),
+                                              .desconto = {},
+                                              .data = QDate(2026, 3, 5),
+                                              .idConta = 1,
+                                              .fatura = {}},
+                                             outra, extra);
+                });
                 return QString();
             } catch (const core::Recusa& e) {
                 return QString::fromStdString(e.what());
@@ -1234,9 +1234,9 @@ TEST_F(PrazoCartaoOS, TwoWorkstationsFinishingTwoOrdersOnCreditRepeatNoLancament
         pagamento::GravaPrazo(FinalizacaoOrdemServicos(), plano(a), db::Connection::instance(),
                               extra);
         segunda = std::async(std::launch::async, [&] {
-            db::Transaction t2(outra);
-            pagamento::GravaPrazo(FinalizacaoOrdemServicos(), plano(b), outra, extra);
-            t2.commit();
+            db::transact(outra, [&] {
+                pagamento::GravaPrazo(FinalizacaoOrdemServicos(), plano(b), outra, extra);
+            });
         });
         EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));
         t.commit();

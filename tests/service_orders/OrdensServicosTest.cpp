@@ -682,9 +682,9 @@ TEST_F(OrdensServicos, TwoWorkstationsAddingTheSameProductLeaveTheStockExact) {
         DM::GravarProdutoOrdemServicos(a, 1, 1, R("6"), R("10"));
         segunda = std::async(std::launch::async, [&]() -> QString {
             try {
-                db::Transaction t2(outra);
-                DM::GravarProdutoOrdemServicos(b, 2, 1, R("6"), R("10"), outra);
-                t2.commit();
+                db::transact(outra, [&] {
+                    DM::GravarProdutoOrdemServicos(b, 2, 1, R("6"), R("10"), outra);
+                });
             } catch (const core::Recusa& e) {
                 return e.texto();
             }

@@ -307,9 +307,7 @@ TEST_F(TransformaOrcamentoOS, TwoWorkstationsTurningOneQuoteMakeOneOrder) {
         orcamentos_os::Transforma(1);
         segunda = std::async(std::launch::async, [&]() -> QString {
             try {
-                db::Transaction t2(outra);
-                orcamentos_os::Transforma(1, {}, outra);
-                t2.commit();
+                db::transact(outra, [&] { orcamentos_os::Transforma(1, {}, outra); });
             } catch (const core::Recusa& e) {
                 return e.texto();
             }

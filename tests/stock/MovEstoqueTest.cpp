@@ -415,26 +415,26 @@ TEST_F(MovEstoque, TwoWorkstationsMovingOneProductLoseNoMovement) {
                                      .modulo = dominio::Modulo::MovEstoque,
                                      .idModulo = -1});
     auto segunda = std::async(std::launch::async, [&] {
-        db::Transaction t(outra);
-        TDmMovEstoque::MovimentaEstoque({.idMovEstoque = 2,
-                                         .idProduto = 1,
-                                         .oper = dominio::OperacaoEstoque::Entrada,
-                                         .quantidade = R("20"),
-                                         .data = kData,
-                                         .valor = R("120"),
-                                         .modulo = dominio::Modulo::MovEstoque,
-                                         .idModulo = -1},
-                                        outra);
-        TDmMovEstoque::MovimentaEstoque({.idMovEstoque = 3,
-                                         .idProduto = 1,
-                                         .oper = dominio::OperacaoEstoque::Saida,
-                                         .quantidade = R("5"),
-                                         .data = kData,
-                                         .valor = R("0"),
-                                         .modulo = dominio::Modulo::MovEstoque,
-                                         .idModulo = -1},
-                                        outra);
-        t.commit();
+        db::transact(outra, [&] {
+            TDmMovEstoque::MovimentaEstoque({.idMovEstoque = 2,
+                                             .idProduto = 1,
+                                             .oper = dominio::OperacaoEstoque::Entrada,
+                                             .quantidade = R("20"),
+                                             .data = kData,
+                                             .valor = R("120"),
+                                             .modulo = dominio::Modulo::MovEstoque,
+                                             .idModulo = -1},
+                                            outra);
+            TDmMovEstoque::MovimentaEstoque({.idMovEstoque = 3,
+                                             .idProduto = 1,
+                                             .oper = dominio::OperacaoEstoque::Saida,
+                                             .quantidade = R("5"),
+                                             .data = kData,
+                                             .valor = R("0"),
+                                             .modulo = dominio::Modulo::MovEstoque,
+                                             .idModulo = -1},
+                                            outra);
+        });
     });
     EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("WITH LOCK")));
     primeira.commit();

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
+#include <latch>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/db/Query.h"
@@ -15,8 +20,8 @@ using std::chrono::milliseconds;
 
 namespace {
 
-// The waiting a writer's thread shows, scripted: records each step and, at the third, lets the
-// other transaction go or gives up.
+// The waiting a save shows between its attempts, scripted: records each call and, at the
+// third, runs what the test gives it (lets the other transaction go, or gives up).
 class Roteiro final : public db::Waiting {
 public:
     bool proceed(db::WaitKind kind, milliseconds elapsed) override {
@@ -31,14 +36,28 @@ public:
     std::function<bool()> aoTerceiro;
 };
 
-// A row another transaction holds is waited for in steps of the engine's lock time-out, the
-// waiting told between them with the time so far, whether the statement changes the row or
-// reads it WITH LOCK (the lock taken as the row is fetched). Let go, the statement goes on by
-// itself; given up, it fails as cancelled and its transaction writes nothing.
-TEST(EsperaTrava, WaitsInStepsAndGoesOnOrGivesUp) {
+int n(int id, db::Connection& c = db::Connection::instance()) {
+    Query q(QStringLiteral("SELECT n FROM t WHERE id = :id"), c);
+    q.bind(QStringLiteral("id"), id);
+    return int(q.scalar().toInt());
+}
+
+class EsperaTrava : public testing::Test {
+protected:
+    void SetUp() override {
+        Query::execute(
+            QStringLiteral("CREATE TABLE t (id INTEGER NOT NULL PRIMARY KEY, n INTEGER)"));
+        Query::execute(QStringLiteral("INSERT INTO t (id, n) VALUES (1, 0)"));
+        Query::execute(QStringLiteral("INSERT INTO t (id, n) VALUES (2, 0)"));
+    }
     test::TestDatabase banco;
-    Query::execute(QStringLiteral("CREATE TABLE t (id INTEGER NOT NULL PRIMARY KEY, n INTEGER)"));
-    Query::execute(QStringLiteral("INSERT INTO t (id, n) VALUES (1, 0)"));
+};
+
+// A save that meets a row another transaction holds gives back what it took so far instead of
+// waiting with it (the other can change that row meanwhile), tells the waiting with the time so
+// far and runs again from its start, whether the statement changes the row or reads it WITH
+// LOCK. Let go, the save goes through once; given up, it fails as cancelled and writes nothing.
+TEST_F(EsperaTrava, ASaveGivesBackWhatItHeldAndRunsAgainOrGivesUp) {
     const struct {
         const char* nome;
         const char* sql;
@@ -57,44 +76,87 @@ TEST(EsperaTrava, WaitsInStepsAndGoesOnOrGivesUp) {
         Query::execute(QStringLiteral("UPDATE t SET n = n + 100 WHERE id = 1"), {}, outra);
         Roteiro roteiro;
         roteiro.aoTerceiro = [&] {
+            // Row 2, written by the save before it met row 1, is free while it waits: this
+            // statement would wait on it otherwise, and fail as a conflict after a second.
+            Query::execute(QStringLiteral("UPDATE t SET n = n + 10 WHERE id = 2"), {}, outra);
             if (c.desiste) return false;
-            segura.reset();  // rolled back: the row is free again, as it was
+            segura.reset();  // rolled back: both rows as they were
             return true;
         };
         db::setWaiting(&roteiro);
+        int vezes = 0;
         bool cancelada = false;
-        {
-            db::Transaction t;
-            try {
+        try {
+            db::transact(db::Connection::instance(), [&] {
+                ++vezes;
+                Query::execute(QStringLiteral("UPDATE t SET n = n + 1 WHERE id = 2"));
                 Query q(QString::fromLatin1(c.sql));
                 q.exec();
                 while (q.next()) {
                 }
                 Query::execute(QStringLiteral("UPDATE t SET n = n + 1 WHERE id = 1"));
-                t.commit();
-            } catch (const db::Error& e) {
-                cancelada = db::isCancelled(e);
-                EXPECT_TRUE(cancelada) << e.what();
-            }
+            });
+        } catch (const db::Error& e) {
+            cancelada = db::isCancelled(e);
+            EXPECT_TRUE(cancelada) << e.what();
         }
         db::setWaiting(nullptr);
         EXPECT_EQ(cancelada, c.desiste);
-        ASSERT_EQ(roteiro.passos.size(), 3u);
+        EXPECT_GE(vezes, c.desiste ? 1 : 2);
+        ASSERT_GE(roteiro.passos.size(), 3u);
         EXPECT_EQ(roteiro.encerradas, 1);
-        // One lock time-out per step, the time told from the start of the statement. The engine
-        // counts the time-out in whole seconds of its clock, so any step may end early (two
-        // steps 1 ms apart were seen under WITH LOCK); together they still wait, never spin.
+        // The first told after one lock time-out of the engine (whole seconds of its clock, so
+        // it may end early), the time counted from the save's start.
+        EXPECT_GE(roteiro.passos[0], milliseconds(200));
         EXPECT_LT(roteiro.passos[0], milliseconds(2500));
-        EXPECT_GE(roteiro.passos.back(), milliseconds(500));
-        for (size_t i = 1; i < roteiro.passos.size(); ++i) {
+        for (size_t i = 1; i < roteiro.passos.size(); ++i)
             EXPECT_GE(roteiro.passos[i], roteiro.passos[i - 1]) << i;
-            EXPECT_LT(roteiro.passos[i] - roteiro.passos[i - 1], milliseconds(2500)) << i;
-        }
         segura.reset();
-        EXPECT_EQ(Query(QStringLiteral("SELECT n FROM t WHERE id = 1")).scalar().toInt(),
-                  c.desiste ? 0 : 1 + (c.sql[0] == 'U' ? 1 : 0));
+        EXPECT_EQ(n(1), c.desiste ? 0 : 1 + (c.sql[0] == 'U' ? 1 : 0));
+        EXPECT_EQ(n(2), c.desiste ? 0 : 1);
         Query::execute(QStringLiteral("UPDATE t SET n = 0"));
     }
+}
+
+// Two workstations each holding the row the other wants next: one gives its row back and runs
+// again, so both end within a few seconds and each wrote once, even where the writer words the
+// conflict as a failure of its own.
+TEST_F(EsperaTrava, TwoSavesWaitingOnEachOtherBothEndOnce) {
+    db::Connection a, b;
+    a.open(banco.params());
+    b.open(banco.params());
+    std::latch ambasSeguram(2);
+    std::atomic<int> tentativas{0};
+    const auto salva = [&](db::Connection& c, int primeira, int segunda, bool redige) {
+        return std::async(std::launch::async, [&, primeira, segunda, redige] {
+            bool primeiraVez = true;
+            db::transact(c, [&] {
+                ++tentativas;
+                Query::execute(QStringLiteral("UPDATE t SET n = n + 1 WHERE id = %1").arg(primeira),
+                               {}, c);
+                if (std::exchange(primeiraVez, false)) ambasSeguram.arrive_and_wait();
+                try {
+                    Query::execute(
+                        QStringLiteral("UPDATE t SET n = n + 1 WHERE id = %1").arg(segunda), {}, c);
+                } catch (const std::exception&) {
+                    if (!redige) throw;
+                    throw std::runtime_error("Não foi possível gravar.");
+                }
+            });
+        });
+    };
+    QElapsedTimer relogio;
+    relogio.start();
+    auto ab = salva(a, 1, 2, true);
+    auto ba = salva(b, 2, 1, false);
+    EXPECT_EQ(ab.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(ba.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    ab.get();
+    ba.get();
+    EXPECT_LT(relogio.elapsed(), 8000);
+    EXPECT_GE(tentativas.load(), 3);
+    EXPECT_EQ(n(1), 2);
+    EXPECT_EQ(n(2), 2);
 }
 
 }  // namespace
