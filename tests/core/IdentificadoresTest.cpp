@@ -132,10 +132,9 @@ TEST_F(Identificadores, CounterRaceWaitsAndRetries) {
     ASSERT_EQ(GeraProximoValorControle(QStringLiteral("ID_ITEM_VENDA")), 2);
 
     auto segunda = std::async(std::launch::async, [&] {
-        db::transact(outra, [&] {
-            const qint64 v = GeraProximoValorControle(QStringLiteral("ID_ITEM_VENDA"), outra);
+        return db::transact(outra, [&] {
+            return GeraProximoValorControle(QStringLiteral("ID_ITEM_VENDA"), outra);
         });
-        return v;
     });
 
     // Commit only once the second one is blocked on the row the first holds.

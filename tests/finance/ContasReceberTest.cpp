@@ -253,13 +253,13 @@ TEST_F(ContasReceber, TwoWorkstationsNeverGetTheSameEntryNumber) {
     db::Transaction primeira;
     const qint64 meu = CR::ProximoLancamento();
     auto deOutra = std::async(std::launch::async, [&] {
-        db::transact(outra, [&] {
+        return db::transact(outra, [&] {
             const qint64 n = CR::ProximoLancamento(outra);
             db::Query::execute(QStringLiteral("INSERT INTO contas_receber (id_conta_receber, "
                                               "lancamento) VALUES (2, :n)"),
                                {{QStringLiteral("n"), n}}, outra);
+            return n;
         });
-        return n;
     });
     EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));
     sql(QStringLiteral("INSERT INTO contas_receber (id_conta_receber, lancamento) VALUES (1, %1)")

@@ -338,11 +338,11 @@ TEST_F(ListaContasReceber, TwoWorkstationsNeverWriteTheSameReceiptCode) {
     db::Transaction primeira;
     const qint64 meu = Rec::ProximoCodigo();
     auto deOutra = std::async(std::launch::async, [&] {
-        db::transact(outra, [&] {
+        return db::transact(outra, [&] {
             const qint64 codigo = Rec::ProximoCodigo(outra);
             Rec::Novo({.codigo = codigo, .idCliente = 7, .modulo = QStringLiteral("RECIB")}, outra);
+            return codigo;
         });
-        return codigo;
     });
     EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));
     Rec::Novo({.codigo = meu, .idCliente = 7, .modulo = QStringLiteral("RECIB")});

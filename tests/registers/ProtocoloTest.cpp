@@ -145,10 +145,8 @@ void doisAoMesmoTempo(const SchemaDatabase& banco, const cadastro::Definicao& de
     db::Transaction t1;
     g1 = cadastro::Grava(def, primeiro, ModoEntrada::Novo, 0, t1.connection());
     auto estacao2 = std::async(std::launch::async, [&] {
-        db::transact(outra, [&] {
-            const cadastro::Gravado g = cadastro::Grava(def, segundo, ModoEntrada::Novo, 0, outra);
-        });
-        return g;
+        return db::transact(
+            outra, [&] { return cadastro::Grava(def, segundo, ModoEntrada::Novo, 0, outra); });
     });
     EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));
     t1.commit();

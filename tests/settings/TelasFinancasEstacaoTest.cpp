@@ -224,16 +224,16 @@ TEST_F(Telas2, DecimalPlacesFirstSavedOnTwoWorkstationsAtOnceLeaveOneRow) {
     monitor.open(banco.params());
     std::promise<void> travou;
     auto primeira = std::async(std::launch::async, [&] {
-        db::transact(outra, [&] {
-            cadastro::TravaTabela("configuracoes_casas_decimais", outra);
-            Query::execute(
-                QStringLiteral("INSERT INTO configuracoes_casas_decimais (produto_preco_custo, "
-                               "produto_quantidade, servico_quantidade) VALUES (2, 2, 2)"),
-                {}, outra);
-            travou.set_value();
-            const bool esperou =
-                test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle"));
-        });
+        db::Transaction t(outra);
+        cadastro::TravaTabela("configuracoes_casas_decimais", outra);
+        Query::execute(
+            QStringLiteral("INSERT INTO configuracoes_casas_decimais (produto_preco_custo, "
+                           "produto_quantidade, servico_quantidade) VALUES (2, 2, 2)"),
+            {}, outra);
+        travou.set_value();
+        const bool esperou =
+            test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle"));
+        t.commit();
         return esperou;
     });
     travou.get_future().wait();
