@@ -224,6 +224,9 @@ TEST_P(Corrida, BothAtOnceEndInSecondsAsOneOrderWould) {
     };
     const Resultado ab = emSerie(copia(QStringLiteral("ab.fdb")), p, k, true);
     const Resultado ba = emSerie(copia(QStringLiteral("ba.fdb")), p, k, false);
+    // Each goes through on the scenario as made: the race is over real work.
+    ASSERT_EQ(ab.a, QStringLiteral("ok"));
+    ASSERT_EQ(ba.b, QStringLiteral("ok"));
     // Several starts meet at different rows.
     for (int vez = 0; vez < 3; ++vez) {
         SCOPED_TRACE(vez);
