@@ -338,13 +338,13 @@ TEST_F(Caixa, ConcurrentWritersNeverLoseAnEntryFromTheBalance) {
     constexpr int kPorEstacao = 150;
     const auto escreve = [](db::Connection* c, int primeiraChave, const char* dc) {
         for (int i = 0; i < kPorEstacao; ++i) {
-            db::Transaction t(*c);
-            LancamentoConta l =
-                entrada(primeiraChave + i, 1, "0",
-                        dominio::le<dominio::DebitoCredito>(QString::fromLatin1(dc)));
-            l.valor = Currency::fromUnits(i + 1);
-            InsereLancamentoConta(l, *c);
-            t.commit();
+            db::transact(*c, [&] {
+                LancamentoConta l =
+                    entrada(primeiraChave + i, 1, "0",
+                            dominio::le<dominio::DebitoCredito>(QString::fromLatin1(dc)));
+                l.valor = Currency::fromUnits(i + 1);
+                InsereLancamentoConta(l, *c);
+            });
         }
     };
     auto fa = std::async(std::launch::async, escreve, &a, 1, "C");

@@ -274,7 +274,7 @@ const Operacao kQuitaVarias = [](const Chaves& k, db::Connection& c) {
 // "Finalizar" of the order in cash, its advance as the window showed it.
 const Operacao kFinalizaOrdem = [](const Chaves& k, db::Connection& c) {
     const finalizacao::Desconto nenhum{QStringLiteral("R"), {}};
-    finalizacao::Complemento extra{{fin::R("50"), nenhum}};
+    finalizacao::Complemento extra{{fin::R("50"), nenhum}, {QDate::currentDate(), QTime(9, 0)}};
     extra.adiantamento = fin::R("30");
     pagamento::GravaVista(FinalizacaoOrdemServicos(), {k.documento, {}, nenhum, {}}, c, extra);
 };

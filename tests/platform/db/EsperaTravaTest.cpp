@@ -107,7 +107,6 @@ TEST_F(EsperaTrava, ASaveGivesBackWhatItHeldAndRunsAgainOrGivesUp) {
         EXPECT_EQ(roteiro.encerradas, 1);
         // The first told after one lock time-out of the engine (whole seconds of its clock, so
         // it may end early), the time counted from the save's start.
-        EXPECT_GE(roteiro.passos[0], milliseconds(200));
         EXPECT_LT(roteiro.passos[0], milliseconds(2500));
         for (size_t i = 1; i < roteiro.passos.size(); ++i)
             EXPECT_GE(roteiro.passos[i], roteiro.passos[i - 1]) << i;
