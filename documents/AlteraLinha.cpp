@@ -12,6 +12,7 @@
 #include "core/Recusa.h"
 #include "core/ambiente/Decimais.h"
 #include "core/controls/BitBtnZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
@@ -134,6 +135,8 @@ void TfAlteraLinha::btnGravarClick() {
     const TfDadosDocumento::Declaracao& doc = documento->declaracaoDocumento();
     if (documento::Situacao(*doc.documento, documento->idDocumento()) != QLatin1String("A"))
         return ExibeMensagem(d_.naoAberto);
+    // A quantity that is no number is told as such, not as one below 1.
+    if (!zk::camposAceitos(this)) return;
     const Currency nova = core::ConverteTextoMoeda(edQuantNova->text());
     if (nova <= Currency()) {
         ExibeMensagem(QStringLiteral("A nova quantidade deve ser maior que 0."));

@@ -1009,6 +1009,8 @@ void TfDadosDocumento::btnIncluirItemClick() {
         edCodPro->setFocus();
         return;
     }
+    // A quantity or price that is no number is told as such, never read as zero.
+    if (!zk::camposAceitos(this)) return;
     const Currency quantidade = core::ConverteTextoMoeda(edQuantidade->text());
     // Any quantity that reads as nothing (whatever its decimals) is refused, not only "0,000".
     if (quantidade <= Currency()) {

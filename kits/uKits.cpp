@@ -11,6 +11,7 @@
 #include "core/Mensagens.h"
 #include "core/Recusa.h"
 #include "core/controls/BitBtnZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
@@ -248,6 +249,8 @@ void TfKitsVenda::btnIncluirKitClick() {
         edCodKit->setFocus();
         return;
     }
+    // A quantity that is no number is told as such, not as one below 1.
+    if (!zk::camposAceitos(this)) return;
     const qint64 n = kits(edQuantidade);
     if (n <= 0) {
         ExibeMensagem(QStringLiteral(

@@ -16,6 +16,7 @@
 #include "core/Recusa.h"
 #include "core/ambiente/Decimais.h"
 #include "core/controls/BitBtnZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
@@ -133,6 +134,8 @@ void TfAlteraQuantidadeItemVendaConsignada::formShow() {
 }
 
 void TfAlteraQuantidadeItemVendaConsignada::btnGravarClick() {
+    // A quantity that is no number is told as such, not as one below 1.
+    if (!zk::camposAceitos(this)) return;
     const Currency nova = core::ConverteTextoMoeda(edQuantNova->text());
     if (nova <= Currency())
         return ExibeMensagem(QStringLiteral("A nova quantidade deve ser maior que 0."));

@@ -12,6 +12,7 @@
 #include "core/ambiente/Decimais.h"
 #include "core/cadastro/uManutCadastro.h"
 #include "core/controls/BitBtnZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/MemoZk.h"
@@ -128,6 +129,8 @@ bool TfDialogoLinhaOrdem::codigoDigitado(const QString& codigo, const QString& i
 }
 
 bool TfDialogoLinhaOrdem::valoresDigitados(db::Currency& q, db::Currency& v) {
+    // A quantity that is no number is told as such, not as a quantity missing.
+    if (!zk::camposAceitos(this)) return false;
     q = core::ConverteTextoMoeda(edQuantidade->text());
     v = core::ConverteTextoMoeda(edValorUnitario->text());
     // Any quantity that reads as nothing, whatever its decimals.

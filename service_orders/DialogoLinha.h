@@ -48,8 +48,9 @@ protected:
     // Whether the item's code ("produto", "serviço") was typed; otherwise told, and `foco`
     // focused when given.
     static bool codigoDigitado(const QString& codigo, const QString& item, TEditZk* foco);
-    // The quantity and unit value typed into `q` and `v` when the quantity reads as more than
-    // nothing and their product is within the largest value; otherwise told and focused.
+    // The quantity and unit value typed into `q` and `v` when every field holds a value it takes,
+    // the quantity reads as more than nothing and their product is within the largest value;
+    // otherwise told and focused.
     bool valoresDigitados(db::Currency& q, db::Currency& v);
     static QString moeda(db::Currency v);
     static QString numero(db::Currency v, int casas);

@@ -58,4 +58,12 @@ std::optional<Recusa> primeiraRecusa(const QWidget* raiz) {
     return std::nullopt;
 }
 
+bool camposAceitos(const QWidget* raiz) {
+    const std::optional<Recusa> r = primeiraRecusa(raiz);
+    if (!r) return true;
+    recusaCampo(r->campo, r->texto);
+    r->campo->setFocus();
+    return false;
+}
+
 }  // namespace zk

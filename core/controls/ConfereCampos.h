@@ -28,6 +28,10 @@ std::optional<Recusa> primeiraRecusa(const QWidget* raiz);
 // form and the field.
 void recusaCampo(QWidget* campo, const QString& texto);
 
+// What an action that writes checks first: the first refusal under `raiz` told as leaving its
+// field tells it, the focus put there; false when there was one.
+bool camposAceitos(const QWidget* raiz);
+
 // An hour field whose text is no hour: refused as above, the focus kept in it, and the hour it
 // held when entered put back (hh:mm:ss); `guardada` when it held none, and the current time only
 // when neither is an hour.

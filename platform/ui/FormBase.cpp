@@ -7,8 +7,11 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextEdit>
 #include <QTimer>
 
 #include "platform/ui/Application.h"
@@ -48,7 +51,20 @@ void growToContent(QWidget& w, bool fixed) {
 }
 }  // namespace
 
-FormBase::FormBase(QWidget* parent) : QDialog(parent), timer_(new QTimer(this)) {
+// Asks before the form does: installed after the form, Qt calls it first.
+class FormBase::Guard : public QObject {
+public:
+    explicit Guard(FormBase& form) : QObject(&form), form_(form) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        return form_.refusedBeforeActing(watched, e);
+    }
+
+private:
+    FormBase& form_;
+};
+
+FormBase::FormBase(QWidget* parent)
+    : QDialog(parent), timer_(new QTimer(this)), guard_(new Guard(*this)) {
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, [this] {
         if (status_) status_->clear();
@@ -102,6 +118,9 @@ void FormBase::showEvent(QShowEvent* e) {
         if (!b->isDefault()) b->setAutoDefault(false);
     if (!filtering_) {
         qApp->installEventFilter(this);
+        // A subclass's own key handling (F2 looking a product up, Enter on a barcode) comes
+        // after the field's check, whatever it does.
+        qApp->installEventFilter(guard_);
         filtering_ = true;
     }
     fitTitle();
@@ -242,6 +261,7 @@ void FormBase::hideEvent(QHideEvent* e) {
         fixed_ = false;
     }
     if (filtering_ && !e->spontaneous()) {
+        qApp->removeEventFilter(guard_);
         qApp->removeEventFilter(this);
         filtering_ = false;
     }
@@ -284,11 +304,45 @@ bool FormBase::eventFilter(QObject* watched, QEvent* e) {
     }
     QAbstractButton* b = buttonForKey(k->key());
     if (!b) return k->key() == Qt::Key_Escape;  // Esc without "Fechar" does nothing
-    // The key acts on the field as it stands, never left: a field that checks its text tells the
-    // clerk first, as leaving it would have.
-    if (k->key() != Qt::Key_Escape && !conferencia()(w)) return true;
     b->click();
     return true;
+}
+
+bool FormBase::refusedBeforeActing(QObject* watched, QEvent* e) {
+    const QEvent::Type t = e->type();
+    if (t != QEvent::KeyPress && t != QEvent::Shortcut && t != QEvent::MouseButtonPress &&
+        t != QEvent::MouseButtonDblClick)
+        return false;
+    QWidget* campo = QApplication::focusWidget();
+    if (!campo || campo->window() != this) return false;
+    if (t == QEvent::KeyPress) {
+        if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this)
+            return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        const bool funcao = k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12;
+        // In a text of several lines Enter breaks the line.
+        const bool enter = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+                           !qobject_cast<QPlainTextEdit*>(campo) &&
+                           !qobject_cast<QTextEdit*>(campo);
+        if (!funcao && !enter) return false;
+    } else if (t == QEvent::Shortcut) {
+        // Closing keeps nothing, as Esc.
+        if (watched == buttonForKey(Qt::Key_Escape)) return false;
+    } else {
+        auto* b = qobject_cast<QAbstractButton*>(watched);
+        if (!b || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton || b->window() != this ||
+            !b->isEnabled() || b == campo || campo->isAncestorOf(b) ||
+            b == buttonForKey(Qt::Key_Escape))
+            return false;
+        // The clerk's click gave the button the focus before this: the field that still has it
+        // refused to be left (and said why), and the button is not pressed, as a key that leaves
+        // the field to act does not act. A button that takes no focus asks the field here.
+        if (e->spontaneous() && (b->focusPolicy() & Qt::ClickFocus)) return true;
+    }
+    // The key acts on the field as it stands, never left: a field that checks its text tells the
+    // clerk first, as leaving it would have.
+    return !conferencia()(campo);
 }
 
 void enterMovesOn(QDialog& form) {

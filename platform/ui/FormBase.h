@@ -10,9 +10,12 @@ namespace ui {
 
 // The base of the program's forms. The form sees keys before its controls: F1..F12 click the
 // enabled, visible button whose caption starts with the key's name ("F2 - Incluir Item"), Esc
-// clicks "Fechar". A form that must not open calls fecharAoMostrar() from formShow(). A form
-// that asks for a title without buttons (CustomizeWindowHint | WindowTitleHint) keeps its size
-// while shown, and the close button a window manager draws anyway acts as Esc.
+// clicks "Fechar". Before any of the form's own key handling, a function key, Enter, a shortcut
+// (Alt+letter) or a click on a button asks the field that has the focus whether its text stands
+// (ConfereTecla.h): one it refuses is told and nothing acts. A form that must not open calls
+// fecharAoMostrar() from formShow(). A form that asks for a title without buttons
+// (CustomizeWindowHint | WindowTitleHint) keeps its size while shown, and the close button a
+// window manager draws anyway acts as Esc.
 class FormBase : public QDialog {
     Q_OBJECT
 public:
@@ -45,6 +48,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    class Guard;
+    // Whether `e` would act on the form while its focused field holds a text that field refuses
+    // (told, the focus kept there): the event then goes nowhere.
+    bool refusedBeforeActing(QObject* watched, QEvent* e);
     void fitTitle();
     void fitScreen();
     void centre();
@@ -52,6 +59,7 @@ private:
 
     QLabel* status_ = nullptr;
     QTimer* timer_ = nullptr;
+    QObject* guard_ = nullptr;
     bool filtering_ = false;
     bool tabFollowsLayout_ = false;
     // A form without title-bar buttons is held at its size while shown; what it had before.

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "core/Funcoes.h"
 #include "core/controls/BitBtnZk.h"
@@ -799,12 +801,30 @@ TEST(TEditZk, NumbersAreNeverCutAndRefusalsNameTheField) {
     EXPECT_TRUE(memo->hasFocus());
 }
 
-// A function key acts on the field as it stands, never left: a pasted minus is told naming the
-// field and the key's button is not pressed until it is corrected; Esc still closes.
-TEST(TEditZk, FunctionKeyActsOnTheFieldAsItStands) {
+// A form whose own key handling takes F2 before the base's (as the document forms look a product
+// up first).
+class FormComF2 : public ui::FormBase {
+public:
+    int f2 = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2 &&
+            watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+            ++f2;
+            return true;
+        }
+        return ui::FormBase::eventFilter(watched, e);
+    }
+};
+
+// Whatever would act on the form acts on the field as it stands, never left: a text it refuses
+// is told once naming the field, kept with the focus, and nothing acts until it is corrected;
+// Esc still closes.
+TEST(TEditZk, NothingActsOnTheFormWhileItsFieldIsRefused) {
     test::ScriptedDialogs dialogos;
     const test::ArquivoDeLog log;
-    ui::FormBase f;
+    FormComF2 f;
     f.setObjectName(QStringLiteral("fFinaliza"));
     auto* l = new QVBoxLayout(&f);
     auto* rotulo = new QLabel(QStringLiteral("Entrada(R$)"));
@@ -814,30 +834,62 @@ TEST(TEditZk, FunctionKeyActsOnTheFieldAsItStands) {
     ed->setCasaDecimal(2);
     rotulo->setBuddy(ed);
     auto* gravar = new QPushButton(QStringLiteral("F10 - Gravar"));
+    auto* confirmar = new QPushButton(QStringLiteral("&Confirmar"));
+    confirmar->setDefault(true);  // Enter presses it
+    auto* incluir = new TBitBtnZk(QStringLiteral("Incluir"));
+    incluir->setFocusPolicy(Qt::NoFocus);
     auto* fechar = new QPushButton(QStringLiteral("Fechar"));
-    for (QWidget* w : {static_cast<QWidget*>(rotulo), static_cast<QWidget*>(ed),
-                       static_cast<QWidget*>(gravar), static_cast<QWidget*>(fechar)})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{rotulo, ed, gravar, confirmar, incluir, fechar})
         l->addWidget(w);
-    int gravou = 0, fechou = 0;
+    int gravou = 0, confirmou = 0, incluiu = 0, fechou = 0;
     QObject::connect(gravar, &QPushButton::clicked, [&] { ++gravou; });
+    QObject::connect(confirmar, &QPushButton::clicked, [&] { ++confirmou; });
+    QObject::connect(incluir, &QPushButton::clicked, [&] { ++incluiu; });
     QObject::connect(fechar, &QPushButton::clicked, [&] { ++fechou; });
     f.show();
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    ed->setFocus(Qt::TabFocusReason);
-    ed->insert(QStringLiteral("-1,00"));
-    QTest::keyClick(ed, Qt::Key_F10);
-    EXPECT_EQ(gravou, 0);
-    EXPECT_EQ(dialogos.texts(),
-              QStringList{core::MensagemValorNegativo(QStringLiteral("Entrada(R$)"))});
-    EXPECT_TRUE(ed->hasFocus());
-    EXPECT_EQ(ed->text(), QStringLiteral("-1,00"));
+    const struct {
+        const char* nome;
+        std::function<void()> age;
+        const int& agiu;
+    } modos[] = {
+        {"F10", [&] { QTest::keyClick(ed, Qt::Key_F10); }, gravou},
+        {"F2 the form takes first", [&] { QTest::keyClick(ed, Qt::Key_F2); }, f.f2},
+        {"Enter", [&] { QTest::keyClick(ed, Qt::Key_Return); }, confirmou},
+        {"Alt+C", [&] { QTest::keyClick(ed, Qt::Key_C, Qt::AltModifier); }, confirmou},
+        {"a click on a button that takes the focus",
+         [&] { QTest::mouseClick(gravar, Qt::LeftButton); }, gravou},
+        {"a click on one that takes none", [&] { QTest::mouseClick(incluir, Qt::LeftButton); },
+         incluiu},
+    };
+    for (const auto& m : modos) {
+        SCOPED_TRACE(m.nome);
+        dialogos.clear();
+        const int antes = m.agiu;
+        ed->setFocus(Qt::TabFocusReason);
+        ed->selectAll();
+        ed->insert(QStringLiteral(",,"));
+        m.age();
+        QApplication::processEvents();
+        EXPECT_EQ(m.agiu, antes);
+        EXPECT_FALSE(confirmar->isDown());  // Alt+C's click is not on its way either
+        EXPECT_EQ(dialogos.texts(),
+                  QStringList{core::MensagemValorInvalido(QStringLiteral("Entrada(R$)"))});
+        EXPECT_TRUE(ed->hasFocus());
+        EXPECT_EQ(ed->text(), QStringLiteral(",,"));
+
+        ed->selectAll();
+        ed->insert(QStringLiteral("1,00"));
+        m.age();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m.agiu == antes + 1; }, 2000));
+        EXPECT_EQ(dialogos.texts().size(), 1);
+    }
     // The refusal told is kept in the log, with the form and the field.
-    EXPECT_EQ(log.linhas(QStringLiteral("fFinaliza/Entrada(R$) - recusa:")).size(), 1);
-    ed->selectAll();
-    ed->insert(QStringLiteral("1,00"));
-    QTest::keyClick(ed, Qt::Key_F10);
-    EXPECT_EQ(gravou, 1);
+    EXPECT_EQ(log.linhas(QStringLiteral("fFinaliza/Entrada(R$) - recusa:")).size(),
+              std::size(modos));
+    ed->setFocus(Qt::TabFocusReason);
     ed->selectAll();
     ed->insert(QStringLiteral("-1,00"));
     QTest::keyClick(ed, Qt::Key_Escape);

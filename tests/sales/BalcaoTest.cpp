@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
+#include "core/Funcoes.h"
 #include "core/ambiente/Vendas.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "documents/BlocoCheques.h"
 #include "documents/BlocoPrazo.h"
 #include "documents/FinalizaCheque.h"
@@ -18,6 +21,7 @@
 #include "sales/UFormaPagamentoVenda.h"
 #include "sales/uFinalizaVenda.h"
 #include "tests/sales/Vendas.h"
+#include "tests/support/ArquivoDeLog.h"
 #include "tests/support/TabNasGrades.h"
 
 using namespace test;
@@ -138,6 +142,78 @@ TEST_F(Balcao, F2InThePriceIncludesAndReturnsToTheProductCode) {
     EXPECT_EQ(linhas(QStringLiteral("SELECT id_produto, quantidade, valor_unitario FROM "
                                     "itens_vendas")),
               QStringLiteral("1|2,0000|15,0000"));
+}
+
+// A price or quantity that is no number, pasted into its field, is refused at F2 pressed from
+// the field, naming it, as Tab refuses it: no line at R$ 0,00 (or at all), the total as it was,
+// the refusal in the log. The include button pressed with such a quantity tells why, not that
+// the quantity is missing.
+TEST_F(Balcao, F2RefusesAPriceOrQuantityThatIsNoNumber) {
+    AmbVendas().AMB_Vendas_FocoInicioVenda = FocoVenda::CodPro;
+    const test::ArquivoDeLog log;
+    produto(1, "10", "50");
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+        ativa(&v);
+        digita("1");
+        tecla(Qt::Key_F4);
+        ASSERT_EQ(foco(), v.edQuantidade);
+        tecla(Qt::Key_Tab);
+        ASSERT_EQ(foco(), v.edValorUnitario);
+        const QString total = v.edValorTotal->text();
+        EXPECT_EQ(total, QStringLiteral("R$ 50,00"));
+        int pressionado = 0;
+        QObject::connect(v.btnIncluirItem, &QAbstractButton::pressed, &v, [&] { ++pressionado; });
+        const QString preco = QStringLiteral("Valor Unitário");
+        const QString invalido = core::MensagemValorInvalido(preco);
+        const QString maior = core::MensagemValorMaximo(
+            preco, zk::maiorNumero(zk::EstiloNumero::Moeda, v.edValorUnitario->CasaDecimal(),
+                                   v.edValorUnitario->DigitosInteiros()));
+        const struct {
+            const char* colado;
+            const QString& mensagem;
+        } casos[] = {{",,", invalido},
+                     {"1.2.3", invalido},
+                     {"1,2,3", invalido},
+                     {"12a", invalido},
+                     {"1e3", invalido},
+                     {"١٢", invalido},
+                     {"🙂", invalido},
+                     {"\u200f5", invalido},
+                     {"9999999999999999999999999999999999999999", maior}};
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.colado);
+            dialogos.clear();
+            QApplication::clipboard()->setText(QString::fromUtf8(c.colado));
+            v.edValorUnitario->selectAll();
+            tecla(Qt::Key_V, Qt::ControlModifier);
+            tecla(Qt::Key_F2);
+            EXPECT_EQ(avisos(), QStringList{c.mensagem});
+            EXPECT_EQ(foco(), v.edValorUnitario);
+            EXPECT_EQ(v.edValorUnitario->text(), QString::fromUtf8(c.colado));
+            EXPECT_EQ(v.edValorTotal->text(), total);
+            EXPECT_EQ(pressionado, 0);
+        }
+        v.edValorUnitario->selectAll();
+        digita("15");
+        tecla(Qt::Key_Backtab);
+        ASSERT_EQ(foco(), v.edQuantidade);
+        dialogos.clear();
+        QApplication::clipboard()->setText(QStringLiteral("1,2,3"));
+        v.edQuantidade->selectAll();
+        tecla(Qt::Key_V, Qt::ControlModifier);
+        tecla(Qt::Key_F2);
+        const QStringList quantidade{core::MensagemValorInvalido(QStringLiteral("Quantidade"))};
+        EXPECT_EQ(avisos(), quantidade);
+        dialogos.clear();
+        v.btnIncluirItem->click();
+        EXPECT_EQ(avisos(), quantidade);
+        EXPECT_EQ(foco(), v.edQuantidade);
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM vendas")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM itens_vendas")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque")), 0);
+    EXPECT_EQ(log.linhas(QStringLiteral("fDadosVendas/Valor Unitário - recusa:")).size(), 9);
+    EXPECT_EQ(log.linhas(QStringLiteral("fDadosVendas/Quantidade - recusa:")).size(), 2);
 }
 
 // After an instalment sale the screen is cleared for the next one with the focus on the empty
