@@ -8,18 +8,23 @@ namespace core {
 
 namespace {
 
+// A server lost, unreachable or stopped under the failure.
+bool Perdida(const std::exception& e, db::Cause& causa) {
+    const auto* erro = dynamic_cast<const db::Error*>(&e);
+    causa = erro ? db::causeOf(*erro) : db::Cause::Other;
+    // A writer that wraps the engine's error keeps only its text; the connection it left
+    // closed tells the same.
+    const db::Connection& c = db::Connection::instance();
+    return causa == db::Cause::ConnectionLost || causa == db::Cause::Unreachable ||
+           (causa == db::Cause::Other && !c.isOpen() && db::peer::serverOf(c.params().database));
+}
+
 // What the clerk can act on, in the program's words; empty for any other cause.
 QString Motivo(const std::exception& e) {
     const auto* erro = dynamic_cast<const db::Error*>(&e);
     if (erro && (db::isCancelled(*erro) || db::isLockConflict(*erro))) return erro->message();
-    const db::Cause causa = erro ? db::causeOf(*erro) : db::Cause::Other;
-    // A writer that wraps the engine's error keeps only its text; the connection it left
-    // closed tells the same.
-    const db::Connection& c = db::Connection::instance();
-    const bool perdida =
-        causa == db::Cause::ConnectionLost || causa == db::Cause::Unreachable ||
-        (causa == db::Cause::Other && !c.isOpen() && db::peer::serverOf(c.params().database));
-    if (!perdida) return {};
+    db::Cause causa;
+    if (!Perdida(e, causa)) return {};
     return QStringLiteral(
         "O servidor do banco de dados não respondeu ou não pôde ser alcançado (verifique a rede "
         "e se o servidor está ligado); nada foi gravado.");
@@ -30,6 +35,24 @@ QString Motivo(const std::exception& e) {
 QString TextoFalha(const QString& sentenca, const std::exception& e) {
     const QString motivo = Motivo(e);
     return motivo.isEmpty() ? sentenca : sentenca + QStringLiteral("\r\r") + motivo;
+}
+
+QString CausaNoLog(const std::exception& e) {
+    const QString motor = QString::fromUtf8(e.what());
+    db::Cause causa;
+    if (!Perdida(e, causa)) return motor;
+    if (causa == db::Cause::Unreachable)
+        return QStringLiteral("O servidor do banco de dados não pôde ser alcançado: ") + motor;
+    // A server that hung is waited for; one that went (a forwarder stopped, the service
+    // ended) answers at once with a closed link.
+    const qint64 ms = db::lostAfterMs(db::Connection::instance());
+    if (ms >= 1000)
+        return QStringLiteral(
+                   "O servidor do banco de dados não respondeu por %1 s e a conexão foi "
+                   "perdida: ")
+                   .arg((ms + 500) / 1000) +
+               motor;
+    return QStringLiteral("O servidor do banco de dados encerrou a conexão: ") + motor;
 }
 
 QString CausaFalha(const std::exception& e) {

@@ -14,4 +14,9 @@ QString TextoFalha(const QString& sentenca, const std::exception& e);
 // text goes only to the log); anything else (a refusal, a rule of the database) as it came.
 QString CausaFalha(const std::exception& e);
 
+// The failure's text for corvane.log: a lost server said in Portuguese (for how long it did not
+// answer, or that it closed the link, or could not be reached), the engine's own text after it;
+// anything else as it came.
+QString CausaNoLog(const std::exception& e);
+
 }  // namespace core

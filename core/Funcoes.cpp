@@ -83,7 +83,13 @@ QString NoCampo(const QString& campo) {
 
 }  // namespace
 
-QString MensagemValorInvalido(const QString& campo) {
+QString MensagemValorInvalido(const QString& campo, bool inteiro) {
+    // A code or count has no cents to speak of.
+    if (inteiro)
+        return QStringLiteral(
+                   "O valor digitado %1 não é um número válido. Digite somente números, "
+                   "sem vírgula (por exemplo 1500).")
+            .arg(NoCampo(campo));
     return QStringLiteral(
                "O valor digitado %1 não é um número válido. Digite somente números, com vírgula "
                "antes dos centavos e, se quiser, ponto entre os milhares (por exemplo 1.500,50).")

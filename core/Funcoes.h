@@ -22,8 +22,9 @@ QString RemoveFormatacaoNumero(const QString& texto);
 std::optional<QString> NormalizaNumero(const QString& texto);
 // The same as an amount.
 std::optional<db::Currency> LeValor(const QString& texto);
-// What a field says of a text that is not a number; `campo` its name (empty: none known).
-QString MensagemValorInvalido(const QString& campo = {});
+// What a field says of a text that is not a number; `campo` its name (empty: none known),
+// `inteiro` for a field without decimals (a code, a count), which speaks of no cents.
+QString MensagemValorInvalido(const QString& campo = {}, bool inteiro = false);
 // What a field says of a number larger than its column holds: the field's name (empty: none
 // known) and its largest value as the field writes it.
 QString MensagemValorMaximo(const QString& campo, const QString& maior);

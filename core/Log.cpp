@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 
+#include "core/Falha.h"
+
 Q_LOGGING_CATEGORY(lcBanco, "corvane.banco")
 Q_LOGGING_CATEGORY(lcCadastros, "corvane.cadastros")
 Q_LOGGING_CATEGORY(lcEstoque, "corvane.estoque")
@@ -16,7 +18,7 @@ Q_LOGGING_CATEGORY(lcPartida, "corvane.partida", QtWarningMsg)
 namespace core {
 
 void RegistraFalha(const QLoggingCategory& area, const QString& sentenca, const std::exception& e) {
-    qCWarning(area).noquote() << sentenca << "-" << QString::fromUtf8(e.what());
+    qCWarning(area).noquote() << sentenca << "-" << CausaNoLog(e);
 }
 
 void RegistraRecusa(const QLoggingCategory& area, const QString& onde, const QString& texto) {

@@ -3,8 +3,12 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTranslator>
+#include <QWidget>
 
+#include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Log.h"
+#include "core/Recusa.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -52,3 +56,50 @@ void TraduzMensagensDialogo() {
     tradutor->setParent(app);  // never removed: the captions stay for the whole run
     QCoreApplication::installTranslator(tradutor);
 }
+
+namespace core {
+
+namespace {
+
+void Mostra(Caixa caixa, const QString& texto) {
+    switch (caixa) {
+        case Caixa::Mensagem: return ExibeMensagem(texto);
+        case Caixa::Aviso: return ExibeAviso(texto);
+        // ExibeErro's box, its line already written by the caller.
+        case Caixa::Erro:
+            ui::showMessage(ui::MessageKind::Warning, QStringLiteral("Aviso"), texto);
+            return;
+    }
+}
+
+}  // namespace
+
+void ExibeRecusa(const QLoggingCategory& area, const QString& onde, const QString& texto,
+                 Caixa caixa) {
+    RegistraRecusa(area, onde, texto);
+    Mostra(caixa, texto);
+}
+
+void ExibeFalha(const QLoggingCategory& area, const QString& onde, const QString& sentenca,
+                const std::exception& e, Caixa caixa) {
+    const QString texto = Frases({sentenca, CausaFalha(e)});
+    if (dynamic_cast<const Recusa*>(&e)) return ExibeRecusa(area, onde, texto, caixa);
+    RegistraFalha(area, onde.isEmpty() ? sentenca : onde + QStringLiteral(" - ") + sentenca, e);
+    Mostra(caixa, texto);
+}
+
+QString Onde(const QWidget* tela, const QString& detalhe) {
+    QString r;
+    if (tela) {
+        const QWidget* janela = tela->window();
+        const QString nome = janela->objectName();
+        const QString titulo = janela->windowTitle();
+        r = nome;
+        if (!titulo.isEmpty() && titulo != nome)
+            r += nome.isEmpty() ? titulo : QStringLiteral(" (%1)").arg(titulo);
+    }
+    if (!detalhe.isEmpty()) r += (r.isEmpty() ? QString() : QStringLiteral(", ")) + detalhe;
+    return r;
+}
+
+}  // namespace core

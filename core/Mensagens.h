@@ -1,5 +1,9 @@
 #pragma once
 #include <QString>
+#include <exception>
+
+class QLoggingCategory;
+class QWidget;
 
 // The program's three message boxes. Every message goes through these, so tests can read the
 // texts and script the answers at the dialog seam.
@@ -14,3 +18,24 @@ int PerguntaSimNao(const QString& pergunta);
 // Gives the standard Qt dialog buttons Yes/No the captions "Sim"/"Não". Called once at start-up,
 // before any message; calling it again does nothing.
 void TraduzMensagensDialogo();
+
+namespace core {
+
+// The box a refusal is told in: ExibeMensagem's, ExibeAviso's or ExibeErro's.
+enum class Caixa { Mensagem, Aviso, Erro };
+
+// A refusal the clerk is told and corvane.log keeps, in one call, so that none is shown without
+// its line: `onde` says where it was met (Onde: the form, and its document, field or person).
+void ExibeRecusa(const QLoggingCategory& area, const QString& onde, const QString& texto,
+                 Caixa caixa = Caixa::Mensagem);
+
+// A save that did not go, told after the rollback: a writer's refusal (core::Recusa) as
+// ExibeRecusa tells it, any other failure with its cause logged (RegistraFalha); the clerk reads
+// `sentenca` and the cause after it, a lost server in the program's words (CausaFalha).
+void ExibeFalha(const QLoggingCategory& area, const QString& onde, const QString& sentenca,
+                const std::exception& e, Caixa caixa = Caixa::Mensagem);
+
+// The form's name and title, then `detalhe` ("documento 12", a field's caption, "cliente 70").
+QString Onde(const QWidget* tela, const QString& detalhe = {});
+
+}  // namespace core

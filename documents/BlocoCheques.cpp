@@ -17,6 +17,7 @@
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
@@ -174,7 +175,7 @@ void BlocoCheques::calcula(Currency falta, bool editavel) {
 void BlocoCheques::btnIncluirChequeClick() {
     const Currency valor = TfFinalizaDocumento::reais(edValorCheque);
     if (valor <= Currency()) {
-        ExibeMensagem(QStringLiteral("O valor do cheque precisa ser preenchido."));
+        zk::recusaCampo(edValorCheque, QStringLiteral("O valor do cheque precisa ser preenchido."));
         edValorCheque->setFocus();
         return;
     }
@@ -183,12 +184,12 @@ void BlocoCheques::btnIncluirChequeClick() {
     for (const auto& [e, nome] : {std::pair{edData, QStringLiteral("Data de Emissão")},
                                   {edBomPara, QStringLiteral("Bom Para")}})
         if (!e->dataDigitada().isValid()) {
-            ExibeMensagem(e->text().trimmed().isEmpty()
-                              ? QStringLiteral("O campo %1 precisa ser preenchido, preencha o "
-                                               "campo e tente novamente.")
-                                    .arg(nome)
-                              : QStringLiteral("Data inválida, digite uma data válida no "
-                                               "formato: dd/mm/aaaa"));
+            zk::recusaCampo(e, e->text().trimmed().isEmpty()
+                                   ? QStringLiteral("O campo %1 precisa ser preenchido, preencha "
+                                                    "o campo e tente novamente.")
+                                         .arg(nome)
+                                   : QStringLiteral("Data inválida, digite uma data válida no "
+                                                    "formato: dd/mm/aaaa"));
             e->setFocus();
             return;
         }
@@ -309,13 +310,16 @@ BlocoChequesRecebidos::BlocoChequesRecebidos(QWidget* dono)
 void BlocoChequesRecebidos::poe(QVBoxLayout* raiz, int posicao) {
     auto* inclusao = new QGroupBox(QStringLiteral("Inclusão dos Cheques"), dono_);
     auto* g = new QGridLayout(inclusao);
-    auto rotulo = [&](const QString& t, int linha, int coluna) {
-        g->addWidget(new TLabelZk(t, inclusao), linha, coluna);
+    // Each caption names its field in the refusals.
+    auto rotulo = [&](const QString& t, int linha, int coluna, QWidget* campo) {
+        auto* l = new TLabelZk(t, inclusao);
+        l->setBuddy(campo);
+        g->addWidget(l, linha, coluna);
     };
-    rotulo(QStringLiteral("Data de Emissão"), 0, 0);
-    rotulo(QStringLiteral("Bom Para"), 0, 1);
-    rotulo(QStringLiteral("Valor do Cheque"), 0, 2);
-    rotulo(QStringLiteral("Banco"), 0, 3);
+    rotulo(QStringLiteral("Data de Emissão"), 0, 0, edData);
+    rotulo(QStringLiteral("Bom Para"), 0, 1, edBomPara);
+    rotulo(QStringLiteral("Valor do Cheque"), 0, 2, edValorCheque);
+    rotulo(QStringLiteral("Banco"), 0, 3, cbBancos);
     g->addWidget(edData, 1, 0);
     g->addWidget(edBomPara, 1, 1);
     g->addWidget(edValorCheque, 1, 2);
@@ -323,15 +327,15 @@ void BlocoChequesRecebidos::poe(QVBoxLayout* raiz, int posicao) {
     banco->addWidget(cbBancos, 1);
     banco->addWidget(btnNBanco);
     g->addLayout(banco, 1, 3);
-    rotulo(QStringLiteral("Agência"), 2, 0);
-    rotulo(QStringLiteral("Conta"), 2, 1);
-    rotulo(QStringLiteral("Número do Cheque"), 2, 2);
-    rotulo(QStringLiteral("Titular do Cheque"), 2, 3);
+    rotulo(QStringLiteral("Agência"), 2, 0, edAgencia);
+    rotulo(QStringLiteral("Conta"), 2, 1, edCC);
+    rotulo(QStringLiteral("Número do Cheque"), 2, 2, edNumero);
+    rotulo(QStringLiteral("Titular do Cheque"), 2, 3, edTitular);
     g->addWidget(edAgencia, 3, 0);
     g->addWidget(edCC, 3, 1);
     g->addWidget(edNumero, 3, 2);
     g->addWidget(edTitular, 3, 3);
-    rotulo(QStringLiteral("Observações do Cheque"), 4, 0);
+    rotulo(QStringLiteral("Observações do Cheque"), 4, 0, edObservacoes);
     g->addWidget(edObservacoes, 5, 0, 1, 3);
     g->addWidget(btnIncluirCheque, 5, 3, Qt::AlignBottom | Qt::AlignRight);
     g->setColumnStretch(3, 1);
@@ -405,9 +409,9 @@ void BlocoChequesRecebidos::somenteLeitura(bool sim) {
 
 bool BlocoChequesRecebidos::escolhido() {
     if (cbBancos->currentIndex() >= 0 && cbBancos->currentData().toLongLong() != 0) return true;
-    ExibeMensagem(
-        QStringLiteral("O banco precisa ser escolhido, escolha um banco já cadastrado ou faça o "
-                       "cadastramento de um novo banco."));
+    zk::recusaCampo(cbBancos, QStringLiteral("O banco precisa ser escolhido, escolha um banco já "
+                                             "cadastrado ou faça o cadastramento de um novo "
+                                             "banco."));
     cbBancos->setFocus();
     return false;
 }
@@ -532,7 +536,9 @@ void BlocoChequesEmitidos::poe(QGridLayout* campos, int& linha) {
              {QStringLiteral("Conta"), cbContas},
              {QStringLiteral("Número do Cheque"), edNumero},
              {QStringLiteral("Observações do Cheque"), edObservacoes}}) {
-        g->addWidget(new TLabelZk(rotulo, grupo), l, 0);
+        auto* r = new TLabelZk(rotulo, grupo);
+        r->setBuddy(w);  // a refusal names the field by it
+        g->addWidget(r, l, 0);
         g->addWidget(w, l++, 1);
     }
     g->addLayout(contas->linhaDetalhes(), l++, 0, 1, 2);
@@ -565,7 +571,8 @@ void BlocoChequesEmitidos::somenteLeitura(bool sim) {
 
 bool BlocoChequesEmitidos::escolhido() {
     if (contas->conta().id != 0) return true;
-    ExibeMensagem(
+    zk::recusaCampo(
+        cbContas,
         QStringLiteral("A conta precisa ser escolhida, escolha a conta do cheque emitido."));
     cbContas->setFocus();
     return false;

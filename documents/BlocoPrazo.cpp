@@ -11,6 +11,7 @@
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/uHintPadrao.h"
@@ -392,8 +393,9 @@ bool BlocoPrazo::excedeMaximo() {
     // The list may have been generated for a number typed over the maximum before the warning.
     const int maximo = tipo_.maximoParcelas();
     if (std::max(numero(), CdsParcelas->recordCount()) <= maximo) return false;
-    ExibeMensagem(QStringLiteral("O número de parcelas não pode ser maior que ") +
-                  QString::number(maximo));
+    zk::recusaCampo(
+        edNumeroParcelas,
+        QStringLiteral("O número de parcelas não pode ser maior que ") + QString::number(maximo));
     edNumeroParcelas->setFocus();
     return true;
 }
@@ -402,8 +404,9 @@ void BlocoPrazo::edNumeroParcelasExit() {
     if (mudou) mudou();
     const int maximo = tipo_.maximoParcelas();
     if (numero() > maximo) {
-        ExibeMensagem(QStringLiteral("O número de parcelas não pode ser maior que ") +
-                      QString::number(maximo));
+        zk::recusaCampo(edNumeroParcelas,
+                        QStringLiteral("O número de parcelas não pode ser maior que ") +
+                            QString::number(maximo));
         edNumeroParcelas->setFocus();
     }
 }
@@ -452,18 +455,19 @@ bool BlocoPrazo::gera(Currency liquido, Currency adiantamento, const QDate& inic
     for (auto [e, rotulo] : {std::pair{edDias, lbDias->text()},
                              {edCarencia, QStringLiteral("Carência de Dias p/Pagto 1ªParcela")}})
         if (e->text().trimmed().isEmpty()) {
-            ExibeMensagem(QStringLiteral("Preencha o campo \"%1\".").arg(rotulo));
+            zk::recusaCampo(e, QStringLiteral("Preencha o campo \"%1\".").arg(rotulo));
             e->setFocus();
             return false;
         }
     const int n = numero();
     if (n < 1) {
-        ExibeMensagem(QStringLiteral("O número de parcelas deve ser maior ou igual a 1."));
+        zk::recusaCampo(edNumeroParcelas,
+                        QStringLiteral("O número de parcelas deve ser maior ou igual a 1."));
         edNumeroParcelas->setFocus();
         return false;
     }
     if (liquido <= entrada()) {
-        ExibeMensagem(tipo_.entradaMaior);
+        zk::recusaCampo(edEntrada, tipo_.entradaMaior);
         edEntrada->setFocus();
         return false;
     }
@@ -477,7 +481,7 @@ bool BlocoPrazo::gera(Currency liquido, Currency adiantamento, const QDate& inic
     const int dias = inteiro(edDias);
     // A fixed day outside the month's range has no date to fall on.
     if (todoDia && !parcelas::DiaValido(dias)) {
-        ExibeMensagem(QStringLiteral("As parcelas devem vencer entre o dia 1 a 31"));
+        zk::recusaCampo(edDias, QStringLiteral("As parcelas devem vencer entre o dia 1 a 31"));
         edDias->setFocus();
         return false;
     }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/LimiteValor.h"
@@ -705,7 +706,7 @@ bool TfDadosDocumento::alteraCabecalho(core::NomeSql coluna, const db::Value& va
         ExibeMensagem(d_.textos.naoPodeAlterar);
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), d_.textos.falhaAlteracao, e);
-        ExibeMensagem(d_.textos.falhaAlteracao + core::CausaFalha(e));
+        ExibeMensagem(core::Frases({d_.textos.falhaAlteracao, core::CausaFalha(e)}));
     }
     return false;
 }
@@ -781,7 +782,7 @@ void TfDadosDocumento::gravaCabecalho() {
         id = documento::InsereCabecalho(*d_.documento, codigo, colunas, d_.textos.cadastrado);
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), d_.textos.falhaCadastro, e);
-        ExibeMensagem(d_.textos.falhaCadastro + core::CausaFalha(e));
+        ExibeMensagem(core::Frases({d_.textos.falhaCadastro, core::CausaFalha(e)}));
         return;
     }
     IdDocumento = id;
@@ -993,12 +994,12 @@ void TfDadosDocumento::edCodigoBarrasExit() {
 
 void TfDadosDocumento::btnIncluirItemClick() {
     const Textos& t = d_.textos;
-    auto naoIncluido = [&t](const QString& motivo) {
-        if (t.naoIncluido.endsWith(u' ')) {
-            ExibeMensagem(t.naoIncluido + motivo);
-            return;
-        }
-        ExibeMensagem(motivo);
+    auto naoIncluido = [this, &t](const QString& motivo, bool recusado) {
+        const auto exibe = [this, recusado](const QString& texto) {
+            recusado ? recusa(texto) : ExibeMensagem(texto);
+        };
+        if (t.naoIncluido.endsWith(u' ')) return exibe(core::Frases({t.naoIncluido, motivo}));
+        exibe(motivo);
         ExibeMensagem(t.naoIncluido);
     };
     const documento::Definicao& doc = *d_.documento;
@@ -1021,7 +1022,7 @@ void TfDadosDocumento::btnIncluirItemClick() {
     const Currency unitario = core::ConverteTextoMoeda(edValorUnitario->text());
     if (const auto r = core::RecusaProduto(quantidade, QStringLiteral("Quantidade"), unitario,
                                            QStringLiteral("Valor Unitário"))) {
-        ExibeMensagem(*r);
+        recusa(*r);
         edQuantidade->setFocus();
         return;
     }
@@ -1049,11 +1050,11 @@ void TfDadosDocumento::btnIncluirItemClick() {
         if (const auto p = documento::ProdutoPor("codigo", codigo))
             edQuantAtual->setText(
                 textoQuantidade(p->value(QStringLiteral("QUANTIDADE")).toCurrency()));
-        naoIncluido(e.texto());
+        naoIncluido(e.texto(), true);
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), t.naoIncluido, e);
-        naoIncluido(core::CausaFalha(e));
+        naoIncluido(core::CausaFalha(e), false);
         return;
     }
     AtualizaGridItens();
@@ -1065,6 +1066,12 @@ void TfDadosDocumento::btnIncluirItemClick() {
     limpaProduto();
     focoProduto();
     btnFinalizar->setEnabled(true);
+}
+
+void TfDadosDocumento::recusa(const QString& texto) const {
+    core::ExibeRecusa(
+        lcVendas(),
+        core::Onde(this, QStringLiteral("documento %1").arg(edCodigo->text().trimmed())), texto);
 }
 
 void TfDadosDocumento::btnExcluirItemClick() {
@@ -1091,7 +1098,7 @@ void TfDadosDocumento::excluiLinha(const Exclusao& x) {
         });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), x.falha, e);
-        ExibeMensagem(x.falha + core::CausaFalha(e));
+        ExibeMensagem(core::Frases({x.falha, core::CausaFalha(e)}));
         return;
     }
     i.remove();

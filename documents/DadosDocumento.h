@@ -322,6 +322,8 @@ private:
     void saiPessoa(const Pessoa& p, TEditZk* codigo, TEditZk* nome);
     void mostraProduto(const QHash<QString, db::Value>& produto);
     void buscaProduto(bool porBarras);
+    // Tells and logs a refusal of the document's lines, with the form and the document.
+    void recusa(const QString& texto) const;
 
     Declaracao d_;
     QHBoxLayout* botoes_ = nullptr;

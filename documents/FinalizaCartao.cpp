@@ -6,6 +6,7 @@
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
 #include "documents/BlocoCartao.h"
@@ -32,7 +33,9 @@ TfFinalizaCartao::TfFinalizaCartao(TfFinalizaDocumento& t)
                 g->removeWidget(w);
                 g->addWidget(w, l + 1, c);
             }
-        g->addWidget(new TLabelZk(QStringLiteral("Cartão/Convênio"), &t), 0, 0);
+        auto* rotulo = new TLabelZk(QStringLiteral("Cartão/Convênio"), &t);
+        rotulo->setBuddy(cbCartoes);  // a refusal names the field by it
+        g->addWidget(rotulo, 0, 0);
         g->addWidget(cbCartoes, 0, 1);
         ++t.linhaCampos_;
     }
@@ -82,10 +85,11 @@ bool TfFinalizaCartao::CalculaValorTotal() {
 void TfFinalizaCartao::confirma() {
     if (!CalculaValorTotal() || !Cartao->ChecaNumeroMaxParcelas()) return;
     if (TfFinalizaDocumento::reais(tela.edValorTotalComDescontos) <= Cartao->entrada())
-        return ExibeMensagem(
+        return zk::recusaCampo(
+            edEntrada,
             QStringLiteral("O valor da entrada deve ser menor que o valor total com descontos."));
     if (TfFinalizaDocumento::reais(edValorParcela) <= db::Currency())
-        return ExibeMensagem(
+        return tela.recusou(
             QStringLiteral("O valor da(s) parcela(s) deve ser maior que 0, corrija os valores "
                            "de entrada, adiantamento ou descontos."));
     if (!tela.limites()) {

@@ -6,6 +6,7 @@
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
 #include "documents/BlocoCheques.h"
@@ -91,7 +92,7 @@ bool TfFinalizaCheque::CalculaValorTotal() {
         CalculaTotalCheques();
         return true;
     }
-    ExibeMensagem(tela.palavrasCheque().entradaMaior);
+    zk::recusaCampo(cheques->edEntrada, tela.palavrasCheque().entradaMaior);
     cheques->edEntrada->setFocus();
     return false;
 }
@@ -108,12 +109,12 @@ void TfFinalizaCheque::confirma() {
     const db::Currency falta = aPagar();
     const QString limite = TDmClientes::RecusaLimite(
         tela.idCliente(), falta, finalizacao::JanelaDoLimite(tela.tipo(), tela.linha()));
-    if (!limite.isEmpty()) return ExibeMensagem(limite);
+    if (!limite.isEmpty()) return tela.recusou(limite);
     if (b.CdsCheques->isEmpty())
-        return ExibeMensagem(
+        return tela.recusou(
             QStringLiteral("Nenhum cheque foi cadastrado, cadastre o(s) cheque(s) e tente "
                            "novamente."));
-    if (b.total().cents() != falta.cents()) return ExibeMensagem(tela.palavrasCheque().diferente);
+    if (b.total().cents() != falta.cents()) return tela.recusou(tela.palavrasCheque().diferente);
     if (!tela.confere()) return;
     const db::Currency entrada = b.entrada();
     if (tela.conclui(

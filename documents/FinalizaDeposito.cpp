@@ -34,7 +34,7 @@ TfFinalizaDeposito::TfFinalizaDeposito(TfFinalizaDocumento& t)
 void TfFinalizaDeposito::confirma() {
     if (!tela.confere()) return;
     if (deposito->conta() == 0)
-        return ExibeMensagem(
+        return tela.recusou(
             QStringLiteral("Conta bancária não selecionada, selecione a conta bancária."));
     const pagamento::VistaPedido v = tela.pedido();
     const pagamento::DepositoPedido dados{

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -473,11 +474,10 @@ bool TfFinalizaDocumento::grava(const std::function<void(db::Connection&)>& escr
 }
 
 void TfFinalizaDocumento::recusou(const QString& texto) {
-    core::RegistraRecusa(
+    core::ExibeRecusa(
         falhas_.area(),
-        QStringLiteral("%1, documento %2").arg(windowTitle(), doc_ ? doc_->codigo() : QString()),
+        core::Onde(this, QStringLiteral("documento %1").arg(doc_ ? doc_->codigo() : QString())),
         texto);
-    ExibeMensagem(texto);
 }
 
 void TfFinalizaDocumento::falhou(const std::exception& e) {
@@ -485,7 +485,7 @@ void TfFinalizaDocumento::falhou(const std::exception& e) {
         falhas_.area(),
         falhas_.causa ? falhas_.sentenca + QString::fromUtf8(e.what()) : falhas_.sentenca, e);
     // A lost server is told in the program's words, where the engine's would be.
-    ExibeMensagem(falhas_.causa ? falhas_.sentenca + core::CausaFalha(e)
+    ExibeMensagem(falhas_.causa ? core::Frases({falhas_.sentenca, core::CausaFalha(e)})
                                 : core::TextoFalha(falhas_.sentenca, e));
 }
 
@@ -498,7 +498,7 @@ void TfFinalizaDocumento::btnConfirmarClick() {
     // What was typed and never left (a pasted minus, a number too large) is told before the
     // form's own checks read it as something else.
     if (const std::optional<zk::Recusa> r = zk::primeiraRecusa(this)) {
-        ExibeMensagem(r->texto);
+        zk::recusaCampo(r->campo, r->texto);
         r->campo->setFocus();
         return;
     }

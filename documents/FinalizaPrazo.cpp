@@ -70,7 +70,7 @@ void TfFinalizaPrazo::confirma() {
         tela.idCliente(), conferido.soma, finalizacao::JanelaDoLimite(tela.tipo(), tela.linha()));
     if (!limite.isEmpty()) return tela.recusou(limite);
     if (!tela.confere()) return;
-    if (p.excedeMaximo()) return ExibeMensagem(tela.falhas_.sentenca);
+    if (p.excedeMaximo()) return tela.recusou(tela.falhas_.sentenca);
     const pagamento::VistaPedido v = tela.pedido();
     pagamento::PrazoPedido plano;
     plano.idDocumento = v.idDocumento;

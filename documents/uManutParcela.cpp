@@ -130,7 +130,7 @@ void TfManutParcela::formShow() {
 void TfManutParcela::btnGravarClick() {
     // An amount that is none is never read as zero, nor remarks the database cannot store kept.
     if (const std::optional<zk::Recusa> r = zk::primeiraRecusa(this)) {
-        ExibeMensagem(r->texto);
+        zk::recusaCampo(r->campo, r->texto);
         r->campo->setFocus();
         return;
     }

@@ -8,6 +8,7 @@
 
 #include "core/Anotacoes.h"
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -97,7 +98,7 @@ void TfObsDocumento::formShow() {
 
 void TfObsDocumento::btnGravarClick() {
     if (const std::optional<zk::Recusa> r = zk::primeiraRecusa(this)) {
-        ExibeMensagem(r->texto);
+        zk::recusaCampo(r->campo, r->texto);
         r->campo->setFocus();
         return;
     }
@@ -109,13 +110,16 @@ void TfObsDocumento::btnGravarClick() {
                 s_.colunaObs, s_.inexistenteObs);
         });
     } catch (const core::Recusa& e) {
-        ExibeMensagem(e.texto());
+        core::ExibeRecusa(
+            lcVendas(),
+            core::Onde(this, QStringLiteral("documento %1").arg(dados_.edCodigo->text().trimmed())),
+            e.texto());
         close();
         if (s_.obsRecusadaFechaDocumento) dados_.close();
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), s_.falhaObs, e);
-        ExibeMensagem(s_.falhaObs);
+        ExibeMensagem(core::TextoFalha(s_.falhaObs, e));
         return;
     }
     ExibeMensagem(s_.obsGravadas);
@@ -196,12 +200,13 @@ void TfDuplicarDocumento::btnDuplicarClick() {
                                !cbOpcional2 || cbOpcional2->isChecked());
         });
     } catch (const core::Recusa& e) {
-        ExibeMensagem(e.texto());
+        core::ExibeRecusa(
+            lcVendas(), core::Onde(this, QStringLiteral("registro %1").arg(idOrigem_)), e.texto());
         if (e.texto() == s_.duplicacao.naoEncontrado) close();
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), s_.falhaDuplicar, e);
-        ExibeMensagem(s_.falhaDuplicar + texto(e));
+        ExibeMensagem(core::Frases({s_.falhaDuplicar, texto(e)}));
         close();
         return;
     }
@@ -267,7 +272,7 @@ void TfAlteraCodigoDocumento::btnGravarClick() {
         });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), s_.falhaCodigo, e);
-        return ExibeMensagem(s_.falhaCodigo + texto(e));
+        return ExibeMensagem(core::Frases({s_.falhaCodigo, texto(e)}));
     }
     ExibeMensagem(s_.codigoAlterado);
     if (depois_) depois_();
@@ -311,11 +316,14 @@ void TfCancelamentoDocumento::btnCancelarClick() {
             anotacoes = core::Anotacoes(t.connection());
         });
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcVendas(), s_.falhaCancelar, e);
+        const QString onde = core::Onde(this, QStringLiteral("registro %1").arg(id_));
         // A refusal says why ("já cancelada" by another workstation); "tente novamente" would not.
         const auto* recusa = dynamic_cast<const core::Recusa*>(&e);
-        if (recusa && !s_.falhaComErro) return ExibeMensagem(recusa->texto());
-        return ExibeMensagem(s_.falhaCancelar + (s_.falhaComErro ? texto(e) : QString()));
+        if (recusa && !s_.falhaComErro) return core::ExibeRecusa(lcVendas(), onde, recusa->texto());
+        if (s_.falhaComErro) return core::ExibeFalha(lcVendas(), onde, s_.falhaCancelar, e);
+        core::RegistraFalha(lcVendas(), s_.falhaCancelar, e);
+        // A server lost is told as every save tells it: nothing was written.
+        return ExibeMensagem(core::TextoFalha(s_.falhaCancelar, e));
     }
     db::DataSet& l = *s_.lista;
     if (l.locate(s_.campoChave, id_)) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -277,7 +278,7 @@ Currency TfQuitaVarias::totalCom() const {
 void TfQuitaVarias::CalculaTotal() {
     if (edDescontos->numeroDigitado().cents() >
         (edValorTotal->numeroDigitado() + edAcrescimos->numeroDigitado()).cents()) {
-        ExibeMensagem(T("O valor do desconto deve ser menor ou igual ao valor totala %v"));
+        recusou(T("O valor do desconto deve ser menor ou igual ao valor totala %v"));
         edDescontos->setText(textoMoeda({}));
     }
     edValorTotalComDescontosAcrescimos->setText(textoMoeda(totalCom()));
@@ -306,7 +307,7 @@ void TfQuitaVarias::selecionaPorValor() {
 
 void TfQuitaVarias::edValorExit() {
     if (edValor->numeroDigitado().cents() > totalCom().cents()) {
-        ExibeMensagem(
+        recusou(
             T("O valor que será %p deve ser menor ou igual ao Valor Total + Acrescimos  - "
               "Descontos."));
         edValor->setText(textoMoeda(totalCom()));
@@ -368,11 +369,11 @@ bool TfQuitaVarias::grava(const std::function<void(db::Connection&)>& escreve) {
     } catch (const std::exception& e) {
         const QString texto = QStringLiteral("Não foi possível quitar os lançamentos.");
         if (dynamic_cast<const core::Recusa*>(&e)) {
-            recusou(texto + core::CausaFalha(e));
+            recusou(core::Frases({texto, core::CausaFalha(e)}));
             return false;
         }
         core::RegistraFalha(lcFinanceiro(), texto, e);
-        ExibeAviso(texto + core::CausaFalha(e));
+        ExibeAviso(core::Frases({texto, core::CausaFalha(e)}));
         return false;
     }
     ExibeMensagem(T("Lançamentos %ps com sucesso."));
@@ -380,11 +381,10 @@ bool TfQuitaVarias::grava(const std::function<void(db::Connection&)>& escreve) {
 }
 
 void TfQuitaVarias::recusou(const QString& texto) {
-    core::RegistraRecusa(
+    core::ExibeRecusa(
         lcFinanceiro(),
-        QStringLiteral("%1, %2 %3").arg(windowTitle(), lado.pessoa, edCodPessoa->text().trimmed()),
+        core::Onde(this, QStringLiteral("%1 %2").arg(lado.pessoa, edCodPessoa->text().trimmed())),
         texto);
-    ExibeMensagem(texto);
 }
 
 }  // namespace finance

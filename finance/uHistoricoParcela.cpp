@@ -10,6 +10,7 @@
 #include "core/usuarios/Log.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
+#include "platform/report/Format.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 
@@ -124,6 +125,14 @@ void TfExclusaoHistorico::btnExcluirClick() {
         return;
     }
     if (PerguntaSimNao(p_.textos.pergunta) != ui::mrYes) return;
+    // The row and its instalment, named where it cannot be deleted (gone meanwhile).
+    const QString linha =
+        QStringLiteral("lançamento %1, %2 de %3")
+            .arg(Lancamento.trimmed(),
+                 report::currencyText(dados->field(QStringLiteral("VALOR")).asCurrency()),
+                 dados->field(QStringLiteral("DATA"))
+                     .asDate()
+                     .toString(QStringLiteral("dd/MM/yyyy")));
     QString avisos;
     try {
         db::transact(db::Connection::instance(), [&](db::Transaction& t) {
@@ -133,8 +142,10 @@ void TfExclusaoHistorico::btnExcluirClick() {
                     Codigo + QLatin1Char('/') + Nome);
         });
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcFinanceiro(), p_.textos.falha, e);
-        ExibeMensagem(p_.textos.falha + core::CausaFalha(e));
+        QString sentenca = p_.textos.falha;
+        if (sentenca.endsWith(u':')) sentenca.chop(1);
+        core::ExibeFalha(lcFinanceiro(), core::Onde(this, linha),
+                         sentenca + QStringLiteral(" (%1):").arg(linha), e);
         return;
     }
     AtualizaGrid();

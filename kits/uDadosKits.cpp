@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -340,8 +341,9 @@ void TfDadosKits::GravarNovoKit() {
         });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCadastros(), QStringLiteral("Não foi possível gravar o novo kit"), e);
-        ExibeMensagem(QStringLiteral("Não foi possível gravar o novo kit, mensagem de erro:") +
-                      core::CausaFalha(e));
+        ExibeMensagem(
+            core::Frases({QStringLiteral("Não foi possível gravar o novo kit, mensagem de erro:"),
+                          core::CausaFalha(e)}));
         return;
     }
     IdKit = id;
@@ -385,8 +387,9 @@ bool TfDadosKits::gravaCabecalho(const Registro& valores, const QString& log) {
     } catch (const std::exception& e) {
         // The value on screen goes back to what is stored: nothing unsaved is left showing.
         core::RegistraFalha(lcCadastros(), QStringLiteral("Alteração do kit não gravada"), e);
-        ExibeAviso(QStringLiteral("Não foi possível gravar a alteração do kit, mensagem de erro:") +
-                   core::CausaFalha(e));
+        ExibeAviso(core::Frases(
+            {QStringLiteral("Não foi possível gravar a alteração do kit, mensagem de erro:"),
+             core::CausaFalha(e)}));
         return false;
     }
     for (auto it = valores.cbegin(); it != valores.cend(); ++it) gravado_[it.key()] = it.value();
@@ -537,7 +540,7 @@ void TfDadosKits::excluiLinha(int lado) {
         });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCadastros(), d.falhaExcluir, e);
-        ExibeMensagem(d.falhaExcluir + core::CausaFalha(e));
+        ExibeMensagem(core::Frases({d.falhaExcluir, core::CausaFalha(e)}));
         AtualizaTotalItens();
         return;
     }

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -282,7 +283,7 @@ void TfKitsVenda::btnIncluirKitClick() {
         db::transact(db::Connection::instance(), [&] { d_.inclui(id, k->id, n, log); });
     } catch (const core::Recusa& e) {
         if (e.texto() == d_.naoAberta) {
-            ExibeMensagem(d_.falha + e.texto());
+            ExibeMensagem(core::Frases({d_.falha, e.texto()}));
         } else {
             ExibeMensagem(e.texto());
             ExibeMensagem(d_.naoIncluido);
@@ -290,7 +291,7 @@ void TfKitsVenda::btnIncluirKitClick() {
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), d_.falha, e);
-        ExibeMensagem(d_.falha + core::CausaFalha(e));
+        ExibeMensagem(core::Frases({d_.falha, core::CausaFalha(e)}));
         return;
     }
     d_.aposIncluir();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -296,7 +297,8 @@ bool TfLinhaKit::grava(const ItemKit& item) {
         core::RegistraFalha(lcCadastros(), incluir ? tipo_.falhaGravar : tipo_.falhaAlterar, e);
         recarregaLinhas();
         kit_->AtualizaTotalItens();
-        ExibeMensagem((incluir ? tipo_.falhaGravar : tipo_.falhaAlterar) + core::CausaFalha(e));
+        ExibeMensagem(core::Frases(
+            {(incluir ? tipo_.falhaGravar : tipo_.falhaAlterar), core::CausaFalha(e)}));
         return false;
     }
     recarregaLinhas();

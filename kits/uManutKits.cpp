@@ -1,6 +1,7 @@
 #include "kits/uManutKits.h"
 
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
@@ -115,9 +116,10 @@ void TfManutKits::btnAtualizarValoresClick() {
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCadastros(), QStringLiteral("Valores do kit não atualizados"), e);
-        ExibeMensagem(QStringLiteral("Não foi possível realizar a atualização dos valores do kit, "
-                                     "mensagem de erro:") +
-                      core::CausaFalha(e));
+        ExibeMensagem(core::Frases(
+            {QStringLiteral("Não foi possível realizar a atualização dos valores do kit, "
+                            "mensagem de erro:"),
+             core::CausaFalha(e)}));
         return;
     }
     ExibeMensagem(

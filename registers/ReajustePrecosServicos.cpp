@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -50,10 +51,11 @@ bool ExecutaReajuste(const std::function<void()>& reajusta) {
         return true;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCadastros(), QStringLiteral("Preços não reajustados"), e);
-        ExibeMensagem(QStringLiteral("Não foi possível reajustar os preços, tente novamente, caso "
-                                     "não consiga entre em contato com o suporte técnico e "
-                                     "informe a mensagem: ") +
-                      core::CausaFalha(e));
+        ExibeMensagem(core::Frases(
+            {QStringLiteral("Não foi possível reajustar os preços, tente novamente, caso "
+                            "não consiga entre em contato com o suporte técnico e "
+                            "informe a mensagem: "),
+             core::CausaFalha(e)}));
         return false;
     }
 }

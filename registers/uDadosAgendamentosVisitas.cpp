@@ -7,6 +7,7 @@
 
 #include "core/Mensagens.h"
 #include "core/controls/ComboBoxZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/MemoZk.h"
 #include "registers/uManutAgendamentosVisitas.h"
@@ -52,9 +53,8 @@ TfDadosAgendamentosVisitas::TfDadosAgendamentosVisitas(QWidget* parent)
             return;
         }
         edHora->clear();
-        ExibeMensagem(
-            QStringLiteral("Hora inválida, a hora deve estar no formato: HH:MM, exemplo: "
-                           "12:00, 13:20, 05:30."));
+        zk::recusaCampo(edHora, QStringLiteral("Hora inválida, a hora deve estar no formato: "
+                                               "HH:MM, exemplo: 12:00, 13:20, 05:30."));
         edHora->setFocus();
     });
     connect(this, &cadastro::TfDadosCadastro::gravou, this, [this] { AlterouDB = true; });

@@ -6,6 +6,7 @@
 
 #include "core/Dominio.h"
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -497,9 +498,10 @@ void TfDadosProdutos::cbConfiguracoesMargemPorcentagemChange(int indice) {
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCadastros(),
                             QStringLiteral("Forma de cálculo do preço de venda não alterada"), e);
-        ExibeAviso(QStringLiteral("Não foi possível alterar a forma de cálculo do preço de venda, "
-                                  "mensagem:") +
-                   core::CausaFalha(e));
+        ExibeAviso(core::Frases(
+            {QStringLiteral("Não foi possível alterar a forma de cálculo do preço de venda, "
+                            "mensagem:"),
+             core::CausaFalha(e)}));
     }
     CarregaConfiguracoesProduto();
 }

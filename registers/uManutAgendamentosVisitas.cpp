@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -367,8 +368,9 @@ void TfManutAgendamentosVisitas::btnCancelarClick() {
         });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCadastros(), QStringLiteral("Agendamento não cancelado"), e);
-        ExibeMensagem(QStringLiteral("Não foi possível cancelar o agendamento, mensagem:") +
-                      core::CausaFalha(e));
+        ExibeMensagem(
+            core::Frases({QStringLiteral("Não foi possível cancelar o agendamento, mensagem:"),
+                          core::CausaFalha(e)}));
         return;
     }
     Filtrar(false);
@@ -406,9 +408,9 @@ void TfManutAgendamentosVisitas::btnVisitadoClick() {
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCadastros(), QStringLiteral("Situação do agendamento não alterada"),
                             e);
-        ExibeMensagem(
-            QStringLiteral("Não foi possível alterar a situação do agendamento, mensagem:") +
-            core::CausaFalha(e));
+        ExibeMensagem(core::Frases(
+            {QStringLiteral("Não foi possível alterar a situação do agendamento, mensagem:"),
+             core::CausaFalha(e)}));
         return;
     }
     Filtrar(false);

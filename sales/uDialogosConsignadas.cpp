@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -162,12 +163,13 @@ void TfAlteraQuantidadeItemVendaConsignada::btnGravarClick() {
                 idLinha, nova, ConfiguracoesVendasConsignadas::Le().deixarVenderSemEstoque, log);
         });
     } catch (const core::Recusa& e) {
-        return ExibeMensagem(QStringLiteral("Não foi possível gravar a alteração:Mensagem:") +
-                             e.texto());
+        return ExibeMensagem(core::Frases(
+            {QStringLiteral("Não foi possível gravar a alteração:Mensagem:"), e.texto()}));
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), QStringLiteral("Não foi possível gravar a alteração"), e);
-        return ExibeMensagem(QStringLiteral("Não foi possível gravar a alteração:Mensagem:") +
-                             core::CausaFalha(e));
+        return ExibeMensagem(
+            core::Frases({QStringLiteral("Não foi possível gravar a alteração:Mensagem:"),
+                          core::CausaFalha(e)}));
     }
     consignada->AtualizaGridItensVendasConsignadas();
     ExibeMensagem(QStringLiteral("Quantidade alterada com sucesso."));
@@ -248,11 +250,12 @@ void TfExcluirItemVendaConsignadaCodBarras::edCodigoBarrasExit() {
         lbStatus->setText(QStringLiteral("Item excluído com sucesso"));
         Timer1->start();
     } catch (const core::Recusa& e) {
-        ExibeMensagem(QStringLiteral("Não foi possível excluir o item:Mensagem:") + e.texto());
+        ExibeMensagem(
+            core::Frases({QStringLiteral("Não foi possível excluir o item:Mensagem:"), e.texto()}));
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), QStringLiteral("Não foi possível excluir o item"), e);
-        ExibeMensagem(QStringLiteral("Não foi possível excluir o item:Mensagem:") +
-                      core::CausaFalha(e));
+        ExibeMensagem(core::Frases(
+            {QStringLiteral("Não foi possível excluir o item:Mensagem:"), core::CausaFalha(e)}));
     }
     edCodigoBarras->clear();
     edCodigoBarras->setFocus();
@@ -323,17 +326,17 @@ void TransformaEmVenda(TfDadosVendasConsignadas& f) {
                      [&] { venda = consignadas::Transforma(f.IDVendaConsignada); });
     } catch (const core::Recusa& e) {
         // Told once the transaction is gone, so nothing waits on it while the clerk reads.
-        ExibeMensagem(
-            QStringLiteral("Não foi possível transformar a venda consignada em venda.Mensagem:") +
-            e.texto());
+        ExibeMensagem(core::Frases(
+            {QStringLiteral("Não foi possível transformar a venda consignada em venda.Mensagem:"),
+             e.texto()}));
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(
             lcVendas(), QStringLiteral("Não foi possível transformar a venda consignada em venda"),
             e);
-        ExibeMensagem(
-            QStringLiteral("Não foi possível transformar a venda consignada em venda.Mensagem:") +
-            core::CausaFalha(e));
+        ExibeMensagem(core::Frases(
+            {QStringLiteral("Não foi possível transformar a venda consignada em venda.Mensagem:"),
+             core::CausaFalha(e)}));
         return;
     }
     f.espelha([&](db::DataSet& ds) {

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -160,7 +161,7 @@ void TfDescontosOrcamentosVendas::btnConfirmarClick() {
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), falha, e);
-        ExibeMensagem(falha + core::CausaFalha(e));
+        ExibeMensagem(core::Frases({falha, core::CausaFalha(e)}));
         return;
     }
     const Currency total = TDmOrcamentosVendas::ValorTotalOrcamento(IdOrcamentoVenda);
@@ -292,12 +293,16 @@ void TransformaOrcamento(TfDadosOrcamentosVendas& f) {
         });
     } catch (const core::Recusa& e) {
         // Told once the transaction is gone: nothing waits on its locks while the clerk reads.
-        ExibeMensagem(e.texto());
-        ExibeMensagem(falha + QStringLiteral("Não foi possível gravar os produtos na venda."));
+        core::ExibeRecusa(
+            lcVendas(),
+            core::Onde(&f, QStringLiteral("orçamento %1").arg(f.edCodigo->text().trimmed())),
+            e.texto());
+        ExibeMensagem(
+            core::Frases({falha, QStringLiteral("Não foi possível gravar os produtos na venda.")}));
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), falha, e);
-        ExibeMensagem(falha + core::CausaFalha(e));
+        ExibeMensagem(core::Frases({falha, core::CausaFalha(e)}));
         return;
     }
     f.espelha([&](db::DataSet& ds) {

@@ -81,7 +81,7 @@ if [ -n "$writer_files" ]; then
 fi
 
 # 3. Every catch in the program logs the failure (qCWarning and its kin, core::RegistraFalha or
-# RegistraRecusa, ui::showException, ExibeErro), passes it on (throw, rethrow), shows a refusal (core::Recusa,
+# RegistraRecusa, core::ExibeRecusa or ExibeFalha, ui::showException, ExibeErro), passes it on (throw, rethrow), shows a refusal (core::Recusa,
 # RegistroAlterado, ...), or says in a comment why none of that is needed: a failure swallowed
 # in silence is one nobody can ever find. Tests and benchmarks are exempt.
 program_files=$(echo "$files" | grep -v -E '^(tests|bench)/' || true)
@@ -89,7 +89,7 @@ program_files=$(echo "$files" | grep -v -E '^(tests|bench)/' || true)
 # shellcheck disable=SC2016
 catch_rule='
     function verdict(   ok) {
-        ok = body ~ /(qC?(Warning|Info|Critical|Debug|Fatal)|RegistraFalha|RegistraRecusa|showException|ExibeErro)[ \t]*\(/ ||
+        ok = body ~ /(qC?(Warning|Info|Critical|Debug|Fatal)|RegistraFalha|RegistraRecusa|ExibeRecusa|ExibeFalha|showException|ExibeErro)[ \t]*\(/ ||
              body ~ /(^|[^A-Za-z_])(throw|rethrow_exception|rethrow_if_nested|current_exception|throw_with_nested)([^A-Za-z_]|$)/ ||
              body ~ /\/\// ||
              (head ~ /(Recusa|Recusado|Alterado)[ \t]*&/ && body ~ /Exibe[A-Za-z]*[ \t]*\(/)

@@ -141,7 +141,7 @@ bool TfDialogoLinhaOrdem::valoresDigitados(db::Currency& q, db::Currency& v) {
     }
     if (const auto r = core::RecusaProduto(q, QStringLiteral("Quantidade"), v,
                                            QStringLiteral("Valor Unitário"))) {
-        ExibeMensagem(*r);
+        zk::recusaCampo(edQuantidade, *r);
         edQuantidade->setFocus();
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <tuple>
 
 #include "core/Caixa.h"
 #include "core/Dominio.h"
@@ -82,6 +83,22 @@ Ordem travaOrdem(qint64 idOrdemServicos, db::Connection& c) {
 
 const char* const kTabelaAdiantamentos = "adiantamentos_ordens_servicos";
 
+// The customer's receipt of an advance of order `codigo`.
+qint64 novoRecibo(qint64 idOrdemServicos, const QString& codigo, const QDate& data, Currency valor,
+                  qint64 idCliente, db::Connection& c) {
+    return TdmRecibosClientes::Novo(
+        {.codigo = TdmRecibosClientes::ProximoCodigo(c),
+         .data = data,
+         .idCliente = idCliente,
+         .descricao = QStringLiteral("ADIANTAMENTO DE ORDEM DE SERVIÇOS, CÓDIGO DA ORDEM DE "
+                                     "SERVIÇOS:") +
+                      codigo,
+         .valor = valor,
+         .modulo = dominio::texto(M::OrdemServico),
+         .idModulo = idOrdemServicos},
+        c);
+}
+
 }  // namespace
 
 Registrado Registra(const Pedido& p, db::Connection& c, const std::function<void()>& passo) {
@@ -93,7 +110,7 @@ Registrado Registra(const Pedido& p, db::Connection& c, const std::function<void
     if (p.valor <= Currency()) throw core::Recusa(QStringLiteral("O valor deve ser maior que 0."));
     const Ordem o = travaOrdem(p.idOrdemServicos, c);
     if (!o.existe || o.situacao != dominio::texto(dominio::SituacaoDocumento::Aberto))
-        throw core::Recusa(QStringLiteral("O ordem de serviços não está em aberto"));
+        throw core::Recusa(QStringLiteral("A ordem de serviços não está em aberto"));
     // The advances' key is drawn under their table's marker, which ranks before the money
     // writers' markers: taken now, held to the commit.
     numeracao::TravaTabela(QLatin1String(kTabelaAdiantamentos), c);
@@ -180,17 +197,7 @@ Registrado Registra(const Pedido& p, db::Connection& c, const std::function<void
     feito();
     Registrado r;
     if (p.recibo && p.idCliente > 0)
-        r.idRecibo = TdmRecibosClientes::Novo(
-            {.codigo = TdmRecibosClientes::ProximoCodigo(c),
-             .data = p.data,
-             .idCliente = p.idCliente,
-             .descricao = QStringLiteral("ADIANTAMENTO DE ORDEM DE SERVIÇOS, CÓDIGO DA ORDEM DE "
-                                         "SERVIÇOS:") +
-                          codigo,
-             .valor = p.valor,
-             .modulo = dominio::texto(M::OrdemServico),
-             .idModulo = p.idOrdemServicos},
-            c);
+        r.idRecibo = novoRecibo(p.idOrdemServicos, codigo, p.data, p.valor, p.idCliente, c);
     feito();
     GeraLog(QStringLiteral("Adiantamento da O.S. ") + codigo + QStringLiteral(" incluída, valor:") +
             report::currencyText(p.valor) + QStringLiteral(" f.recebimento:") + Rotulo(p.forma));
@@ -198,6 +205,29 @@ Registrado Registra(const Pedido& p, db::Connection& c, const std::function<void
     r.idAdiantamento = TDmOrdensServicos::NovoAdiantamento(p.idOrdemServicos, p.data, p.forma,
                                                            p.valor, idLancamento, c);
     return r;
+}
+
+qint64 GeraRecibo(qint64 idAdiantamento, qint64 idCliente, db::Connection& c) {
+    const auto le = [&] {
+        db::Query a(QStringLiteral("SELECT id_ordem_servicos, data, valor FROM "
+                                   "adiantamentos_ordens_servicos WHERE "
+                                   "id_adiantamento_ordem_servicos = :id"),
+                    c);
+        a.bind(QStringLiteral("id"), idAdiantamento);
+        a.exec();
+        std::optional<std::tuple<qint64, QDate, Currency>> r;
+        if (a.next()) r = {a.value(0).toInt(), a.value(1).toDate(), a.value(2).toCurrency()};
+        return r;
+    };
+    auto a = le();
+    // Held as Registra holds it: an advance deleted meanwhile is seen gone after the lock.
+    const Ordem o = a ? travaOrdem(std::get<0>(*a), c) : Ordem{};
+    if (a) a = le();
+    if (!a || !o.existe)
+        throw core::Recusa(QStringLiteral(
+            "O recibo não foi gerado: o adiantamento foi excluído por outra estação."));
+    const auto& [idOrdem, data, valor] = *a;
+    return novoRecibo(idOrdem, QString::number(o.codigo), data, valor, idCliente, c);
 }
 
 namespace {
@@ -274,7 +304,7 @@ qint64 TDmOrdensServicos::NovoAdiantamento(qint64 IdOrdemServicos, const QDate& 
     using namespace adiantamentos;
     const Ordem o = travaOrdem(IdOrdemServicos, c);
     if (!o.existe || o.situacao != dominio::texto(dominio::SituacaoDocumento::Aberto))
-        throw core::Recusa(QStringLiteral("O ordem de serviços não está em aberto"));
+        throw core::Recusa(QStringLiteral("A ordem de serviços não está em aberto"));
     if (!destino(FormaRecebimento))
         throw core::Recusa(QStringLiteral("Forma de pagamento inválida"));
     const qint64 id = core::RetornaProximoIdTravado("adiantamentos_ordens_servicos",

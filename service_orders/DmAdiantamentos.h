@@ -46,10 +46,15 @@ struct Registrado {
 // transaction; the order's row is held first, so a finishing or a cancellation at another
 // workstation either committed before (and the order is refused as not open) or waits for this
 // one. Throws core::Recusa with the user's text ("Cartão não encontrado, ...", "Cartão
-// inativo.", "O ordem de serviços não está em aberto") or the writers' errors.
+// inativo.", "A ordem de serviços não está em aberto") or the writers' errors.
 // `passo` runs after each row (the money, the receipt, the log line), for the crash tests.
 Registrado Registra(const Pedido& p, db::Connection& c = db::Connection::instance(),
                     const std::function<void()>& passo = {});
+
+// The customer's receipt of advance `idAdiantamento`, asked once it is written, in the caller's
+// transaction; its key. Throws core::Recusa when the advance went meanwhile.
+qint64 GeraRecibo(qint64 idAdiantamento, qint64 idCliente,
+                  db::Connection& c = db::Connection::instance());
 
 // The advance with its money row (TDmOrdensServicos::ExcluiAdiantamento) and its receipt, in
 // the caller's transaction.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
@@ -166,20 +167,22 @@ OrdemGerada Transforma(qint64 IdOrcamentoOrdemServicos, const std::function<void
 
 ResultadoTransformacao Transformar(qint64 IdOrcamentoOrdemServicos, db::DataSet* lista) {
     if (!TemPermissao(QStringLiteral("03.08.30"), true)) return {};
+    const QString onde =
+        QStringLiteral("Transformar em O.S., orçamento %1").arg(IdOrcamentoOrdemServicos);
     OrdemGerada o;
     try {
         db::transact(db::Connection::instance(), [&] { o = Transforma(IdOrcamentoOrdemServicos); });
     } catch (const core::Recusa& e) {
-        ExibeMensagem(e.texto());
+        core::ExibeRecusa(lcOrdensServicos(), onde, e.texto());
         return {.ordem = std::nullopt, .fechar = true};
     } catch (const LinhaRecusada& e) {
         // A line's refusal: the clerk's to read, not a failure.
-        ExibeMensagem(e.recusa());
-        ExibeMensagem(kFalha + e.falha());
+        core::ExibeRecusa(lcOrdensServicos(), onde, e.recusa());
+        ExibeMensagem(core::Frases({kFalha, e.falha()}));
         return {};
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), kFalha, e);
-        ExibeMensagem(kFalha + core::CausaFalha(e));
+        ExibeMensagem(core::Frases({kFalha, core::CausaFalha(e)}));
         return {};
     }
     // The list's row follows only what was committed.

@@ -11,6 +11,7 @@
 #include "core/Mensagens.h"
 #include "core/Recusa.h"
 #include "core/controls/ComboBoxZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/LabelZk.h"
 #include "finance/Campos.h"
 #include "finance/cash_bank/uSelecionaContaBancaria.h"
@@ -30,11 +31,6 @@ using namespace campos;
 namespace {
 
 const QString kModulo = QStringLiteral("AdiantamentoOrdemServicos");
-
-QString texto(const std::exception& e) {
-    if (const auto* r = dynamic_cast<const core::Recusa*>(&e)) return r->texto();
-    return core::CausaFalha(e);
-}
 
 bool existe(const char* sql) {
     return db::Query(QString::fromLatin1(sql)).scalar().toInt() > 0;
@@ -206,13 +202,13 @@ void TfAdiantamentoOrdemServicos::btnGravarClick() {
     }
     const Currency valor = core::ConverteTextoMoeda(edValor->text());
     if (valor <= Currency()) {
-        ExibeMensagem(QStringLiteral("O valor deve ser maior que 0."));
+        zk::recusaCampo(edValor, QStringLiteral("O valor deve ser maior que 0."));
         edValor->setFocus();
         return;
     }
     const QDate data = edData->dataDigitada();
     if (!data.isValid()) {
-        ExibeMensagem(QStringLiteral("A data do adiantamento precisa ser preenchida."));
+        zk::recusaCampo(edData, QStringLiteral("A data do adiantamento precisa ser preenchida."));
         edData->setFocus();
         return;
     }
@@ -223,10 +219,6 @@ void TfAdiantamentoOrdemServicos::btnGravarClick() {
         codCli.isEmpty() ? 0
                          : std::max<qint64>(0, core::RetornaIdPorCodigo("clientes", "id_cliente",
                                                                         codCli.toLongLong()));
-    // Without a customer no receipt can be made, so none is offered.
-    const bool recibo =
-        !codCli.isEmpty() && PerguntaSimNao(QStringLiteral("Deseja emitir um recibo ?")) == 6;
-
     adiantamentos::Registrado r;
     try {
         db::transact(db::Connection::instance(), [&] {
@@ -235,23 +227,43 @@ void TfAdiantamentoOrdemServicos::btnGravarClick() {
                                          .forma = forma,
                                          .valor = valor,
                                          .idCliente = idCliente,
-                                         .recibo = recibo,
                                          .cheque = Cheque,
                                          .idCartao = IdCartao,
                                          .idConta = IdConta});
         });
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcVendas(), QStringLiteral("Erro ao incluir o adiantamento"), e);
-        ExibeMensagem(QStringLiteral("Erro ao incluir o adiantamento, mensagem:") + texto(e));
+        core::ExibeFalha(lcOrdensServicos(), onde(),
+                         QStringLiteral("Erro ao incluir o adiantamento, mensagem:"), e);
         return;
     }
     recarrega();
     dados_.AtualizaTotalItens();
     edData->setText(textoData(QDate::currentDate()));
     edValor->setText(textoMoeda(Currency()));
+    // Asked only of an advance written: a refused one has nothing to acknowledge. Without a
+    // customer no receipt can be made, so none is offered.
+    qint64 idRecibo = 0;
+    if (idCliente > 0 && PerguntaSimNao(QStringLiteral("Deseja emitir um recibo ?")) == 6) {
+        try {
+            db::Transaction t;
+            idRecibo = adiantamentos::GeraRecibo(r.idAdiantamento, idCliente, t.connection());
+            t.commit();
+        } catch (const std::exception& e) {
+            idRecibo = 0;
+            core::ExibeFalha(lcOrdensServicos(), onde(),
+                             QStringLiteral("O adiantamento foi registrado, mas não foi possível "
+                                            "gerar o recibo."),
+                             e, core::Caixa::Aviso);
+        }
+    }
     ExibeMensagem(QStringLiteral("Adiantamento registrado com sucesso !"));
-    if (r.idRecibo > 0 && TfManutRecibosClientes::imprime())
-        TfManutRecibosClientes::imprime()(r.idRecibo);
+    if (idRecibo > 0 && TfManutRecibosClientes::imprime())
+        TfManutRecibosClientes::imprime()(idRecibo);
+}
+
+QString TfAdiantamentoOrdemServicos::onde() const {
+    return core::Onde(
+        this, QStringLiteral("ordem de serviços %1").arg(dados_.edCodigo->text().trimmed()));
 }
 
 void TfAdiantamentoOrdemServicos::btnExcluirClick() {
@@ -267,8 +279,8 @@ void TfAdiantamentoOrdemServicos::btnExcluirClick() {
     try {
         db::transact(db::Connection::instance(), [&] { adiantamentos::Exclui(id); });
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcVendas(), QStringLiteral("Erro ao excluir o adiantamento"), e);
-        ExibeMensagem(QStringLiteral("Erro ao excluir o adiantamento, mensagem:") + texto(e));
+        core::ExibeFalha(lcOrdensServicos(), onde(),
+                         QStringLiteral("Erro ao excluir o adiantamento, mensagem:"), e);
         return;
     }
     dados_.AtualizaTotalItens();

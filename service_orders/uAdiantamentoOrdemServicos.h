@@ -47,6 +47,8 @@ protected:
 
 private:
     void recarrega();
+    // The dialog and its order, for the log line of a refusal or failure.
+    QString onde() const;
     // The dialog of the chosen form; false (the user told) when it gave nothing.
     bool pedeDetalhes(const QString& forma, const QDate& data, db::Currency valor);
     TfDadosOrdensServicos& dados_;

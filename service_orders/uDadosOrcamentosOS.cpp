@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Identificadores.h"
 #include "core/LimiteValor.h"
 #include "core/Log.h"
@@ -259,7 +260,7 @@ bool TfDadosOrcamentosOS::GravaLinha(QWidget& dialogo, const documento::Definica
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), falha, e);
         reabre();
-        ExibeMensagem(falha + core::CausaFalha(e));
+        ExibeMensagem(core::Frases({falha, core::CausaFalha(e)}));
         return false;
     }
     reabre();

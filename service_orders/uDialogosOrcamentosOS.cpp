@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -251,7 +252,7 @@ void TfDescontosOrcamentosOS::btnConfirmarClick() {
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), falha, e);
-        ExibeMensagem(falha + core::CausaFalha(e));
+        ExibeMensagem(core::Frases({falha, core::CausaFalha(e)}));
         return;
     }
     // The list's row as stored (its total follows in AtualizaTotalItens).

@@ -64,6 +64,11 @@ QString TfProdutosOrdemServicos::recusa(const cadastro::Registro& p, bool porBar
     return {};
 }
 
+QString TfProdutosOrdemServicos::onde() const {
+    return core::Onde(this,
+                      QStringLiteral("ordem de serviços %1").arg(os_.edCodigo->text().trimmed()));
+}
+
 void TfProdutosOrdemServicos::btnIncluirProdutoClick() {
     const QString codigo = core::FormataCodigoProduto(edCodPro->text());
     edCodPro->setText(codigo);
@@ -98,14 +103,13 @@ void TfProdutosOrdemServicos::btnIncluirProdutoClick() {
                     QStringLiteral(", quant.:") + edQuantidade->text());
         });
     } catch (const core::Recusa& e) {
-        ExibeMensagem(e.texto());
+        core::ExibeRecusa(lcOrdensServicos(), onde(), e.texto());
         return;
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcOrdensServicos(),
-                            QStringLiteral("Produto não incluído na ordem de serviços"), e);
-        ExibeMensagem(QStringLiteral("Não foi possível incluir o produto na ordem de serviços, "
-                                     "mensagem:") +
-                      core::CausaFalha(e));
+        core::ExibeFalha(lcOrdensServicos(), onde(),
+                         QStringLiteral("Não foi possível incluir o produto na ordem de serviços, "
+                                        "mensagem:"),
+                         e);
         return;
     }
     os_.AtualizaGridProdutos();

@@ -22,6 +22,9 @@ protected:
     QString recusa(const cadastro::Registro& produto, bool porBarras) const override;
 
 private:
+    // The dialog and its order, for the log line of a refusal or failure.
+    QString onde() const;
+
     TfDadosOrdensServicos& os_;
 };
 

@@ -62,6 +62,11 @@ void TfServicosOrdemServicos::formShow() {
     precoEditavel(AmbOrdemServico().AMB_OrdemServico_AlterarPrecoServico);
 }
 
+QString TfServicosOrdemServicos::onde() const {
+    return core::Onde(this,
+                      QStringLiteral("ordem de serviços %1").arg(os_.edCodigo->text().trimmed()));
+}
+
 void TfServicosOrdemServicos::btnIncluirServicoClick() {
     Currency q, v;
     if (!codigoDigitado(edCodSer->text(), QStringLiteral("serviço"), edCodSer) ||
@@ -79,10 +84,8 @@ void TfServicosOrdemServicos::btnIncluirServicoClick() {
                         os_.edCodigo->text().trimmed() + QStringLiteral(", serviço:") + descricao);
             });
         } catch (const std::exception& e) {
-            core::RegistraFalha(lcOrdensServicos(),
-                                QStringLiteral("Serviço da ordem de serviços não alterado"), e);
-            ExibeMensagem(QStringLiteral("Não foi possível alterar o serviço, mensagem: ") +
-                          core::CausaFalha(e));
+            core::ExibeFalha(lcOrdensServicos(), onde(),
+                             QStringLiteral("Não foi possível alterar o serviço, mensagem:"), e);
             return;
         }
         os_.AtualizaGridServicos();
@@ -91,7 +94,8 @@ void TfServicosOrdemServicos::btnIncluirServicoClick() {
         return;
     }
     if (idServico_ == 0 || !TDmServicos::IsServicoAtivo(int(idServico_))) {
-        ExibeMensagem(
+        core::ExibeRecusa(
+            lcOrdensServicos(), onde(),
             QStringLiteral("O serviço não está ativo, somente serviços ativos podem ser "
                            "incluídos em ordens de serviços."));
         return;
@@ -109,15 +113,13 @@ void TfServicosOrdemServicos::btnIncluirServicoClick() {
                     QStringLiteral(", serviço:") + descricao);
         });
     } catch (const core::Recusa& e) {
-        ExibeMensagem(e.texto());
+        core::ExibeRecusa(lcOrdensServicos(), onde(), e.texto());
         return;
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcOrdensServicos(),
-                            QStringLiteral("Serviço não incluído na ordem de serviços"), e);
-        ExibeMensagem(
-            QStringLiteral("Não foi possível incluir o serviço na ordem de serviço, tente "
-                           "novamente. Mensagem:") +
-            core::CausaFalha(e));
+        core::ExibeFalha(lcOrdensServicos(), onde(),
+                         QStringLiteral("Não foi possível incluir o serviço na ordem de serviço, "
+                                        "tente novamente. Mensagem:"),
+                         e);
         return;
     }
     os_.AtualizaGridServicos();

@@ -22,6 +22,9 @@ protected:
     bool buscaAoSair() const override;
 
 private:
+    // The dialog and its order, for the log line of a refusal or failure.
+    QString onde() const;
+
     TfDadosOrdensServicos& os_;
 };
 

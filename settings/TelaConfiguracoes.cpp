@@ -13,6 +13,7 @@
 
 #include "core/Colunas.h"
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -465,7 +466,7 @@ void TelaConfiguracoes::gravar() {
     // What was typed and never left: a number that is none or too large, a character the
     // database cannot store.
     if (const std::optional<zk::Recusa> r = zk::primeiraRecusa(this)) {
-        ExibeMensagem(r->texto);
+        zk::recusaCampo(r->campo, r->texto);
         r->campo->setFocus();
         return;
     }
@@ -473,7 +474,7 @@ void TelaConfiguracoes::gravar() {
     const QString falha = QString::fromUtf8(d_.falha);
     auto erro = [&](const std::exception& e) {
         core::RegistraFalha(lcSistema(), falha, e);
-        ExibeMensagem(d_.falhaComErro ? falha + core::CausaFalha(e) : falha);
+        ExibeMensagem(d_.falhaComErro ? core::Frases({falha, core::CausaFalha(e)}) : falha);
     };
     // The workstation's keys go first, outside the transaction: they belong to this machine.
     if (d_.secaoIni) {

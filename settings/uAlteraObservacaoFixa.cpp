@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
@@ -121,7 +122,7 @@ void TfAlteraObservacaoFixa::gravar() {
     } catch (const std::exception& e) {
         const QString falha = QString::fromUtf8(n.falha);
         core::RegistraFalha(lcSistema(), falha, e);
-        ExibeMensagem(n.falhaComErro ? falha + core::CausaFalha(e) : falha);
+        ExibeMensagem(n.falhaComErro ? core::Frases({falha, core::CausaFalha(e)}) : falha);
         return;
     }
     ExibeMensagem(QString::fromUtf8(n.sucesso));

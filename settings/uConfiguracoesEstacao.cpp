@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -207,10 +208,10 @@ void TfConfiguracoesToolBar::gravar() {
         GeraLog(QStringLiteral("Alterou as configurações de barra de botões da tela principal."));
     } catch (const std::exception& e) {
         core::RegistraFalha(lcSistema(), QStringLiteral("Barra de botões não gravada"), e);
-        ExibeMensagem(
-            QStringLiteral(
-                "Não foi possível gravar as configurações da barra de botões, mensagem de erro:") +
-            core::CausaFalha(e));
+        ExibeMensagem(core::Frases(
+            {QStringLiteral(
+                 "Não foi possível gravar as configurações da barra de botões, mensagem de erro:"),
+             core::CausaFalha(e)}));
         return;
     }
     ExibeMensagem(QStringLiteral("Configurações gravadas com sucesso."));

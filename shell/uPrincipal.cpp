@@ -15,6 +15,7 @@
 #include <map>
 
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/ambiente/Codigos.h"
@@ -195,9 +196,9 @@ void TfPrincipal::FormShow() {
     } catch (const std::exception& e) {
         // Going on with half the settings could, among others, leave login off by mistake.
         core::RegistraFalha(lcSistema(), QStringLiteral("Configurações não carregadas"), e);
-        ExibeMensagem(
-            QStringLiteral("Erro ao carregar as configurações do sistema, mensagem de erro: ") +
-            core::CausaFalha(e));
+        ExibeMensagem(core::Frases(
+            {QStringLiteral("Erro ao carregar as configurações do sistema, mensagem de erro: "),
+             core::CausaFalha(e)}));
         Encerra();
         return;
     }

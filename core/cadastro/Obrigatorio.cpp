@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "core/Mensagens.h"
+#include "core/controls/ConfereCampos.h"
 
 namespace cadastro {
 
@@ -11,7 +12,10 @@ bool ConfereObrigatorios(const std::vector<Obrigatorio>& campos,
     for (const Obrigatorio& o : campos) {
         const auto* e = qobject_cast<const QLineEdit*>(o.campo);
         if (o.recusado ? !o.recusado() : !e || !e->text().trimmed().isEmpty()) continue;
-        ExibeMensagem(o.texto);
+        if (o.campo)
+            zk::recusaCampo(o.campo, o.texto);
+        else
+            ExibeMensagem(o.texto);
         if (foca)
             foca(o.campo);
         else if (o.campo)

@@ -377,14 +377,14 @@ bool TfDadosCadastro::confere(size_t i) {
         if (texto.isEmpty()) return true;
         QString recusa;
         if (c.referencia->le(texto.toLongLong(), recusa)) return true;
-        ExibeMensagem(recusa);
+        zk::recusaCampo(controles_[i], recusa);
         foca(controles_[i]);
         return false;
     }
     if (!c.confere || !visivel(i)) return true;
     const QString recusa = c.confere(valorDe(i), ehNovo(modo) ? 0 : Id);
     if (recusa.isEmpty()) return true;
-    ExibeMensagem(recusa);
+    zk::recusaCampo(controles_[i], recusa);
     foca(controles_[i]);
     return false;
 }
@@ -470,7 +470,7 @@ void TfDadosCadastro::referenciaExit(size_t i) {
         mostraReferencia(i, &*r);
         return;
     }
-    ExibeMensagem(recusa);
+    zk::recusaCampo(e, recusa);
     e->setFocus();
 }
 
@@ -871,7 +871,7 @@ bool TfDadosCadastro::repetido(const Campo& campo, const QString& texto) const {
 
 bool TfDadosCadastro::recusaRepetido(const Campo& campo, TEditZk* e) {
     if (e->text().trimmed().isEmpty() || !repetido(campo, e->text())) return false;
-    ExibeMensagem(campo.recusaRepetido);
+    zk::recusaCampo(e, campo.recusaRepetido);
     e->clear();
     foca(e);
     return true;
@@ -896,7 +896,7 @@ bool TfDadosCadastro::valida() {
     // What was typed and never left: a number that is none or too large, a character the
     // database cannot store.
     if (const std::optional<zk::Recusa> r = zk::primeiraRecusa(this)) {
-        ExibeMensagem(r->texto);
+        zk::recusaCampo(r->campo, r->texto);
         foca(r->campo);
         return false;
     }
@@ -940,13 +940,14 @@ bool TfDadosCadastro::valida() {
                            : e ? e->text().trimmed().isEmpty()
                                : valorDe(i).toString().trimmed().isEmpty();
         if (vazio && !c.obrigatorio.isEmpty()) {
-            ExibeMensagem(c.obrigatorio);
+            zk::recusaCampo(controles_[i], c.obrigatorio);
             foca(controles_[i]);
             return false;
         }
         if ((c.tipo == Campo::Tipo::Data || c.tipo == Campo::Tipo::DataRequerida) && !vazio &&
             valorDe(i).isNull()) {
-            ExibeMensagem(c.dataInvalida.isEmpty() ? kDataInvalida : c.dataInvalida);
+            zk::recusaCampo(controles_[i],
+                            c.dataInvalida.isEmpty() ? kDataInvalida : c.dataInvalida);
             foca(controles_[i]);
             return false;
         }
@@ -954,7 +955,7 @@ bool TfDadosCadastro::valida() {
         if (c.confereRegistro) {
             const QString recusa = c.confereRegistro(valores);
             if (!recusa.isEmpty()) {
-                ExibeMensagem(recusa);
+                zk::recusaCampo(controles_[i], recusa);
                 foca(controles_[i]);
                 return false;
             }
@@ -970,7 +971,7 @@ bool TfDadosCadastro::valida() {
             q.bind(QStringLiteral("chave"), cb->keyValue());
             if (pai) q.bind(QStringLiteral("pai"), pai->currentKey());
             if (q.scalar().isNull()) {
-                ExibeMensagem(c.lista->inexistente);
+                zk::recusaCampo(cb, c.lista->inexistente);
                 cb->recarrega();
                 foca(cb);
                 return false;
@@ -1006,7 +1007,8 @@ void TfDadosCadastro::btnGravarClick() {
         if (edCodigo) foca(edCodigo);
         return;
     } catch (const RegistroAlterado& e) {
-        ExibeErro(QString::fromStdString(e.what()));
+        core::ExibeRecusa(lcCadastros(), core::Onde(this, QStringLiteral("registro %1").arg(Id)),
+                          QString::fromStdString(e.what()), core::Caixa::Erro);
         return;
     } catch (const std::exception& e) {
         if (ganchosTela.aposFalhar) ganchosTela.aposFalhar();

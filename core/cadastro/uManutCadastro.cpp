@@ -603,7 +603,10 @@ void TfManutCadastro::btnExcluirClick() {
     } catch (const core::Recusa& r) {
         // The writer's refusal is the user's sentence, told after the rollback.
         if (def_.lista.recarregaAposFalha) recarrega();
-        ExibeMensagem(r.texto());
+        core::ExibeRecusa(
+            lcCadastros(),
+            core::Onde(this, QStringLiteral("Excluir, %1 %2").arg(def_.chave.texto()).arg(id)),
+            r.texto());
         return;
     } catch (const std::exception& e) {
         if (def_.lista.recarregaAposFalha) recarrega();

@@ -27,11 +27,10 @@ QString nomeCampo(const QWidget* campo) {
 
 void recusaCampo(QWidget* campo, const QString& texto) {
     const QString nome = nomeCampo(campo);
-    core::RegistraRecusa(
+    core::ExibeRecusa(
         lcSistema(),
-        campo->window()->objectName() + u'/' + (nome.isEmpty() ? campo->objectName() : nome),
+        core::Onde(campo, QStringLiteral("campo ") + (nome.isEmpty() ? campo->objectName() : nome)),
         texto);
-    ExibeMensagem(texto);
 }
 
 void recusaHora(TEditZk* campo, QTime guardada) {

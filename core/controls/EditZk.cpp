@@ -75,7 +75,9 @@ QString TEditZk::recusa() const {
     if (numero_) {
         if (text().trimmed().isEmpty()) return {};
         const std::optional<QString> lido = core::NormalizaNumero(text());
-        if (!lido) return core::MensagemValorInvalido(zk::nomeCampo(this));
+        if (!lido)
+            return core::MensagemValorInvalido(zk::nomeCampo(this),
+                                               casaDecimal_ == 0 && !Moeda() && !Porcentagem());
         // The key filter keeps the minus out of what is typed, not of what is pasted or dropped.
         if (!aceitaNegativo_ && lido->startsWith(u'-') &&
             lido->contains(QRegularExpression(QStringLiteral("[1-9]"))))

@@ -12,6 +12,7 @@
 #include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
 #include "finance/Travas.h"
+#include "finance/commissions/DataModuleComissoes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 
@@ -71,6 +72,15 @@ QString TDmChequesEmitidos::RecusaPagamento(qint64 id, db::Connection& c, Mudanc
             if (!r.contains(q.value(0).toString())) r << q.value(0).toString();
         return r.join(QStringLiteral(", "));
     };
+    // The commissions' documents, told apart by kind (SQL of their modulo and documento).
+    const auto documentos = [&](const QString& sql) {
+        db::Query q(sql, c);
+        for (const QString& nome : q.paramNames()) q.bind(nome, nome == u"ID" ? id : idModulo);
+        q.exec();
+        std::vector<TdmComissoes::DocumentoComissao> r;
+        while (q.next()) r.emplace_back(q.value(0).toString().trimmed(), q.value(1).toString());
+        return TdmComissoes::Documentos(r);
+    };
     if (modulo == u"CPAGA") {
         // The payments that keep the cheque's key, or one of the instalment it was written for
         // before the key was kept.
@@ -91,15 +101,13 @@ QString TDmChequesEmitidos::RecusaPagamento(qint64 id, db::Connection& c, Mudanc
     }
     if (modulo == u"PAGVE" && idModulo > 0) {
         // A commission's payment is undone only by cancelling the commission.
-        const QString comissao = lista(QStringLiteral(
-            "SELECT COALESCE(NULLIF(TRIM(com.documento), ''), '-') FROM pagamentos_vendedores p "
-            "JOIN "
-            "comissoes com ON "
-            "com.id_comissao = p.id_modulo WHERE p.id_pagamento_vendedor = :id_modulo AND "
+        const QString comissao = documentos(QStringLiteral(
+            "SELECT com.modulo, TRIM(com.documento) FROM pagamentos_vendedores p JOIN comissoes "
+            "com ON com.id_comissao = p.id_modulo WHERE p.id_pagamento_vendedor = :id_modulo AND "
             "p.modulo = 'COMIS'"));
         if (!comissao.isEmpty())
             return QStringLiteral(
-                       "Esse cheque pagou a comissão do documento %1. %2, cancele a comissão em "
+                       "Esse cheque pagou a comissão (%1). %2, cancele a comissão em "
                        "Comissões de Vendedores/Funcionários: o pagamento e o cheque são "
                        "desfeitos junto.")
                 .arg(comissao, para);
@@ -114,34 +122,33 @@ QString TDmChequesEmitidos::RecusaPagamento(qint64 id, db::Connection& c, Mudanc
     }
     if (modulo == u"PAGVE") {
         // One cheque for several commissions: its payments keep its key.
-        const QString ligadas = lista(QStringLiteral(
-            "SELECT COALESCE(NULLIF(TRIM(com.documento), ''), '-') FROM pagamentos_vendedores p "
-            "JOIN comissoes com ON com.id_comissao = p.id_modulo WHERE p.modulo = 'COMIS' AND "
-            "p.id_cheque_emitido = :id ORDER BY 1"));
+        const QString ligadas = documentos(QStringLiteral(
+            "SELECT com.modulo, TRIM(com.documento) FROM pagamentos_vendedores p JOIN comissoes "
+            "com ON com.id_comissao = p.id_modulo WHERE p.modulo = 'COMIS' AND "
+            "p.id_cheque_emitido = :id ORDER BY com.documento"));
         if (!ligadas.isEmpty())
             return QStringLiteral(
-                       "Esse cheque pagou comissões (documentos %1). %2, cancele ou exclua uma "
+                       "Esse cheque pagou comissões (%1). %2, cancele ou exclua uma "
                        "dessas comissões em Comissões de Vendedores/Funcionários: o cheque é "
                        "excluído com todo o seu pagamento e as outras comissões voltam a ficar "
                        "em aberto.")
                 .arg(ligadas, para);
         // Written before the key was kept: its payments are those by cheque on its date (the
         // dialog takes the payment date) that no cheque of their own has.
-        const QString documentos = lista(QStringLiteral(
-            "SELECT COALESCE(NULLIF(TRIM(com.documento), ''), '-') FROM pagamentos_vendedores p "
-            "JOIN "
+        const QString antigas = documentos(QStringLiteral(
+            "SELECT com.modulo, TRIM(com.documento) FROM pagamentos_vendedores p JOIN "
             "comissoes com ON "
             "com.id_comissao = p.id_modulo JOIN cheques_emitidos ch ON ch.id_cheque_emitido = :id "
             "WHERE p.modulo = 'COMIS' AND p.forma_pagamento = 'CHE' AND p.data = ch.data AND "
             "p.id_cheque_emitido IS NULL AND NOT "
             "EXISTS (SELECT 1 FROM cheques_emitidos o WHERE o.modulo = 'PAGVE' AND o.id_modulo = "
-            "p.id_pagamento_vendedor) ORDER BY 1"));
-        if (documentos.isEmpty()) return {};
+            "p.id_pagamento_vendedor) ORDER BY com.documento"));
+        if (antigas.isEmpty()) return {};
         return QStringLiteral(
-                   "Esse cheque pagou comissões (documentos %1). %2, cancele antes essas "
+                   "Esse cheque pagou comissões (%1). %2, cancele antes essas "
                    "comissões em Comissões de Vendedores/Funcionários: o pagamento de cada uma é "
                    "desfeito.")
-            .arg(documentos, para);
+            .arg(antigas, para);
     }
     if (dominio::dePagamento(modulo, "pedidos_compras")) {
         const QString codigo = lista(QStringLiteral(

@@ -10,6 +10,7 @@
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
@@ -209,7 +210,9 @@ QWidget* TfDadosCheque::campoDe(cheque::Campo campo) const {
 }
 
 void TfDadosCheque::recusa(const cheque::Recusa& r) {
-    ExibeMensagem(r.texto());
+    QString onde = QStringLiteral("%1, código %2").arg(Operacao, edCodigo->text().trimmed());
+    if (const QWidget* w = campoDe(r.campo)) onde += QStringLiteral(", campo ") + zk::nomeCampo(w);
+    core::ExibeRecusa(lcFinanceiro(), core::Onde(this, onde), r.texto());
     if (r.campo == cheque::Campo::Codigo && !edCodigo->text().trimmed().isEmpty() &&
         r.texto().startsWith(QStringLiteral("O código digitado")))
         edCodigo->clear();
@@ -247,7 +250,11 @@ void TfDadosCheque::btnGravarClick() {
         }
         return;
     } catch (const cadastro::RegistroAlterado& e) {
-        ExibeErro(core::CausaFalha(e));
+        core::ExibeRecusa(
+            lcFinanceiro(),
+            core::Onde(this,
+                       QStringLiteral("%1, código %2").arg(Operacao, edCodigo->text().trimmed())),
+            core::CausaFalha(e), core::Caixa::Erro);
         // The list reads the row again, so the cheque reopened shows the other change.
         if (aoGravar) aoGravar();
         return;

@@ -98,11 +98,14 @@ cadastro::Textos TextosCheques(const QString& tipo, const QString& selecioneExcl
     };
 }
 
-bool PodeAlterar(db::DataSet& lista) {
+bool PodeAlterar(db::DataSet& lista, const QString& tela) {
     const QString r = RecusaSituacao(
         Acao::Alterar, lista.field(QStringLiteral("SITUACAO")).value().toString().trimmed());
     if (r.isEmpty()) return true;
-    ExibeMensagem(r);
+    core::ExibeRecusa(lcFinanceiro(),
+                      QStringLiteral("%1, Alterar, código %2")
+                          .arg(tela, lista.field(QStringLiteral("CODIGO")).value().toString()),
+                      r);
     return false;
 }
 
@@ -212,14 +215,15 @@ bool TfManutCheques::selecionado(const QString& semLinha, qint64& id) const {
 }
 
 QString TfManutCheques::onde(const QString& acao, const QString& codigo) const {
-    return QStringLiteral("%1, %2, código %3")
-        .arg(windowTitle(), acao,
-             codigo.isNull() ? lista_.field(QStringLiteral("CODIGO")).value().toString() : codigo);
+    return core::Onde(
+        this,
+        QStringLiteral("%1, código %2")
+            .arg(acao, codigo.isNull() ? lista_.field(QStringLiteral("CODIGO")).value().toString()
+                                       : codigo));
 }
 
 void TfManutCheques::ExibeRecusa(const QString& acao, const QString& texto, const QString& codigo) {
-    core::RegistraRecusa(lcFinanceiro(), onde(acao, codigo), texto);
-    ExibeMensagem(texto);
+    core::ExibeRecusa(lcFinanceiro(), onde(acao, codigo), texto);
 }
 
 void TfManutCheques::registraAviso(const QString& acao, const QString& codigo,

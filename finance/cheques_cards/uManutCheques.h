@@ -24,7 +24,7 @@ cadastro::Textos TextosCheques(const QString& tipo, const QString& selecioneExcl
                                const QString& logExcluido);
 
 // The refusal of opening "Alterar" on the list's current row; empty when it may.
-bool PodeAlterar(db::DataSet& lista);
+bool PodeAlterar(db::DataSet& lista, const QString& tela);
 
 }  // namespace cheque
 

@@ -53,7 +53,8 @@ const cadastro::Definicao& DefinicaoChequesEmitidos() {
         .ganchos = {
             .podeAlterar =
                 [](qint64) {
-                    return cheque::PodeAlterar(TDmChequesEmitidos::CdsChequesEmitidos());
+                    return cheque::PodeAlterar(TDmChequesEmitidos::CdsChequesEmitidos(),
+                                               QStringLiteral("fManutChequesEmitidos"));
                 },
             .exclui =
                 [](qint64 id, db::Connection& c) {

@@ -4,6 +4,7 @@
 
 #include "core/Anotacoes.h"
 #include "core/Identificadores.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/ambiente/Listas.h"
 #include "finance/cheques_cards/DataModuleChequesRecebidos.h"
@@ -59,12 +60,17 @@ const cadastro::Definicao& DefinicaoChequesRecebidos() {
         .ganchos = {
             .podeAlterar =
                 [](qint64) {
-                    return cheque::PodeAlterar(TDmChequesRecebidos::CdsChequesRecebidos());
+                    return cheque::PodeAlterar(TDmChequesRecebidos::CdsChequesRecebidos(),
+                                               QStringLiteral("fManutChequesRecebidos"));
                 },
             .podeExcluir =
                 [](qint64 id) {
                     const QString r = TDmChequesRecebidos::RecusaExclusao(id);
-                    if (!r.isEmpty()) ExibeMensagem(r);
+                    if (!r.isEmpty())
+                        core::ExibeRecusa(
+                            lcFinanceiro(),
+                            QStringLiteral("fManutChequesRecebidos, Excluir, cheque %1").arg(id),
+                            r);
                     return r.isEmpty();
                 },
             // What it paid is owed again, and the clerk is told which.

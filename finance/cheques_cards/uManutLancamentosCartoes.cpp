@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
@@ -253,7 +254,7 @@ bool TfManutLancamentosCartoes::executa(const QString& falha,
         return true;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), falha, e);
-        ExibeMensagem(falha + core::CausaFalha(e));
+        ExibeMensagem(core::Frases({falha, core::CausaFalha(e)}));
         return false;
     }
 }

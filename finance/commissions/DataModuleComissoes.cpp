@@ -1,5 +1,6 @@
 #include "finance/commissions/DataModuleComissoes.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/Anotacoes.h"
@@ -34,20 +35,23 @@ Vendedor vendedor(qint64 idVendedor, db::Connection& c) {
 }
 
 // The paid commissions among `ids` owed ("A") again; their documents, each once.
-QStringList Reabre(const std::vector<qint64>& ids, db::Connection& c) {
-    QStringList documentos;
+std::vector<TdmComissoes::DocumentoComissao> Reabre(const std::vector<qint64>& ids,
+                                                    db::Connection& c) {
+    std::vector<TdmComissoes::DocumentoComissao> documentos;
     for (const qint64 id : ids) {
-        db::Query le(QStringLiteral("SELECT documento FROM comissoes WHERE id_comissao = :id "
-                                    "AND situacao = 'Q' WITH LOCK"),
+        db::Query le(QStringLiteral("SELECT modulo, documento FROM comissoes WHERE id_comissao = "
+                                    ":id AND situacao = 'Q' WITH LOCK"),
                      c);
         le.bind(QStringLiteral("id"), id);
         if (!finance::LeTravado(le)) continue;
-        const QString documento = le.value(0).toString().trimmed();
+        const TdmComissoes::DocumentoComissao documento{le.value(0).toString().trimmed(),
+                                                        le.value(1).toString().trimmed()};
         le.close();
         db::Query::execute(QStringLiteral("UPDATE comissoes SET situacao = 'A', data_pagamento = "
                                           "NULL WHERE id_comissao = :id"),
                            {{QStringLiteral("id"), id}}, c);
-        if (!documentos.contains(documento)) documentos << documento;
+        if (std::find(documentos.begin(), documentos.end(), documento) == documentos.end())
+            documentos.push_back(documento);
     }
     return documentos;
 }
@@ -76,21 +80,20 @@ void TravaChequeDaComissao(qint64 idComissao, db::Connection& c) {
 }
 
 void ReabreComissoes(const TdmPagamentosVendedores::Desfeito& d, db::Connection& c) {
-    const QStringList documentos = Reabre(d.outrasComissoes, c);
-    if (documentos.isEmpty()) return;
-    const bool uma = documentos.size() == 1;
-    core::Anota(QStringLiteral("O cheque emitido de código %1, que pagou também %2 %3, foi "
-                               "excluído com todo o seu pagamento: %4.")
-                    .arg(QString::number(d.codigoCheque),
-                         uma ? QStringLiteral("a comissão do documento")
-                             : QStringLiteral("as comissões dos documentos"),
-                         documentos.join(QStringLiteral(", ")),
-                         uma ? QStringLiteral("essa comissão voltou a ficar em aberto")
-                             : QStringLiteral("essas comissões voltaram a ficar em aberto")),
-                c);
+    const auto reabertas = Reabre(d.outrasComissoes, c);
+    if (reabertas.empty()) return;
+    const bool uma = reabertas.size() == 1;
+    const QString documentos = TdmComissoes::Documentos(reabertas);
+    core::Anota(
+        QStringLiteral("O cheque emitido de código %1, que pagou também %2 (%3), foi "
+                       "excluído com todo o seu pagamento: %4.")
+            .arg(QString::number(d.codigoCheque),
+                 uma ? QStringLiteral("a comissão") : QStringLiteral("as comissões"), documentos,
+                 uma ? QStringLiteral("essa comissão voltou a ficar em aberto")
+                     : QStringLiteral("essas comissões voltaram a ficar em aberto")),
+        c);
     GeraLog(QStringLiteral("Comissões reabertas com a exclusão do cheque emitido código ") +
-            QString::number(d.codigoCheque) + QStringLiteral(", documentos ") +
-            documentos.join(QStringLiteral(", ")));
+            QString::number(d.codigoCheque) + QStringLiteral(", documentos ") + documentos);
 }
 
 }  // namespace
@@ -175,7 +178,12 @@ qint64 TdmComissoes::PagaComissao(qint64 idComissao, const QDate& dataPagamento,
 
     using enum dominio::SituacaoComissao;
     if (situacao == Cancelada) throw ErroFinanceiro("A comissão está cancelada.");
-    if (situacao == Quitada) throw ErroFinanceiro("A comissão já foi paga");
+    // The list showed it open: another workstation paid it meanwhile.
+    if (situacao == Quitada)
+        throw ErroFinanceiro(
+            QStringLiteral("A comissão do documento %1, do vendedor %2, já foi paga por outra "
+                           "estação.")
+                .arg(documento.trimmed(), v.codigo + QLatin1Char('/') + v.nome));
     if (situacao == Pendente && pagarPendentes == QLatin1String("N"))
         throw ErroFinanceiro("A comissão está pendente, ou seja, o cliente ainda não pagou.");
 
@@ -274,6 +282,36 @@ void TdmComissoes::ExcluirCancelar(qint64 idComissao, const QString& operacao, d
     }
 }
 
+QString TdmComissoes::Documentos(const std::vector<DocumentoComissao>& documentos) {
+    struct Grupo {
+        const char *um, *varios;
+        QStringList codigos;
+    };
+    std::vector<Grupo> grupos;
+    for (const auto& [modulo, documento] : documentos) {
+        const bool venda = dominio::dePagamento(modulo, "vendas") ||
+                           modulo == dominio::texto(dominio::Modulo::Venda);
+        const bool ordem = !venda && (dominio::dePagamento(modulo, "ordens_servicos") ||
+                                      modulo == dominio::texto(dominio::Modulo::OrdemServico));
+        const char* um = venda ? "venda" : ordem ? "ordem de serviços" : "documento";
+        auto g = std::find_if(grupos.begin(), grupos.end(),
+                              [&](const Grupo& x) { return qstrcmp(x.um, um) == 0; });
+        if (g == grupos.end())
+            g = grupos.insert(grupos.end(), {um,
+                                             venda   ? "vendas"
+                                             : ordem ? "ordens de serviços"
+                                                     : "documentos",
+                                             {}});
+        const QString codigo = documento.isEmpty() ? QStringLiteral("-") : documento;
+        if (!g->codigos.contains(codigo)) g->codigos << codigo;
+    }
+    QStringList partes;
+    for (const Grupo& g : grupos)
+        partes << QString::fromUtf8(g.codigos.size() == 1 ? g.um : g.varios) + QLatin1Char(' ') +
+                      g.codigos.join(QStringLiteral(", "));
+    return partes.join(QStringLiteral("; "));
+}
+
 QString TdmComissoes::DesfazCheque(qint64 idCheque, db::Connection& c) {
     const std::vector<TdmPagamentosVendedores::DoCheque> feitos =
         TdmPagamentosVendedores::ExcluiDoCheque(idCheque, c);
@@ -289,13 +327,12 @@ QString TdmComissoes::DesfazCheque(qint64 idCheque, db::Connection& c) {
         const QString nome = v.codigo + QLatin1Char('/') + v.nome;
         if (!vendedores.contains(nome)) vendedores << nome;
     }
-    const QStringList documentos = Reabre(comissoes, c);
+    const auto documentos = Reabre(comissoes, c);
     QStringList desfeito;
-    if (!documentos.isEmpty())
-        desfeito << (documentos.size() == 1
-                         ? QStringLiteral("a comissão do documento %1 voltou")
-                         : QStringLiteral("as comissões dos documentos %1 voltaram"))
-                            .arg(documentos.join(QStringLiteral(", "))) +
+    if (!documentos.empty())
+        desfeito << (documentos.size() == 1 ? QStringLiteral("a comissão (%1) voltou")
+                                            : QStringLiteral("as comissões (%1) voltaram"))
+                            .arg(Documentos(documentos)) +
                         QStringLiteral(
                             " a ficar em aberto em Comissões de "
                             "Vendedores/Funcionários");

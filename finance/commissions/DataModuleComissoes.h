@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/Dominio.h"
@@ -75,6 +76,12 @@ public:
     // bounced: the commissions they paid are owed ("A") again and the cheque row is left to the
     // caller. In the caller's transaction; returns what to tell the clerk (empty when no payment
     // keeps the cheque's key).
+    // The documents of commissions told apart by kind, each kind's codes in the order given:
+    // "venda 2", "vendas 2, 3; ordem de serviços 1"; a receipt's or cheque's own document is a
+    // "documento". Each pair is the commission's `modulo` and `documento`.
+    using DocumentoComissao = std::pair<QString, QString>;
+    static QString Documentos(const std::vector<DocumentoComissao>& documentos);
+
     static QString DesfazCheque(qint64 idCheque, db::Connection& c = db::Connection::instance());
 
     // The first commission of the pair; 0 when none.

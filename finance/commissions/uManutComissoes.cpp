@@ -8,6 +8,7 @@
 
 #include "core/Anotacoes.h"
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -265,7 +266,7 @@ bool TfManutComissoes::paga(const std::vector<qint64>& ids, const Pagamento& p,
         });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), kFalhaPagar, e);
-        ExibeMensagem(kFalhaPagar + core::CausaFalha(e));
+        ExibeMensagem(core::Frases({kFalhaPagar, core::CausaFalha(e)}));
         return false;
     }
     return true;
@@ -375,8 +376,8 @@ void TfManutComissoes::btnCancelarClick() {
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), QStringLiteral("Não foi possível cancelar a comissão."),
                             e);
-        ExibeMensagem(QStringLiteral("Não foi possível cancelar a comissão.") +
-                      core::CausaFalha(e));
+        ExibeMensagem(core::Frases(
+            {QStringLiteral("Não foi possível cancelar a comissão."), core::CausaFalha(e)}));
         return;
     }
     if (anotacoes.isEmpty()) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
@@ -294,11 +295,13 @@ void TfDadosPagamentosVendedores::btnGravarClick() {
                               QStringLiteral("\r\nPagamento a Vendedor/Funcionário:") + historico;
         cheque->showModal();
         if (!cheque->Cheque)
-            return recusa(falha + QStringLiteral("Os dados do cheque emitido não foram "
-                                                 "preenchidos. Para pagar um vendedor/funcionário "
-                                                 "com cheque é necessário que os dados do cheque "
-                                                 "emitido sejam preenchidos."),
-                          nullptr);
+            return recusa(
+                core::Frases({falha, QStringLiteral("Os dados do cheque emitido não foram "
+                                                    "preenchidos. Para pagar um "
+                                                    "vendedor/funcionário com cheque é "
+                                                    "necessário que os dados do cheque emitido "
+                                                    "sejam preenchidos.")}),
+                nullptr);
         ch = cheque->Cheque;
     }
     try {
@@ -314,7 +317,7 @@ void TfDadosPagamentosVendedores::btnGravarClick() {
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), falha, e);
         if (aoFechar) aoFechar();
-        return recusa(falha + core::CausaFalha(e), nullptr);
+        return recusa(core::Frases({falha, core::CausaFalha(e)}), nullptr);
     }
     // Told only once it is committed.
     mostraStatus(QStringLiteral("Laçamento gravado com sucesso."), 5000);

@@ -27,7 +27,8 @@ const contas::Lado& LadoContasPagar() {
                     .ultimoAntes = "ultimo_pagamento_antes",
                     .trava = QStringLiteral("CONTAS_PAGAR"),
                     .formaCaixa = QStringLiteral("CAI"),
-                    .naoEncontrado = QStringLiteral("Pagamento não encontrado."),
+                    .naoEncontrado =
+                        QStringLiteral("Esse pagamento já foi excluído por outra estação."),
                     .parcelaNaoEncontrada =
                         QStringLiteral("O lançamento de contas a pagar não foi encontrado."),
                     .parcelaCancelada = QStringLiteral(

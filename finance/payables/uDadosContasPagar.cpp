@@ -452,7 +452,10 @@ void TfDadosContasPagar::btnGravarClick() {
         });
         IDContaPagar = id;
     } catch (const cadastro::RegistroAlterado& e) {
-        ExibeErro(core::CausaFalha(e));
+        core::ExibeRecusa(
+            lcFinanceiro(),
+            core::Onde(this, QStringLiteral("lançamento %1").arg(edLancamento->text().trimmed())),
+            core::CausaFalha(e), core::Caixa::Erro);
         return;
     } catch (const std::exception& e) {
         const QString texto =
@@ -461,8 +464,10 @@ void TfDadosContasPagar::btnGravarClick() {
             : op == pagar::Operacao::Alterar
                 ? QStringLiteral("Não foi possível alterar o lançamento de contas a pagar")
                 : QStringLiteral("Não foi possível quitar o lançamento de contas a pagar.");
-        core::RegistraFalha(lcFinanceiro(), texto, e);
-        ExibeAviso(texto + core::CausaFalha(e));
+        core::ExibeFalha(
+            lcFinanceiro(),
+            core::Onde(this, QStringLiteral("lançamento %1").arg(edLancamento->text().trimmed())),
+            texto, e, core::Caixa::Aviso);
         return;
     }
     if (op == pagar::Operacao::Novo) {

@@ -80,7 +80,8 @@ const contas::Lado& LadoContasReceber() {
                     .ultimoAntes = "ultimo_recebimento_antes",
                     .trava = QStringLiteral("CONTAS_RECEBER"),
                     .formaCaixa = QStringLiteral("DIN"),
-                    .naoEncontrado = QStringLiteral("Recebimento não encontrado."),
+                    .naoEncontrado =
+                        QStringLiteral("Esse recebimento já foi excluído por outra estação."),
                     .parcelaNaoEncontrada =
                         QStringLiteral("O lançamento de contas a receber não foi encontrado."),
                     .parcelaCancelada = QStringLiteral(

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/Anotacoes.h"
 #include "core/Identificadores.h"
 #include "core/Numeracao.h"
 #include "core/Recusa.h"
@@ -49,6 +50,31 @@ bool cobreOutros(qint64 idRecibo, db::Connection& c) {
                 c);
     q.bind(QStringLiteral("id"), idRecibo);
     return !q.scalar().isNull();
+}
+
+// "O recibo de código 12 para o cliente JOÃO"; empty when the receipt is gone.
+QString nomeRecibo(qint64 idRecibo, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT r.codigo, c.nome FROM recibos_clientes r LEFT OUTER JOIN "
+                               "clientes c ON c.id_cliente = r.id_cliente WHERE "
+                               "r.id_recibo_cliente = :id"),
+                c);
+    q.bind(QStringLiteral("id"), idRecibo);
+    q.exec();
+    if (!q.next()) return {};
+    const QString cliente = q.value(1).toString().trimmed();
+    return cliente.isEmpty() ? QStringLiteral("O recibo de código %1").arg(q.value(0).toString())
+                             : QStringLiteral("O recibo de código %1 para o cliente %2")
+                                   .arg(q.value(0).toString(), cliente);
+}
+
+// A receipt that goes with what the clerk undid (an instalment cancelled with its sale) is
+// told, never deleted unseen.
+void excluiAnotado(qint64 idRecibo, db::Connection& c) {
+    const QString recibo = nomeRecibo(idRecibo, c);
+    TdmRecibosClientes::Excluir(idRecibo, c);
+    if (!recibo.isEmpty())
+        core::Anota(recibo + QStringLiteral(", de um recebimento desfeito, também foi excluído."),
+                    c);
 }
 
 }  // namespace
@@ -149,7 +175,7 @@ void TdmRecibosClientes::ExcluirDaParcela(qint64 idContaReceber, db::Connection&
                                       "NULL WHERE id_conta_receber = :id"),
                        {{QStringLiteral("id"), idContaReceber}}, c);
     for (qint64 id : recibos)
-        if (!cobreOutros(id, c)) Excluir(id, c);
+        if (!cobreOutros(id, c)) excluiAnotado(id, c);
 }
 
 QString TdmRecibosClientes::DesvinculaRecebimento(qint64 idRecibo, qint64 idRecebimento,
@@ -157,16 +183,8 @@ QString TdmRecibosClientes::DesvinculaRecebimento(qint64 idRecibo, qint64 idRece
     db::Query::execute(QStringLiteral("UPDATE recebimentos_contas_receber SET id_recibo_cliente = "
                                       "NULL WHERE id_recebimento_conta_receber = :id"),
                        {{QStringLiteral("id"), idRecebimento}}, c);
-    db::Query q(QStringLiteral("SELECT r.codigo, c.nome FROM recibos_clientes r LEFT OUTER JOIN "
-                               "clientes c ON c.id_cliente = r.id_cliente WHERE "
-                               "r.id_recibo_cliente = :id"),
-                c);
-    q.bind(QStringLiteral("id"), idRecibo);
-    q.exec();
-    if (!q.next()) return {};
-    const QString recibo = QStringLiteral("O recibo de código %1 para o cliente %2")
-                               .arg(q.value(0).toString(), q.value(1).toString().trimmed());
-    q.close();
+    const QString recibo = nomeRecibo(idRecibo, c);
+    if (recibo.isEmpty()) return {};
     if (cobreOutros(idRecibo, c))
         return !avisaMantido ? QString()
                              : recibo + QStringLiteral(
@@ -178,9 +196,14 @@ QString TdmRecibosClientes::DesvinculaRecebimento(qint64 idRecibo, qint64 idRece
 
 bool TdmRecibosClientes::ExcluirByModulo(const QString& modulo, qint64 idModulo,
                                          db::Connection& c) {
-    db::Query::execute(
-        QStringLiteral("DELETE FROM recibos_clientes WHERE id_modulo = :id_modulo "
-                       "AND modulo = :modulo"),
-        {{QStringLiteral("id_modulo"), idModulo}, {QStringLiteral("modulo"), modulo}}, c);
+    db::Query q(QStringLiteral("SELECT id_recibo_cliente FROM recibos_clientes WHERE id_modulo = "
+                               ":id_modulo AND modulo = :modulo ORDER BY id_recibo_cliente"),
+                c);
+    q.bind(QStringLiteral("id_modulo"), idModulo).bind(QStringLiteral("modulo"), modulo);
+    q.exec();
+    std::vector<qint64> recibos;
+    while (q.next()) recibos.push_back(q.value(0).toInt());
+    q.close();
+    for (qint64 id : recibos) excluiAnotado(id, c);
     return true;
 }

@@ -613,7 +613,7 @@ QString ExcluiRecebimento(qint64 idRecebimento, db::Connection& c) {
                  c);
     le.bind(QStringLiteral("id"), idRecebimento);
     le.exec();
-    if (!le.next()) throw ErroFinanceiro("Recebimento não encontrado.");
+    if (!le.next()) throw ErroFinanceiro("Esse recebimento já foi excluído por outra estação.");
     const QString forma = le.value(0).toString().trimmed();
     const db::Value vinculo = le.value(1);
     le.close();

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
@@ -553,7 +554,7 @@ void TfDadosContasReceber::btnGravarClick() {
         });
     } catch (const cadastro::RegistroAlterado& e) {
         if (aoFalhar) aoFalhar();
-        ExibeErro(core::CausaFalha(e));
+        core::ExibeRecusa(lcFinanceiro(), onde(), core::CausaFalha(e), core::Caixa::Erro);
         return;
     } catch (const std::exception& e) {
         const QString frase =
@@ -563,9 +564,8 @@ void TfDadosContasReceber::btnGravarClick() {
             : op == rec::Operacao::Quitar
                 ? QStringLiteral("Não foi possível quitar o lançamento de contas a receber.")
                 : QStringLiteral("Não foi possível alterar o lançamento de contas a receber.");
-        if (!dynamic_cast<const core::Recusa*>(&e)) core::RegistraFalha(lcFinanceiro(), frase, e);
         if (aoFalhar) aoFalhar();
-        ExibeAviso(frase + core::CausaFalha(e));
+        core::ExibeFalha(lcFinanceiro(), onde(), frase, e, core::Caixa::Aviso);
         // An instalment settled, cancelled or deleted meanwhile is no longer this form's to save.
         if (op != rec::Operacao::Novo && !aindaAberta()) close();
         return;
@@ -584,6 +584,10 @@ void TfDadosContasReceber::btnGravarClick() {
                       ? QStringLiteral("Lançamento de contas a receber quitado com sucesso.")
                       : QStringLiteral("Lançamento de contas a receber alterado com sucesso."));
     close();
+}
+
+QString TfDadosContasReceber::onde() const {
+    return core::Onde(this, QStringLiteral("lançamento %1").arg(edLancamento->text().trimmed()));
 }
 
 bool TfDadosContasReceber::aindaAberta() const {
@@ -619,9 +623,9 @@ void TfDadosContasReceber::ofereceRecibo(const rec::Lancamento& l) {
         });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), QStringLiteral("Recibo não gravado."), e);
-        ExibeAviso(QStringLiteral("O lançamento foi recebido, mas não foi possível gerar o "
-                                  "recibo: ") +
-                   core::CausaFalha(e));
+        ExibeAviso(core::Frases({QStringLiteral("O lançamento foi recebido, mas não foi possível "
+                                                "gerar o recibo:"),
+                                 core::CausaFalha(e)}));
         return;
     }
     if (TfManutRecibosClientes::imprime()) TfManutRecibosClientes::imprime()(idRecibo);

@@ -64,6 +64,8 @@ private:
     bool confereAntes();
     void ofereceRecibo(const recebimento::Lancamento& l);
     bool aindaAberta() const;
+    // The form and its instalment, for the log line of a refusal or failure.
+    QString onde() const;
     TfManutClientes& clientes();
     TfManutVendedores& vendedores();
 

@@ -4,6 +4,7 @@
 
 #include "core/Dominio.h"
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
@@ -174,8 +175,8 @@ void TfManutContasReceber::btnGerarReciboClick() {
         });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), QStringLiteral("Não foi possível gerar o recibo."), e);
-        ExibeMensagem(QStringLiteral("Não foi possível gerar o recibo. Mensagem:") +
-                      core::CausaFalha(e));
+        ExibeMensagem(core::Frases(
+            {QStringLiteral("Não foi possível gerar o recibo. Mensagem:"), core::CausaFalha(e)}));
         return;
     }
     // Printed once the finance reports give the printout.

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
@@ -360,8 +361,8 @@ void TfDadosRecibosClientes::btnGravarClick() {
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), QStringLiteral("Não foi possível gravar o recibo."), e);
         if (aoAlterar) aoAlterar();
-        ExibeMensagem(QStringLiteral("Não foi possível gravar o recibo. Mensagem:") +
-                      core::CausaFalha(e));
+        ExibeMensagem(core::Frases(
+            {QStringLiteral("Não foi possível gravar o recibo. Mensagem:"), core::CausaFalha(e)}));
         return;
     }
     mostraStatus(QStringLiteral("Recibo gravado com sucesso."), 5000);

@@ -1,6 +1,7 @@
 #include "finance/receivables/uQuitaVariasContasReceber.h"
 
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/ambiente/Contas.h"
@@ -111,9 +112,9 @@ bool TfQuitaVariasContasReceber::quita(const Quitacao& q) {
     } catch (const std::exception& e) {
         // The instalments stay received; the form keeps what was typed.
         core::RegistraFalha(lcFinanceiro(), QStringLiteral("Recibo não gravado."), e);
-        ExibeAviso(QStringLiteral("As parcelas foram recebidas, mas não foi possível gerar o "
-                                  "recibo: ") +
-                   core::CausaFalha(e));
+        ExibeAviso(core::Frases({QStringLiteral("As parcelas foram recebidas, mas não foi "
+                                                "possível gerar o recibo:"),
+                                 core::CausaFalha(e)}));
         return false;
     }
     if (TfManutRecibosClientes::imprime()) TfManutRecibosClientes::imprime()(idRecibo);

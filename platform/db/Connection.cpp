@@ -370,6 +370,11 @@ Q_LOGGING_CATEGORY(lcConexao, "corvane.conexao")
 }  // namespace
 
 void ConnectionImpl::linkLost() noexcept {
+    // Told inside the call that failed, or just after it.
+    lostAfter = callStart == std::chrono::steady_clock::time_point{}
+                    ? lastCall
+                    : std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now() - callStart);
     leftOnServer = attachmentId;
     leftOnDatabase = params.database;
     if (!std::exchange(lost, true))

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/db/FbApi.h"
+
 namespace db {
 namespace {
 
@@ -109,6 +111,10 @@ QString backupCauseText(const Error& e) {
     if (has({isc_gbak_read_error}))
         return QStringLiteral("Não foi possível ler o arquivo de backup.");
     return {};
+}
+
+qint64 lostAfterMs(const Connection& c) {
+    return c.impl().lostAfter.count();
 }
 
 }  // namespace db

@@ -18,6 +18,8 @@ enum class Cause {
 };
 
 Cause causeOf(const Error& e);
+// How long (ms) the call under which `c` last lost its link waited for the server.
+qint64 lostAfterMs(const Connection& c);
 // The cause in Portuguese, one sentence; empty for Cause::Other.
 QString causeText(Cause cause);
 

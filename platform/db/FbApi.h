@@ -6,6 +6,7 @@
 #include <QString>
 #include <cerrno>
 #include <chrono>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -81,9 +82,25 @@ struct Link {
     // Runs calls of the client library, watched (watch::run): to a server, or a watched work's.
     template <class F>
     auto call(F&& f) -> decltype(f()) {
+        // How long a call waits, for the log of a link that dies under it (linkLost).
+        struct Espera {
+            Link& l;
+            const std::chrono::steady_clock::time_point antes = l.callStart;
+            explicit Espera(Link& link) : l(link) {
+                l.callStart = std::chrono::steady_clock::now();
+            }
+            ~Espera() {
+                l.lastCall = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now() - l.callStart);
+                l.callStart = antes;
+            }
+        } espera{*this};
         return watch::run(server, fds, attaching, runner, waitingHere(), work, depth,
                           std::forward<F>(f));
     }
+    // The call under way began (none: the epoch); the last one took.
+    std::chrono::steady_clock::time_point callStart{};
+    std::chrono::milliseconds lastCall{0};
 
     // Attaches through `call` to what `name` names ("host:/path", "host/3051:service_mgr"); over
     // the network, only once the server's port answers (the library's own connect ignores
@@ -157,6 +174,7 @@ struct ConnectionImpl : fb::Link {
     // The link died under a call: the detach will not reach the server either.
     void linkLost() noexcept;
     bool lost = false;  // until the next open, which logs the connection regained
+    std::chrono::milliseconds lostAfter{0};  // how long the call that lost it waited
     void endCursors() noexcept;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Dominio.h"
+#include "core/Frases.h"
 #include "core/LimiteValor.h"
 #include "core/Numeracao.h"
 #include "core/Recusa.h"
@@ -286,9 +287,9 @@ void TDmPedidosCompras::RecebePedidoCompra(qint64 IdPedidoCompra, const QDate& D
                                              .idModulo = i.id},
                                             c);
         } catch (const ErroEstoque& e) {
-            throw core::Recusa(
-                QStringLiteral("Não foi possível fazer a entrada do produto no estoque. ") +
-                e.texto());
+            throw core::Recusa(core::Frases(
+                {QStringLiteral("Não foi possível fazer a entrada do produto no estoque. "),
+                 e.texto()}));
         }
     }
     db::Query::execute(QStringLiteral("UPDATE pedidos_compras SET situacao = 'R', documento = "

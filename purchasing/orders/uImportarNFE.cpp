@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Recusa.h"
@@ -90,13 +91,12 @@ void TfImportarNFE::importa(const QString& caminho) {
         ExibeMensagem(e.texto());
         return;
     } catch (const core::Recusa& e) {
-        core::RegistraRecusa(
-            lcCompras(), QStringLiteral("%1, arquivo %2").arg(windowTitle(), caminho), e.texto());
-        ExibeAviso(falha + e.texto());
+        core::ExibeRecusa(lcCompras(), core::Onde(this, QStringLiteral("arquivo %1").arg(caminho)),
+                          core::Frases({falha, e.texto()}), core::Caixa::Aviso);
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCompras(), falha, e);
-        ExibeAviso(falha + core::CausaFalha(e));
+        ExibeAviso(core::Frases({falha, core::CausaFalha(e)}));
         return;
     }
     ExibeMensagem(QStringLiteral("NF-e importada com sucesso, observações:") + r.observacoes);

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include "core/Log.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Waiting.h"
 
 namespace relatorio {
@@ -19,8 +21,9 @@ QHash<QString, Rotina>& rotinas() {
 }
 
 // Every routine reads under the window that lets the clerk stop a long reading: stopped, the
-// routine ends where it was, with no preview and no message.
-void Roda(const Rotina& rotina, const Parametros& p, const Argumentos& a) {
+// routine ends where it was, with no preview and no message; the log keeps that it was, and a
+// Cancelar that came too late to stop it.
+void Roda(const QString& nome, const Rotina& rotina, const Parametros& p, const Argumentos& a) {
     // The rows and the pages die with the routine; the program keeps freed memory below a high
     // trim threshold (app/main.cpp), so a long report's would stay with the process: hand it back.
     struct Devolve {
@@ -29,9 +32,16 @@ void Roda(const Rotina& rotina, const Parametros& p, const Argumentos& a) {
     db::WatchedWork leitura;
     try {
         rotina(p, a);
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
         if (!leitura.cancelled()) throw;
+        qCInfo(lcRelatorios).noquote()
+            << "Relatório" << nome << "cancelado pelo usuário durante a leitura:" << e.message();
+        return;
     }
+    if (leitura.cancelled())
+        qCInfo(lcRelatorios).noquote()
+            << "Relatório" << nome
+            << "- Cancelar pedido depois da última leitura; o relatório foi até o fim.";
 }
 
 }  // namespace
@@ -99,7 +109,7 @@ bool Executa(Dialogo d, const QString& chave, const Parametros& p) {
     if (a.passaChave) a.chave = chave;
     // A copy: the routine may register routines again without pulling the rug.
     const Rotina rotina = *r;
-    Roda(rotina, p, a);
+    Roda(QStringLiteral("%1 (%2)").arg(chave, QLatin1String(c->rotina)), rotina, p, a);
     return true;
 }
 
@@ -107,7 +117,7 @@ bool ExecutaRotina(const QString& rotina, const Parametros& p, const Argumentos&
     const auto r = rotinas().constFind(rotina);
     if (r == rotinas().constEnd()) return false;
     const Rotina copia = *r;
-    Roda(copia, p, a);
+    Roda(rotina, copia, p, a);
     return true;
 }
 

@@ -887,8 +887,9 @@ TEST(TEditZk, NothingActsOnTheFormWhileItsFieldIsRefused) {
         EXPECT_EQ(dialogos.texts().size(), 1);
     }
     // The refusal told is kept in the log, with the form and the field.
-    EXPECT_EQ(log.linhas(QStringLiteral("fFinaliza/Entrada(R$) - recusa:")).size(),
-              std::size(modos));
+    EXPECT_EQ(log.linhas(QStringLiteral("campo Entrada(R$) - recusa:")).size(), std::size(modos));
+    for (const QString& l : log.linhas(QStringLiteral("campo Entrada(R$) - recusa:")))
+        EXPECT_TRUE(l.contains(QStringLiteral("fFinaliza"))) << l.toStdString();
     ed->setFocus(Qt::TabFocusReason);
     ed->selectAll();
     ed->insert(QStringLiteral("-1,00"));

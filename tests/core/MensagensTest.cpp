@@ -4,10 +4,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/controls/LabelZk.h"
 #include "core/uHintPadrao.h"
 #include "core/uMensagem.h"
+#include "tests/support/ArquivoDeLog.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace {
@@ -49,6 +51,33 @@ TEST(Mensagens, PerguntaSimNaoAnswersSixOrSeven) {
     EXPECT_EQ(PerguntaSimNao(QStringLiteral("Deseja excluir?")), 6);
     EXPECT_EQ(PerguntaSimNao(QStringLiteral("Deseja excluir?")), 7);
     EXPECT_EQ(PerguntaSimNao(QStringLiteral("Deseja excluir?")), 7);
+}
+
+// A refusal is never shown without its line in corvane.log: the form's name and title, where in
+// it, and the words the clerk read, in the box asked for.
+TEST(Mensagens, ARefusalIsShownAndLoggedInOneCall) {
+    test::ArquivoDeLog log;
+    test::ScriptedDialogs dialogos;
+    QWidget tela;
+    tela.setObjectName(QStringLiteral("fFinalizaCartao"));
+    tela.setWindowTitle(QStringLiteral("Venda - Cartão"));
+    core::ExibeRecusa(lcVendas(), core::Onde(&tela, QStringLiteral("documento 12")),
+                      QStringLiteral("Selecione o cartão.\rE confirme."));
+    core::ExibeRecusa(lcFinanceiro(), core::Onde(nullptr, QStringLiteral("cliente 7")),
+                      QStringLiteral("Valor acima do total."), core::Caixa::Aviso);
+    ASSERT_EQ(dialogos.shown.size(), 2u);
+    EXPECT_EQ(dialogos.shown[0].kind, ui::MessageKind::Information);
+    EXPECT_EQ(dialogos.shown[0].text, QStringLiteral("Selecione o cartão.\rE confirme."));
+    EXPECT_EQ(dialogos.shown[1].kind, ui::MessageKind::Warning);
+    const QStringList linhas = log.linhas(QStringLiteral("- recusa:"));
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_TRUE(linhas[0].contains(QStringLiteral(
+        "corvane.vendas: fFinalizaCartao (Venda - Cartão), documento 12 - recusa: Selecione o "
+        "cartão. E confirme.")))
+        << linhas[0].toStdString();
+    EXPECT_TRUE(linhas[1].contains(
+        QStringLiteral("corvane.financeiro: cliente 7 - recusa: Valor acima do total.")))
+        << linhas[1].toStdString();
 }
 
 TEST(Mensagens, StandardButtonsSayYesAndNoInPortuguese) {

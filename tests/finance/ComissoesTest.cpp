@@ -73,7 +73,11 @@ TEST_F(Comissoes, PayingFollowsTheStatusTable) {
               1);
 
     // Refusals create no payment.
-    EXPECT_EQ(erroDe([&] { paga(aberta); }), QStringLiteral("A comissão já foi paga"));
+    // Shown open to the clerk, it was paid meanwhile: which one, and by whom.
+    const QString paga2 = erroDe([&] { paga(aberta); });
+    EXPECT_TRUE(paga2.startsWith(QStringLiteral("A comissão do documento V11, do vendedor ")) &&
+                paga2.endsWith(QStringLiteral(", já foi paga por outra estação.")))
+        << paga2.toStdString();
     EXPECT_EQ(erroDe([&] { paga(cancelada); }), QStringLiteral("A comissão está cancelada."));
     EXPECT_EQ(erroDe([&] { paga(pendente); }),
               QStringLiteral("A comissão está pendente, ou seja, o cliente ainda não pagou."));
@@ -209,7 +213,7 @@ TEST_F(Comissoes, TwoWorkstationsPayingOneCommissionPayItOnce) {
     });
     EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("FROM comissoes")));
     primeira.commit();
-    EXPECT_EQ(segunda.get(), QStringLiteral("A comissão já foi paga"));
+    EXPECT_TRUE(segunda.get().endsWith(QStringLiteral(", já foi paga por outra estação.")));
 
     EXPECT_EQ(linhas(QStringLiteral("pagamentos_vendedores")), 1);
     EXPECT_EQ(linhas(QStringLiteral("caixa")), 1);

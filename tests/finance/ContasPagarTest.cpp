@@ -124,8 +124,10 @@ TEST_F(ContasPagar, DeletingPaymentsReopensWithTheLatestRemainingDate) {
                              "a ficar em aberto."));
     EXPECT_EQ(estado(), QStringLiteral("10.00 C 2025-03-20"));
 
-    EXPECT_EQ(erroDe([] { exclui(99); }), QStringLiteral("Pagamento não encontrado."));
-    EXPECT_EQ(erroDe([] { exclui(0); }), QStringLiteral("Pagamento não encontrado."));
+    EXPECT_EQ(erroDe([] { exclui(99); }),
+              QStringLiteral("Esse pagamento já foi excluído por outra estação."));
+    EXPECT_EQ(erroDe([] { exclui(0); }),
+              QStringLiteral("Esse pagamento já foi excluído por outra estação."));
 }
 
 TEST_F(ContasPagar, BankAndChequePaymentsUndoTheirRowOrWarnAndKeepTheSharedCheque) {

@@ -127,9 +127,9 @@ TEST_F(ContasReceber, DeletingOneOfTwoReceiptsWarnsOfTheResidueAndKeepsTheOtherD
     EXPECT_EQ(recebimento::ExcluiRecebimento(1), QString());  // nothing owed any more
     EXPECT_EQ(estado(), QStringLiteral("0.00|0.00|0.00|0.00|0.00|A|-"));
     EXPECT_EQ(erroDe([] { recebimento::ExcluiRecebimento(1); }),
-              QStringLiteral("Recebimento não encontrado."));
+              QStringLiteral("Esse recebimento já foi excluído por outra estação."));
     EXPECT_EQ(erroDe([] { recebimento::ExcluiRecebimento(0); }),
-              QStringLiteral("Recebimento não encontrado."));
+              QStringLiteral("Esse recebimento já foi excluído por outra estação."));
 }
 
 TEST_F(ContasReceber, BankChequeAndCardReceiptsUndoTheirRowOrWarn) {

@@ -104,7 +104,7 @@ TEST_F(CartoesLista, ReceiveTwiceFailsAndUndoingTheReceiptReopensTheRow) {
         depois<TfTelaDataRecebimentoLancamentoCartoes>([&](auto& d) { confirma(d, kHoje); });
         f.btnReceber->click();
         EXPECT_EQ(telas.lastText(),
-                  QStringLiteral("Não foi possível receber o lançamento de cartão/convênio.O "
+                  QStringLiteral("Não foi possível receber o lançamento de cartão/convênio. O "
                                  "lançamento de cartão já foi pago."));
         EXPECT_EQ(escalar(QStringLiteral("SELECT data_pagamento FROM lancamentos_cartoes "
                                          "WHERE id_lancamento_cartao = 1"))
@@ -331,8 +331,9 @@ TEST_F(ComissoesLista, PayRefusalsWriteNothing) {
         EXPECT_EQ(saldoConta(2), R("-10"));
         forma(0);
         f.btnPagar->click();
-        EXPECT_EQ(telas.lastText(),
-                  QStringLiteral("Não foi possível pagar a comissão.A comissão já foi paga"));
+        EXPECT_TRUE(telas.lastText().startsWith(
+            QStringLiteral("Não foi possível pagar a comissão. A comissão do documento ")))
+            << telas.lastText().toStdString();
     });
     EXPECT_EQ(linhas(QStringLiteral("pagamentos_vendedores")), 1);
 }

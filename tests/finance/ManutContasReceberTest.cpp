@@ -279,7 +279,10 @@ TEST_F(ListaContasReceber, CancelDeleteAndReceiptThroughTheButtons) {
         seleciona(10);
         f.btnCancelar->click();
         EXPECT_EQ(dialogos.lastText(),
-                  QStringLiteral("Lançamento de contas a receber cancelado com sucesso. O que já "
+                  QStringLiteral("Lançamento de contas a receber cancelado com sucesso. O recibo "
+                                 "de código 4 para o cliente BETO, de um recebimento desfeito, "
+                                 "também foi excluído. O recibo de código 3 para o cliente BETO, "
+                                 "de um recebimento desfeito, também foi excluído. O que já "
                                  "tinha sido recebido no lançamento 10 (R$ 40,00) foi estornado "
                                  "com o cancelamento; seus recebimentos ficam só como histórico "
                                  "em Contas a Receber."));
@@ -416,9 +419,13 @@ TEST_F(ListaContasReceber, ReceiptWindowsListAndDeleteSingleReceipts) {
             // Gone meanwhile from another workstation: nothing changes, the reason is told.
             sql(QStringLiteral("DELETE FROM recebimentos_contas_receber"));
             e.btnExcluir->click();
-            EXPECT_EQ(dialogos.lastText(),
-                      QStringLiteral("Não foi possível excluir o recebimento:Recebimento não "
-                                     "encontrado."));
+            // Named by its instalment, value and date, and by who took it.
+            EXPECT_TRUE(dialogos.lastText().startsWith(
+                QStringLiteral("Não foi possível excluir o recebimento (lançamento 10, R$ 20,00 "
+                               "de ")))
+                << dialogos.lastText().toStdString();
+            EXPECT_TRUE(dialogos.lastText().endsWith(
+                QStringLiteral("): Esse recebimento já foi excluído por outra estação.")));
             e.btnFechar->click();
         });
         f.btnExcluirRecebimentos->click();
@@ -451,7 +458,9 @@ TEST_F(ListaContasReceber, AReceiptDeletionThatLosesTheServerIsToldInPortuguese)
     QTemporaryDir pasta;
     sys::startLogFile(pasta.path());
 
-    const QString sentenca = QStringLiteral("Não foi possível excluir o recebimento:");
+    const QString sentenca =
+        QStringLiteral("Não foi possível excluir o recebimento (lançamento 10, R$ 30,00 de %1):")
+            .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     TfManutContasReceber f;
     mostra(f, [&] {
         seleciona(10);
@@ -466,13 +475,13 @@ TEST_F(ListaContasReceber, AReceiptDeletionThatLosesTheServerIsToldInPortuguese)
     const QStringList ditas = dialogos.texts().filter(sentenca);
     ASSERT_EQ(ditas.size(), 1) << dialogos.texts().join(u'\n').toStdString();
     EXPECT_EQ(ditas.front(),
-              sentenca + QStringLiteral("O servidor do banco de dados não respondeu ou não pôde "
+              sentenca + QStringLiteral(" O servidor do banco de dados não respondeu ou não pôde "
                                         "ser alcançado (verifique a rede e se o servidor está "
                                         "ligado); nada foi gravado."));
     QFile arquivo(pasta.filePath(QStringLiteral("corvane.log")));
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     const QString log = QString::fromUtf8(arquivo.readAll());
-    const qsizetype linha = log.indexOf(QStringLiteral("AVISO corvane.financeiro: ") + sentenca);
+    const qsizetype linha = log.indexOf(QStringLiteral(" - ") + sentenca);
     ASSERT_GE(linha, 0) << log.toStdString();
     // The engine's own words follow the sentence on its line.
     EXPECT_FALSE(log.mid(linha).section(u'\n', 0, 0).section(QStringLiteral(" - "), 1).isEmpty());

@@ -222,7 +222,7 @@ TEST_F(ChequeVendedor, AnOpenDialogHoldsNothingAndTheLaterPaymentIsRefused) {
         preenche(dialogo, "2");
     });
     telas.onModal([&](QDialog&) { preenche(dialogoB, "1"); });
-    EXPECT_EQ(pagaComCheque(dialogo), QStringLiteral("A comissão já foi paga"));
+    EXPECT_TRUE(pagaComCheque(dialogo).endsWith(QStringLiteral(" já foi paga por outra estação.")));
     EXPECT_EQ(recusaB, QStringLiteral("(sem erro)"));
     EXPECT_EQ(linhas(QStringLiteral("pagamentos_vendedores")), 1);
     EXPECT_EQ(linhas(QStringLiteral("cheques_emitidos")), 1);

@@ -1,5 +1,6 @@
 #include <QDate>
 
+#include "core/Mensagens.h"
 #include "core/ambiente/Contas.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -95,7 +96,7 @@ TEST_F(TelasRecebimento, QuitarFromTheListReceivesInCashAndWritesTheCustomerRece
                                "id_conta_receber = 2"));
             e.btnGravar->click();
             EXPECT_EQ(dialogos.lastText(),
-                      QStringLiteral("Não foi possível quitar o lançamento de contas a receber.O "
+                      QStringLiteral("Não foi possível quitar o lançamento de contas a receber. O "
                                      "lançamento 2 já está quitado."));
             EXPECT_FALSE(e.isVisible());
         });
@@ -224,13 +225,13 @@ TEST_F(TelasRecebimento, SeveralAtOnceByAmountThenByRowsKeptByInstalment) {
             const test::ArquivoDeLog log;
             q.btnQuitar->click();
             EXPECT_TRUE(dialogos.lastText().startsWith(QStringLiteral(
-                "Não foi possível quitar os lançamentos.O valor que será recebido")));
+                "Não foi possível quitar os lançamentos. O valor que será recebido")));
             // Kept in the log on one line, with the screen and the customer.
             const QStringList recusas = log.linhas(QStringLiteral(
-                "- recusa: Não foi possível quitar os lançamentos.O valor que será recebido"));
+                "- recusa: Não foi possível quitar os lançamentos. O valor que será recebido"));
             ASSERT_EQ(recusas.size(), 1);
             EXPECT_TRUE(recusas.front().contains(QStringLiteral("corvane.financeiro: ") +
-                                                 q.windowTitle() + QStringLiteral(", cliente 70")))
+                                                 core::Onde(&q, QStringLiteral("cliente 70"))))
                 << recusas.front().toStdString();
             EXPECT_EQ(q.selecionadas(), (QList<qint64>{5}));
         });
@@ -497,10 +498,12 @@ TEST_F(ExclusaoRecebimentos, DeletingACardReceiptRemovesItsCardRows) {
     const QString pago = dinheiro();
     EXPECT_NE(pago, comOsDois);
     EXPECT_EQ(exclui(2, segundo, QStringLiteral("exclusao_recebimento_cartao_pago")),
-              QStringLiteral("Não foi possível excluir o recebimento:Esse recebimento não pode ser "
-                             "excluído porque a parcela 1/3 do cartão já foi paga pela operadora. "
+              QStringLiteral("Não foi possível excluir o recebimento (lançamento 2, R$ 97,00 de "
+                             "%1): Esse recebimento não pode ser excluído porque a parcela 1/3 do "
+                             "cartão já foi paga pela operadora. "
                              "Exclua antes o recebimento dessa parcela em Lançamentos de "
-                             "Cartões/Convênios."));
+                             "Cartões/Convênios.")
+                  .arg(hoje.toString(QStringLiteral("dd/MM/yyyy"))));
     EXPECT_EQ(dinheiro(), pago);
 
     // The first: its three card rows go, the other instalment's stay.

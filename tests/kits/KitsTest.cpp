@@ -292,14 +292,14 @@ TEST_F(Kits, ALineOrKitGoneMeanwhileIsToldAndNothingIsWritten) {
             });
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("Não foi possível alterar o produto no kit. Mensagem de "
-                                     "erro:O item do kit foi excluído."));
+                                     "erro: O item do kit foi excluído."));
             insere(QStringLiteral("INSERT INTO produtos_kits VALUES (2, 1, 1, 2, 5.5)"));
             k.AtualizaGrades();
             insere(QStringLiteral("DELETE FROM produtos_kits"));
             k.btnExcluirProduto->click();
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("Não foi possível excluir o produto do kit, mensagem de "
-                                     "erro:O item do kit foi excluído."));
+                                     "erro: O item do kit foi excluído."));
             insere(QStringLiteral("DELETE FROM kits"));
             naLinha<TfProdutosKits>(k.btnIncluirProduto, [&](TfProdutosKits& l) {
                 inclui(l, QStringLiteral("10"), QStringLiteral("1,000"));
@@ -307,7 +307,7 @@ TEST_F(Kits, ALineOrKitGoneMeanwhileIsToldAndNothingIsWritten) {
             });
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("Não foi possível gravar o produto no kit. Mensagem de "
-                                     "erro:O kit foi excluído."));
+                                     "erro: O kit foi excluído."));
             dialogos.answer(ui::mrNo);
         });
     });

@@ -116,14 +116,14 @@ TEST_F(ImportaNFe, SupplierFoundByItsCnpjOrCpfNeverByAnEmptyOne) {
         {"formatted", "12.345.678/0001-95", "A", nullptr, "7"},
         {"plain", "12345678000195", "A", nullptr, "7"},
         {"blocked", "12345678000195", "B", nullptr,
-         "Não foi possível importar a NF-e. Mensagem:Fornecedor bloqueado, fornecedores "
+         "Não foi possível importar a NF-e. Mensagem: Fornecedor bloqueado, fornecedores "
          "bloqueados não podem gerar pedidos de compras, motivo do bloqueio:DEVE"},
         {"inactive", "12345678000195", "I", nullptr,
-         "Não foi possível importar a NF-e. Mensagem:Fornecedor inativo, fornecedores inativos "
+         "Não foi possível importar a NF-e. Mensagem: Fornecedor inativo, fornecedores inativos "
          "não podem gerar pedidos de compras, motivo da inatividade:FECHOU"},
         {"cpf stored", "123.456.789-09", "A", "12345678909", "7"},
         {"cpf against empty", "", "A", "12345678909",
-         "Não foi possível importar a NF-e. Mensagem:O emitente da NF-e é identificado pelo CPF "
+         "Não foi possível importar a NF-e. Mensagem: O emitente da NF-e é identificado pelo CPF "
          "123.456.789-09"},
     };
     for (const auto& c : casos) {
@@ -274,12 +274,13 @@ TEST_F(ImportaNFe, HostileFilesAreRefusedWithTheirReasonAndWriteNothing) {
         importa(c.xml);
         ASSERT_EQ(dialogos.shown.size(), 1u);
         EXPECT_TRUE(dialogos.lastText().startsWith(
-            QStringLiteral("Não foi possível importar a NF-e. Mensagem:") +
+            QStringLiteral("Não foi possível importar a NF-e. Mensagem: ") +
             QString::fromUtf8(c.motivo)))
             << dialogos.lastText().left(300).toStdString();
         // Kept in the log on one line, with the screen and the file.
         const QStringList recusas =
-            log.linhas(QStringLiteral("- recusa: ") + QString::fromUtf8(c.motivo));
+            log.linhas(QStringLiteral("- recusa: Não foi possível importar a NF-e. Mensagem: ") +
+                       QString::fromUtf8(c.motivo));
         ASSERT_EQ(recusas.size(), 1);
         EXPECT_TRUE(recusas.front().contains(QStringLiteral("corvane.compras: ")) &&
                     recusas.front().contains(QStringLiteral(", arquivo ")))

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "core/controls/BitBtnZk.h"
@@ -63,41 +64,59 @@ TEST_F(RegistroFalhas, AWritersErrorLeavesItsCauseInTheLog) {
 }
 
 // Over the network, with the server gone between typing and saving: nothing is saved, the clerk
-// is told the server did not answer, and the log holds the engine's own words and the lost link.
+// is told the server did not answer, and the log holds in Portuguese what became of the server,
+// the engine's own words after it.
 TEST_F(RegistroFalhas, ASaveRefusedByAStoppedServerLeavesItsCauseInTheLog) {
     const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");  // "host/port"
     if (servidor.isEmpty())
         GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
-    QTemporaryDir banco;
-    const QString arquivo = banco.filePath(QStringLiteral("corvane.fdb"));
-    ASSERT_TRUE(QFile::copy(SchemaDatabase::modelo(SchemaDatabase::Nivel::Atual), arquivo));
-    RelayTcp rede(servidor.section(u'/', 1).toInt());
-    ASSERT_TRUE(rede.inicia());
-    db::ConnectionParams p;
-    p.database = QStringLiteral("127.0.0.1/%1:%2").arg(rede.porta()).arg(arquivo);
-    p.password = qEnvironmentVariable("CORVANE_DB_PASSWORD");
-    sys::addLogSecret(p.password);
-    auto& conexao = db::Connection::instance();
-    conexao.open(p);
+    qputenv("CORVANE_DB_DEAD_PEER_SECONDS", "2");
+    const struct {
+        bool silencia;
+        QRegularExpression causa;
+    } casos[] = {
+        {false, QRegularExpression(QStringLiteral(
+                    "^O servidor do banco de dados (encerrou a conexão|não respondeu por \\d+ s "
+                    "e a conexão foi perdida): \\S"))},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.silencia ? "silent" : "stopped");
+        QFile::remove(pasta.filePath(QStringLiteral("corvane.log")));
+        sys::stopLogFile();
+        sys::startLogFile(pasta.path());
+        QTemporaryDir banco;
+        const QString arquivo = banco.filePath(QStringLiteral("corvane.fdb"));
+        ASSERT_TRUE(QFile::copy(SchemaDatabase::modelo(SchemaDatabase::Nivel::Atual), arquivo));
+        RelayTcp rede(servidor.section(u'/', 1).toInt());
+        ASSERT_TRUE(rede.inicia());
+        db::ConnectionParams p;
+        p.database = QStringLiteral("127.0.0.1/%1:%2").arg(rede.porta()).arg(arquivo);
+        p.password = qEnvironmentVariable("CORVANE_DB_PASSWORD");
+        sys::addLogSecret(p.password);
+        auto& conexao = db::Connection::instance();
+        conexao.open(p);
 
-    grava([&] { rede.para(); });
-    EXPECT_TRUE(dialogos.lastText().startsWith(sentenca)) << dialogos.lastText().toStdString();
-    EXPECT_TRUE(dialogos.lastText().contains(
-        QStringLiteral("O servidor do banco de dados não respondeu ou não pôde ser alcançado")))
-        << dialogos.lastText().toStdString();
-    const QString log = registro();
-    const qsizetype linha = log.indexOf(QStringLiteral("AVISO corvane.cadastros: ") + sentenca);
-    ASSERT_GE(linha, 0) << log.toStdString();
-    // The sentence's line ends with the engine's text after " - ".
-    const QString causa = log.mid(linha).section(u'\n', 0, 0).section(QStringLiteral(" - "), 1);
-    EXPECT_FALSE(causa.trimmed().isEmpty()) << log.toStdString();
-    if (!p.password.isEmpty()) {
-        EXPECT_FALSE(log.contains(p.password)) << log.toStdString();
+        grava([&] { caso.silencia ? rede.silencia() : rede.para(); });
+        EXPECT_TRUE(dialogos.lastText().startsWith(sentenca)) << dialogos.lastText().toStdString();
+        EXPECT_TRUE(dialogos.lastText().contains(
+            QStringLiteral("O servidor do banco de dados não respondeu ou não pôde ser alcançado")))
+            << dialogos.lastText().toStdString();
+        const QString log = registro();
+        const qsizetype linha = log.indexOf(QStringLiteral("AVISO corvane.cadastros: ") + sentenca);
+        ASSERT_GE(linha, 0) << log.toStdString();
+        // The sentence's line ends with the server's fate and the engine's text after " - ".
+        const QString causa = log.mid(linha).section(u'\n', 0, 0).section(QStringLiteral(" - "), 1);
+        EXPECT_TRUE(caso.causa.match(causa).hasMatch()) << causa.toStdString();
+        if (!p.password.isEmpty()) {
+            EXPECT_FALSE(log.contains(p.password)) << log.toStdString();
+        }
+
+        conexao.close();
+        if (caso.silencia) rede.para();
+        ASSERT_TRUE(rede.inicia());
+        conexao.open(p);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM grupos_clientes")), 0);
+        conexao.close();
     }
-
-    conexao.close();
-    ASSERT_TRUE(rede.inicia());
-    conexao.open(p);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM grupos_clientes")), 0);
-    conexao.close();
+    qunsetenv("CORVANE_DB_DEAD_PEER_SECONDS");
 }

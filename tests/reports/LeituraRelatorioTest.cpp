@@ -25,6 +25,7 @@
 #include "shell/MenuPrincipal.h"
 #include "shell/RegistroTelas.h"
 #include "tests/reports/VendasPeriodo.h"
+#include "tests/support/ArquivoDeLog.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Memoria.h"
 #include "tests/support/Vigia.h"
@@ -93,8 +94,15 @@ TEST_F(LeituraRelatorio, CancelarStopsTheReadingAndLeavesNothingOpen) {
                 espera->findChild<QAbstractButton*>(QStringLiteral("btnCancelar"))->click();
         });
         vigia.start();
+        const test::ArquivoDeLog log;
         roda(menu, "01/12/2026", "31/12/2026");
         ASSERT_TRUE(desdeCancelar.isValid()) << "the wait window never showed";
+        // The run given up leaves its line, naming the report.
+        const QStringList linhas = log.linhas(QStringLiteral("corvane.relatorios: Relatório "));
+        ASSERT_EQ(linhas.size(), 1);
+        EXPECT_TRUE(linhas[0].contains(QStringLiteral("cancelado pelo usuário")) ||
+                    linhas[0].contains(QStringLiteral("Cancelar pedido")))
+            << linhas[0].toStdString();
         std::printf("stopped %lld ms after %s\n", desdeCancelar.elapsed(),
                     esc ? "Esc" : "Cancelar");
         EXPECT_EQ(titulo, S("Aguarde......"));

@@ -75,20 +75,22 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                 const QString recebido = QStringLiteral(
                     " O que já tinha sido recebido no lançamento %1 (R$ %2) foi estornado com o "
                     "cancelamento; seus recebimentos ficam só como histórico em Contas a Receber.");
+                // The customer's receipt of the payment undone goes too, and is told.
                 EXPECT_TRUE(texto.endsWith(
                     recebido.arg(lancamento("contas_receber", "id_conta_receber", primeira),
                                  QStringLiteral("40,00")) +
+                    QStringLiteral(" O recibo de código 1 para o cliente CIDA, de um recebimento "
+                                   "desfeito, também foi excluído.") +
                     recebido.arg(lancamento("contas_receber", "id_conta_receber", primeira + 1),
                                  QStringLiteral("10,00"))))
                     << texto.toStdString();
                 const Dinheiro cancelado = Le();
                 for (int id : {primeira, primeira + 1})
-                    EXPECT_EQ(
-                        excluiRecebimento(id),
-                        QStringLiteral("Não foi possível excluir o recebimento:Esse lançamento "
-                                       "de contas a receber está cancelado: o cancelamento já "
-                                       "desfez seus recebimentos, que ficam só como histórico, "
-                                       "e ele não volta a ficar em aberto."));
+                    EXPECT_TRUE(excluiRecebimento(id).endsWith(
+                        QStringLiteral("): Esse lançamento de contas a receber está cancelado: o "
+                                       "cancelamento já desfez seus recebimentos, que ficam só "
+                                       "como histórico, e ele não volta a ficar em aberto.")))
+                        << dialogos.lastText().toStdString();
                 EXPECT_EQ(Diferencas(cancelado, Le()), QString());
             },
             comRecebimentos};
@@ -233,7 +235,7 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
          [&] { pagaComissoesComCheque(); },
          [&] {
              EXPECT_EQ(noEmitido(true),
-                       QStringLiteral("Esse cheque pagou comissões (documentos V1, V2). Para "
+                       QStringLiteral("Esse cheque pagou comissões (vendas V1, V2). Para "
                                       "cancelá-lo ou excluí-lo, cancele ou exclua uma dessas "
                                       "comissões em Comissões de Vendedores/Funcionários: o "
                                       "cheque é excluído com todo o seu pagamento e as outras "
@@ -244,7 +246,7 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                                         "Comissão cancelada com sucesso. O pagamento da comissão "
                                         "do documento V1 ao vendedor/funcionário 30/ANA foi "
                                         "desfeito. O cheque emitido de código 40, que pagou "
-                                        "também a comissão do documento V2, foi excluído com "
+                                        "também a comissão (venda V2), foi excluído com "
                                         "todo o seu pagamento: essa comissão voltou a ficar em "
                                         "aberto."),
                                     QStringLiteral("Comissão cancelada com sucesso.")}));
@@ -265,7 +267,7 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                        QStringLiteral("Venda cancelada com sucesso. O pagamento da comissão do "
                                       "documento %1 ao vendedor/funcionário 30/ANA foi "
                                       "desfeito. O cheque emitido de código 40, que pagou "
-                                      "também a comissão do documento %2, foi excluído com "
+                                      "também a comissão (venda %2), foi excluído com "
                                       "todo o seu pagamento: essa comissão voltou a ficar em "
                                       "aberto.")
                            .arg(segunda)
@@ -369,7 +371,7 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
          [&] {
              EXPECT_EQ(noEmitido(false),
                        QStringLiteral("O pagamento feito com esse cheque foi desfeito: as "
-                                      "comissões dos documentos V1, V2 voltaram a ficar em aberto "
+                                      "comissões (vendas V1, V2) voltaram a ficar em aberto "
                                       "em Comissões de Vendedores/Funcionários."));
              const QString recusa = QStringLiteral(
                  "Esse cheque voltou e o pagamento a vendedor/funcionário feito com ele foi "
@@ -391,7 +393,7 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
          },
          [&] {
              EXPECT_EQ(noEmitido(false),
-                       QStringLiteral("Esse cheque pagou comissões (documentos V1, V2). Para "
+                       QStringLiteral("Esse cheque pagou comissões (vendas V1, V2). Para "
                                       "colocá-lo na situação \"Voltou\", cancele antes essas "
                                       "comissões em Comissões de Vendedores/Funcionários: o "
                                       "pagamento de cada uma é desfeito."));
@@ -739,10 +741,12 @@ TEST_F(Reversoes, ASharedCardPaymentAlreadyPaidByTheCardCompanyRefusesTheDeletio
     const Dinheiro pago = LeDinheiro();
     for (int id : {2, 1}) {
         EXPECT_EQ(excluiRecebimento(id),
-                  QStringLiteral("Não foi possível excluir o recebimento:Esse recebimento não pode "
-                                 "ser excluído porque a parcela 1/2 do cartão já foi paga pela "
-                                 "operadora. Exclua antes o recebimento dessa parcela em "
-                                 "Lançamentos de Cartões/Convênios."));
+                  QStringLiteral("Não foi possível excluir o recebimento (lançamento %1, R$ 75,00 "
+                                 "de %2): Esse recebimento não pode ser excluído porque a parcela "
+                                 "1/2 do cartão já foi paga pela operadora. Exclua antes o "
+                                 "recebimento dessa parcela em Lançamentos de Cartões/Convênios.")
+                      .arg(id)
+                      .arg(hoje.toString(QStringLiteral("dd/MM/yyyy"))));
         EXPECT_EQ(Diferencas(pago, LeDinheiro()), QString());
     }
 }

@@ -3,6 +3,7 @@
 #include <future>
 
 #include "core/Funcoes.h"
+#include "core/Mensagens.h"
 #include "core/ambiente/Contas.h"
 #include "core/ambiente/Vendas.h"
 #include "core/cadastro/ComboCadastro.h"
@@ -577,9 +578,10 @@ TEST_F(FinalizacaoPrazo, AStaleListIsRefusedAtConfirm) {
             // Kept in the log on one line, with the form and the sale.
             const QStringList recusas = log.linhas(QStringLiteral("- recusa: O valor total"));
             ASSERT_EQ(recusas.size(), 1);
-            EXPECT_TRUE(recusas.front().contains(QStringLiteral("corvane.vendas: ") +
-                                                 f.windowTitle() + QStringLiteral(", documento ") +
-                                                 v.edCodigo->text() + QStringLiteral(" - ")))
+            EXPECT_TRUE(recusas.front().contains(
+                QStringLiteral("corvane.vendas: ") +
+                core::Onde(&f, QStringLiteral("documento ") + v.edCodigo->text()) +
+                QStringLiteral(" - ")))
                 << recusas.front().toStdString();
             f.edDesconto->setText(QStringLiteral("R$ 0,00"));
             f.Plano->edJuros->setText(QStringLiteral("2,0000%"));

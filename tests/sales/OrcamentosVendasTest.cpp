@@ -540,7 +540,7 @@ TEST_F(Orcamentos, ARefusedConversionWritesNothing) {
         EXPECT_TRUE(dialogos.shown[0].text.startsWith(QStringLiteral("O produto de código:1")))
             << dialogos.shown[0].text.toStdString();
         EXPECT_EQ(dialogos.shown[1].text,
-                  QStringLiteral("Não foi possível transformar o orçamento em venda.Mensagem:Não "
+                  QStringLiteral("Não foi possível transformar o orçamento em venda.Mensagem: Não "
                                  "foi possível gravar os produtos na venda."));
         EXPECT_TRUE(f.isVisible());
 

@@ -518,7 +518,7 @@ TEST_F(RetornosConsignadas, QuantityChangeGivesBackOrLendsMoreWithinTheStock) {
         EXPECT_EQ(f.lbTotal->text(), QStringLiteral("Valor Total dos Produtos: R$ 10,00"));
         altera(f, "11,000");  // 1 held + 9 on hand
         EXPECT_EQ(dialogos.lastText(),
-                  QStringLiteral("Não foi possível gravar a alteração:Mensagem:A quantidade que "
+                  QStringLiteral("Não foi possível gravar a alteração:Mensagem: A quantidade que "
                                  "está saindo é maior que a quantidade atual em estoque."));
         altera(f, "10,000");
         EXPECT_EQ(estoque(1), R("0"));
@@ -538,10 +538,10 @@ TEST_F(RetornosConsignadas, EachScanGivesOneUnitBack) {
         escaneia(f, {QStringLiteral("7891"), QStringLiteral("7891"), QStringLiteral("7891"),
                      QStringLiteral("7894"), QStringLiteral("000")});
         EXPECT_EQ(dialogos.texts(),
-                  QStringList({QStringLiteral("Não foi possível excluir o item:Mensagem:Esse "
+                  QStringList({QStringLiteral("Não foi possível excluir o item:Mensagem: Esse "
                                               "produto não correponde a um item da venda "
                                               "consignada."),
-                               QStringLiteral("Não foi possível excluir o item:Mensagem:Produto "
+                               QStringLiteral("Não foi possível excluir o item:Mensagem: Produto "
                                               "não encontrado.")}));
         EXPECT_EQ(itens(), QString());
         EXPECT_EQ(movimentos(), QString());
@@ -659,7 +659,7 @@ TEST_F(RetornosConsignadas, AFailingItemLeavesTheConsignmentAsItWas) {
         f.btnTransformar->click();
         EXPECT_EQ(dialogos.texts(),
                   QStringList(QStringLiteral(
-                      "Não foi possível transformar a venda consignada em venda.Mensagem:O "
+                      "Não foi possível transformar a venda consignada em venda.Mensagem: O "
                       "produto de código:4 não foi incluído na venda pois possui apenas 1,000 em "
                       "estoque.")));
         EXPECT_TRUE(f.isVisible());

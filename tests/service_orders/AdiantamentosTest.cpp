@@ -313,8 +313,8 @@ TEST_F(Adiantamentos, WritersRefuseBadAdvancesAndLeaveNothing) {
         {[] { sql("DELETE FROM cartoes"); }, pedido(id, "CAR", "10"),
          QStringLiteral("Cartão não encontrado, modulo:fAdiantamentoOrdemServicos")},
         {[] { sql("UPDATE ordens_servicos SET situacao = 'F'"); }, pedido(id, "DIN", "10"),
-         QStringLiteral("O ordem de serviços não está em aberto")},
-        {[] {}, pedido(99, "DIN", "10"), QStringLiteral("O ordem de serviços não está em aberto")},
+         QStringLiteral("A ordem de serviços não está em aberto")},
+        {[] {}, pedido(99, "DIN", "10"), QStringLiteral("A ordem de serviços não está em aberto")},
     };
     for (const auto& c : casos) {
         c.prepara();
@@ -419,7 +419,7 @@ TEST_F(Adiantamentos, AdvanceWaitingOnACancellationIsRefused) {
         EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("WITH LOCK")));
         t.commit();
     }
-    EXPECT_EQ(adiantamento.get(), QStringLiteral("O ordem de serviços não está em aberto"));
+    EXPECT_EQ(adiantamento.get(), QStringLiteral("A ordem de serviços não está em aberto"));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM caixa")), 0);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM adiantamentos_ordens_servicos")), 0);
 }

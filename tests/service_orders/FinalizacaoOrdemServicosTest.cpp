@@ -12,6 +12,7 @@
 
 #include "core/Caixa.h"
 #include "core/Funcoes.h"
+#include "core/Mensagens.h"
 #include "core/Recusa.h"
 #include "core/ambiente/OrdemServico.h"
 #include "core/cadastro/ComboCadastro.h"
@@ -480,7 +481,7 @@ TEST_F(FinalizacaoOS, AdvanceRecordedElsewhereMeanwhileIsShownBeforeTheCashFinis
                            FinalizacaoOrdemServicos().adiantamentos->mudaram.simplified());
             ASSERT_EQ(recusas.size(), 1);
             EXPECT_TRUE(recusas.front().contains(QStringLiteral("corvane.ordens_servicos: ") +
-                                                 f.windowTitle() + QStringLiteral(", documento ")))
+                                                 core::Onde(&f, QStringLiteral("documento "))))
                 << recusas.front().toStdString();
             EXPECT_EQ(vista(), QString());
             EXPECT_EQ(f.edAdiantamento->text(), QStringLiteral("R$ 50,00"));
@@ -760,7 +761,7 @@ TEST_F(FinalizacaoOS, DepositFormAndAnOrderFinishedElsewhere) {
             f.btnConfirmar->click();
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("Erro ao finalizar a ordem de serviços, mensagem de "
-                                     "erro:") +
+                                     "erro: ") +
                           kAberta);
             EXPECT_TRUE(f.isVisible());
         });

@@ -242,7 +242,7 @@ TEST_F(TransformaOrcamentoOS, AFailedLineLeavesNothingWritten) {
              produtoNoOrcamento(1, 1, 1, "1", "100");
              produtoNoOrcamento(2, 1, 2, "3", "10");
          },
-         {QString(), falha + QStringLiteral("Não foi possível gravar o produto na ordem de "
+         {QString(), falha + QStringLiteral(" Não foi possível gravar o produto na ordem de "
                                             "serviços.")}},
         {"inactive service",
          [] {
@@ -251,7 +251,7 @@ TEST_F(TransformaOrcamentoOS, AFailedLineLeavesNothingWritten) {
          },
          {QStringLiteral("O serviço não está ativo, somente serviços ativos podem ser "
                          "incluídos em ordens de serviços."),
-          falha + QStringLiteral("Não foi possível gravar o serviço na ordem de serviços.")}},
+          falha + QStringLiteral(" Não foi possível gravar o serviço na ordem de serviços.")}},
         {"service deleted from the register",
          [] {
              produtoNoOrcamento(1, 1, 1, "1", "100");
@@ -262,7 +262,7 @@ TEST_F(TransformaOrcamentoOS, AFailedLineLeavesNothingWritten) {
                                 "FK_SERVICOS_ORCAMENTOS_OS_2"));
              sql(QStringLiteral("DELETE FROM servicos WHERE id_servico = 2"));
          },
-         {falha + QStringLiteral("Não foi possível encontrar o serviço. "
+         {falha + QStringLiteral(" Não foi possível encontrar o serviço. "
                                  "Modulo:DmServicos.RetornaComissao")}},
     };
     for (const Caso& caso : casos) {

@@ -483,7 +483,7 @@ TEST_F(Telas, EditRulesOfCopiesInstalmentsAndQuoteDays) {
     q.gravar();
     EXPECT_EQ(dialogos.lastText(),
               QStringLiteral("Não foi possível alterar as configurações, tente novamente, "
-                             "mensagem:'1a' não é um valor inteiro válido"));
+                             "mensagem: '1a' não é um valor inteiro válido"));
     EXPECT_EQ(coluna(QStringLiteral("configuracoes_orcamentos_os"),
                      QStringLiteral("dias_validade_orcamento"))
                   .toInt(),
