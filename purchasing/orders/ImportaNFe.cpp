@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <optional>
 
 #include "core/Funcoes.h"
@@ -311,20 +312,25 @@ QString formataCpf(const QString& d) {
     return d.mid(0, 3) + u'.' + d.mid(3, 3) + u'.' + d.mid(6, 3) + u'-' + d.mid(9, 2);
 }
 
+// The issuer's CNPJ, or its CPF when it has none, as the file has it and formatted; both empty
+// when it has neither.
+struct Emitente {
+    QString documento, formatado;
+};
+
+Emitente emitente(const Nota& n) {
+    const QString cnpj = digitos(n.cnpj), cpf = digitos(n.cpf);
+    if (!cnpj.isEmpty()) return {cnpj, formataCnpj(cnpj)};
+    if (!cpf.isEmpty()) return {cpf, formataCpf(cpf)};
+    return {};
+}
+
 // The supplier by its CNPJ (digits or formatted), created when none has it; an issuer with a
 // CPF only is found by that CPF in the same column, never by an empty one.
 qint64 fornecedor(const Nota& n, db::Connection& c) {
-    const QString cnpj = digitos(n.cnpj), cpf = digitos(n.cpf);
-    QString documento, formatado;
-    if (!cnpj.isEmpty()) {
-        documento = cnpj;
-        formatado = formataCnpj(cnpj);
-    } else if (!cpf.isEmpty()) {
-        documento = cpf;
-        formatado = formataCpf(cpf);
-    } else {
-        recusa(QStringLiteral("O emitente da NF-e não tem CNPJ nem CPF."));
-    }
+    const QString cnpj = digitos(n.cnpj);
+    const auto [documento, formatado] = emitente(n);
+    if (documento.isEmpty()) recusa(QStringLiteral("O emitente da NF-e não tem CNPJ nem CPF."));
     cadastro::TravaTabela("fornecedores", c);
     db::Query q(QStringLiteral("SELECT FIRST 1 id_fornecedor, ativo_inativo_bloqueado, "
                                "motivo_inatividade, motivo_bloqueado FROM fornecedores WHERE "
@@ -567,9 +573,55 @@ QString PerguntaArredondamentos(const std::vector<Arredondado>& linhas) {
     return texto;
 }
 
+std::vector<PedidoDaNota> PedidosDaNota(const Nota& n, db::Connection& c) {
+    const auto [documento, formatado] = emitente(n);
+    const QString numero = n.numero.left(10);
+    if (documento.isEmpty() || numero.isEmpty()) return {};
+    db::Query q(QStringLiteral("SELECT p.id_pedido_compra, p.codigo, p.situacao, f.razao FROM "
+                               "pedidos_compras p JOIN fornecedores f ON f.id_fornecedor = "
+                               "p.id_fornecedor WHERE (f.cnpj = :cnpj OR f.cnpj = :cnpj_formatado) "
+                               "AND p.documento = :documento AND p.situacao <> 'C' ORDER BY "
+                               "p.codigo"),
+                c);
+    q.bind(QStringLiteral("cnpj"), documento);
+    q.bind(QStringLiteral("cnpj_formatado"), formatado);
+    q.bind(QStringLiteral("documento"), numero);
+    q.exec();
+    std::vector<PedidoDaNota> r;
+    while (q.next())
+        r.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString().trimmed(),
+                     q.value(3).toString().trimmed()});
+    q.close();
+    return r;
+}
+
+QString PerguntaRepetida(const Nota& n, const std::vector<PedidoDaNota>& pedidos) {
+    QStringList quais;
+    for (const PedidoDaNota& p : pedidos)
+        quais << QStringLiteral("%1 (%2)").arg(p.codigo).arg(
+            p.situacao == u"R" ? QStringLiteral("Recebido") : QStringLiteral("Em Aberto"));
+    const bool varios = pedidos.size() > 1;
+    return QStringLiteral(
+               "A NF-e nº %1 do fornecedor %2 já foi importada: %3 %4.\n\nDeseja importá-la "
+               "novamente, gerando outro pedido de compra?")
+        .arg(n.numero.left(10), pedidos.empty() ? QString() : pedidos.front().fornecedor,
+             varios ? QStringLiteral("pedidos de compra de códigos")
+                    : QStringLiteral("pedido de compra de código"),
+             quais.join(QStringLiteral(", ")));
+}
+
 Resultado Importa(const Nota& n, const Configuracao& cfg, db::Connection& c,
-                  const Progresso& progresso) {
+                  const Progresso& progresso, const std::vector<PedidoDaNota>& aceitos) {
     const qint64 idFornecedor = fornecedor(n, c);
+    // Under the suppliers' lock every import holds to its commit: an order of the invoice the
+    // clerk was not asked about was imported on another workstation since the question.
+    for (const PedidoDaNota& p : PedidosDaNota(n, c))
+        if (std::none_of(aceitos.begin(), aceitos.end(),
+                         [&](const PedidoDaNota& a) { return a.idPedido == p.idPedido; }))
+            recusa(QStringLiteral("A NF-e nº %1 acabou de ser importada em outra estação, no "
+                                  "pedido de compra de código %2: nada foi gravado.")
+                       .arg(n.numero.left(10))
+                       .arg(p.codigo));
     // Every register marker before the order's and the items', the log's last.
     cadastro::TravaTabela("produtos", c);
     Resultado r;

@@ -66,6 +66,19 @@ std::vector<Arredondado> Arredondamentos(const Nota& nota);
 // The clerk's question over them: each line, the total difference, and whether to import.
 QString PerguntaArredondamentos(const std::vector<Arredondado>& linhas);
 
+// An order of the invoice's supplier that carries its number and was not cancelled: what an
+// earlier import of the same NF-e made (or the invoice typed by hand).
+struct PedidoDaNota {
+    qint64 idPedido = 0, codigo = 0;
+    QString situacao;  // "A" open, "R" received
+    QString fornecedor;
+};
+// None for an invoice without a number or whose issuer is no registered supplier.
+std::vector<PedidoDaNota> PedidosDaNota(const Nota& nota,
+                                        db::Connection& c = db::Connection::instance());
+// The clerk's question over them, naming each order.
+QString PerguntaRepetida(const Nota& nota, const std::vector<PedidoDaNota>& pedidos);
+
 // Told after each item written with how many are done; false gives the import up (it then
 // throws Cancelada, and the caller's rollback leaves nothing written).
 using Progresso = std::function<bool(qsizetype feitos, qsizetype total)>;
@@ -73,8 +86,11 @@ struct Cancelada : core::Recusa {
     Cancelada();
 };
 
-// In the caller's transaction; throws core::Recusa, or what the database refused.
+// In the caller's transaction; throws core::Recusa, or what the database refused. `aceitos`:
+// the orders of PedidosDaNota the clerk chose to import again over; another found under the
+// suppliers' lock (another workstation imported the invoice meanwhile) refuses the import.
 Resultado Importa(const Nota& nota, const Configuracao& cfg,
-                  db::Connection& c = db::Connection::instance(), const Progresso& progresso = {});
+                  db::Connection& c = db::Connection::instance(), const Progresso& progresso = {},
+                  const std::vector<PedidoDaNota>& aceitos = {});
 
 }  // namespace nfe

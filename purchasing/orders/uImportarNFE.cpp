@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "core/Falha.h"
 #include "core/Frases.h"
@@ -55,6 +56,11 @@ void TfImportarNFE::importa(const QString& caminho) {
     try {
         // Read and checked whole before the transaction: a hostile file holds no lock.
         const nfe::Nota nota = nfe::Le(nfe::LeArquivo(caminho));
+        // An invoice imported before is asked about, naming the order it made.
+        const std::vector<nfe::PedidoDaNota> anteriores = nfe::PedidosDaNota(nota);
+        if (!anteriores.empty() &&
+            PerguntaSimNao(nfe::PerguntaRepetida(nota, anteriores)) != ui::mrYes)
+            return;
         // What the order cannot hold as the invoice has it is asked before anything is written.
         const std::vector<nfe::Arredondado> arredondados = nfe::Arredondamentos(nota);
         if (!arredondados.empty() &&
@@ -72,18 +78,21 @@ void TfImportarNFE::importa(const QString& caminho) {
         QElapsedTimer desdeMostrado;
         desdeMostrado.start();
         db::transact(db::Connection::instance(), [&](db::Transaction& t) {
-            r = nfe::Importa(nota, cfg, t.connection(), [&](qsizetype feitos, qsizetype total) {
-                // A few times a second: each update runs the event loop.
-                if (feitos == total || desdeMostrado.elapsed() >= 100) {
-                    progresso.setLabelText(
-                        QStringLiteral("Importando os itens da NF-e: %L1 de %L2...")
-                            .arg(feitos)
-                            .arg(total));
-                    progresso.setValue(int(feitos));
-                    desdeMostrado.restart();
-                }
-                return !progresso.wasCanceled();
-            });
+            r = nfe::Importa(
+                nota, cfg, t.connection(),
+                [&](qsizetype feitos, qsizetype total) {
+                    // A few times a second: each update runs the event loop.
+                    if (feitos == total || desdeMostrado.elapsed() >= 100) {
+                        progresso.setLabelText(
+                            QStringLiteral("Importando os itens da NF-e: %L1 de %L2...")
+                                .arg(feitos)
+                                .arg(total));
+                        progresso.setValue(int(feitos));
+                        desdeMostrado.restart();
+                    }
+                    return !progresso.wasCanceled();
+                },
+                anteriores);
             progresso.close();
         });
     } catch (const nfe::Cancelada& e) {

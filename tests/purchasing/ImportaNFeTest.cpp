@@ -59,12 +59,15 @@ protected:
 };
 
 // The invoice inside the authorised-invoice envelope and alone: the same order each time, and
-// a second import is a second order.
+// a second import the clerk confirms is a second order.
 TEST_F(ImportaNFe, EnvelopeOrBareInvoiceImportAlikeAndTwiceMakesTwoOrders) {
     NFe nota;
     importa(nota.xml());
     nota.envelope = false;
+    dialogos.answer(ui::mrYes);
     importa(nota.xml());
+    ASSERT_EQ(dialogos.texts().size(), 3);
+    EXPECT_TRUE(dialogos.texts()[1].startsWith(QStringLiteral("A NF-e nº 123456 do fornecedor")));
     EXPECT_EQ(dialogos.lastText(),
               QStringLiteral("NF-e importada com sucesso, observações:O código do pedido gerado "
                              "é:2"));
@@ -84,6 +87,83 @@ TEST_F(ImportaNFe, EnvelopeOrBareInvoiceImportAlikeAndTwiceMakesTwoOrders) {
     EXPECT_EQ(um(QStringLiteral("SELECT FIRST 1 descricao FROM log_usuarios ORDER BY id_log DESC"))
                   .toString(),
               QStringLiteral("IMPORTOU NFE, CÓD.PEDIDO:2"));
+}
+
+// The same invoice again is asked about, naming the orders earlier imports made and whether
+// they were received; "Não" writes nothing. A cancelled order, another supplier's invoice of the
+// same number or another number of the supplier ask nothing.
+TEST_F(ImportaNFe, TheSameInvoiceAgainAsksNamingTheEarlierOrders) {
+    const auto pergunta = [](const char* pedidos) {
+        return QStringLiteral(
+                   "A NF-e nº 123456 do fornecedor DISTRIBUIDORA ÁGUIA LTDA já foi "
+                   "importada: %1.\n\nDeseja importá-la novamente, gerando outro "
+                   "pedido de compra?")
+            .arg(QString::fromUtf8(pedidos));
+    };
+    const QByteArray xml = NFe{}.xml();
+    importa(xml);
+    dialogos.clear();
+    const QString antes = contagens();
+    dialogos.answer(ui::mrNo);
+    importa(xml);
+    EXPECT_EQ(dialogos.texts(), QStringList{pergunta("pedido de compra de código 1 (Em Aberto)")});
+    EXPECT_EQ(contagens(), antes);
+
+    sql(QStringLiteral("UPDATE pedidos_compras SET situacao = 'R', forma_pagamento = 'V'"));
+    dialogos.clear();
+    dialogos.answer(ui::mrYes);
+    importa(xml);
+    ASSERT_EQ(dialogos.texts().size(), 2);
+    EXPECT_EQ(dialogos.texts().front(), pergunta("pedido de compra de código 1 (Recebido)"));
+    dialogos.clear();
+    dialogos.answer(ui::mrNo);
+    importa(xml);
+    EXPECT_EQ(dialogos.texts(),
+              QStringList{pergunta("pedidos de compra de códigos 1 (Recebido), 2 (Em Aberto)")});
+
+    sql(QStringLiteral("UPDATE pedidos_compras SET situacao = 'C'"));
+    NFe outroFornecedor;
+    outroFornecedor.cnpj = QStringLiteral("11222333000181");
+    NFe outroNumero;
+    outroNumero.nNF = QStringLiteral("123457");
+    for (const QByteArray& x : {xml, outroFornecedor.xml(), outroNumero.xml()}) {
+        dialogos.clear();
+        importa(x);
+        EXPECT_EQ(dialogos.texts().size(), 1);
+        EXPECT_TRUE(dialogos.lastText().startsWith(QStringLiteral("NF-e importada com sucesso")));
+    }
+    EXPECT_EQ(um(QStringLiteral("SELECT COUNT(*) FROM pedidos_compras")).toInt(), 5);
+}
+
+// Another workstation imports the invoice while the clerk reads the question: the import the
+// clerk then confirms is refused naming the other's order, and writes nothing.
+TEST_F(ImportaNFe, AnImportOnAnotherWorkstationWhileTheQuestionIsOpenIsRefused) {
+    struct OutraEstacao : test::ScriptedDialogs {
+        std::function<void()> aoPerguntar;
+        int message(ui::MessageKind kind, const QString& titulo, const QString& texto) override {
+            if (kind == ui::MessageKind::Question && aoPerguntar) std::exchange(aoPerguntar, {})();
+            return ScriptedDialogs::message(kind, titulo, texto);
+        }
+    } telas;
+    const QByteArray xml = NFe{}.xml();
+    importa(xml);
+    telas.clear();
+    telas.aoPerguntar = [&] {
+        db::Connection outra;
+        outra.open(banco.params());
+        db::Transaction t(outra);
+        const nfe::Nota nota = nfe::Le(xml);
+        nfe::Importa(nota, nfe::LeConfiguracao(outra), outra, {}, nfe::PedidosDaNota(nota, outra));
+        t.commit();
+    };
+    const QString antes = QStringLiteral("1|2|1|2|2");
+    importa(xml);
+    ASSERT_EQ(telas.texts().size(), 2);
+    EXPECT_EQ(telas.texts()[1],
+              QStringLiteral("Não foi possível importar a NF-e. Mensagem:A NF-e nº 123456 acabou "
+                             "de ser importada em outra estação, no pedido de compra de código "
+                             "2: nada foi gravado."));
+    EXPECT_EQ(contagens(), antes);
 }
 
 TEST_F(ImportaNFe, DateFromEitherFieldOrToday) {
