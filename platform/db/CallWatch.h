@@ -99,8 +99,19 @@ struct Work {
             cancelled = true;
         return !cancelled;
     }
-    void rest(Waiting* w) {
-        if (told && w) w->done();
+    // `look`: the work goes on, so a give-up on what was shown still counts (Waiting::lastLook).
+    void rest(Waiting* w, bool look = false) {
+        if (told && w) {
+            if (look) {
+                // Counted as a call: a timer's statement, run by the look's events, waits.
+                struct Busy {
+                    Busy() { ++callsUnderWayHere(); }
+                    ~Busy() { --callsUnderWayHere(); }
+                } busy;
+                if (!w->lastLook()) cancelled = true;
+            }
+            w->done();
+        }
         told = stretch = false;
     }
 };

@@ -246,7 +246,7 @@ bool WatchedWork::cancelled() const {
 void WatchedWork::pause() {
     Waiting* w = fb::waitingHere();
     if (!w || !currentWork) return;
-    currentWork->rest(w);
+    currentWork->rest(w, true);
     // Given up after its last statement: nothing more of it is shown.
     if (currentWork->cancelled) throw cancelledReading();
 }

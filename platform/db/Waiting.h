@@ -18,6 +18,10 @@ public:
     virtual ~Waiting() = default;
     virtual bool proceed(WaitKind kind, std::chrono::milliseconds elapsed) = 0;
     virtual void done() = 0;
+    // Before done() ends a watched stretch of a WatchedWork that goes on to something else (its
+    // result, a message): what the user did on the waiting and it has not taken yet (a click
+    // still queued, a button held down) is taken; false gives the work up as proceed() does.
+    virtual bool lastLook() { return true; }
 };
 // Only the thread that installs it is served; other threads wait without being shown.
 void setWaiting(Waiting* w);
@@ -47,7 +51,7 @@ public:
     bool cancelled() const;
     // The thread turns to something else (a message, a window of its own): what was shown
     // closes, and the next call starts a new stretch. A work the user gave up after its last
-    // statement ends here instead: this throws as cancelled.
+    // statement, on what was shown until it closes, ends here instead: this throws as cancelled.
     static void pause();
     // While the thread shows a message or a modal window: after pause(), calls made meanwhile (a
     // timer's) are not the work's, so no reading window can show over what the user answers.

@@ -40,8 +40,7 @@ void EsperaBanco::cria() {
     v->addWidget(texto_);
     auto* h = new QHBoxLayout;
     h->addStretch();
-    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), d);
-    cancelar_ = cancelar;
+    auto* cancelar = cancelar_ = new QPushButton(QStringLiteral("Cancelar"), d);
     cancelar->setObjectName(QStringLiteral("btnCancelar"));
     cancelar->setAutoDefault(false);
     h->addWidget(cancelar);
@@ -78,9 +77,23 @@ bool EsperaBanco::proceed(db::WaitKind kind, std::chrono::milliseconds elapsed) 
     return !cancelada_;
 }
 
+bool EsperaBanco::lastLook() {
+    if (janela_ && janela_->isVisible() && verificacoes_ == 0 && cancelar_->isVisible()) {
+        // The clerk may have pressed "Cancelar" after the last statement, while the work went
+        // on without the event loop: the click waits in the queue, or the button is still held
+        // down, and the window closes next. Either gives the work up.
+        QCoreApplication::processEvents();
+        if (cancelar_->isDown()) cancelada_ = true;
+    }
+    return !cancelada_;
+}
+
 void EsperaBanco::done() {
     cancelada_ = false;
-    if (janela_) janela_->hide();
+    if (!janela_) return;
+    // A press left held on the closed window is no give-up of the next wait.
+    cancelar_->setDown(false);
+    janela_->hide();
 }
 
 EsperaBanco::Verificacao::Verificacao() {

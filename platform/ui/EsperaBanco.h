@@ -5,7 +5,7 @@
 
 class QDialog;
 class QLabel;
-class QWidget;
+class QPushButton;
 
 namespace ui {
 
@@ -24,6 +24,7 @@ public:
 
     bool proceed(db::WaitKind kind, std::chrono::milliseconds elapsed) override;
     void done() override;
+    bool lastLook() override;
 
     // The window while shown (tests); nullptr otherwise.
     QDialog* janela() const;
@@ -48,7 +49,7 @@ private:
 
     QPointer<QDialog> janela_;
     QLabel* texto_ = nullptr;
-    QWidget* cancelar_ = nullptr;
+    QPushButton* cancelar_ = nullptr;
     int verificacoes_ = 0;
     bool cancelada_ = false;
     std::chrono::milliseconds apos_ = MostraApos;

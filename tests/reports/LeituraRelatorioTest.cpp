@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "platform/db/Waiting.h"
 #include "platform/report/PreviewDialog.h"
 #include "platform/ui/EsperaBanco.h"
+#include "reports/road/Relatorio.h"
 #include "reports/sales_stock/Telas.h"
 #include "shell/MenuPrincipal.h"
 #include "shell/RegistroTelas.h"
@@ -122,6 +124,86 @@ TEST_F(LeituraRelatorio, CancelarStopsTheReadingAndLeavesNothingOpen) {
     EXPECT_EQ(dialogos.modalClasses[1], S(report::PreviewDialog::staticMetaObject.className()));
     EXPECT_EQ(dialogos.texts(), QStringList());
     EXPECT_EQ(ui::EsperaBanco::instancia().janela(), nullptr);
+}
+
+// "Cancelar" on the reading's window after its last statement, while the routine goes on to the
+// preview without the event loop: a click still queued, the button still held down as the
+// window closes, or Esc still queued. Each ends the run with no preview and no message, as a
+// press during the reading does, every time; the run nothing stops opens its preview, the
+// press held on the window before it no give-up of this run.
+TEST_F(LeituraRelatorio, CancelarPressedAfterTheLastStatementIsNeverLost) {
+    test::LimiteDeTempo(std::chrono::seconds(120));
+    QMainWindow janela;
+    janela.resize(1300, 680);
+    janela.show();
+    enum class Gesto { Clique, Pressiona, Esc, Nada };
+    Gesto gesto = Gesto::Nada;
+    int semJanela = 0;
+    relatorio::Registra({
+        .rotina = "Teste.CancelarAposLeitura",
+        .layout = "frVendasFinalizadasI",
+        .dataset = "frxDBVendasFinalizadasI",
+        .consulta = "SELECT v.codigo, v.data, v.hora, v.forma_pagamento AS "
+                    "forma_pagamento_extenso, c.codigo AS codcli, c.nome, v.valor_total FROM "
+                    "vendas v LEFT OUTER JOIN clientes c ON c.id_cliente = v.id_cliente WHERE "
+                    "v.codigo <= 3 ORDER BY v.codigo",
+        .parametros = {},
+        .periodo = false,
+        .aposAbrir =
+            [&](relatorio::Execucao&) {
+                // The reading's window up, as after a long reading.
+                for (int i = 0; i < 50 && !ui::EsperaBanco::instancia().janela(); ++i)
+                    db::Query(QStringLiteral("SELECT COUNT(*) FROM vendas")).scalar();
+                QDialog* espera = ui::EsperaBanco::instancia().janela();
+                if (!espera) {
+                    ++semJanela;
+                    return;
+                }
+                auto* cancelar = espera->findChild<QAbstractButton*>(QStringLiteral("btnCancelar"));
+                const QPointF meio = QRectF(cancelar->rect()).center();
+                const auto mouse = [&](QEvent::Type t, Qt::MouseButtons botoes) {
+                    QCoreApplication::postEvent(
+                        cancelar, new QMouseEvent(t, meio, cancelar->mapToGlobal(meio),
+                                                  Qt::LeftButton, botoes, Qt::NoModifier));
+                };
+                switch (gesto) {
+                    case Gesto::Clique:
+                        mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+                        mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+                        break;
+                    case Gesto::Pressiona: mouse(QEvent::MouseButtonPress, Qt::LeftButton); break;
+                    case Gesto::Esc:
+                        QCoreApplication::postEvent(
+                            espera,
+                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                        break;
+                    case Gesto::Nada: break;
+                }
+            },
+    });
+    const struct {
+        const char* nome;
+        Gesto gesto;
+    } casos[] = {{"clique", Gesto::Clique},
+                 {"pressionado", Gesto::Pressiona},
+                 {"nada", Gesto::Nada},
+                 {"Esc", Gesto::Esc}};
+    for (int vez = 0; vez < 5; ++vez)
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.nome) + ", vez " + std::to_string(vez + 1));
+            gesto = c.gesto;
+            dialogos.modalClasses.clear();
+            dialogos.clear();
+            ASSERT_TRUE(relatorio::ExecutaRotina(QStringLiteral("Teste.CancelarAposLeitura")));
+            const std::vector<QString> previa{
+                S(report::PreviewDialog::staticMetaObject.className())};
+            EXPECT_EQ(dialogos.modalClasses,
+                      c.gesto == Gesto::Nada ? previa : std::vector<QString>{});
+            EXPECT_EQ(dialogos.texts(), QStringList());
+            EXPECT_EQ(ui::EsperaBanco::instancia().janela(), nullptr);
+            EXPECT_FALSE(db::Connection::instance().inTransaction());
+        }
+    EXPECT_EQ(semJanela, 0) << "the reading's window never showed: nothing was pressed on it";
 }
 
 // A long report's wait, from the menu to the preview: a wait window is on the screen from the
