@@ -36,7 +36,6 @@ TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(dominio::FormaPagamentoVenda fo
                                                  QWidget* parent)
     : TfFinalizaDocumento(parent, FinalizacaoOrdemServicos().forma(forma),
                           PalavrasFinalizacaoOrdemServicos(forma)) {
-    btnConfirmar->setText(QStringLiteral("Confirmar"));
     edDataFinalizacao = new TEditZk(this);
     edDataFinalizacao->setObjectName(QStringLiteral("edDataFinalizacao"));
     edDataFinalizacao->setData(true);

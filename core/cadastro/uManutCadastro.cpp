@@ -30,19 +30,20 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormBase.h"
 
 namespace cadastro {
 
 namespace {
 
-// A list whose columns need more than its window widens, up to the laptop's screen, before its
-// widest text columns narrow.
+// A list whose columns need more than its window widens, up to the laptop's screen or the
+// narrower one it opens on, before its widest text columns narrow.
 void alarga(QWidget& janela, const ui::DbGrid& grade) {
-    constexpr int kLargura = 1366 - 2 * 4;  // less the window manager's borders
+    const int largura = ui::espacoNaTela(janela).width() - 2 * 4;  // less the window's borders
     if (janela.layout()) janela.layout()->activate();
     const int falta = grade.neededWidth() - grade.width();
-    if (falta <= 0 || janela.width() >= kLargura) return;
-    janela.resize(std::min(janela.width() + falta, kLargura), janela.height());
+    if (falta <= 0 || janela.width() >= largura) return;
+    janela.resize(std::min(janela.width() + falta, largura), janela.height());
 }
 
 const QString kSoNumeros = QStringLiteral(
@@ -327,6 +328,9 @@ void TfManutCadastro::mostraPeriodo() {
     if (p.primeiroAcesso) AmbListas().*p.primeiroAcesso = false;
     if (lembrete) Modulo.clear();
     ds_->first();
+    // On its rows each time, as a list with a text filter opens on the filter: never where the
+    // last closing left it ("Fechar" clicked), for an Enter to press.
+    grid->setFocus();
 }
 
 void TfManutCadastro::filtra(int pedido) {

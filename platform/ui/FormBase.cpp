@@ -33,6 +33,8 @@ constexpr int kBorder = 4;
 // taskbar. A display that reports no taskbar (or a larger one) still opens the window as the
 // laptop will.
 constexpr QSize kLaptop(1366, 740);
+// The smallest screen still in use, less its taskbar.
+constexpr QSize kMenorTela(1280, 692);
 
 // A window whose least size was set by hand (the title's room, a fixed size) no longer grows by
 // itself when its content needs more (a status text beside the buttons): grown here, so nothing
@@ -50,6 +52,14 @@ void growToContent(QWidget& w, bool fixed) {
     }
 }
 }  // namespace
+
+QSize espacoNaTela(const QWidget& w) {
+    const QScreen* s = w.screen();
+    const QSize tela = s ? s->availableGeometry().size() : kLaptop;
+    // Below the smallest screen in use (a headless one) it opens as on the laptop.
+    if (tela.width() < kMenorTela.width() || tela.height() < kMenorTela.height()) return kLaptop;
+    return tela.boundedTo(kLaptop);
+}
 
 // Asks before the form does: installed after the form, Qt calls it first.
 class FormBase::Guard : public QObject {

@@ -67,4 +67,9 @@ private:
     QSize freeMin_, freeMax_;
 };
 
+// The most a window on `w`'s screen takes, its frame included: the screen less its taskbar,
+// never beyond the shops' commonest laptop (1366x740), so a larger display opens it as the
+// laptop will and a smaller one (1280x720) keeps it whole on the screen.
+QSize espacoNaTela(const QWidget& w);
+
 }  // namespace ui

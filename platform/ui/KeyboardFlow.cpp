@@ -73,8 +73,13 @@ void collect(QLayout& l, const QWidget& window, std::vector<QWidget*>& out);
 
 void collect(QWidget& w, const QWidget& window, std::vector<QWidget*>& out) {
     if (w.window() != &window) return;
-    // One with a focus proxy (a tab widget's bar) stands for it.
-    if (w.focusPolicy() & Qt::TabFocus) out.push_back(&w);
+    // One with a focus proxy (a tab widget's bar) stands for it. Every choice of a group of radio
+    // buttons takes its place: Tab stops on the one checked at the time, whichever it is.
+    const auto* choice = qobject_cast<QAbstractButton*>(&w);
+    if ((w.focusPolicy() & Qt::TabFocus) ||
+        (choice && choice->isCheckable() && (choice->autoExclusive() || choice->group()) &&
+         w.focusPolicy() != Qt::NoFocus))
+        out.push_back(&w);
     if (auto* tabs = qobject_cast<QTabWidget*>(&w)) {
         for (int i = 0; i < tabs->count(); ++i)
             if (QWidget* page = tabs->widget(i)) collect(*page, window, out);

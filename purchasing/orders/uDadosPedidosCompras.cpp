@@ -212,7 +212,6 @@ void TfDadosPedidosCompras::criaCampos() {
 
     btnUltimasEntradas = new TBitBtnZk(QStringLiteral("Últimas Entradas"), this);
     btnUltimasEntradas->setObjectName(QStringLiteral("btnUltimasEntradas"));
-    btnUltimasEntradas->setFocusPolicy(Qt::ClickFocus);
     cadastro::Grade estoque = gradeProduto.dentro(3);
     for (TEditZk* e : {edEstoqueMinimo, edEstoqueMaximo, edMaximoMenosAtual}) e->setFixedWidth(110);
     poeCampo(estoque, 0, 0, 1, QStringLiteral("Estq.Mínimo"), edEstoqueMinimo);

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QTest>
 
 #include "core/Caixa.h"
 #include "core/Identificadores.h"
@@ -29,7 +30,9 @@
 #include "platform/ui/ElidingLabel.h"
 #include "platform/ui/LookupCombo.h"
 #include "tests/finance/FinanceiroFixture.h"
+#include "tests/support/AtivaJanela.h"
 #include "tests/support/CapturaTela.h"
+#include "tests/support/PercorreTab.h"
 #include "tests/support/ScriptedDialogs.h"
 
 using namespace fin;
@@ -99,6 +102,34 @@ protected:
 };
 
 }  // namespace
+
+// Both cheque lists with the keyboard: from the last "Mostrar" box Tab stops on the checked
+// choice of "Filtrar Por" ("Bom Para" as they open), Shift+Tab comes back to it, and once
+// another is chosen Tab stops on that one.
+TEST_F(ChequesTelas, TabStopsOnTheCheckedFilterChoice) {
+    TfManutChequesRecebidos recebidos;
+    TfManutChequesEmitidos emitidos;
+    for (ui::FormBase* f : std::initializer_list<ui::FormBase*>{&recebidos, &emitidos}) {
+        SCOPED_TRACE(f->metaObject()->className());
+        mostra(*f, [&] {
+            ASSERT_TRUE(test::ativaJanela(*f));
+            auto* voltaram = f->findChild<QWidget*>(QStringLiteral("cbVoltaram"));
+            const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+                QTest::keyClick(QApplication::focusWidget(), k, m);
+            };
+            voltaram->setFocus(Qt::TabFocusReason);
+            tecla(Qt::Key_Tab);
+            EXPECT_EQ(test::ParadaAtual(*f), QStringLiteral("rbBomPara"));
+            tecla(Qt::Key_Tab);
+            tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(test::ParadaAtual(*f), QStringLiteral("rbBomPara"));
+            f->findChild<QAbstractButton*>(QStringLiteral("rbData"))->click();
+            voltaram->setFocus(Qt::TabFocusReason);
+            tecla(Qt::Key_Tab);
+            EXPECT_EQ(test::ParadaAtual(*f), QStringLiteral("rbData"));
+        });
+    }
+}
 
 // Entered with a clearing date into the cash book: cleared at once with its cash credit and a
 // payable commission; the form stays open on the next code and the list shows the cheque.

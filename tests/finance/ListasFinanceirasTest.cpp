@@ -19,6 +19,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LookupCombo.h"
 #include "tests/finance/FinanceiroFixture.h"
+#include "tests/support/AtivaJanela.h"
+#include "tests/support/PercorreTab.h"
 #include "tests/support/ScriptedDialogs.h"
 
 using namespace fin;
@@ -77,6 +79,22 @@ protected:
     }
     db::DataSet& ds = *DmLancamentosCartoes().CdsLancamentosCartoes;
 };
+
+// The list opens with the focus on its rows each time, also after it was closed with a click on
+// "Fechar", which an Enter would then press.
+TEST_F(CartoesLista, OpensWithTheFocusOnItsRows) {
+    gera(1, 1, "100");
+    TfManutLancamentosCartoes f;
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        mostra(f, [&] {
+            ASSERT_TRUE(test::ativaJanela(f));
+            EXPECT_EQ(test::ParadaAtual(f), QStringLiteral("dbgLancamentosCartoes"));
+            f.btnFechar->setFocus(Qt::MouseFocusReason);
+            f.btnFechar->click();
+        });
+    }
+}
 
 // A settled row: "Receber" again fails with the writer's reason after the list's sentence and
 // changes nothing; "Excluir Somente o Recebimento" brings it back open with its cash row gone.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QTest>
 
@@ -12,6 +13,7 @@
 #include "tests/purchasing/PedidosCompras.h"
 #include "tests/registers/Registros.h"
 #include "tests/support/AtivaJanela.h"
+#include "tests/support/PercorreTab.h"
 #include "tests/support/TabNasGrades.h"
 
 using namespace compras;
@@ -141,7 +143,8 @@ TEST_F(PedidosCompras, TheListShowsAnOpenOrderAtItsProductsTotal) {
 }
 
 // An open order continued with the keyboard: from its items' grid Tab goes on to every button
-// the form shows enabled.
+// the form shows enabled, and "Últimas Entradas", beside the product's stock, is the stop after
+// "Incluir Item".
 TEST_F(PedidosCompras, TabLeavesTheItemsGridForFaturarPedido) {
     produto(1);
     fornecedor(1, 1);
@@ -152,6 +155,12 @@ TEST_F(PedidosCompras, TabLeavesTheItemsGridForFaturarPedido) {
         // Invoiceable: the button the walk must reach is there to be reached.
         ASSERT_TRUE(f.btnFaturar->isVisible() && f.btnFaturar->isEnabled());
         EXPECT_EQ(test::GradesPrendemTab(f), QStringList());
+        ASSERT_TRUE(test::ativaJanela(f));
+        f.btnIncluirItem->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.btnIncluirItem, Qt::Key_Tab);
+        EXPECT_EQ(test::ParadaAtual(f), QStringLiteral("btnUltimasEntradas"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(test::ParadaAtual(f), QStringLiteral("btnIncluirItem"));
     });
 }
 

@@ -385,10 +385,10 @@ TEST_F(FinalizacaoOS, AFailedFinishingIsLoggedUnderTheServiceOrdersCategory) {
         << registrados.join(u'\n').toStdString();
 }
 
-// Through F10, the chooser and the cash form: a discount on each side, a finishing day in the
-// past; the order is finished with the net less the advances in the cash book, the seller's
-// commission on the lines before the discounts (R$ 6,00 + R$ 8,00), the entry form is ready for
-// the next order, and "Consultar" shows what was stored, read-only.
+// Through F10, the chooser and the cash form, confirmed with Alt+C: a discount on each side, a
+// finishing day in the past; the order is finished with the net less the advances in the cash
+// book, the seller's commission on the lines before the discounts (R$ 6,00 + R$ 8,00), the entry
+// form is ready for the next order, and "Consultar" shows what was stored, read-only.
 TEST_F(FinalizacaoOS, CashFormFinishesAndConsultShowsItStored) {
     const qint64 id = ordem("60", "40", "20");
     dialogos.answer(ui::mrYes);  // the receipt
@@ -409,8 +409,12 @@ TEST_F(FinalizacaoOS, CashFormFinishesAndConsultShowsItStored) {
                 QStringLiteral("R$ 54,00"));
             EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 69,00"));
             fotografa(f, QStringLiteral("os-finaliza-vista"));
-            f.btnConfirmar->click();
-            EXPECT_FALSE(f.isVisible());
+            // Alt+C confirms, as on the sale's windows: the mnemonic presses the button a
+            // moment later.
+            ASSERT_TRUE(test::ativaJanela(f));
+            f.edDesconto2->setFocus();
+            QTest::keyClick(f.edDesconto2, Qt::Key_C, Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 10000));
         });
         EXPECT_EQ(os.IdOrdemServicos, 0);
         EXPECT_EQ(os.Operacao, QStringLiteral("Nova"));
