@@ -160,7 +160,7 @@ TEST_F(ImportaNFe, AnImportOnAnotherWorkstationWhileTheQuestionIsOpenIsRefused) 
     importa(xml);
     ASSERT_EQ(telas.texts().size(), 2);
     EXPECT_EQ(telas.texts()[1],
-              QStringLiteral("Não foi possível importar a NF-e. Mensagem:A NF-e nº 123456 acabou "
+              QStringLiteral("Não foi possível importar a NF-e. Mensagem: A NF-e nº 123456 acabou "
                              "de ser importada em outra estação, no pedido de compra de código "
                              "2: nada foi gravado."));
     EXPECT_EQ(contagens(), antes);

@@ -212,8 +212,8 @@ TEST_F(Balcao, F2RefusesAPriceOrQuantityThatIsNoNumber) {
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM vendas")), 0);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM itens_vendas")), 0);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque")), 0);
-    EXPECT_EQ(log.linhas(QStringLiteral("fDadosVendas/Valor Unitário - recusa:")).size(), 9);
-    EXPECT_EQ(log.linhas(QStringLiteral("fDadosVendas/Quantidade - recusa:")).size(), 2);
+    EXPECT_EQ(log.linhas(QStringLiteral("campo Valor Unitário - recusa:")).size(), 9);
+    EXPECT_EQ(log.linhas(QStringLiteral("campo Quantidade - recusa:")).size(), 2);
 }
 
 // After an instalment sale the screen is cleared for the next one with the focus on the empty

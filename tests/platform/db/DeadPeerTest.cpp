@@ -395,10 +395,19 @@ TEST(DeadPeerServer, FreesTheLocksOfAWorkstationWhoseLinkWentSilentWithinAMinute
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             if (!terminou) relay.para();
         });
-        {
-            db::Transaction t(segunda);
-            Query::execute(QStringLiteral("UPDATE t SET n = n + 10"), {}, segunda);
-            t.commit();
+        // A save meeting the lock gives its rows back and starts again, as the program's saves do.
+        for (;;) {
+            try {
+                db::Transaction t(segunda);
+                Query::execute(QStringLiteral("UPDATE t SET n = n + 10"), {}, segunda);
+                t.commit();
+                break;
+            } catch (const db::Error& e) {
+                if (db::isLockConflict(e)) continue;
+                terminou = true;
+                vigia.join();
+                throw;
+            }
         }
         terminou = true;
         vigia.join();

@@ -209,7 +209,7 @@ void NaoLeAdiantadoOQueTrava(const db::ConnectionParams& p) {
                            {{QStringLiteral("id"), id}}, outra);
             return true;
         } catch (const db::Error& e) {
-            EXPECT_TRUE(db::isCancelled(e)) << e.what();
+            EXPECT_TRUE(db::isCancelled(e) || db::isLockConflict(e)) << e.what();
             return false;
         }
     };
