@@ -6,7 +6,7 @@
 # /etc/firebird/3.0/SYSDBA.password; the tests connect with it.
 # FBSERVER_PORT: the port (3050 by default). A server already listening there is used as it is.
 # FBSERVER_NETNS=NAME (root only): the server runs in a network namespace of that name, reached
-# over a virtual cable, with the dead-peer settings the README gives a firm's server (they are
+# over a virtual cable, with the dead-peer settings docs/OPERATIONS.md gives a firm's server (they are
 # the namespace's own; the machine's stay as they are); start then exports
 # CORVANE_TEST_SERVER_NETNS instead of CORVANE_TEST_SERVER.
 set -euo pipefail
@@ -22,7 +22,7 @@ if [ -n "$netns" ]; then
 fi
 listening() { (exec 3<>"/dev/tcp/$address/$port") 2>/dev/null; }
 
-# The namespace, its cable to this one and the README's settings inside it.
+# The namespace, its cable to this one and the settings of docs/OPERATIONS.md inside it.
 namespace() {
     local host=fbv$((sum % 100000))h ns=fbv$((sum % 100000))n
     ip netns add "$netns"
@@ -50,7 +50,7 @@ alive() {
 # and names a copy of the security database (same users and password). On loopback it also
 # sends dummy packets to a silent client, so a workstation whose link died mid-sale has its
 # transaction and locks dropped without waiting two hours under the machine's own keep-alive;
-# the namespace's server has the README's keep-alive instead, which dummy packets would only
+# the namespace's server has the keep-alive of docs/OPERATIONS.md instead, which dummy packets would only
 # delay (from the first one the system's retransmission limit applies). Nothing of the
 # installation changes.
 settings() {

@@ -357,8 +357,9 @@ TEST_F(DeadPeerNetwork, AnOpenOverASilentLinkFailsWithinTheConnectBound) {
 
 // The server's side: a workstation whose link goes silent mid-sale keeps its row locks on the
 // server until the server gives it up. The test command starts a server in a network namespace
-// of its own with the settings the README gives a firm's server (CORVANE_TEST_SERVER_NETNS);
-// a second workstation, straight on that server, waits on the row and gets it within a minute.
+// of its own with the settings docs/OPERATIONS.md gives a firm's server
+// (CORVANE_TEST_SERVER_NETNS); a second workstation, straight on that server, waits on the row and
+// gets it within a minute.
 TEST(DeadPeerServer, FreesTheLocksOfAWorkstationWhoseLinkWentSilentWithinAMinute) {
     const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER_NETNS");  // "ip/port"
     if (servidor.isEmpty())
