@@ -64,18 +64,33 @@ QString RecusaSituacao(Acao acao, const QString& situacao) {
     return {};
 }
 
-Atual LeTravado(core::NomeSql tabela, core::NomeSql chave, qint64 id, db::Connection& c) {
-    db::Query le(QStringLiteral("SELECT situacao, codigo FROM %1 WHERE %2 = :id WITH LOCK")
-                     .arg(tabela.texto(), chave.texto()),
-                 c);
+namespace {
+
+Atual leCheque(core::NomeSql tabela, core::NomeSql chave, qint64 id, bool trava,
+               db::Connection& c) {
+    db::Query le(
+        QStringLiteral("SELECT situacao, codigo FROM %1 WHERE %2 = :id%3")
+            .arg(tabela.texto(), chave.texto(), trava ? QStringLiteral(" WITH LOCK") : QString()),
+        c);
     le.bind(QStringLiteral("id"), id);
-    if (!finance::LeTravado(le))
+    const bool achou = trava ? finance::LeTravado(le) : (le.exec(), le.next());
+    if (!achou)
         throw Recusa(QStringLiteral("Cheque não encontrado, verifique se o cheque não foi "
                                     "excluído em outro computador."),
                      Campo::Situacao);
     Atual a{le.value(0).toString().trimmed(), le.value(1).toInt()};
     le.close();
     return a;
+}
+
+}  // namespace
+
+Atual LeTravado(core::NomeSql tabela, core::NomeSql chave, qint64 id, db::Connection& c) {
+    return leCheque(tabela, chave, id, true, c);
+}
+
+Atual Le(core::NomeSql tabela, core::NomeSql chave, qint64 id, db::Connection& c) {
+    return leCheque(tabela, chave, id, false, c);
 }
 
 void ConfereLido(core::NomeSql tabela, core::NomeSql chave, qint64 id, const Digitado& d,

@@ -80,6 +80,8 @@ struct Atual {
     qint64 codigo = 0;
 };
 Atual LeTravado(core::NomeSql tabela, core::NomeSql chave, qint64 id, db::Connection& c);
+// As LeTravado without holding the row: what was last committed.
+Atual Le(core::NomeSql tabela, core::NomeSql chave, qint64 id, db::Connection& c);
 // A change or clearing from the copy the form showed (`d.lido`) is refused with
 // cadastro::RegistroAlterado when another workstation changed one of `colunas` since; `tipo` is
 // "recebido" or "emitido".

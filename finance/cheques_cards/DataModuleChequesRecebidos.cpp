@@ -6,6 +6,7 @@
 
 #include "core/Caixa.h"
 #include "core/Dominio.h"
+#include "core/Frases.h"
 #include "core/Identificadores.h"
 #include "core/Numeracao.h"
 #include "core/usuarios/Log.h"
@@ -397,7 +398,7 @@ namespace {
 
 // What a cheque paid, as its tag and the rows it names say.
 struct Origem {
-    QString modulo;
+    QString modulo, situacao;
     db::Currency valor;
     QString venda, situacaoVenda;  // the sale it paid, for a sale's tag
     QString ordem, situacaoOrdem;  // the service order it or its advance paid
@@ -415,7 +416,8 @@ std::optional<Origem> leOrigem(qint64 id, db::Connection& c) {
                                "contas_receber p WHERE p.id_conta_receber IN (SELECT "
                                "r.id_conta_receber %1)), (SELECT p.lancamento FROM contas_receber "
                                "p WHERE che.modulo = 'CRECE' AND p.id_conta_receber = "
-                               "che.id_modulo), (SELECT COUNT(*) %2) FROM cheques_recebidos che "
+                               "che.id_modulo), (SELECT COUNT(*) %2), che.situacao FROM "
+                               "cheques_recebidos che "
                                "LEFT JOIN vendas v ON (che.modulo IN (%3) AND v.id_venda = "
                                "che.id_modulo) LEFT JOIN ordens_servicos os ON (che.modulo IN "
                                "(%4) AND os.id_ordem_servicos = che.id_modulo) WHERE "
@@ -428,6 +430,7 @@ std::optional<Origem> leOrigem(qint64 id, db::Connection& c) {
     q.exec();
     if (!q.next()) return std::nullopt;
     return Origem{.modulo = q.value(0).toString().trimmed(),
+                  .situacao = q.value(9).toString().trimmed(),
                   .valor = q.value(1).toCurrency(),
                   .venda = q.value(2).toString(),
                   .situacaoVenda = q.value(3).toString().trimmed(),
@@ -444,28 +447,40 @@ QString lancamentosTexto(const QString& lancamentos) {
            lancamentos;
 }
 
+// The payment of a finished sale or service order (or of its advance) the cheque made:
+// "R$ 40,00 da venda de código 504" and the document as the clerk undoes it ("a venda").
+struct PagouFinalizado {
+    QString pagou, documento;
+};
+
+std::optional<PagouFinalizado> pagouFinalizado(const Origem& o) {
+    const QString finalizado = dominio::texto(dominio::SituacaoDocumento::Finalizado);
+    const QString valor = report::currencyText(o.valor);
+    if (o.deVenda() && o.situacaoVenda == finalizado)
+        return PagouFinalizado{QStringLiteral("%1 da venda de código %2").arg(valor, o.venda),
+                               QStringLiteral("a venda")};
+    const QString ordem = QStringLiteral("a ordem de serviços");
+    if (o.deOrdem() && o.situacaoOrdem == finalizado)
+        return PagouFinalizado{
+            QStringLiteral("%1 da ordem de serviços de código %2").arg(valor, o.ordem), ordem};
+    if (o.deAdiantamento() && o.adiantamento && o.situacaoOrdem == finalizado)
+        return PagouFinalizado{
+            QStringLiteral("o adiantamento de %1 da ordem de serviços de código %2")
+                .arg(valor, o.ordem),
+            ordem};
+    return std::nullopt;
+}
+
 // A finished sale or service order the cheque paid, whose debt the returned cheque now holds;
 // empty otherwise.
 QString dividaNoCheque(qint64 id, db::Connection& c) {
     const std::optional<Origem> o = leOrigem(id, c);
-    if (!o) return {};
-    const QString finalizado = dominio::texto(dominio::SituacaoDocumento::Finalizado);
-    QString pagou;
-    if (o->deVenda() && o->situacaoVenda == finalizado)
-        pagou = QStringLiteral("%1 da venda de código %2")
-                    .arg(report::currencyText(o->valor), o->venda);
-    else if (o->deOrdem() && o->situacaoOrdem == finalizado)
-        pagou = QStringLiteral("%1 da ordem de serviços de código %2")
-                    .arg(report::currencyText(o->valor), o->ordem);
-    else if (o->deAdiantamento() && o->adiantamento && o->situacaoOrdem == finalizado)
-        pagou = QStringLiteral("o adiantamento de %1 da ordem de serviços de código %2")
-                    .arg(report::currencyText(o->valor), o->ordem);
-    else
-        return {};
+    const std::optional<PagouFinalizado> f = o ? pagouFinalizado(*o) : std::nullopt;
+    if (!f) return {};
     return QStringLiteral(
                "Esse cheque pagou %1, já finalizada: esse valor fica a receber pelo cheque que "
                "voltou, em Cheques Recebidos.")
-        .arg(pagou);
+        .arg(f->pagou);
 }
 
 }  // namespace
@@ -538,11 +553,62 @@ QString TDmChequesRecebidos::DesfazPago(qint64 id, db::Connection& c) {
 }
 
 QString TDmChequesRecebidos::Voltou(qint64 id, db::Connection& c) {
+    // A cheque that cannot return is refused as it now is, before anything it paid is undone,
+    // and also when what it paid was undone with it at another workstation meanwhile.
+    const auto confere = [&] {
+        if (const QString r = cheque::RecusaSituacao(
+                cheque::Acao::Voltou,
+                cheque::Le("cheques_recebidos", "id_cheque_recebido", id, c).situacao);
+            !r.isEmpty())
+            throw cheque::Recusa(r, cheque::Campo::Situacao);
+    };
+    confere();
+    // What it paid first (the advance's order, the instalments and their receipts), then the
+    // cheque, as every reversal takes its rows. The service orders' hook held the order of an
+    // advance: its status read after is the one a finishing at another workstation committed.
+    QString desfeito;
+    try {
+        desfeito = DesfazPago(id, c);
+    } catch (const core::Recusa&) {
+        confere();
+        throw;
+    }
     ChequeVoltou(id, c);
-    // The service orders' hook held the order of an advance first: its status read next is
-    // the one a finishing at another workstation committed.
-    const QString desfeito = DesfazPago(id, c);
     return desfeito.isEmpty() ? dividaNoCheque(id, c) : desfeito;
+}
+
+QString TDmChequesRecebidos::ExcluiCancelaDaLista(qint64 id, const QString& operacao,
+                                                  db::Connection& c) {
+    const bool cancelar = operacao == QLatin1String("Cancelar");
+    QString nota;
+    const std::optional<Origem> o = leOrigem(id, c);
+    if (const std::optional<PagouFinalizado> f = o ? pagouFinalizado(*o) : std::nullopt;
+        f && o->situacao != u"C") {
+        // Returned, it is what the value is owed by; cancelling it writes that off, said so.
+        if (cancelar && o->situacao == u"V") {
+            nota = QStringLiteral(
+                       "Esse cheque voltou e ficava a receber por %1, já finalizada: cancelado, "
+                       "esse valor deixa de ser cobrado.")
+                       .arg(f->pagou);
+        } else {
+            QString r =
+                QStringLiteral(
+                    "Esse cheque pagou %1, já finalizada: %2, esse valor deixaria de ser "
+                    "cobrado. Para desfazer o pagamento, cancele ou exclua %3: o cheque "
+                    "é cancelado ou excluído junto.")
+                    .arg(f->pagou,
+                         cancelar ? QStringLiteral("cancelado") : QStringLiteral("excluído"),
+                         f->documento);
+            if (o->situacao == u"A")
+                r += QStringLiteral(
+                    " Se ele voltou, use \"Cheque Voltou\": o valor fica a receber pelo "
+                    "cheque.");
+            throw core::Recusa(r);
+        }
+    }
+    const QString desfeito = DesfazPago(id, c);
+    ExcluirCancelarChequesRecebidos(id, operacao, c);
+    return core::Frases({desfeito, nota});
 }
 
 std::function<QString(qint64, db::Connection&)>& TDmChequesRecebidos::desfazAdiantamento() {

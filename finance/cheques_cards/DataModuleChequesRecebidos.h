@@ -78,6 +78,13 @@ public:
     // Returns what to tell the clerk: what was undone, or which document the cheque paid and
     // that its value is now collected through the returned cheque.
     static QString Voltou(qint64 id, db::Connection& c = db::Connection::instance());
+    // "Cancelar" or "Excluir" from the list, in the caller's transaction: what the cheque paid
+    // undone (DesfazPago), then the cheque. One whose payment of a finished sale or service
+    // order (or of its advance) stands is refused (core::Recusa) naming the document: that
+    // value would be owed nowhere. A returned one cancelled writes off the value it was owed
+    // for, and says so. Returns what to tell the clerk.
+    static QString ExcluiCancelaDaLista(qint64 id, const QString& operacao,
+                                        db::Connection& c = db::Connection::instance());
     // Undoes what the cheque paid that is owed again without it, before it is cancelled,
     // returned or deleted: the receipts of instalments, and the advance of an open service
     // order. Returns what to tell the clerk (empty when nothing was undone).

@@ -76,11 +76,10 @@ const cadastro::Definicao& DefinicaoChequesRecebidos() {
             // What it paid is owed again, and the clerk is told which.
             .exclui =
                 [](qint64 id, db::Connection& c) {
-                    if (const QString aviso = TDmChequesRecebidos::DesfazPago(id, c);
+                    if (const QString aviso = TDmChequesRecebidos::ExcluiCancelaDaLista(
+                            id, QStringLiteral("Excluir"), c);
                         !aviso.isEmpty())
                         core::Anota(aviso, c);
-                    TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(
-                        id, QStringLiteral("Excluir"), c);
                 },
         },
         .periodo = cheque::PeriodoCheques(
@@ -114,9 +113,7 @@ TfDadosChequesRecebidos* TfManutChequesRecebidos::entradaRecebidos() const {
 }
 
 QString TfManutChequesRecebidos::desfaz(qint64 id, const QString& operacao, db::Connection& c) {
-    const QString aviso = TDmChequesRecebidos::DesfazPago(id, c);
-    TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(id, operacao, c);
-    return aviso;
+    return TDmChequesRecebidos::ExcluiCancelaDaLista(id, operacao, c);
 }
 
 QString TfManutChequesRecebidos::recusaBaixa(qint64 id) {

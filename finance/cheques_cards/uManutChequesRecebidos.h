@@ -4,8 +4,8 @@
 class TfDadosChequesRecebidos;
 
 // The received cheques by period, status and customer, with their totals by status; where they
-// are entered, changed, cleared, marked as bounced, cancelled and deleted (a sale's or service
-// order's cheque only with its document).
+// are entered, changed, cleared, marked as bounced, cancelled and deleted (a cheque whose payment
+// of a sale or service order stands only with its document).
 const cadastro::Definicao& DefinicaoChequesRecebidos();
 
 class TfManutChequesRecebidos : public TfManutCheques {

@@ -24,6 +24,7 @@ struct Emitidos : TfManutChequesEmitidos {
     using TfManutChequesEmitidos::voltou;
 };
 struct Recebidos : TfManutChequesRecebidos {
+    using TfManutChequesRecebidos::desfaz;
     using TfManutChequesRecebidos::voltou;
 };
 Emitidos* emitidos = nullptr;
@@ -150,6 +151,17 @@ public:
                        .toInt();
     }
 
+    // A sale by cheques (R$ 20,00 down and two of R$ 40,00), the newest cheque returned.
+    void vendaComChequeQueVoltou(Chaves& k) {
+        documentoAberto(Tipo::Venda);
+        finaliza(Tipo::Venda, F::Cheque);
+        k.documento = escalar(QStringLiteral("SELECT MAX(id_venda) FROM vendas")).toInt();
+        k.cheque = escalar(QStringLiteral("SELECT MAX(id_cheque_recebido) FROM cheques_recebidos"))
+                       .toInt();
+        db::transact(db::Connection::instance(),
+                     [&](db::Transaction& t) { recebidos->voltou(k.cheque, t.connection()); });
+    }
+
 protected:
     db::ConnectionParams em(const QString& arquivo) const {
         db::ConnectionParams p = banco.params();
@@ -248,6 +260,10 @@ const Operacao kVoltaEmitido = [](const Chaves& k, db::Connection& c) {
 const Operacao kVoltaRecebido = [](const Chaves& k, db::Connection& c) {
     recebidos->voltou(k.cheque, c);
 };
+// The received cheques list's "Cancelar".
+const Operacao kCancelaRecebido = [](const Chaves& k, db::Connection& c) {
+    recebidos->desfaz(k.cheque, QStringLiteral("Cancelar"), c);
+};
 const Operacao kCancelaVenda = [](const Chaves& k, db::Connection& c) {
     SatelitesVenda().cancela(k.documento, QStringLiteral("DESISTIU"), c);
 };
@@ -288,6 +304,8 @@ const Par kPares[] = {
     {"ChequeRecebidoVoltaERecebimentoExcluido", &Corrida::parcelaPagaComCheque, kVoltaRecebido,
      kExcluiRecebimento},
     {"ChequeRecebidoVoltaEVendaCancelada", &Corrida::parcelaPagaComCheque, kVoltaRecebido,
+     kCancelaVenda},
+    {"ChequeQueVoltouCanceladoEVendaCancelada", &Corrida::vendaComChequeQueVoltou, kCancelaRecebido,
      kCancelaVenda},
     {"RecebimentoExcluidoEVendaCancelada", &Corrida::parcelaPagaComCheque, kExcluiRecebimento,
      kCancelaVenda},

@@ -460,6 +460,86 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                 finaliza(Tipo::OrdemServicos, F::Cheque);
             },
             "R$ 40,00 da ordem de serviços"),
+        // A finished document's cheque is no way to undo its payment: cancelled or deleted, its
+        // value would be owed nowhere. Refused naming the document, logged, nothing written.
+        {"sale by cheques: cancelling its cheque refused",
+         [&] {
+             documentoAberto(Tipo::Venda);
+             finaliza(Tipo::Venda, F::Cheque);
+         },
+         [&] {
+             const test::ArquivoDeLog log;
+             const QString recusa =
+                 QStringLiteral(
+                     "Esse cheque pagou R$ 40,00 da venda de código %1, já finalizada: cancelado, "
+                     "esse valor deixaria de ser cobrado. Para desfazer o pagamento, cancele ou "
+                     "exclua a venda: o cheque é cancelado ou excluído junto. Se ele voltou, use "
+                     "\"Cheque Voltou\": o valor fica a receber pelo cheque.")
+                     .arg(codigoAtual());
+             EXPECT_EQ(noRecebido(true), recusa);
+             EXPECT_EQ(log.linhas(recusa).size(), 1);
+         },
+         {},
+         "C",
+         [this](Dinheiro& d) { d = feito; }},
+        {"advance by cheque of an order finished in cash: its cheque's cancelling and deletion "
+         "refused",
+         [&] {
+             documentoAberto(Tipo::OrdemServicos);
+             adiantamento(true);
+             finaliza(Tipo::OrdemServicos, F::AVista);
+         },
+         [&] {
+             const QString recusa = QStringLiteral(
+                 "Esse cheque pagou o adiantamento de R$ 30,00 da ordem de serviços de código %1, "
+                 "já finalizada: %2, esse valor deixaria de ser cobrado. Para desfazer o "
+                 "pagamento, cancele ou exclua a ordem de serviços: o cheque é cancelado ou "
+                 "excluído junto. Se ele voltou, use \"Cheque Voltou\": o valor fica a receber "
+                 "pelo cheque.");
+             EXPECT_EQ(noRecebido(true),
+                       recusa.arg(codigoAtual()).arg(QStringLiteral("cancelado")));
+             EXPECT_EQ(excluiRecebido().last(),
+                       recusa.arg(codigoAtual()).arg(QStringLiteral("excluído")));
+         },
+         {},
+         "C",
+         [this](Dinheiro& d) { d = feito; }},
+        // Returned, the cheque is what the value is owed by: cancelling it writes that off, the
+        // clerk told so; the cheque and its commission kept, cancelled.
+        {"sale by cheques, one returned, then cancelled: its value no longer owed, told",
+         [&] {
+             documentoAberto(Tipo::Venda);
+             finaliza(Tipo::Venda, F::Cheque);
+         },
+         [&] {
+             noRecebido(false);
+             const test::ArquivoDeLog log;
+             const QString nota =
+                 QStringLiteral(
+                     "Esse cheque voltou e ficava a receber por R$ 40,00 da venda de "
+                     "código %1, já finalizada: cancelado, esse valor deixa de ser "
+                     "cobrado.")
+                     .arg(codigoAtual());
+             EXPECT_EQ(noRecebido(true), nota);
+             EXPECT_EQ(log.linhas(nota).size(), 1);
+         },
+         {},
+         "C",
+         [this](Dinheiro& d) {
+             d = feito;
+             QString& cheques = d[QStringLiteral("cheques_recebidos")];
+             cheques.chop(1);  // the newest
+             cheques += QLatin1Char('C');
+             const QString comissao =
+                 escalar(QStringLiteral("SELECT id_comissao FROM comissoes WHERE modulo = 'CHERE' "
+                                        "AND id_modulo = (SELECT MAX(id_cheque_recebido) FROM "
+                                        "cheques_recebidos)"))
+                     .toString();
+             QStringList linhas = d[QStringLiteral("comissoes")].split(QLatin1Char(' '));
+             for (QString& l : linhas)
+                 if (l.startsWith(comissao + QLatin1Char(':'))) l.back() = QLatin1Char('C');
+             d[QStringLiteral("comissoes")] = linhas.join(QLatin1Char(' '));
+         }},
         // The commission on a receipt's cheque is the instalment's, released as it was
         // received: a second one on the cheque is refused naming it, and nothing is written.
         {"received cheque of a receipt given a seller: refused", recebeUma(Forma::Cheque),
