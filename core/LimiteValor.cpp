@@ -1,8 +1,10 @@
 #include "core/LimiteValor.h"
 
+#include <QStringList>
 #include <stdexcept>
 
 #include "core/Recusa.h"
+#include "platform/report/Format.h"
 
 using db::Currency;
 
@@ -13,6 +15,8 @@ namespace {
 // Below the 64-bit limit at 7 decimals (922.337.203.685,47...), tested in floating point,
 // whose error is far under the gap: what passes is then multiplied exactly.
 constexpr const char* kCabe = "9E11";
+// The first value of four decimals past kMaiorValor.
+const QString kSobra = QStringLiteral("999999999.9901");
 
 QString absoluto(const QString& a, const QString& b) {
     return QStringLiteral("ABS(CAST(") + a + QStringLiteral(" AS DOUBLE PRECISION) * ") + b +
@@ -27,6 +31,10 @@ QString TextoMaiorValor() {
 
 QString TextoAcimaDoMaior() {
     return QStringLiteral("Acima de ") + TextoMaiorValor();
+}
+
+QString TextoValorOuAcima(const std::optional<Currency>& v) {
+    return v ? report::currencyText(*v) : TextoAcimaDoMaior();
 }
 
 std::optional<Currency> ProdutoAceito(Currency a, Currency b, db::Rounding r) {
@@ -82,6 +90,28 @@ QString SomaProdutosSql(const QString& a, const QString& b, std::optional<int> c
     return QStringLiteral("CASE WHEN COALESCE(SUM(") + absoluto(a, b) + QStringLiteral("), 0) < ") +
            QLatin1String(kCabe) + QStringLiteral(" THEN COALESCE(SUM(") + produto +
            QStringLiteral("), 0) END");
+}
+
+QString AcimaSql(const QString& a, const QString& b) {
+    return QStringLiteral("COALESCE(ABS(") + ProdutoSql(a, b) + QStringLiteral("), ") + kSobra +
+           QStringLiteral(") >= ") + kSobra;
+}
+
+QString TotalAceitoSql(const QString& total) {
+    // The smaller of the total and the first value past the largest, emptied when that is it.
+    return QStringLiteral("NULLIF(MINVALUE(") + total + QStringLiteral(", ") + kSobra +
+           QStringLiteral("), ") + kSobra + QStringLiteral(")");
+}
+
+QString TotalGuardadoSql(const QString& total, std::initializer_list<LinhasSql> linhas) {
+    QStringList acima;
+    for (const LinhasSql& l : linhas)
+        acima << QStringLiteral("EXISTS (SELECT 1 FROM ") + l.deOnde + QStringLiteral(" AND ") +
+                     AcimaSql(l.quantidade, l.valor) + QStringLiteral(")");
+    return QStringLiteral("CASE WHEN ") + acima.join(QStringLiteral(" OR ")) +
+           QStringLiteral(" THEN NULL ELSE ") +
+           TotalAceitoSql(QStringLiteral("COALESCE(") + total + QStringLiteral(", 0)")) +
+           QStringLiteral(" END");
 }
 
 Currency SomaAceita(const db::Value& soma) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <initializer_list>
 #include <optional>
 
 #include "platform/db/Currency.h"
@@ -17,6 +18,9 @@ inline constexpr db::Currency kMaiorValor = db::Currency::fromScaled(9'999'999'9
 QString TextoMaiorValor();
 // What a line's total field shows for a product beyond it: "Acima de R$ 999.999.999,99".
 QString TextoAcimaDoMaior();
+// A total as a list or its footer shows it, "R$ 1.234,50"; that text for nothing (a document
+// holding a line beyond kMaiorValor).
+QString TextoValorOuAcima(const std::optional<db::Currency>& v);
 
 // a x b at four decimals, or nothing where it passes kMaiorValor.
 std::optional<db::Currency> ProdutoAceito(db::Currency a, db::Currency b,
@@ -41,6 +45,21 @@ QString ProdutoSql(const QString& a, const QString& b);
 // SQL of SUM(a x b) over the rows, each product rounded to `casas` when given: 0 without rows,
 // NULL where the sum could not be held.
 QString SomaProdutosSql(const QString& a, const QString& b, std::optional<int> casas = {});
+// SQL of whether a x b, over two numeric columns, passes kMaiorValor or could not be held.
+QString AcimaSql(const QString& a, const QString& b);
+// SQL of a document's total (never below zero) as its list shows it: NULL past kMaiorValor, as
+// the document's form reads it. `total` is evaluated once; a stored total in it is best read
+// through COALESCE, so that NULL means only that.
+QString TotalAceitoSql(const QString& total);
+// The lines of a document for TotalGuardadoSql: "itens l WHERE l.id_doc = d.id_doc" and the
+// columns of a line's quantity and value.
+struct LinhasSql {
+    QString deOnde, quantidade, valor;
+};
+// SQL of a document's stored total as its list shows it: NULL past kMaiorValor or where one of
+// its lines passes it (a line stored by an older version or by hand leaves the total behind);
+// none stored reads 0, so that NULL means only that.
+QString TotalGuardadoSql(const QString& total, std::initializer_list<LinhasSql> linhas);
 // A SomaProdutosSql read back; NULL throws core::Recusa naming the fields of the line.
 db::Currency SomaAceita(const db::Value& soma);
 // The refusal of a stored line beyond kMaiorValor: `item` ("10/PARAFUSO") named, or "Um item

@@ -160,7 +160,8 @@ void TfAlteraLinha::btnGravarClick() {
         const QString texto = dynamic_cast<const core::Recusa*>(&e)
                                   ? static_cast<const core::Recusa&>(e).texto()
                                   : core::CausaFalha(e);
-        core::RegistraFalha(lcVendas(), QStringLiteral("Não foi possível gravar a alteração"), e);
+        core::RegistraFalha(documento->declaracaoDocumento().area(),
+                            QStringLiteral("Não foi possível gravar a alteração"), e);
         ExibeMensagem(QStringLiteral("Não foi possível gravar a alteração:Mensagem:") + texto);
         return;
     }

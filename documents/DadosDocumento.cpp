@@ -487,10 +487,7 @@ bool TfDadosDocumento::linhasAceitas() {
         const auto r = documento::LinhaAcima(*linhas);
         if (!r) continue;
         linhas->setRecNo(*r + 1);
-        const QString texto = core::TextoItemAcima(documento::NomeDaLinha(*linhas));
-        core::RegistraRecusa(
-            lcVendas(), QStringLiteral("%1, documento %2").arg(windowTitle(), codigo()), texto);
-        ExibeMensagem(texto);
+        recusa(core::TextoItemAcima(documento::NomeDaLinha(*linhas)));
         grade->setFocus();
         return false;
     }
@@ -705,7 +702,7 @@ bool TfDadosDocumento::alteraCabecalho(core::NomeSql coluna, const db::Value& va
             return true;
         ExibeMensagem(d_.textos.naoPodeAlterar);
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcVendas(), d_.textos.falhaAlteracao, e);
+        core::RegistraFalha(d_.area(), d_.textos.falhaAlteracao, e);
         ExibeMensagem(core::Frases({d_.textos.falhaAlteracao, core::CausaFalha(e)}));
     }
     return false;
@@ -781,7 +778,7 @@ void TfDadosDocumento::gravaCabecalho() {
     try {
         id = documento::InsereCabecalho(*d_.documento, codigo, colunas, d_.textos.cadastrado);
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcVendas(), d_.textos.falhaCadastro, e);
+        core::RegistraFalha(d_.area(), d_.textos.falhaCadastro, e);
         ExibeMensagem(core::Frases({d_.textos.falhaCadastro, core::CausaFalha(e)}));
         return;
     }
@@ -838,7 +835,7 @@ void TfDadosDocumento::edCodigoExit() {
     try {
         documento::AlteraCodigo(*d_.documento, idDocumento(), codigo);
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcVendas(), d_.textos.falhaCodigo, e);
+        core::RegistraFalha(d_.area(), d_.textos.falhaCodigo, e);
         ExibeAviso(d_.textos.falhaCodigo);
         return;
     }
@@ -1053,7 +1050,7 @@ void TfDadosDocumento::btnIncluirItemClick() {
         naoIncluido(e.texto(), true);
         return;
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcVendas(), t.naoIncluido, e);
+        core::RegistraFalha(d_.area(), t.naoIncluido, e);
         naoIncluido(core::CausaFalha(e), false);
         return;
     }
@@ -1070,8 +1067,8 @@ void TfDadosDocumento::btnIncluirItemClick() {
 
 void TfDadosDocumento::recusa(const QString& texto) const {
     core::ExibeRecusa(
-        lcVendas(),
-        core::Onde(this, QStringLiteral("documento %1").arg(edCodigo->text().trimmed())), texto);
+        d_.area(), core::Onde(this, QStringLiteral("documento %1").arg(edCodigo->text().trimmed())),
+        texto);
 }
 
 void TfDadosDocumento::btnExcluirItemClick() {
@@ -1097,7 +1094,7 @@ void TfDadosDocumento::excluiLinha(const Exclusao& x) {
             GeraLog(log);
         });
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcVendas(), x.falha, e);
+        core::RegistraFalha(d_.area(), x.falha, e);
         ExibeMensagem(core::Frases({x.falha, core::CausaFalha(e)}));
         return;
     }

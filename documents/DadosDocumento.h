@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Identificadores.h"
+#include "core/Log.h"
 #include "core/cadastro/Disposicao.h"
 #include "documents/TelaDocumento.h"
 #include "platform/db/Currency.h"
@@ -123,6 +124,8 @@ public:
         // The unit price's decimals on screen when fewer than the line keeps (a quote's are
         // typed with two and stored with three); 0: the kind's stored ones.
         int casasPreco = 0;
+        // The logging category of the kind's area, where its refusals and failures are kept.
+        const QLoggingCategory& (*area)() = lcVendas;
     };
 
     const Declaracao& declaracaoDocumento() const { return d_; }

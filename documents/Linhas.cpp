@@ -72,9 +72,13 @@ QString NomeDaLinha(db::DataSet& i) {
 }
 
 void MarcaLinhasAcima(ui::DbGrid& g) {
-    g.dataModel()->setNullText(kValorTotal, core::TextoAcimaDoMaior());
+    MarcaTotalAcima(g, kValorTotal);
     g.setRowForeground(
         [](const db::RowRef& r) { return valorDaLinha(r) ? QColor() : QColor(Qt::red); });
+}
+
+void MarcaTotalAcima(ui::DbGrid& g, const QString& campo) {
+    g.dataModel()->setNullText(campo, core::TextoAcimaDoMaior());
 }
 
 std::optional<cadastro::Registro> ProdutoPor(core::NomeSql coluna, const QString& valor) {

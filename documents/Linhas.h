@@ -39,6 +39,9 @@ QString NomeDaLinha(db::DataSet& i);
 // A lines grid paints a line beyond core::kMaiorValor in red, its total read
 // "Acima de R$ 999.999.999,99". Set once the grid has its dataset.
 void MarcaLinhasAcima(ui::DbGrid& g);
+// A grid of documents reads the empty total `campo` of one holding such a line
+// "Acima de R$ 999.999.999,99". Set once the grid has its dataset.
+void MarcaTotalAcima(ui::DbGrid& g, const QString& campo);
 
 // The product whose `coluna` ("codigo" or "codigo_barras") holds the text, as a product input
 // shows it (its columns by upper-case name, the key, stock, prices, status and notes); nothing

@@ -8,6 +8,7 @@
 #include "core/controls/EditZk.h"
 #include "core/uHintPadrao.h"
 #include "documents/DadosDocumento.h"
+#include "documents/Linhas.h"
 #include "documents/uSatelites.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DbGrid.h"
@@ -25,6 +26,7 @@ TfManutDocumento::TfManutDocumento(const Declaracao& d, TfDadosDocumento* dados,
     setObjectName(d_.nomeObjeto);
     dbgDocumentos->setObjectName(d_.nomeGrade);
     dbgDocumentos->setStriped(true);
+    if (!d_.campoTotal.isEmpty()) documento::MarcaTotalAcima(*dbgDocumentos, d_.campoTotal);
     dados->setParent(this, dados->windowFlags() | Qt::Window);
     TfHintPadrao::aplica(edCodCli, QStringLiteral("Código do Cliente|Digite o código do "
                                                   "cliente ou \r\nF5 - Busca o cliente por "

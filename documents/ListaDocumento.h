@@ -31,6 +31,9 @@ public:
     struct Declaracao {
         const cadastro::Definicao* definicao = nullptr;  // its `periodo` has the state boxes
         db::DataSet* lista = nullptr;
+        // The document's total in the list: empty for one holding a line beyond the largest
+        // value, so read as documents/Linhas.h marks it.
+        QString campoTotal;
         QString nomeObjeto, nomeGrade;  // "fManutVendasConsignadas", "dbgVendasConsignadas"
         QString permissao;              // "03.15": ".02" continue, ".04" cancel, ...
         QString operacaoNova;           // the entry form's mode for a new one: "Nova"

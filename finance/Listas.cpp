@@ -12,22 +12,48 @@
 
 namespace finance {
 
-std::vector<db::Currency> TotaisPorSituacao(db::DataSet& lista, const QStringList& letras,
-                                            const QString& campoValor) {
-    std::vector<db::Currency> t(size_t(letras.size()) + 1);
+namespace {
+
+// The sums by status; an empty amount makes its sums nothing when `vazioAcima`, else counts 0.
+std::vector<std::optional<db::Currency>> somasPorSituacao(db::DataSet& lista,
+                                                          const QStringList& letras,
+                                                          const QString& campoValor,
+                                                          bool vazioAcima) {
+    std::vector<std::optional<db::Currency>> t(size_t(letras.size()) + 1, db::Currency());
     if (!lista.isActive()) return t;
     const int atual = lista.recNo();
     lista.fetchAll();
     const int situacao = lista.indexOf(QStringLiteral("SITUACAO"));
     const int valor = lista.indexOf(campoValor);
+    auto soma = [vazioAcima](std::optional<db::Currency>& s, const db::Value& v) {
+        if (v.isNull() && vazioAcima)
+            s.reset();
+        else if (s)
+            *s += v.toCurrency();
+    };
     for (int r = 0; r < lista.recordCount(); ++r) {
-        const db::Currency v = lista.valueAt(r, valor).toCurrency();
+        const db::Value& v = lista.valueAt(r, valor);
         const qsizetype i = letras.indexOf(lista.valueAt(r, situacao).toString().trimmed());
-        if (i >= 0) t[size_t(i)] += v;
-        t.back() += v;
+        if (i >= 0) soma(t[size_t(i)], v);
+        soma(t.back(), v);
     }
     if (atual > 0) lista.setRecNo(atual);
     return t;
+}
+
+}  // namespace
+
+std::vector<db::Currency> TotaisPorSituacao(db::DataSet& lista, const QStringList& letras,
+                                            const QString& campoValor) {
+    std::vector<db::Currency> t;
+    for (const auto& s : somasPorSituacao(lista, letras, campoValor, false)) t.push_back(*s);
+    return t;
+}
+
+std::vector<std::optional<db::Currency>> TotaisPorSituacaoOuAcima(db::DataSet& lista,
+                                                                  const QStringList& letras,
+                                                                  const QString& campoValor) {
+    return somasPorSituacao(lista, letras, campoValor, true);
 }
 
 void MarcaLinha(db::DataSet& lista, const std::vector<std::pair<QString, db::Value>>& valores) {

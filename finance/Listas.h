@@ -26,6 +26,11 @@ namespace finance {
 // given, then the sum of every row. The current row stays current.
 std::vector<db::Currency> TotaisPorSituacao(db::DataSet& lista, const QStringList& letras,
                                             const QString& campoValor = QStringLiteral("VALOR"));
+// As TotaisPorSituacao, a sum being nothing where one of its rows has no amount: a document
+// holding a line beyond core::kMaiorValor, whose total its list cannot show either.
+std::vector<std::optional<db::Currency>> TotaisPorSituacaoOuAcima(db::DataSet& lista,
+                                                                  const QStringList& letras,
+                                                                  const QString& campoValor);
 
 // Puts what an action wrote into the list's current row, without reading it again and without
 // a change for the list to send back.

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/LimiteValor.h"
 #include "core/Recusa.h"
 #include "core/ValorOrcamento.h"
 #include "core/ambiente/Decimais.h"
@@ -49,14 +50,21 @@ void confereAberto(qint64 id, db::Connection& c) {
 }  // namespace
 
 const QString& TDmOrcamentosVendas::SelectOrcamentosVendas() {
-    static const QString s = QStringLiteral(
-        "SELECT o.id_orcamento_venda, o.codigo, o.data, o.validade, o.situacao, o.id_venda, "
-        "o.observacoes, o.total, o.id_cliente, o.id_vendedor, o.descrp, o.desconto, CASE "
-        "o.situacao WHEN 'T' THEN 'Transf.Venda' WHEN 'A' THEN 'Em Aberto' WHEN 'C' THEN "
-        "'Cancelado' END AS situacaoextenso, c.codigo AS codcli, c.nome, v.codigo AS "
-        "codigo_vendedor, v.nome AS nome_vendedor FROM orcamentos_vendas o LEFT OUTER JOIN "
-        "clientes c ON (o.id_cliente = c.id_cliente) LEFT OUTER JOIN vendedores v ON "
-        "(o.id_vendedor = v.id_vendedor) ");
+    static const QString s =
+        QStringLiteral(
+            "SELECT o.id_orcamento_venda, o.codigo, o.data, o.validade, o.situacao, o.id_venda, "
+            "o.observacoes, ") +
+        core::TotalGuardadoSql(QStringLiteral("o.total"),
+                               {{QStringLiteral("produtos_orcamentos_vendas l WHERE "
+                                                "l.id_orcamento_venda = o.id_orcamento_venda"),
+                                 QStringLiteral("l.quantidade"), QStringLiteral("l.valor")}}) +
+        QStringLiteral(
+            " AS total, o.id_cliente, o.id_vendedor, o.descrp, o.desconto, CASE "
+            "o.situacao WHEN 'T' THEN 'Transf.Venda' WHEN 'A' THEN 'Em Aberto' WHEN 'C' THEN "
+            "'Cancelado' END AS situacaoextenso, c.codigo AS codcli, c.nome, v.codigo AS "
+            "codigo_vendedor, v.nome AS nome_vendedor FROM orcamentos_vendas o LEFT OUTER JOIN "
+            "clientes c ON (o.id_cliente = c.id_cliente) LEFT OUTER JOIN vendedores v ON "
+            "(o.id_vendedor = v.id_vendedor) ");
     return s;
 }
 

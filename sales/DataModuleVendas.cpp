@@ -54,13 +54,14 @@ const QString& TDmVendas::SelectVendas() {
 
 const QString& TDmVendas::ValorTotalLista() {
     static const QString s =
-        QStringLiteral(
-            "CAST(CASE WHEN v.situacao = 'A' OR (v.situacao = 'C' AND "
-            "COALESCE(v.valor_total, 0) = 0) THEN (SELECT ") +
-        somaItens() +
-        QStringLiteral(
-            " FROM itens_vendas i WHERE i.id_venda = v.id_venda) ELSE v.valor_total "
-            "END AS DECIMAL(18,4))");
+        QStringLiteral("CAST(") +
+        core::TotalAceitoSql(
+            QStringLiteral("CASE WHEN v.situacao = 'A' OR (v.situacao = 'C' AND "
+                           "COALESCE(v.valor_total, 0) = 0) THEN (SELECT ") +
+            somaItens() +
+            QStringLiteral(" FROM itens_vendas i WHERE i.id_venda = v.id_venda) ELSE "
+                           "COALESCE(v.valor_total, 0) END")) +
+        QStringLiteral(" AS DECIMAL(18,4))");
     return s;
 }
 

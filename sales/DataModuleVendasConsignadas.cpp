@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/Dominio.h"
+#include "core/LimiteValor.h"
 #include "core/Numeracao.h"
 #include "core/Recusa.h"
 #include "platform/db/DataSet.h"
@@ -12,13 +13,21 @@
 #include "stock/DataModuleMovEstoque.h"
 
 const QString& TdmVendasConsignadas::SelectVendasConsignadas() {
-    static const QString s = QStringLiteral(
-        "SELECT v.id_venda_consignada, v.codigo, v.data, v.prazo, v.total, v.id_cliente, CASE "
-        "v.situacao WHEN 'T' THEN 'Trans.Venda' WHEN 'A' THEN 'Em Aberto' WHEN 'C' THEN "
-        "'Cancelada' END AS situacao_extenso, v.situacao, v.id_vendedor, v.id_venda, c.codigo AS "
-        "codigo_cliente, c.nome AS nome_cliente, ven.codigo AS codigo_vendedor, ven.nome AS "
-        "nome_vendedor FROM vendas_consignadas v LEFT OUTER JOIN clientes c ON (v.id_cliente = "
-        "c.id_cliente) LEFT OUTER JOIN vendedores ven ON (v.id_vendedor = ven.id_vendedor) ");
+    static const QString s =
+        QStringLiteral("SELECT v.id_venda_consignada, v.codigo, v.data, v.prazo, ") +
+        core::TotalGuardadoSql(
+            QStringLiteral("v.total"),
+            {{QStringLiteral("itens_vendas_consignadas l WHERE "
+                             "l.id_venda_consignada = v.id_venda_consignada"),
+              QStringLiteral("l.quantidade"), QStringLiteral("l.valor_unitario")}}) +
+        QStringLiteral(
+            " AS total, v.id_cliente, CASE "
+            "v.situacao WHEN 'T' THEN 'Trans.Venda' WHEN 'A' THEN 'Em Aberto' WHEN 'C' THEN "
+            "'Cancelada' END AS situacao_extenso, v.situacao, v.id_vendedor, v.id_venda, c.codigo "
+            "AS "
+            "codigo_cliente, c.nome AS nome_cliente, ven.codigo AS codigo_vendedor, ven.nome AS "
+            "nome_vendedor FROM vendas_consignadas v LEFT OUTER JOIN clientes c ON (v.id_cliente = "
+            "c.id_cliente) LEFT OUTER JOIN vendedores ven ON (v.id_vendedor = ven.id_vendedor) ");
     return s;
 }
 

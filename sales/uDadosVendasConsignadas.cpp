@@ -2,12 +2,14 @@
 
 #include <QCloseEvent>
 
+#include "core/LimiteValor.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/ambiente/Decimais.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
+#include "documents/Documento.h"
 #include "platform/db/DataSet.h"
 #include "registers/Clientes.h"
 #include "registers/Vendedores.h"
@@ -278,10 +280,18 @@ void TfDadosVendasConsignadas::AlterarCodigoVendaConsignada(qint64 IdVendaConsig
     documento::AlteraCodigo(TdmVendasConsignadas::Documento(), IdVendaConsignada, Codigo);
 }
 
-// The list shows the total the lines left, already stored with each of them.
+// The list shows the total the lines left, already stored with each of them; empty past the
+// largest value, as the list reads it then.
 void TfDadosVendasConsignadas::closeEvent(QCloseEvent* e) {
     if (IDVendaConsignada != 0) {
-        const db::Currency total = TdmVendasConsignadas::RetornaTotal(IDVendaConsignada);
+        db::Value total;
+        try {
+            if (const auto t =
+                    core::TotalAceito(TdmVendasConsignadas::RetornaTotal(IDVendaConsignada)))
+                total = *t;
+        } catch (const documento::LinhaAcima&) {
+            // Left empty, the list marking it as the form marked the line.
+        }
         espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("TOTAL"), total); });
     }
     ui::FormBase::closeEvent(e);

@@ -96,6 +96,7 @@ TfManutOrcamentosVendas::TfManutOrcamentosVendas(TfDadosOrcamentosVendas* dados,
     : TfManutDocumento(
           {.definicao = &DefinicaoOrcamentosVendas(),
            .lista = DmOrcamentosVendas().CdsOrcamentosVendas,
+           .campoTotal = QStringLiteral("TOTAL"),
            .nomeObjeto = QStringLiteral("fManutOrcamentosVendas"),
            .nomeGrade = QStringLiteral("dbgOrcamentosVendas"),
            .permissao = QStringLiteral("03.14"),

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "core/Avisos.h"
+#include "core/LimiteValor.h"
 #include "core/ambiente/Listas.h"
 #include "core/ambiente/Vendas.h"
 #include "core/cadastro/PainelPeriodo.h"
@@ -125,6 +126,7 @@ TfManutVendas::TfManutVendas(TfDadosVendas* dados, QWidget* parent)
     : TfManutDocumento(
           {.definicao = &DefinicaoVendas(),
            .lista = DmVendas().CdsVendas,
+           .campoTotal = QStringLiteral("VALOR_TOTAL"),
            .nomeObjeto = QStringLiteral("fManutVendas"),
            .nomeGrade = QStringLiteral("dbgVendas"),
            .permissao = QStringLiteral("03.00"),
@@ -204,18 +206,22 @@ TfManutVendas::TfManutVendas(TfDadosVendas* dados, QWidget* parent)
 }
 
 // Summed by the database over the rows the list asked for, so that 50,000 rows need not be read
-// into memory; open sales count at the sum of their items, as the grid shows them.
+// into memory; open sales count at the sum of their items, as the grid shows them, and a sale
+// whose items pass the largest value (no total) makes its group's read as its row does.
 void TfManutVendas::AtualizaTotaisVendas() {
     if (!gTotais->isVisibleTo(this)) return;
-    db::Query q(QStringLiteral("SELECT v.situacao, SUM(") + TDmVendas::ValorTotalLista() +
-                QStringLiteral(") FROM vendas v ") + condicaoAtual() +
-                QStringLiteral(" GROUP BY v.situacao"));
+    db::Query q(QStringLiteral("SELECT situacao, SUM(valor), COUNT(*) - COUNT(valor) FROM "
+                               "(SELECT v.situacao, ") +
+                TDmVendas::ValorTotalLista() + QStringLiteral(" AS valor FROM vendas v ") +
+                condicaoAtual() + QStringLiteral(") GROUP BY situacao"));
     for (const auto& [nome, valor] : parametrosAtuais()) q.bind(nome, valor);
     q.exec();
-    db::Currency abertas, finalizadas, canceladas;
+    std::optional<db::Currency> abertas = db::Currency(), finalizadas = db::Currency(),
+                                canceladas = db::Currency();
     while (q.next()) {
         const QString s = q.value(0).toString().trimmed();
-        const db::Currency v = q.value(1).toCurrency();
+        const std::optional<db::Currency> v =
+            q.value(2).toInt() > 0 ? std::nullopt : std::optional(q.value(1).toCurrency());
         if (s == QLatin1String("A"))
             abertas = v;
         else if (s == QLatin1String("F"))
@@ -223,8 +229,8 @@ void TfManutVendas::AtualizaTotaisVendas() {
         else if (s == QLatin1String("C"))
             canceladas = v;
     }
-    lbAbertas->setText(report::currencyText(abertas));
-    lbFinalizadas->setText(report::currencyText(finalizadas));
-    lbCanceladas->setText(report::currencyText(canceladas));
+    lbAbertas->setText(core::TextoValorOuAcima(abertas));
+    lbFinalizadas->setText(core::TextoValorOuAcima(finalizadas));
+    lbCanceladas->setText(core::TextoValorOuAcima(canceladas));
     somado_ = true;
 }

@@ -109,6 +109,7 @@ TfManutVendasConsignadas::TfManutVendasConsignadas(TfDadosVendasConsignadas* dad
     : TfManutDocumento(
           {.definicao = &DefinicaoVendasConsignadas(),
            .lista = DmVendasConsignadas().CdsVendasConsignadas,
+           .campoTotal = QStringLiteral("TOTAL"),
            .nomeObjeto = QStringLiteral("fManutVendasConsignadas"),
            .nomeGrade = QStringLiteral("dbgVendasConsignadas"),
            .permissao = QStringLiteral("03.15"),

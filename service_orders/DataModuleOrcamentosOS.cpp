@@ -1,6 +1,7 @@
 #include "service_orders/DataModuleOrcamentosOS.h"
 
 #include "core/Identificadores.h"
+#include "core/LimiteValor.h"
 #include "core/Recusa.h"
 #include "core/ambiente/Decimais.h"
 #include "core/usuarios/Log.h"
@@ -55,15 +56,27 @@ QString lista(const QString& sql, qint64 idKit) {
 }  // namespace
 
 const QString& TdmOrcamentosOS::SelectOrcamentosOS() {
-    static const QString s = QStringLiteral(
-        "SELECT o.id_orcamento_ordem_servicos, o.codigo, o.data, o.prazo, o.validade, o.total, "
-        "o.campo1, o.campo2, o.campo3, o.campo4, o.campo5, o.id_cliente, o.id_vendedor, TRIM(CASE "
-        "o.situacao WHEN 'T' THEN 'Transf.O.S.' WHEN 'A' THEN 'Em Aberto' WHEN 'C' THEN "
-        "'Cancelado' END) AS situacao_extenso, o.situacao, o.id_ordem_servicos, o.descontop, "
-        "o.descontos, o.descrpp, o.descrps, c.codigo AS codcli, c.nome, v.codigo AS "
-        "codigo_vendedor, v.nome AS nome_vendedor FROM orcamentos_ordens_servicos o LEFT OUTER "
-        "JOIN clientes c ON (o.id_cliente = c.id_cliente) LEFT OUTER JOIN vendedores v ON "
-        "(o.id_vendedor = v.id_vendedor) ");
+    static const QString s =
+        QStringLiteral(
+            "SELECT o.id_orcamento_ordem_servicos, o.codigo, o.data, o.prazo, o.validade, ") +
+        core::TotalGuardadoSql(
+            QStringLiteral("o.total"),
+            {{QStringLiteral("produtos_orcamentos_os l WHERE l.id_orcamento_ordem_servicos = "
+                             "o.id_orcamento_ordem_servicos"),
+              QStringLiteral("l.quantidade"), QStringLiteral("l.valor_unitario")},
+             {QStringLiteral("servicos_orcamentos_os l WHERE l.id_orcamento_ordem_servicos = "
+                             "o.id_orcamento_ordem_servicos"),
+              QStringLiteral("l.quantidade"), QStringLiteral("l.valor_unitario")}}) +
+        QStringLiteral(
+            " AS total, "
+            "o.campo1, o.campo2, o.campo3, o.campo4, o.campo5, o.id_cliente, o.id_vendedor, "
+            "TRIM(CASE "
+            "o.situacao WHEN 'T' THEN 'Transf.O.S.' WHEN 'A' THEN 'Em Aberto' WHEN 'C' THEN "
+            "'Cancelado' END) AS situacao_extenso, o.situacao, o.id_ordem_servicos, o.descontop, "
+            "o.descontos, o.descrpp, o.descrps, c.codigo AS codcli, c.nome, v.codigo AS "
+            "codigo_vendedor, v.nome AS nome_vendedor FROM orcamentos_ordens_servicos o LEFT OUTER "
+            "JOIN clientes c ON (o.id_cliente = c.id_cliente) LEFT OUTER JOIN vendedores v ON "
+            "(o.id_vendedor = v.id_vendedor) ");
     return s;
 }
 

@@ -128,6 +128,7 @@ const TfDadosDocumento::Declaracao& TfDadosOrcamentosOS::declaracao() {
         .dataOpcional =
             Declaracao::DataOpcional{"validade", QStringLiteral("VALIDADE"),
                                      QStringLiteral("Validade"), QStringLiteral("edValidade")},
+        .area = lcOrdensServicos,
     };
     return d;
 }

@@ -110,6 +110,7 @@ const TfDadosDocumento::Declaracao& TfDadosOrdensServicos::declaracao() {
                  QStringLiteral("Selecione o produto que deseja excluir da ordem de serviço."),
              .excluido = QStringLiteral("Produto excluído da O.S.:%1, produto:%2/%3, quant.:%4"),
              .falhaExclusao = QStringLiteral("Não foi possível excluir o produto, mensagem:")},
+        .area = lcOrdensServicos,
     };
     return d;
 }

@@ -263,6 +263,7 @@ TfManutOrcamentosOS::TfManutOrcamentosOS(TfDadosOrcamentosOS* dados, QWidget* pa
     : TfManutDocumento(
           {.definicao = &DefinicaoOrcamentosOS(),
            .lista = DmOrcamentosOS().CdsOrcamentosOS,
+           .campoTotal = QStringLiteral("TOTAL"),
            .nomeObjeto = QStringLiteral("fManutOrcamentosOS"),
            .nomeGrade = QStringLiteral("dbgOrcamentosOS"),
            .permissao = QStringLiteral("03.08"),

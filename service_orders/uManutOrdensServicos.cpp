@@ -6,6 +6,7 @@
 
 #include "core/FuncoesGrid.h"
 #include "core/Identificadores.h"
+#include "core/LimiteValor.h"
 #include "core/Recusa.h"
 #include "core/ambiente/Decimais.h"
 #include "core/ambiente/Listas.h"
@@ -22,14 +23,16 @@
 
 namespace {
 
-// Open orders store no total yet, nor do orders cancelled while open: they show their lines'.
+// Open orders store no total yet, nor do orders cancelled while open: they show their lines'
+// (none past the largest value, read as the form reads it).
 const QString& SelectLista() {
-    static const QString s = QStringLiteral(
-                                 "SELECT CASE WHEN o.situacao = 'A' OR (o.situacao = 'C' AND "
-                                 "COALESCE(o.valor_total, 0) = 0) THEN ") +
+    static const QString s =
+        QStringLiteral("SELECT ") +
+        core::TotalAceitoSql(QStringLiteral("CASE WHEN o.situacao = 'A' OR (o.situacao = 'C' AND "
+                                            "COALESCE(o.valor_total, 0) = 0) THEN ") +
                              TDmOrdensServicos::ValorTotalSql() +
-                             QStringLiteral(" ELSE o.valor_total END AS valor_lista, ") +
-                             TDmOrdensServicos::SelectOrdensServicos().mid(7);
+                             QStringLiteral(" ELSE COALESCE(o.valor_total, 0) END")) +
+        QStringLiteral(" AS valor_lista, ") + TDmOrdensServicos::SelectOrdensServicos().mid(7);
     return s;
 }
 
@@ -267,6 +270,7 @@ TfManutOrdensServicos::TfManutOrdensServicos(TfDadosOrdensServicos* dados, QWidg
     : TfManutDocumento(
           {.definicao = &DefinicaoOrdensServicos(),
            .lista = DmOrdensServicos().CdsOrdensServicos,
+           .campoTotal = QStringLiteral("VALOR_LISTA"),
            .nomeObjeto = QStringLiteral("fManutOrdensServicos"),
            .nomeGrade = QStringLiteral("dbgOrdensServicos"),
            .permissao = QStringLiteral("03.01"),
@@ -337,13 +341,15 @@ TfManutOrdensServicos::TfManutOrdensServicos(TfDadosOrdensServicos* dados, QWidg
 void TfManutOrdensServicos::AtualizaTotaisOrdensServicos() {
     db::DataSet& l = *DmOrdensServicos().CdsOrdensServicos;
     const QString aberta = QStringLiteral("A");
-    const std::vector<db::Currency> t = finance::TotaisPorSituacao(
+    // An order holding a line beyond the largest value has no total: its group reads as it does.
+    const auto t = finance::TotaisPorSituacaoOuAcima(
         l, {aberta, QStringLiteral("F"), QStringLiteral("C")}, QStringLiteral("VALOR_LISTA"));
     const db::Currency adiantamentos =
         finance::TotaisPorSituacao(l, {aberta}, QStringLiteral("ADIANTAMENTO"))[0];
-    lbAbertas->setText(report::currencyText(t[0]));
+    lbAbertas->setText(core::TextoValorOuAcima(t[0]));
     lbAdiantamentos->setText(report::currencyText(adiantamentos));
-    lbAbertasMenosAdiantamentos->setText(report::currencyText(t[0] - adiantamentos));
-    lbFinalizadas->setText(report::currencyText(t[1]));
-    lbCanceladas->setText(report::currencyText(t[2]));
+    lbAbertasMenosAdiantamentos->setText(
+        core::TextoValorOuAcima(t[0] ? std::optional(*t[0] - adiantamentos) : std::nullopt));
+    lbFinalizadas->setText(core::TextoValorOuAcima(t[1]));
+    lbCanceladas->setText(core::TextoValorOuAcima(t[2]));
 }

@@ -83,18 +83,22 @@ const QString& TDmPedidosCompras::SelectPedidosCompras() {
     static const QString s =
         QStringLiteral(
             "SELECT p.id_pedido_compra, p.codigo, p.data, p.id_fornecedor, p.prazo_entrega, "
-            "p.situacao, p.documento, p.forma_pagamento, p.numero_parcelas, "
-            // Stored at the invoice; until then the order is worth its products, each unit value
-            // to the cost prices' decimals and each product to cents, as the invoice starts from.
-            "CASE WHEN p.forma_pagamento IS NULL THEN (SELECT ") +
-        core::SomaProdutosSql(QStringLiteral("i.quantidade"),
-                              QStringLiteral("ROUND(i.valor_unitario, COALESCE((SELECT FIRST 1 "
-                                             "MINVALUE(MAXVALUE(produto_preco_custo, 0), 4) FROM "
-                                             "configuracoes_casas_decimais), 0))"),
-                              2) +
+            "p.situacao, p.documento, p.forma_pagamento, p.numero_parcelas, ") +
+        // Stored at the invoice; until then the order is worth its products, each unit value to
+        // the cost prices' decimals and each product to cents, as the invoice starts from (none
+        // past the largest value, read as the form reads it).
+        core::TotalAceitoSql(
+            QStringLiteral("CASE WHEN p.forma_pagamento IS NULL THEN (SELECT ") +
+            core::SomaProdutosSql(
+                QStringLiteral("i.quantidade"),
+                QStringLiteral("ROUND(i.valor_unitario, COALESCE((SELECT FIRST 1 "
+                               "MINVALUE(MAXVALUE(produto_preco_custo, 0), 4) FROM "
+                               "configuracoes_casas_decimais), 0))"),
+                2) +
+            QStringLiteral(" FROM itens_pedidos_compras i WHERE i.id_pedido_compra = "
+                           "p.id_pedido_compra) ELSE COALESCE(p.valor_total, 0) END")) +
         QStringLiteral(
-            " FROM itens_pedidos_compras i WHERE i.id_pedido_compra = p.id_pedido_compra) ELSE "
-            "p.valor_total END AS valor_total, "
+            " AS valor_total, "
             "p.desc_rp, p.desconto, p.data_entrega, p.nd, p.nro_nd, p.carencia, p.entrada, "
             "p.data_faturamento, p.acre_rp, p.acrescimo, CASE p.situacao WHEN 'A' THEN "
             "'Em Aberto' WHEN 'R' THEN 'Recebido ' WHEN 'C' THEN 'Cancelado' END AS "
@@ -184,8 +188,11 @@ TDmPedidosCompras::TDmPedidosCompras(QObject* parent)
                         if (r[QStringLiteral("QUANTIDADE")].isNull() ||
                             r[QStringLiteral("VALOR_UNITARIO")].isNull())
                             return {};
-                        return ValorTotalLinha(r[QStringLiteral("QUANTIDADE")].toCurrency(),
-                                               r[QStringLiteral("VALOR_UNITARIO")].toCurrency());
+                        const Currency q = r[QStringLiteral("QUANTIDADE")].toCurrency();
+                        const Currency v = r[QStringLiteral("VALOR_UNITARIO")].toCurrency();
+                        // Beyond the largest value: empty, read as the lines grid marks it.
+                        if (!core::ProdutoAceito(q, v, Rounding::HalfEven)) return {};
+                        return ValorTotalLinha(q, v);
                     })
         .currency = true;
     i.setBeforeOpen([](db::DataSet& ds) {

@@ -146,6 +146,7 @@ const TfDadosDocumento::Declaracao& TfDadosPedidosCompras::declaracao() {
         .comHora = false,
         .comKits = false,
         .colunaPreco = QStringLiteral("PCUSTO"),
+        .area = lcCompras,
     };
     return d;
 }

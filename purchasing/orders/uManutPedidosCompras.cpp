@@ -246,6 +246,7 @@ const TfManutDocumento::Declaracao& declaracaoLista() {
     static const TfManutDocumento::Declaracao d{
         .definicao = &DefinicaoPedidosCompras(),
         .lista = DmPedidosCompras().CdsPedidosCompras,
+        .campoTotal = QStringLiteral("VALOR_TOTAL"),
         .nomeObjeto = QStringLiteral("fManutPedidosCompras"),
         .nomeGrade = QStringLiteral("dbgPedidosCompras"),
         .permissao = QStringLiteral("03.09"),
