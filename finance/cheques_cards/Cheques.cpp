@@ -66,31 +66,35 @@ QString RecusaSituacao(Acao acao, const QString& situacao) {
 
 namespace {
 
-Atual leCheque(core::NomeSql tabela, core::NomeSql chave, qint64 id, bool trava,
-               db::Connection& c) {
-    db::Query le(
-        QStringLiteral("SELECT situacao, codigo FROM %1 WHERE %2 = :id%3")
-            .arg(tabela.texto(), chave.texto(), trava ? QStringLiteral(" WITH LOCK") : QString()),
-        c);
-    le.bind(QStringLiteral("id"), id);
-    const bool achou = trava ? finance::LeTravado(le) : (le.exec(), le.next());
-    if (!achou)
-        throw Recusa(QStringLiteral("Cheque não encontrado, verifique se o cheque não foi "
-                                    "excluído em outro computador."),
-                     Campo::Situacao);
-    Atual a{le.value(0).toString().trimmed(), le.value(1).toInt()};
-    le.close();
-    return a;
+Recusa NaoEncontrado() {
+    return Recusa(QStringLiteral("Cheque não encontrado, verifique se o cheque não foi excluído "
+                                 "em outro computador."),
+                  Campo::Situacao);
 }
 
 }  // namespace
 
 Atual LeTravado(core::NomeSql tabela, core::NomeSql chave, qint64 id, db::Connection& c) {
-    return leCheque(tabela, chave, id, true, c);
+    db::Query le(QStringLiteral("SELECT situacao, codigo FROM %1 WHERE %2 = :id WITH LOCK")
+                     .arg(tabela.texto(), chave.texto()),
+                 c);
+    le.bind(QStringLiteral("id"), id);
+    if (!finance::LeTravado(le)) throw NaoEncontrado();
+    Atual a{le.value(0).toString().trimmed(), le.value(1).toInt()};
+    le.close();
+    return a;
 }
 
-Atual Le(core::NomeSql tabela, core::NomeSql chave, qint64 id, db::Connection& c) {
-    return leCheque(tabela, chave, id, false, c);
+void ConfereVoltou(core::NomeSql tabela, core::NomeSql chave, qint64 id, db::Connection& c) {
+    db::Query le(
+        QStringLiteral("SELECT situacao FROM %1 WHERE %2 = :id").arg(tabela.texto(), chave.texto()),
+        c);
+    le.bind(QStringLiteral("id"), id);
+    le.exec();
+    if (!le.next()) throw NaoEncontrado();
+    if (const QString r = RecusaSituacao(Acao::Voltou, le.value(0).toString().trimmed());
+        !r.isEmpty())
+        throw Recusa(r, Campo::Situacao);
 }
 
 void ConfereLido(core::NomeSql tabela, core::NomeSql chave, qint64 id, const Digitado& d,

@@ -80,8 +80,10 @@ struct Atual {
     qint64 codigo = 0;
 };
 Atual LeTravado(core::NomeSql tabela, core::NomeSql chave, qint64 id, db::Connection& c);
-// As LeTravado without holding the row: what was last committed.
-Atual Le(core::NomeSql tabela, core::NomeSql chave, qint64 id, db::Connection& c);
+// The refusal "Cheque Voltou" meets in the cheque as last committed (gone, cancelled, cleared),
+// thrown; read without holding the row, so a reversal checks it before it takes what the cheque
+// paid, and again when that was undone meanwhile at another workstation.
+void ConfereVoltou(core::NomeSql tabela, core::NomeSql chave, qint64 id, db::Connection& c);
 // A change or clearing from the copy the form showed (`d.lido`) is refused with
 // cadastro::RegistroAlterado when another workstation changed one of `colunas` since; `tipo` is
 // "recebido" or "emitido".

@@ -553,14 +553,10 @@ QString TDmChequesRecebidos::DesfazPago(qint64 id, db::Connection& c) {
 }
 
 QString TDmChequesRecebidos::Voltou(qint64 id, db::Connection& c) {
-    // A cheque that cannot return is refused as it now is, before anything it paid is undone,
-    // and also when what it paid was undone with it at another workstation meanwhile.
+    // Refused as the cheque now is, before anything it paid is undone, and also when what it
+    // paid was undone with it at another workstation meanwhile.
     const auto confere = [&] {
-        if (const QString r = cheque::RecusaSituacao(
-                cheque::Acao::Voltou,
-                cheque::Le("cheques_recebidos", "id_cheque_recebido", id, c).situacao);
-            !r.isEmpty())
-            throw cheque::Recusa(r, cheque::Campo::Situacao);
+        cheque::ConfereVoltou("cheques_recebidos", "id_cheque_recebido", id, c);
     };
     confere();
     // What it paid first (the advance's order, the instalments and their receipts), then the

@@ -102,10 +102,21 @@ QString TfManutChequesEmitidos::desfaz(qint64 id, const QString& operacao, db::C
 }
 
 // What a bounced cheque paid, payables or sellers, is owed again; the cheque stays as its
-// history. One that paid a purchase order is refused by the writer.
+// history. One that paid a purchase order is refused by the writer. The payables' payments are
+// taken before the cheque, its commissions after, as every reversal takes its rows.
 QString TfManutChequesEmitidos::voltou(qint64 id, db::Connection& c) {
+    const auto confere = [&] {
+        cheque::ConfereVoltou("cheques_emitidos", "id_cheque_emitido", id, c);
+    };
+    confere();
+    QString pagar;
+    try {
+        pagar = pagar::DesfazCheque(id, c);
+    } catch (const core::Recusa&) {
+        confere();  // undone meanwhile with the cheque at another workstation: told as it now is
+        throw;
+    }
     TDmChequesEmitidos::ChequeVoltou(id, c);
-    const QString pagar = pagar::DesfazCheque(id, c);
     return pagar.isEmpty() ? TdmComissoes::DesfazCheque(id, c) : pagar;
 }
 

@@ -7,6 +7,7 @@
 #include <latch>
 
 #include "finance/commissions/DataModuleComissoes.h"
+#include "finance/payables/PagamentoContasPagar.h"
 #include "finance/receivables/Recebimento.h"
 #include "platform/db/Transaction.h"
 #include "sales/SatelitesVendas.h"
@@ -32,7 +33,8 @@ Recebidos* recebidos = nullptr;
 
 // The keys an operation works on, read once the scenario is made.
 struct Chaves {
-    qint64 documento = 0, outro = 0, cheque = 0, recebimento = 0, comissao = 0, outraComissao = 0;
+    qint64 documento = 0, outro = 0, cheque = 0, recebimento = 0, pagamento = 0, comissao = 0,
+           outraComissao = 0;
     std::vector<qint64> parcelas;
 };
 
@@ -149,6 +151,17 @@ public:
             escalar(QStringLiteral("SELECT MAX(id_ordem_servicos) FROM ordens_servicos")).toInt();
         k.cheque = escalar(QStringLiteral("SELECT MAX(id_cheque_recebido) FROM cheques_recebidos"))
                        .toInt();
+    }
+
+    // A payable of R$ 150,00 paid by an issued cheque.
+    void pagamentoComCheque(Chaves& k) {
+        aPagar(11, "150");
+        paga(11, Forma::Cheque);
+        k.cheque =
+            escalar(QStringLiteral("SELECT MAX(id_cheque_emitido) FROM cheques_emitidos")).toInt();
+        k.pagamento = escalar(QStringLiteral("SELECT MAX(id_pagamento_conta_pagar) FROM "
+                                             "pagamentos_contas_pagar"))
+                          .toInt();
     }
 
     // A sale by cheques (R$ 20,00 down and two of R$ 40,00), the newest cheque returned.
@@ -273,6 +286,10 @@ const Operacao kCancelaOrdem = [](const Chaves& k, db::Connection& c) {
 const Operacao kExcluiRecebimento = [](const Chaves& k, db::Connection& c) {
     recebimento::ExcluiRecebimento(k.recebimento, c);
 };
+// Contas a Pagar's "Excluir um Pagamento".
+const Operacao kExcluiPagamento = [](const Chaves& k, db::Connection& c) {
+    pagar::ExcluiPagamento(k.pagamento, c);
+};
 const Operacao kCancelaComissao = [](const Chaves& k, db::Connection& c) {
     TdmComissoes::ExcluirCancelar(k.comissao, QStringLiteral("Cancelar"), c);
 };
@@ -301,6 +318,8 @@ const Par kPares[] = {
      kCancelaVenda},
     {"ChequeEmitidoVoltaEOrdemCancelada", &Corrida::ordensComissaoPorCheque, kVoltaEmitido,
      kCancelaOrdem},
+    {"ChequeEmitidoVoltaEPagamentoExcluido", &Corrida::pagamentoComCheque, kVoltaEmitido,
+     kExcluiPagamento},
     {"ChequeRecebidoVoltaERecebimentoExcluido", &Corrida::parcelaPagaComCheque, kVoltaRecebido,
      kExcluiRecebimento},
     {"ChequeRecebidoVoltaEVendaCancelada", &Corrida::parcelaPagaComCheque, kVoltaRecebido,
