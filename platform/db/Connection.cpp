@@ -331,7 +331,14 @@ ITransaction* ConnectionImpl::startTransaction() {
     try {
         return call([&] { return att->startTransaction(&s.st, fb::tpbLength(), fb::tpb()); });
     } catch (const FbException& e) {
-        throw fb::toError(e);
+        Error err = fb::toError(e);
+        // The link died before the transaction began (the first call of a save after a silence):
+        // the connection goes, as after a statement, so the next one reconnects.
+        if (fb::isConnectionLost(err)) {
+            linkLost();
+            releaseAttachment();
+        }
+        throw err;
     }
 }
 

@@ -1,9 +1,13 @@
 // A save that fails leaves its cause in the program's log, where whoever the shop calls looks.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "core/controls/BitBtnZk.h"
 #include "platform/sys/LogFile.h"
@@ -65,19 +69,24 @@ TEST_F(RegistroFalhas, AWritersErrorLeavesItsCauseInTheLog) {
 
 // Over the network, with the server gone between typing and saving: nothing is saved, the clerk
 // is told the server did not answer, and the log holds in Portuguese what became of the server,
-// the engine's own words after it.
+// the engine's own words after it. A stopped server closes the link at once; a silent one (a
+// pulled cable: the link stays open, nothing comes back) is given up after the dead-peer time,
+// and the log says for how long it did not answer.
 TEST_F(RegistroFalhas, ASaveRefusedByAStoppedServerLeavesItsCauseInTheLog) {
     const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");  // "host/port"
     if (servidor.isEmpty())
         GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
-    qputenv("CORVANE_DB_DEAD_PEER_SECONDS", "2");
+    constexpr int kSilencio = 2;  // the dead-peer time, in seconds
+    qputenv("CORVANE_DB_DEAD_PEER_SECONDS", QByteArray::number(kSilencio));
     const struct {
         bool silencia;
-        QRegularExpression causa;
+        QRegularExpression causa;  // its first group: the seconds the server did not answer
     } casos[] = {
-        {false, QRegularExpression(QStringLiteral(
-                    "^O servidor do banco de dados (encerrou a conexão|não respondeu por \\d+ s "
-                    "e a conexão foi perdida): \\S"))},
+        {false, QRegularExpression(
+                    QStringLiteral("^O servidor do banco de dados encerrou a conexão: ()\\S"))},
+        {true, QRegularExpression(QStringLiteral(
+                   "^O servidor do banco de dados não respondeu por (\\d+) s e a conexão foi "
+                   "perdida: \\S"))},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.silencia ? "silent" : "stopped");
@@ -96,7 +105,23 @@ TEST_F(RegistroFalhas, ASaveRefusedByAStoppedServerLeavesItsCauseInTheLog) {
         auto& conexao = db::Connection::instance();
         conexao.open(p);
 
-        grava([&] { caso.silencia ? rede.silencia() : rede.para(); });
+        // Were the silent server never given up, the save would wait for the system's own
+        // time-out, a quarter of an hour: stopping the relay then ends it.
+        std::atomic<bool> gravou = false;
+        std::thread vigia([&] {
+            for (int i = 0; i < 600 && !gravou; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!gravou) rede.para();
+        });
+        QElapsedTimer relogio;
+        grava([&] {
+            caso.silencia ? rede.silencia() : rede.para();
+            relogio.start();
+        });
+        const double segundos = relogio.elapsed() / 1000.0;
+        gravou = true;
+        vigia.join();
+        EXPECT_LT(segundos, caso.silencia ? kSilencio + 10 : 10);
         EXPECT_TRUE(dialogos.lastText().startsWith(sentenca)) << dialogos.lastText().toStdString();
         EXPECT_TRUE(dialogos.lastText().contains(
             QStringLiteral("O servidor do banco de dados não respondeu ou não pôde ser alcançado")))
@@ -106,7 +131,13 @@ TEST_F(RegistroFalhas, ASaveRefusedByAStoppedServerLeavesItsCauseInTheLog) {
         ASSERT_GE(linha, 0) << log.toStdString();
         // The sentence's line ends with the server's fate and the engine's text after " - ".
         const QString causa = log.mid(linha).section(u'\n', 0, 0).section(QStringLiteral(" - "), 1);
-        EXPECT_TRUE(caso.causa.match(causa).hasMatch()) << causa.toStdString();
+        const auto achou = caso.causa.match(causa);
+        EXPECT_TRUE(achou.hasMatch()) << causa.toStdString();
+        if (caso.silencia && achou.hasMatch()) {
+            const int n = achou.captured(1).toInt();
+            EXPECT_GE(n, kSilencio);
+            EXPECT_LE(n, segundos + 1) << causa.toStdString();
+        }
         if (!p.password.isEmpty()) {
             EXPECT_FALSE(log.contains(p.password)) << log.toStdString();
         }

@@ -171,6 +171,9 @@ TEST_F(DeadPeerNetwork, ASilentLinkFailsThePendingCallAndTheNextStatementReconne
             EXPECT_EQ(db::causeOf(e), db::Cause::ConnectionLost) << e.what();
         }
         segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        // What the log says of it: how long the server did not answer, not how long the
+        // statement's clean-up on the cut link took.
+        EXPECT_NEAR(db::lostAfterMs(db::Connection::instance()) / 1000.0, segundos, 0.5);
         {
             std::lock_guard l(m);
             terminou = true;
