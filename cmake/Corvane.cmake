@@ -31,10 +31,14 @@ function(corvane_test_options name)
     endif()
 endfunction()
 
-# corvane_test(NAME LIBS ...): one GoogleTest executable of every .cpp in the calling folder;
-# each test becomes its own CTest case, run headless.
+# corvane_test(NAME LIBS ... [PLATFORM p]): one GoogleTest executable of every .cpp in the calling
+# folder; each test becomes its own CTest case, run headless: on the offscreen platform, or on `p`
+# (the same with its options, such as a screen of another size).
 function(corvane_test name)
-    cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(A "" "PLATFORM" "LIBS" ${ARGN})
+    if(NOT A_PLATFORM)
+        set(A_PLATFORM offscreen)
+    endif()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE test_support ${A_LIBS})
@@ -42,7 +46,7 @@ function(corvane_test name)
     # Parameterised cases are named by their generators alone: a printed value would put the
     # bytes of a struct (pointers included, new at every build) into the test's name.
     gtest_discover_tests(${name}
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${A_PLATFORM}"
         DISCOVERY_TIMEOUT 60
         NO_PRETTY_VALUES)
 endfunction()

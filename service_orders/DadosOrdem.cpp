@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "core/Mensagens.h"
 #include "core/ambiente/OrdemServico.h"
@@ -15,6 +16,7 @@
 #include "documents/Linhas.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/FormBase.h"
 
 namespace {
 
@@ -40,9 +42,9 @@ TfDadosOrdem::TfDadosOrdem(const Declaracao& d, const Ordem& o, QWidget* parent)
     gradeProduto.layout()->parentWidget()->hide();
     criaCampos();
     criaServicos();
-    // Its frame included, within a 1366x768 screen less the taskbar: the two grids share what
-    // is left.
-    resize(1000, 700);
+    // Its frame included, within a 1366x768 screen less the taskbar, and within a smaller one
+    // (1280x720): the two grids share what is left.
+    resize(1000, std::min(700, ui::espacoNaTela(*this).height() - 40));
 }
 
 // The five free fields and the deadline under the header's first row.

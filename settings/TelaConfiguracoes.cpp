@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
@@ -32,6 +31,7 @@
 #include "platform/sys/IniFile.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ScrollPanel.h"
 
 namespace configuracoes {
 
@@ -73,8 +73,11 @@ void TelaConfiguracoes::constroi() {
         temColunas |= c.chaveIni == nullptr;
     }
 
-    auto* conteudo = new QWidget;
-    auto* coluna = new QVBoxLayout(conteudo);
+    // The questions scroll between the title and the buttons, which stay in view: the window
+    // takes all of them where the screen has room, else what the screen offers (FormBase).
+    auto* coluna = new QVBoxLayout;
+    auto* rolagem = new ui::ScrollPanel(coluna, this);
+    QWidget* conteudo = rolagem->widget();
     auto grade = [&](QWidget* dono) {
         auto* g = new QGridLayout(dono);
         g->setColumnStretch(2, 1);
@@ -193,18 +196,9 @@ void TelaConfiguracoes::constroi() {
         controles_.push_back({&c, w});
     }
 
-    auto* rolagem = new QScrollArea(this);
-    rolagem->setWidgetResizable(true);
-    rolagem->setFrameShape(QFrame::NoFrame);
-    rolagem->setFocusPolicy(Qt::NoFocus);  // Tab goes from field to field, never to the panel
-    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    rolagem->setWidget(conteudo);
-
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(rolagem);
     lay->addLayout(BotoesGravarFechar(this, btnGravar, btnFechar, [this] { gravar(); }));
-    const QSize dica = conteudo->sizeHint();
-    resize(qMin(dica.width() + 60, 1240), qMin(dica.height() + 90, d_.rola ? 690 : 760));
 }
 
 QHBoxLayout* BotoesGravarFechar(QDialog* form, TBitBtnZk*& gravar, TBitBtnZk*& fechar,

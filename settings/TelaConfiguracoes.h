@@ -69,7 +69,6 @@ struct Declaracao {
     const char* sucesso;
     const char* falha;
     bool falhaComErro;           // the failure message ends with the error's text
-    bool rola = false;           // the form scrolls
     const char* foco = nullptr;  // the control focused on showing, else the first one
     bool insereSeVazia = false;  // a table without its row gets it on saving
 };

@@ -168,7 +168,6 @@ const Declaracao declaracao = {
     .sucesso = "Configurações gravadas com sucesso.",
     .falha = "Não foi possível alterar as configurações, tente novamente.",
     .falhaComErro = false,
-    .rola = true,
 };
 
 }  // namespace

@@ -111,7 +111,6 @@ const Declaracao declaracao = {
     .sucesso = "Configurações alteradas com sucesso.",
     .falha = "Não foi possível gravar as configurações de vendas.",
     .falhaComErro = false,
-    .rola = true,
 };
 
 }  // namespace

@@ -33,8 +33,9 @@ constexpr int kBorder = 4;
 // taskbar. A display that reports no taskbar (or a larger one) still opens the window as the
 // laptop will.
 constexpr QSize kLaptop(1366, 740);
-// The smallest screen still in use, less its taskbar.
-constexpr QSize kMenorTela(1280, 692);
+// Below any screen still in use (the headless test screen, 800x600). A 1280x720 laptop whose
+// taskbar is a few pixels taller than most is still a screen the windows must stay within.
+constexpr QSize kMenorTela(1024, 540);
 
 // A window whose least size was set by hand (the title's room, a fixed size) no longer grows by
 // itself when its content needs more (a status text beside the buttons): grown here, so nothing

@@ -1,6 +1,7 @@
 #include "tests/support/TamanhoTela.h"
 
 #include <QLayout>
+#include <QScreen>
 #include <QWidget>
 
 #include "platform/ui/DbGrid.h"
@@ -15,12 +16,14 @@ namespace {
 constexpr int kLargura = 1366, kAltura = 740, kTitulo = 28, kBorda = 4;
 
 // The size the window takes when shown: as its form resized it, never below its layout's least;
-// one not shown whose content scrolls will be shrunk to the screen, down to that least.
+// one whose content scrolls is shrunk to the screen, down to that least (shown, it has taken
+// what this platform's screen offers with this platform's thin frame, and holds that size).
 QSize tamanho(QWidget& w) {
     if (QLayout* l = w.layout()) l->activate();
     const QSize minimo = w.minimumSizeHint().expandedTo(w.minimumSize());
+    if (w.findChild<ui::ScrollPanel*>())
+        return w.isVisible() ? QSize(w.width(), w.minimumSizeHint().height()) : minimo;
     if (w.isVisible()) return w.size().expandedTo(minimo);
-    if (w.findChild<ui::ScrollPanel*>()) return minimo;
     if (w.testAttribute(Qt::WA_Resized)) return w.size().expandedTo(minimo);
     return w.sizeHint().expandedTo(minimo);
 }
@@ -35,6 +38,22 @@ QString NaoCabeNaTela(const QString& nome, QWidget& w) {
         .arg(nome, QString::fromLatin1(w.metaObject()->className()))
         .arg(s.width())
         .arg(s.height());
+}
+
+QString ForaDaTela(const QString& nome, const QWidget& w) {
+    const QScreen* tela = w.screen();
+    if (!tela) return nome + QStringLiteral(": sem tela");
+    const QRect sala = tela->availableGeometry();
+    if (sala.contains(w.frameGeometry())) return {};
+    const QRect g = w.geometry();
+    return QStringLiteral("%1: %2x%3 em (%4,%5), tela %6x%7")
+        .arg(nome)
+        .arg(g.width())
+        .arg(g.height())
+        .arg(g.x())
+        .arg(g.y())
+        .arg(sala.width())
+        .arg(sala.height());
 }
 
 QStringList ColunasForaDaBorda(QWidget& janela) {

@@ -11,6 +11,10 @@ namespace test {
 // it fits, else "nome (Class): WxH".
 QString NaoCabeNaTela(const QString& nome, QWidget& w);
 
+// Whether a window shown on its screen lies, frame included, on the part the taskbar leaves free:
+// empty when it does, else "nome: WxH em (x,y), tela WxH".
+QString ForaDaTela(const QString& nome, const QWidget& w);
+
 // Each list shown in `janela` whose columns reach past its right edge, so that the last ones
 // hide behind a scroll bar: "grade: colunas de W px em V px".
 QStringList ColunasForaDaBorda(QWidget& janela);
