@@ -1,5 +1,6 @@
 #include <future>
 
+#include "platform/db/Transaction.h"
 #include "sales/CancelamentoVenda.h"
 #include "service_orders/FinalizaOrdemServicos.h"
 #include "tests/reversals/Reversoes.h"
@@ -746,11 +747,11 @@ TEST_F(Reversoes, AnAdvanceChequeReturnedAsItsOrderIsFinishedTellsWhereItsDebtWe
             else
                 primeira = voltou(t.connection());
             segunda = std::async(std::launch::async, [&]() -> QString {
+                // As the window saves: a lock met as the first commits restarts the save.
                 try {
-                    db::Transaction t2(outra);
-                    const QString r = finalizaAntes ? voltou(outra) : (finaliza(outra), QString());
-                    t2.commit();
-                    return r;
+                    return db::transact(outra, [&] {
+                        return finalizaAntes ? voltou(outra) : (finaliza(outra), QString());
+                    });
                 } catch (const core::Recusa& e) {
                     return QStringLiteral("recusa: ") + e.texto();
                 }
