@@ -28,7 +28,7 @@ public:
     static const QString& SelectVendas();
     // The list's select: the same columns, VALOR_TOTAL of an open sale (and of a cancelled one
     // whose total was never stored) being the sum of its items, as computed by ValorTotalLista
-    // over the alias `v`.
+    // over the alias `v`: empty past the largest value (core::TotalAceitoSql).
     static const QString& SelectListaVendas();
     static const QString& ValorTotalLista();
     // A product lines dataset of a document (key field, select with its key parameter): the

@@ -26,6 +26,7 @@
 #include "service_orders/uManutOrdensServicos.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/ArquivoDeLog.h"
+#include "tests/support/CapturaTela.h"
 
 using namespace test;
 
@@ -192,6 +193,7 @@ TEST_F(ListasDocumentos, EveryKindsListShowsADocumentBeyondTheLargestValueAsItsF
             QStringList totais;
             for (QLabel* l : t.rodape) totais << l->text();
             EXPECT_EQ(totais.join(u'|'), QLatin1String(t.totais));
+            test::fotografa(*t.lista, QStringLiteral("acima_lista_") + nome);
 
             ASSERT_TRUE(
                 t.lista->grid->dataSet()->locate(t.lista->definicao().chave.texto().toUpper(), 1));
@@ -201,6 +203,7 @@ TEST_F(ListasDocumentos, EveryKindsListShowsADocumentBeyondTheLargestValueAsItsF
                 EXPECT_EQ(g.model()->index(0, g.columnOf(QStringLiteral("VALOR_TOTAL"))).data(),
                           acima);
                 EXPECT_TRUE(f.lbTotal->text().endsWith(acima)) << qPrintable(f.lbTotal->text());
+                test::fotografa(d, QStringLiteral("acima_documento_") + nome);
                 d.close();  // by its frame
             });
             t.lista->btnConsultar->click();
