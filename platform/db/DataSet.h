@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/db/SqlName.h"
 #include "platform/db/Value.h"
 
 namespace db {
@@ -32,7 +31,7 @@ struct FieldDef {
     bool visible = true;
     int size = 0;         // characters of a text field
     int scale = 0;        // decimals of a NUMERIC
-    bool joined = false;  // read from another table: left out of writes
+    bool joined = false;  // read from another table
     bool key = false;
     int alignment = 0;  // Qt::Alignment flags; 0 = right for numbers, left otherwise
     Kind kind = Kind::Data;
@@ -79,11 +78,9 @@ private:
     int col_;
 };
 
-enum class UpdateMode { WhereKeyOnly, WhereAll };
-
 // The in-memory client dataset: rows of a query (or of the program alone) with typed fields,
 // navigation, named indexes, a filter, aggregates, calculated fields and a change log that is
-// either written back (applyUpdates) or merged after the program wrote by SQL itself.
+// merged after the program wrote by SQL itself.
 class DataSet : public QObject {
     Q_OBJECT
 public:
@@ -213,12 +210,6 @@ public:
     int changeCount() const;
     void mergeChangeLog();
     void cancelUpdates();
-    // Writes the logged rows of `table` (a name fixed when compiling) with
-    // parameterised statements; joined, calculated and expression fields are left out. Runs in
-    // the caller's transaction, or in its own one that is rolled back when there are more than
-    // maxErrors errors. Returns the number of rows that failed; they stay in the log.
-    int applyUpdates(SqlName table, UpdateMode mode = UpdateMode::WhereKeyOnly, int maxErrors = 0);
-    const QString& lastApplyError() const { return applyError_; }
 
     // While disabled, moves and changes are not announced; enabling announces a reset.
     void disableControls() { ++disabled_; }
@@ -354,7 +345,6 @@ private:
     std::optional<IndexDef> nextOrder_;
     std::vector<std::pair<QString, Value>> params_;
     std::function<void(DataSet&)> beforeOpen_;
-    QString applyError_;
 };
 
 }  // namespace db

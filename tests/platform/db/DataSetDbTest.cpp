@@ -7,7 +7,6 @@
 using db::Currency;
 using db::DataSet;
 using db::Query;
-using db::UpdateMode;
 using db::Value;
 
 namespace {
@@ -70,55 +69,7 @@ TEST_F(DataSetDbTest, OpenTypesFieldsAndKeepsDefinitionsSortAndPositionAcrossRef
     EXPECT_EQ(names, (QStringList{"CARLA", "BRUNO", "BETO", "ANA"}));
 }
 
-TEST_F(DataSetDbTest, ApplyByKeyWritesOnlyTheTablesOwnColumns) {
-    ds.open();
-    ds.locate("ID_CLIENTE", 1);
-    ds.editRecord({{"NOME", "ANA MARIA"}, {"DESCRICAO", "ATACADO"}, {"LIMITE", "99,99"}});
-    ds.appendRecord({{"ID_CLIENTE", 10}, {"NOME", "DANI"}, {"DOBRO", 7}});
-    ds.locate("ID_CLIENTE", 3);
-    ds.remove();
-    ASSERT_EQ(ds.changeCount(), 3);
-
-    // The table is a name fixed when compiling: no text made at run time can be passed.
-    static_assert(!std::is_convertible_v<QString, db::SqlName>);
-    static_assert(!std::is_convertible_v<const char*, db::SqlName>);
-    EXPECT_EQ(ds.applyUpdates("CLIENTES", UpdateMode::WhereKeyOnly), 0)
-        << ds.lastApplyError().toStdString();
-    EXPECT_EQ(ds.changeCount(), 0);
-
-    EXPECT_EQ(nameOf(1), "ANA MARIA");
-    EXPECT_EQ(Query("select limite from clientes where id_cliente = 1").scalar().toCurrency(),
-              *Currency::parse(u"99,99"));
-    EXPECT_EQ(nameOf(10), "DANI");
-    EXPECT_EQ(count(), 3) << "3 deleted, 10 inserted";
-    EXPECT_EQ(Query("select descricao from grupos where id_grupo = 1").scalar().toString(),
-              "VAREJO")
-        << "a joined column is never written";
-}
-
-TEST_F(DataSetDbTest, ApplyByAllColumnsRefusesARowAnotherUserChangedAndRollsBackTheRest) {
-    ds.open();
-    ds.locate("ID_CLIENTE", 2);  // nascimento is null: the check must say IS NULL
-    ds.editRecord({{"NOME", "BRUNO S"}});
-    ds.locate("ID_CLIENTE", 1);
-    ds.editRecord({{"NOME", "ANA S"}});
-    Query::execute("update clientes set limite = 1 where id_cliente = 1");  // someone else
-
-    EXPECT_EQ(ds.applyUpdates("clientes", UpdateMode::WhereAll), 1);
-    EXPECT_FALSE(ds.lastApplyError().isEmpty());
-    EXPECT_EQ(nameOf(2), "BRUNO") << "over the error count: nothing is written";
-    EXPECT_EQ(ds.changeCount(), 2);
-
-    EXPECT_EQ(ds.applyUpdates("clientes", UpdateMode::WhereAll, 1), 1);
-    EXPECT_EQ(nameOf(2), "BRUNO S");
-    EXPECT_EQ(nameOf(1), "ANA");
-    EXPECT_EQ(ds.changeCount(), 1) << "the refused row stays in the log";
-
-    EXPECT_EQ(ds.applyUpdates("clientes", UpdateMode::WhereKeyOnly), 0);
-    EXPECT_EQ(nameOf(1), "ANA S");
-}
-
-TEST_F(DataSetDbTest, MirroredChangesWriteNothing) {
+TEST_F(DataSetDbTest, MirroredChangesLeaveNothingLoggedNorWritten) {
     ds.open();
     ds.setLogChanges(false);
     ds.editRecord({{"NOME", "X"}});
@@ -130,7 +81,7 @@ TEST_F(DataSetDbTest, MirroredChangesWriteNothing) {
     ds.editRecord({{"NOME", "Z"}});
     ds.mergeChangeLog();  // the other way to mirror: after the edit
 
-    EXPECT_EQ(ds.applyUpdates("clientes"), 0);
+    EXPECT_EQ(ds.changeCount(), 0);
     EXPECT_EQ(count(), 3);
     EXPECT_EQ(nameOf(1), "ANA");
     EXPECT_EQ(ds.field("NOME").asString(), "Z");
