@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ui {
 
@@ -28,26 +30,51 @@ QString EsperaBanco::texto(db::WaitKind kind, std::chrono::milliseconds elapsed)
     return QStringLiteral("O servidor do banco de dados não responde... (%1 s)").arg(s);
 }
 
+namespace {
+
+// A plain dialog: its title bar has the close button only, which gives the wait up as
+// "Cancelar" does, and nothing while the window has no "Cancelar" (the program's own check).
+class JanelaEspera final : public QDialog {
+public:
+    explicit JanelaEspera(QWidget* parent)
+        : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint) {}
+    void reject() override {
+        if (cancelar && cancelar->isVisible()) QDialog::reject();
+    }
+    QPushButton* cancelar = nullptr;
+};
+
+}  // namespace
+
 void EsperaBanco::cria() {
-    auto* d = new QDialog(QApplication::activeWindow());
+    auto* d = new JanelaEspera(QApplication::activeWindow());
     d->setAttribute(Qt::WA_DeleteOnClose, false);
     d->setWindowTitle(QStringLiteral("Aguarde"));
-    // Closed only by the end of the wait or by "Cancelar".
-    d->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     d->setWindowModality(Qt::ApplicationModal);
     auto* v = new QVBoxLayout(d);
+    // Its size follows what it holds and nothing else: a window manager that draws minimise and
+    // maximise whatever a dialog asks (openbox) cannot maximise a window that cannot be resized.
+    v->setSizeConstraint(QLayout::SetFixedSize);
     texto_ = new QLabel(d);
+    // Wide enough for every text it shows, so the seconds counting up never move the window.
+    const QFontMetrics medida(texto_->font());
+    int largura = 0;
+    for (db::WaitKind k : {db::WaitKind::Lock, db::WaitKind::Server, db::WaitKind::Reading})
+        largura =
+            std::max(largura, medida.horizontalAdvance(texto(k, std::chrono::seconds(99999))));
+    texto_->setMinimumWidth(largura);
     v->addWidget(texto_);
     auto* h = new QHBoxLayout;
     h->addStretch();
-    auto* cancelar = cancelar_ = new QPushButton(QStringLiteral("Cancelar"), d);
+    auto* cancelar = cancelar_ = d->cancelar = new QPushButton(QStringLiteral("Cancelar"), d);
     cancelar->setObjectName(QStringLiteral("btnCancelar"));
     cancelar->setAutoDefault(false);
     h->addWidget(cancelar);
     h->addStretch();
     v->addLayout(h);
     QObject::connect(cancelar, &QPushButton::clicked, d, [this] { cancelada_ = true; });
-    // Esc and the window's close button give up too, as in the report's preparation window.
+    // Esc and the title bar's close button give up too, as in the report's preparation window.
     QObject::connect(d, &QDialog::rejected, d, [this] { cancelada_ = true; });
     janela_ = d;
 }

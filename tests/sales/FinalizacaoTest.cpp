@@ -314,12 +314,15 @@ TEST_F(Finalizacao, TwoSalesFinishedAtOnceOnTwoWorkstationsBothGetTheirRows) {
 
 // Another workstation holds the cash book's marker while "Confirmar" is pressed: the event loop
 // keeps running (a timer ticks), the waiting window shows within about a second and counts the
-// seconds. "Cancelar" writes nothing; the other workstation ending instead lets the finishing
-// go on by itself.
-class EsperaOutraEstacao : public Finalizacao, public testing::WithParamInterface<bool> {};
+// seconds; it is a plain dialog, its title bar with the close button only. "Cancelar", or that
+// close button, writes nothing; the other workstation ending instead lets the finishing go on
+// by itself.
+enum class FimDaEspera { Liberada, Cancelar, Fechar };
+class EsperaOutraEstacao : public Finalizacao, public testing::WithParamInterface<FimDaEspera> {};
 
 TEST_P(EsperaOutraEstacao, KeepsTheLoopAliveAndShowsTheWaitingWindow) {
-    const bool cancela = GetParam();
+    const FimDaEspera fim = GetParam();
+    const bool cancela = fim != FimDaEspera::Liberada;
     ui::EsperaBanco::install();
     db::Connection outra;
     outra.open(banco.params());
@@ -333,6 +336,8 @@ TEST_P(EsperaOutraEstacao, KeepsTheLoopAliveAndShowsTheWaitingWindow) {
     int batidas = 0;
     qint64 janelaEm = -1;
     QString texto;
+    Qt::WindowFlags botoes;
+    bool tamanhoFixo = false;
     QElapsedTimer relogio;
     QTimer tique;
     tique.setInterval(50);
@@ -342,12 +347,16 @@ TEST_P(EsperaOutraEstacao, KeepsTheLoopAliveAndShowsTheWaitingWindow) {
         if (!janela) return;
         if (janelaEm < 0) {
             janelaEm = relogio.elapsed();
+            botoes = janela->windowFlags();
+            tamanhoFixo = janela->minimumSize() == janela->maximumSize();
             test::fotografa(*janela, QStringLiteral("espera-outra-estacao"));
         }
         texto = janela->findChild<QLabel*>()->text();
         if (relogio.elapsed() < 2500) return;
-        if (cancela)
+        if (fim == FimDaEspera::Cancelar)
             janela->findChild<QPushButton*>(QStringLiteral("btnCancelar"))->click();
+        else if (fim == FimDaEspera::Fechar)
+            janela->close();  // as the window manager's close button does
         else
             segura.reset();
     });
@@ -369,6 +378,9 @@ TEST_P(EsperaOutraEstacao, KeepsTheLoopAliveAndShowsTheWaitingWindow) {
     EXPECT_TRUE(
         texto.startsWith(QStringLiteral("Aguardando outra estação concluir uma operação... (")))
         << texto.toStdString();
+    EXPECT_TRUE(botoes.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(botoes & Qt::WindowMinMaxButtonsHint);
+    EXPECT_TRUE(tamanhoFixo) << "a window manager would offer to maximise it";
     EXPECT_EQ(ui::EsperaBanco::instancia().janela(), nullptr);
     segura.reset();
     if (cancela) {
@@ -387,8 +399,17 @@ TEST_P(EsperaOutraEstacao, KeepsTheLoopAliveAndShowsTheWaitingWindow) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Finalizacao, EsperaOutraEstacao, testing::Bool(),
-                         [](const auto& i) { return i.param ? "Cancelar" : "Liberada"; });
+INSTANTIATE_TEST_SUITE_P(Finalizacao, EsperaOutraEstacao,
+                         testing::Values(FimDaEspera::Liberada, FimDaEspera::Cancelar,
+                                         FimDaEspera::Fechar),
+                         [](const auto& i) -> std::string {
+                             switch (i.param) {
+                                 case FimDaEspera::Liberada: return "Liberada";
+                                 case FimDaEspera::Cancelar: return "Cancelar";
+                                 case FimDaEspera::Fechar: return "Fechar";
+                             }
+                             return {};
+                         });
 
 // The net amount is rounded once, to the cent, from the exact product.
 TEST(Liquido, RoundsOnceToTheCent) {
