@@ -416,6 +416,11 @@ const Forma* DaLetra(const finalizacao::Tipo& t, const QString& letra) {
     return l ? &DaForma(l->forma) : nullptr;
 }
 
+const finalizacao::FormaPagamento* ComParcelas(const finalizacao::Tipo& t, const QString& letra) {
+    const finalizacao::FormaPagamento* l = t.porLetra(letra.trimmed());
+    return l && DaForma(l->forma).parcelas() ? l : nullptr;
+}
+
 std::vector<const finalizacao::FormaPagamento*> Linhas(const finalizacao::Tipo& t,
                                                        bool (Forma::*e)() const) {
     std::vector<const finalizacao::FormaPagamento*> r;

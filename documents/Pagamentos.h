@@ -180,6 +180,9 @@ const Forma& DaForma(dominio::FormaPagamentoVenda f);
 // The form of a kind's stored letter; nullptr for a letter the kind does not have (a purchase
 // not invoiced yet).
 const Forma* DaLetra(const finalizacao::Tipo& t, const QString& letra);
+// The kind's row of a stored letter whose form leaves instalments (a booklet prints only for
+// such a document); nullptr for any other letter.
+const finalizacao::FormaPagamento* ComParcelas(const finalizacao::Tipo& t, const QString& letra);
 // The kind's rows of the forms that `e`: "the forms that leave instalments".
 std::vector<const finalizacao::FormaPagamento*> Linhas(const finalizacao::Tipo& t,
                                                        bool (Forma::*e)() const);

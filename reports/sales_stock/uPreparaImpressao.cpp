@@ -8,16 +8,6 @@
 #include "sales/FinalizaVenda.h"
 #include "service_orders/FinalizaOrdemServicos.h"
 
-namespace {
-
-// The booklet goes with a form that leaves instalments, declared ones too, as finishing offers it.
-bool deixaParcelas(const finalizacao::Tipo& t, const QString& letra) {
-    const pagamento::Forma* f = pagamento::DaLetra(t, letra.trimmed());
-    return f && f->parcelas();
-}
-
-}  // namespace
-
 TfPreparaImpressaoVenda::TfPreparaImpressaoVenda(QWidget* parent)
     : TfPreparaImpressao(
           parent, {"Preencha com o código da venda e clique em confirmar",
@@ -51,7 +41,9 @@ TfPreparaImpressaoCarne::TfPreparaImpressaoCarne(QWidget* parent)
             {"forma_pagamento", false, nullptr, "A venda de código ",
              " não foi finalizada a prazo somente vendas finalizadas a prazo podem gerar um "
              "carnê.",
-             [](const QString& letra) { return deixaParcelas(FinalizacaoVenda(), letra); }}},
+             [](const QString& letra) {
+                 return pagamento::ComParcelas(FinalizacaoVenda(), letra) != nullptr;
+             }}},
            [](qint64 id) { RelatoriosVendas().GeraCarne(id); }}) {
     setObjectName(QStringLiteral("fPreparaImpressaoCarne"));
 }
@@ -125,7 +117,7 @@ TfPreparaImpressaoCarneOS::TfPreparaImpressaoCarneOS(QWidget* parent)
              " não foi finalizada a prazo somente ordens de serviços finalizadas a prazo podem "
              "gerar um carnê.",
              [](const QString& letra) {
-                 return deixaParcelas(FinalizacaoOrdemServicos(), letra);
+                 return pagamento::ComParcelas(FinalizacaoOrdemServicos(), letra) != nullptr;
              }}},
            [](qint64 id) { RelatoriosOrdensServicos().GeraCarne(id); }}) {
     setObjectName(QStringLiteral("fPreparaImpressaoCarneOS"));

@@ -555,8 +555,9 @@ void TfRelatoriosOrdensServicos::GeraCarne(qint64 IdOrdemServicos) {
               "uma ordem de serviços em aberto."));
         return;
     }
-    const finalizacao::FormaPagamento* linha = FinalizacaoOrdemServicos().porLetra(forma.trimmed());
-    if (!linha || !pagamento::DaForma(linha->forma).parcelas()) {
+    const finalizacao::FormaPagamento* linha =
+        pagamento::ComParcelas(FinalizacaoOrdemServicos(), forma);
+    if (!linha) {
         ExibeMensagem(
             S("Essa ordem de serviços não foi finalizada a prazo, somente ordens de de "
               "serviços finalizadas a prazo podem gerar carnê."));

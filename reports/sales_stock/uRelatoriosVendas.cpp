@@ -357,8 +357,8 @@ void TfRelatoriosVendas::GeraCarne(qint64 IdVenda) {
             "A venda não foi finalizada, não é possível emitir um carnê de uma venda em aberto."));
         return;
     }
-    const finalizacao::FormaPagamento* linha = FinalizacaoVenda().porLetra(forma.trimmed());
-    if (!linha || !pagamento::DaForma(linha->forma).parcelas()) {
+    const finalizacao::FormaPagamento* linha = pagamento::ComParcelas(FinalizacaoVenda(), forma);
+    if (!linha) {
         ExibeMensagem(
             S("Essa venda não foi finalizada a prazo, somente vendas finalizadas a prazo podem "
               "gerar carnê."));
