@@ -245,9 +245,9 @@ void TfAdiantamentoOrdemServicos::btnGravarClick() {
     qint64 idRecibo = 0;
     if (idCliente > 0 && PerguntaSimNao(QStringLiteral("Deseja emitir um recibo ?")) == 6) {
         try {
-            db::Transaction t;
-            idRecibo = adiantamentos::GeraRecibo(r.idAdiantamento, idCliente, t.connection());
-            t.commit();
+            idRecibo = db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+                return adiantamentos::GeraRecibo(r.idAdiantamento, idCliente, t.connection());
+            });
         } catch (const std::exception& e) {
             idRecibo = 0;
             core::ExibeFalha(lcOrdensServicos(), onde(),

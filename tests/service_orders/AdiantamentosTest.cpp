@@ -3,6 +3,8 @@
 #include <QDate>
 #include <cstdio>
 #include <future>
+#include <optional>
+#include <thread>
 
 #include "core/Recusa.h"
 #include "core/controls/ComboBoxZk.h"
@@ -454,6 +456,57 @@ TEST_F(Adiantamentos, KilledWhileWritingLeavesTheAdvanceWholeOrAbsent) {
                 << estado.toStdString();
         std::printf("killed at stage %d: %s\n", etapa, qPrintable(estado));
     }
+}
+
+// The receipt asked for once the advance is written meets the order another workstation took
+// while the question was open: it waits for it as any save does, and is written once the
+// order is let go, instead of being given up.
+TEST_F(Adiantamentos, ReceiptWaitsForTheOrderAnotherWorkstationHolds) {
+    test::LimiteDeTempo(std::chrono::seconds(60));
+    db::Connection outra, monitor;
+    outra.open(banco.params());
+    monitor.open(banco.params());
+    std::optional<db::Transaction> segura;
+    std::future<bool> solta;
+    struct AoPerguntar : ScriptedDialogs {
+        std::function<void()> antes;
+        int message(ui::MessageKind k, const QString& titulo, const QString& texto) override {
+            if (texto == QStringLiteral("Deseja emitir um recibo ?")) antes();
+            return ScriptedDialogs::message(k, titulo, texto);
+        }
+    } perguntas;
+    perguntas.antes = [&] {
+        segura.emplace(outra);
+        db::Query q(QStringLiteral("SELECT codigo FROM ordens_servicos WHERE id_ordem_servicos "
+                                   "= :id WITH LOCK"),
+                    outra);
+        q.bind(QStringLiteral("id"), id);
+        q.exec();
+        q.next();
+        q.close();
+        solta = std::async(std::launch::async, [&] {
+            const bool esperou = AguardaOutraConexaoBloqueada(
+                monitor, QStringLiteral("situacao, codigo FROM ordens_servicos"));
+            // Past the engine's lock step: the receipt's first attempt meets the lock.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            segura->commit();
+            return esperou;
+        });
+    };
+    perguntas.onModal([&](QDialog& d) {
+        perguntas.onModal([&](QDialog& a) { grava(dynamic_cast<Adiantamento&>(a), "50,00"); });
+        static_cast<Form&>(d).btnAdiantamento->click();
+    });
+    ASSERT_TRUE(test::OrdemComoALista(os, id));
+    os.Operacao = QStringLiteral("Continuar");
+    os.showModal();
+    ASSERT_TRUE(solta.valid());
+    EXPECT_TRUE(solta.get()) << "the receipt never waited on the order";
+    EXPECT_EQ(perguntas.texts().join(u'/'),
+              QStringLiteral("Deseja emitir um recibo ?/Adiantamento registrado com sucesso !"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT modulo, valor FROM recibos_clientes")),
+              QStringLiteral("OS|50,0000"));
+    EXPECT_EQ(adiantado(), R("50"));
 }
 
 // A new order without a row has nothing to advance on; consulting shows the advances only.
