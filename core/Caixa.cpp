@@ -24,10 +24,6 @@ db::Value nuloSeZero(qint64 v) {
 // so the entry and the balance are never committed apart.
 template <class F>
 void naTransacao(db::Connection& c, F&& trabalho) {
-    if (c.inTransaction()) {
-        trabalho();
-        return;
-    }
     db::transact(c, [&] { trabalho(); });
 }
 

@@ -2,8 +2,8 @@
 
 #include "core/Caixa.h"
 #include "core/Dominio.h"
-#include "core/Identificadores.h"
 #include "core/usuarios/Log.h"
+#include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 
@@ -51,20 +51,6 @@ db::Currency TDmCaixa::TotalCaixa(const QDate& dataInicial, const QDate& dataFin
 void TDmCaixa::TransferirCaixaConta(qint64 idConta, const QString& historicoConta,
                                     const QString& historicoCaixa, db::Currency valor,
                                     const QDate& data, db::Connection& c) {
-    TVOCaixa caixa;
-    caixa.Descricao = historicoCaixa;
-    caixa.Data = data;
-    caixa.Valor = valor;
-    caixa.Modulo = QStringLiteral("CAIXA");
-    caixa.DC = QStringLiteral("D");
-    core::InsereLancamentoCaixa(caixa, c);
-    core::InsereLancamentoConta({.idLancamentoConta = core::RetornaProximoIdTravado(
-                                     "lancamentos_contas", "id_lancamento_conta", c),
-                                 .idConta = idConta,
-                                 .dc = dominio::DebitoCredito::Credito,
-                                 .data = data,
-                                 .historico = historicoConta,
-                                 .valor = valor,
-                                 .modulo = dominio::Modulo::Conta},
-                                c);
+    TDmLancamentosContas::TransfereComCaixa(idConta, dominio::DebitoCredito::Debito, historicoConta,
+                                            historicoCaixa, valor, data, c);
 }

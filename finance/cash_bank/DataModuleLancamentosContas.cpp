@@ -100,6 +100,25 @@ core::LancamentoConta transferencia(qint64 idConta, dominio::DebitoCredito dc,
 
 }  // namespace
 
+void TDmLancamentosContas::TransfereComCaixa(qint64 idConta, dominio::DebitoCredito caixa,
+                                             const QString& historicoConta,
+                                             const QString& historicoCaixa, db::Currency valor,
+                                             const QDate& data, db::Connection& c) {
+    const bool saiDoCaixa = caixa == dominio::DebitoCredito::Debito;
+    TVOCaixa l;
+    l.Descricao = historicoCaixa;
+    l.Data = data;
+    l.Valor = valor;
+    l.Modulo = saiDoCaixa ? QStringLiteral("CAIXA") : QStringLiteral("CONTA");
+    l.DC = saiDoCaixa ? QStringLiteral("D") : QStringLiteral("C");
+    core::InsereLancamentoCaixa(l, c);
+    core::InsereLancamentoConta(
+        transferencia(idConta,
+                      saiDoCaixa ? dominio::DebitoCredito::Credito : dominio::DebitoCredito::Debito,
+                      historicoConta, valor, data, c),
+        c);
+}
+
 bool TDmLancamentosContas::TransferirContaConta(qint64 idContaOrigem, qint64 idContaDestino,
                                                 const QString& historicoOrigem,
                                                 const QString& historicoDestino, db::Currency valor,
@@ -129,16 +148,8 @@ bool TDmLancamentosContas::TransferirContaCaixa(qint64 idConta, const QString& h
                                                 const QDate& data, db::Connection& c) {
     try {
         db::transact(c, [&] {
-            TVOCaixa caixa;
-            caixa.Descricao = historicoCaixa;
-            caixa.Data = data;
-            caixa.Valor = valor;
-            caixa.Modulo = QStringLiteral("CONTA");
-            caixa.DC = QStringLiteral("C");
-            core::InsereLancamentoCaixa(caixa, c);
-            core::InsereLancamentoConta(transferencia(idConta, dominio::DebitoCredito::Debito,
-                                                      historicoConta, valor, data, c),
-                                        c);
+            TransfereComCaixa(idConta, dominio::DebitoCredito::Credito, historicoConta,
+                              historicoCaixa, valor, data, c);
         });
         return true;
     } catch (const std::exception& e) {

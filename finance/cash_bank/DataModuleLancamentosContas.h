@@ -46,6 +46,12 @@ public:
                                      const QString& historicoDestino, db::Currency valor,
                                      const QDate& data,
                                      db::Connection& c = db::Connection::instance());
+    // One transfer between the cash book and an account, in the caller's transaction: the cash
+    // row (`caixa`: "D" out of the cash book, "C" into it, tagged with where the money left) and
+    // the account's row the other way, tagged "CONTA", under a key drawn there.
+    static void TransfereComCaixa(qint64 idConta, dominio::DebitoCredito caixa,
+                                  const QString& historicoConta, const QString& historicoCaixa,
+                                  db::Currency valor, const QDate& data, db::Connection& c);
     // The account's debit and a cash credit, both tagged "CONTA", in a transaction of its own.
     static bool TransferirContaCaixa(qint64 idConta, const QString& historicoConta,
                                      const QString& historicoCaixa, db::Currency valor,

@@ -56,8 +56,6 @@ std::vector<TdmComissoes::DocumentoComissao> Reabre(const std::vector<qint64>& i
     return documentos;
 }
 
-// The commissions a cheque paid together with one whose payment was undone lose their
-// payments with it: they are owed again, and the clerk is told which.
 // The cheque that paid the commission, held before the commission's row: a cheque returned on
 // another workstation takes its commissions after the cheque too, so neither holds what the
 // other waits for.
@@ -79,6 +77,8 @@ void TravaChequeDaComissao(qint64 idComissao, db::Connection& c) {
     trava.close();
 }
 
+// The commissions a cheque paid together with one whose payment was undone lose their
+// payments with it: they are owed again, and the clerk is told which.
 void ReabreComissoes(const TdmPagamentosVendedores::Desfeito& d, db::Connection& c) {
     const auto reabertas = Reabre(d.outrasComissoes, c);
     if (reabertas.empty()) return;
