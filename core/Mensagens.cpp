@@ -1,5 +1,6 @@
 #include "core/Mensagens.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTranslator>
@@ -29,17 +30,64 @@ public:
 
 }  // namespace
 
+namespace core {
+namespace {
+
+// The box alone: its line is the caller's (a plain message's or a refusal's, never both).
+void MostraCaixa(Caixa caixa, const QString& texto) {
+    switch (caixa) {
+        case Caixa::Mensagem:
+            ui::showMessage(ui::MessageKind::Information, QStringLiteral("Informação"), texto);
+            return;
+        case Caixa::Aviso:
+            ui::showMessage(ui::MessageKind::Warning, QStringLiteral("Informação"), texto);
+            return;
+        case Caixa::Erro:
+            ui::showMessage(ui::MessageKind::Warning, QStringLiteral("Aviso"), texto);
+            return;
+    }
+}
+
+QWidget* JanelaAtiva() {
+    // A form shown modally is the one the clerk works in even when the window system has not
+    // yet made it active; a message given as a form closes falls back to the one under it.
+    if (QWidget* w = QApplication::activeModalWidget()) return w;
+    if (QWidget* w = QApplication::activeWindow()) return w;
+    if (QWidget* w = QApplication::focusWidget()) return w->window();
+    return nullptr;
+}
+
+void RegistraMensagem(Caixa caixa, const QString& texto) {
+    // Whole, on one line: an error's text ends with the cause whoever reads the log looks for.
+    const QString linha = texto.simplified();
+    QString onde = Onde(JanelaAtiva());
+    if (onde.isEmpty()) onde = QStringLiteral("sem janela");
+    if (caixa == Caixa::Mensagem)
+        qCInfo(lcSistema).noquote() << onde << "- mensagem:" << linha;
+    else
+        qCWarning(lcSistema).noquote()
+            << onde << (caixa == Caixa::Aviso ? "- aviso:" : "- erro:") << linha;
+}
+
+// Every box of the three routines leaves its line, so none is shown without one.
+void Exibe(Caixa caixa, const QString& texto) {
+    RegistraMensagem(caixa, texto);
+    MostraCaixa(caixa, texto);
+}
+
+}  // namespace
+}  // namespace core
+
 void ExibeMensagem(const QString& texto) {
-    ui::showMessage(ui::MessageKind::Information, QStringLiteral("Informação"), texto);
+    core::Exibe(core::Caixa::Mensagem, texto);
 }
 
 void ExibeAviso(const QString& texto) {
-    ui::showMessage(ui::MessageKind::Warning, QStringLiteral("Informação"), texto);
+    core::Exibe(core::Caixa::Aviso, texto);
 }
 
 void ExibeErro(const QString& texto) {
-    qCWarning(lcSistema).noquote() << "Aviso ao usuário:" << texto;
-    ui::showMessage(ui::MessageKind::Warning, QStringLiteral("Aviso"), texto);
+    core::Exibe(core::Caixa::Erro, texto);
 }
 
 int PerguntaSimNao(const QString& pergunta) {
@@ -59,25 +107,16 @@ void TraduzMensagensDialogo() {
 
 namespace core {
 
-namespace {
-
-void Mostra(Caixa caixa, const QString& texto) {
-    switch (caixa) {
-        case Caixa::Mensagem: return ExibeMensagem(texto);
-        case Caixa::Aviso: return ExibeAviso(texto);
-        // ExibeErro's box, its line already written by the caller.
-        case Caixa::Erro:
-            ui::showMessage(ui::MessageKind::Warning, QStringLiteral("Aviso"), texto);
-            return;
-    }
-}
-
-}  // namespace
-
 void ExibeRecusa(const QLoggingCategory& area, const QString& onde, const QString& texto,
                  Caixa caixa) {
     RegistraRecusa(area, onde, texto);
-    Mostra(caixa, texto);
+    MostraCaixa(caixa, texto);
+}
+
+void ExibeNota(const QLoggingCategory& area, const QString& onde, const QString& texto,
+               Caixa caixa) {
+    qCInfo(area).noquote() << onde << "-" << texto.simplified();
+    MostraCaixa(caixa, texto);
 }
 
 void ExibeFalha(const QLoggingCategory& area, const QString& onde, const QString& sentenca,
@@ -85,14 +124,17 @@ void ExibeFalha(const QLoggingCategory& area, const QString& onde, const QString
     const QString texto = Frases({sentenca, CausaFalha(e)});
     if (dynamic_cast<const Recusa*>(&e)) return ExibeRecusa(area, onde, texto, caixa);
     RegistraFalha(area, onde.isEmpty() ? sentenca : onde + QStringLiteral(" - ") + sentenca, e);
-    Mostra(caixa, texto);
+    MostraCaixa(caixa, texto);
 }
 
 QString Onde(const QWidget* tela, const QString& detalhe) {
     QString r;
     if (tela) {
         const QWidget* janela = tela->window();
-        const QString nome = janela->objectName();
+        // A window no one named is known by its class.
+        const QString nome = janela->objectName().isEmpty()
+                                 ? QString::fromLatin1(janela->metaObject()->className())
+                                 : janela->objectName();
         const QString titulo = janela->windowTitle();
         r = nome;
         if (!titulo.isEmpty() && titulo != nome)

@@ -139,7 +139,7 @@ void TfAlteraLinha::btnGravarClick() {
     if (!zk::camposAceitos(this)) return;
     const Currency nova = core::ConverteTextoMoeda(edQuantNova->text());
     if (nova <= Currency()) {
-        ExibeMensagem(QStringLiteral("A nova quantidade deve ser maior que 0."));
+        zk::recusaCampo(edQuantNova, QStringLiteral("A nova quantidade deve ser maior que 0."));
         edQuantNova->setFocus();
         return;
     }

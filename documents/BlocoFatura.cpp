@@ -3,6 +3,7 @@
 #include <QGridLayout>
 
 #include "core/Mensagens.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
@@ -65,7 +66,8 @@ QString BlocoFatura::documento() const {
 std::optional<QDate> BlocoFatura::data() const {
     const QDate d = edDataFaturamento->dataDigitada();
     if (d.isValid()) return d;
-    ExibeMensagem(QStringLiteral("Data de faturamento inválida, corrija a data."));
+    zk::recusaCampo(edDataFaturamento,
+                    QStringLiteral("Data de faturamento inválida, corrija a data."));
     edDataFaturamento->setFocus();
     return std::nullopt;
 }

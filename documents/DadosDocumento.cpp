@@ -679,15 +679,15 @@ void TfDadosDocumento::ChecaCodigo() {
     const qint64 codigo = inteiro(edCodigo);
     if (core::VerificaCodigoEmUso(d_.documento->tabela, codigo, d_.documento->chave,
                                   idDocumento())) {
-        ExibeMensagem(d_.textos.codigoEmUso.arg(codigo));
+        zk::recusaCampo(edCodigo, d_.textos.codigoEmUso.arg(codigo));
         NovoCodigo();
         edCodigo->setFocus();
     }
 }
 
-bool TfDadosDocumento::aindaAberta(const QString& recusa) {
+bool TfDadosDocumento::aindaAberta(const QString& texto) {
     if (documento::Situacao(*d_.documento, idDocumento()) == QLatin1String("A")) return true;
-    ExibeMensagem(recusa);
+    recusa(texto);
     filtraLista();
     close();
     return false;
@@ -700,10 +700,9 @@ bool TfDadosDocumento::alteraCabecalho(core::NomeSql coluna, const db::Value& va
         if (documento::AtualizaCabecalho(*d_.documento, idDocumento(), coluna, valor,
                                          texto.arg(edCodigo->text().trimmed())))
             return true;
-        ExibeMensagem(d_.textos.naoPodeAlterar);
+        recusa(d_.textos.naoPodeAlterar);
     } catch (const std::exception& e) {
-        core::RegistraFalha(d_.area(), d_.textos.falhaAlteracao, e);
-        ExibeMensagem(core::Frases({d_.textos.falhaAlteracao, core::CausaFalha(e)}));
+        core::ExibeFalha(d_.area(), core::Onde(this), d_.textos.falhaAlteracao, e);
     }
     return false;
 }
@@ -717,7 +716,7 @@ struct TfDadosDocumento::Novo {
 std::optional<TfDadosDocumento::Novo> TfDadosDocumento::confereNovo() {
     const Textos& t = d_.textos;
     auto falha = [](const QString& texto, TEditZk* e) -> std::optional<Novo> {
-        ExibeMensagem(texto);
+        zk::recusaCampo(e, texto);
         e->setFocus();
         return std::nullopt;
     };
@@ -778,8 +777,7 @@ void TfDadosDocumento::gravaCabecalho() {
     try {
         id = documento::InsereCabecalho(*d_.documento, codigo, colunas, d_.textos.cadastrado);
     } catch (const std::exception& e) {
-        core::RegistraFalha(d_.area(), d_.textos.falhaCadastro, e);
-        ExibeMensagem(core::Frases({d_.textos.falhaCadastro, core::CausaFalha(e)}));
+        core::ExibeFalha(d_.area(), core::Onde(this), d_.textos.falhaCadastro, e);
         return;
     }
     IdDocumento = id;
@@ -903,15 +901,15 @@ void TfDadosDocumento::saiPessoa(const Pessoa& p, TEditZk* codigo, TEditZk* nome
     if (!texto.isEmpty()) {
         const auto r = cadastro::RegistroPorCodigo(*p.registro, texto.toLongLong());
         if (!r) {
-            ExibeMensagem(p.inexistente);
+            zk::recusaCampo(codigo, p.inexistente);
         } else {
             const QString situacao = r->value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString();
             if (situacao == QLatin1String("I")) {
-                ExibeMensagem(p.inativo +
-                              r->value(QStringLiteral("MOTIVO_INATIVIDADE")).toString());
+                zk::recusaCampo(
+                    codigo, p.inativo + r->value(QStringLiteral("MOTIVO_INATIVIDADE")).toString());
             } else if (situacao == QLatin1String("B")) {
-                ExibeMensagem(p.bloqueado +
-                              r->value(QStringLiteral("MOTIVO_BLOQUEADO")).toString());
+                zk::recusaCampo(
+                    codigo, p.bloqueado + r->value(QStringLiteral("MOTIVO_BLOQUEADO")).toString());
             } else {
                 nome->setText(
                     r->value(p.colunaNome.isEmpty() ? QStringLiteral("NOME") : p.colunaNome)
@@ -950,7 +948,7 @@ void TfDadosDocumento::buscaProduto(bool porBarras) {
     const auto p = porBarras ? documento::ProdutoPor("codigo_barras", campo->text().trimmed())
                              : documento::ProdutoPor("codigo", campo->text());
     auto recusa = [campo](const QString& texto) {
-        ExibeMensagem(texto);
+        zk::recusaCampo(campo, texto);
         campo->setFocus();
     };
     if (!p)
@@ -1003,7 +1001,7 @@ void TfDadosDocumento::btnIncluirItemClick() {
     const QString codigo = core::FormataCodigoProduto(edCodPro->text());
     edCodPro->setText(codigo);
     if (codigo.isEmpty()) {
-        ExibeMensagem(t.semProduto);
+        zk::recusaCampo(edCodPro, t.semProduto);
         edCodPro->setFocus();
         return;
     }
@@ -1012,7 +1010,7 @@ void TfDadosDocumento::btnIncluirItemClick() {
     const Currency quantidade = core::ConverteTextoMoeda(edQuantidade->text());
     // Any quantity that reads as nothing (whatever its decimals) is refused, not only "0,000".
     if (quantidade <= Currency()) {
-        ExibeMensagem(t.semQuantidade);
+        zk::recusaCampo(edQuantidade, t.semQuantidade);
         edQuantidade->setFocus();
         return;
     }
@@ -1094,8 +1092,7 @@ void TfDadosDocumento::excluiLinha(const Exclusao& x) {
             GeraLog(log);
         });
     } catch (const std::exception& e) {
-        core::RegistraFalha(d_.area(), x.falha, e);
-        ExibeMensagem(core::Frases({x.falha, core::CausaFalha(e)}));
+        core::ExibeFalha(d_.area(), core::Onde(this), x.falha, e);
         return;
     }
     i.remove();

@@ -180,7 +180,7 @@ public:
     void btnNProClick();
     // Whether the open document can still be changed; otherwise the refusal, the list
     // refreshed and the form closed.
-    bool aindaAberta(const QString& recusa);
+    bool aindaAberta(const QString& texto);
     // Before the document is finished: a line beyond the largest value (stored by an older
     // version or by hand) is selected in its grid and refused by name; false after the refusal,
     // shown and logged.
@@ -325,7 +325,7 @@ private:
     void saiPessoa(const Pessoa& p, TEditZk* codigo, TEditZk* nome);
     void mostraProduto(const QHash<QString, db::Value>& produto);
     void buscaProduto(bool porBarras);
-    // Tells and logs a refusal of the document's lines, with the form and the document.
+    // Tells and logs a refusal of the document or its lines, with the form and the document.
     void recusa(const QString& texto) const;
 
     Declaracao d_;

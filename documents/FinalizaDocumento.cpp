@@ -379,7 +379,7 @@ void TfFinalizaDocumento::edDesconto2Exit() {
 bool TfFinalizaDocumento::recusaSemValor() {
     if (palavras_.totalZero.isEmpty() || edValorTotal->text() != QLatin1String("R$ 0,00"))
         return false;
-    ExibeMensagem(palavras_.totalZero);
+    recusou(palavras_.totalZero);
     fecharAoMostrar();
     return true;
 }
@@ -391,13 +391,13 @@ bool TfFinalizaDocumento::limites() {
 bool TfFinalizaDocumento::confereFaixa(TEditZk* e, const finalizacao::Desconto& d, Currency limite,
                                        const QString& acima100, const QString& acimaTotal) {
     if (d.porcentagem() && d.valor > Currency::fromUnits(100)) {
-        ExibeMensagem(acima100);
+        zk::recusaCampo(e, acima100);
         e->setText(QStringLiteral("0,00 %"));
         e->setFocus();
         return false;
     }
     if (!d.porcentagem() && d.valor > limite) {
-        ExibeMensagem(acimaTotal);
+        zk::recusaCampo(e, acimaTotal);
         e->setText(QStringLiteral("R$ 0,00"));
         e->setFocus();
         return false;
@@ -443,8 +443,8 @@ bool TfFinalizaDocumento::checaMaximo(int lado) {
     if (!limitar) return true;
     const finalizacao::Desconto d = descontoLado(lado);
     if (descontos::DentroDoMaximo({d.unidade, d.valor, totalLado(lado)}, maximo)) return true;
-    ExibeMensagem(m.recusa);
     TEditZk* e = camposDesconto(lado).edit;
+    zk::recusaCampo(e, m.recusa);
     e->setText(d.porcentagem() ? QStringLiteral("0,00%") : QStringLiteral("R$ 0,00"));
     e->setFocus();
     CalculaValorTotal();
@@ -607,7 +607,7 @@ void TfFinalizaDocumento::mostraGuardados() {
 
 bool TfFinalizaDocumento::mostraTotais(std::optional<Currency> linhas) {
     if (!linhas) {
-        ExibeMensagem(palavras_.semItens);
+        recusou(palavras_.semItens);
         fecharAoMostrar();
         return false;
     }
@@ -615,7 +615,7 @@ bool TfFinalizaDocumento::mostraTotais(std::optional<Currency> linhas) {
     const bool consulta = consultando();
     totaisEditaveis(!consulta);
     if (!consulta && edValorTotal->text() == QLatin1String("R$ 0,00")) {
-        ExibeMensagem(palavras_.totalZero);
+        recusou(palavras_.totalZero);
         fecharAoMostrar();
         return false;
     }

@@ -136,7 +136,7 @@ void TfManutParcela::btnGravarClick() {
     }
     const QDate vencimento = edDataVencimento->dataDigitada();
     if (!vencimento.isValid()) {
-        ExibeMensagem(QStringLiteral("Data de vencimento inválida."));
+        zk::recusaCampo(edDataVencimento, QStringLiteral("Data de vencimento inválida."));
         edDataVencimento->setFocus();
         return;
     }

@@ -169,7 +169,7 @@ void TfDuplicarDocumento::formShow() {
 
 void TfDuplicarDocumento::edCodigoExit() {
     if (edCodigo->text().trimmed().isEmpty()) {
-        ExibeMensagem(QStringLiteral("O campo do código precisa ser preenchido."));
+        zk::recusaCampo(edCodigo, QStringLiteral("O campo do código precisa ser preenchido."));
         novoCodigo();
         return;
     }
@@ -262,7 +262,8 @@ bool TfAlteraCodigoDocumento::CodigoEmUso() {
 
 void TfAlteraCodigoDocumento::btnGravarClick() {
     if (edCodigoNovo->text().trimmed().isEmpty())
-        return ExibeMensagem(QStringLiteral("O novo código precisa ser preenchido."));
+        return zk::recusaCampo(edCodigoNovo,
+                               QStringLiteral("O novo código precisa ser preenchido."));
     if (CodigoEmUso()) return;
     try {
         db::transact(db::Connection::instance(), [&] {

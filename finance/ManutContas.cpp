@@ -83,21 +83,20 @@ cadastro::Definicao DefinicaoContas(const LadoContas& l) {
                 .falhaExcluir = P(l, "Não foi possível excluir o lançamento de contas a %p."),
             },
         .ganchos = {
-            .podeAlterar =
-                [lado](qint64) {
-                    const QString s =
-                        lado->lista().field(QStringLiteral("SITUACAO")).asString().trimmed();
-                    if (s == u"C")
-                        ExibeMensagem(P(*lado,
-                                        "Lançamento de contas a %p cancelado, um lançamento "
-                                        "de contas a %p cancelado não pode ser alterado."));
-                    else if (s == u"Q")
-                        ExibeMensagem(P(*lado,
-                                        "Lançamento de contas a %p quitado, um lançamento de "
-                                        "contas a %p quitado não pode ser alterado."));
-                    return s != u"C" && s != u"Q";
-                },
-            .podeExcluir = l.podeExcluir,
+            .recusaAlterar = [lado](qint64) -> std::optional<QString> {
+                const QString s =
+                    lado->lista().field(QStringLiteral("SITUACAO")).asString().trimmed();
+                if (s == u"C")
+                    return P(*lado,
+                             "Lançamento de contas a %p cancelado, um lançamento "
+                             "de contas a %p cancelado não pode ser alterado.");
+                if (s == u"Q")
+                    return P(*lado,
+                             "Lançamento de contas a %p quitado, um lançamento de "
+                             "contas a %p quitado não pode ser alterado.");
+                return std::nullopt;
+            },
+            .recusaExcluir = l.recusaExcluir,
             .exclui =
                 [lado](qint64 id, db::Connection& c) {
                     lado->excluirCancelar(id, QStringLiteral("Excluir"), c);

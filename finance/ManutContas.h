@@ -61,7 +61,8 @@ struct LadoContas {
     std::function<cadastro::FiltroCodigo()> filtroPessoa;
     QString nenhumLancamento, nenhumDocumento;  // the quick searches' "nothing found"
     QStringList botoesProprios;  // buttons of the side's own, hidden in the start-up reminder
-    std::function<bool(qint64 id)> podeExcluir;  // unset: anything may be deleted
+    // The refusal of a delete, as a register's `recusaExcluir`; unset: anything may be deleted.
+    std::function<std::optional<QString>(qint64 id)> recusaExcluir;
     bool AmbienteListas::*primeiroAcesso;
 };
 

@@ -372,8 +372,7 @@ bool TfQuitaVarias::grava(const std::function<void(db::Connection&)>& escreve) {
             recusou(core::Frases({texto, core::CausaFalha(e)}));
             return false;
         }
-        core::RegistraFalha(lcFinanceiro(), texto, e);
-        ExibeAviso(core::Frases({texto, core::CausaFalha(e)}));
+        core::ExibeFalha(lcFinanceiro(), core::Onde(this), texto, e, core::Caixa::Aviso);
         return false;
     }
     ExibeMensagem(T("Lançamentos %ps com sucesso."));

@@ -14,6 +14,7 @@
 #include "core/cadastro/Cadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
@@ -427,7 +428,7 @@ void TfDadosKits::edDescricaoExit() {
     const QString antiga = gravado_.value(QStringLiteral("DESCRICAO")).toString();
     if (edDescricao->text().trimmed().isEmpty()) {
         edDescricao->setText(antiga);
-        ExibeMensagem(QStringLiteral("A descrição do kit precisa ser preenchida."));
+        zk::recusaCampo(edDescricao, QStringLiteral("A descrição do kit precisa ser preenchida."));
         return;
     }
     if (edDescricao->text() == antiga) return;
@@ -539,8 +540,7 @@ void TfDadosKits::excluiLinha(int lado) {
             AtualizaTotalItens(t.connection());
         });
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcCadastros(), d.falhaExcluir, e);
-        ExibeMensagem(core::Frases({d.falhaExcluir, core::CausaFalha(e)}));
+        core::ExibeFalha(lcCadastros(), core::Onde(this), d.falhaExcluir, e);
         AtualizaTotalItens();
         return;
     }

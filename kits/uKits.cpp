@@ -244,9 +244,8 @@ void TfKitsVenda::btnNKitClick() {
 
 void TfKitsVenda::btnIncluirKitClick() {
     if (edCodKit->text().trimmed().isEmpty()) {
-        ExibeMensagem(
-            QStringLiteral("O código do kit precisa ser preenchido, preencha o código "
-                           "do kit e tente novamente."));
+        zk::recusaCampo(edCodKit, QStringLiteral("O código do kit precisa ser preenchido, preencha "
+                                                 "o código do kit e tente novamente."));
         edCodKit->setFocus();
         return;
     }
@@ -254,8 +253,8 @@ void TfKitsVenda::btnIncluirKitClick() {
     if (!zk::camposAceitos(this)) return;
     const qint64 n = kits(edQuantidade);
     if (n <= 0) {
-        ExibeMensagem(QStringLiteral(
-            "A quantidade deve ser maior que 0, altere a quantidade e tente novamente."));
+        zk::recusaCampo(edQuantidade, QStringLiteral("A quantidade deve ser maior que 0, altere a "
+                                                     "quantidade e tente novamente."));
         edQuantidade->setFocus();
         return;
     }
@@ -290,8 +289,7 @@ void TfKitsVenda::btnIncluirKitClick() {
         }
         return;
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcVendas(), d_.falha, e);
-        ExibeMensagem(core::Frases({d_.falha, core::CausaFalha(e)}));
+        core::ExibeFalha(lcVendas(), core::Onde(this), d_.falha, e);
         return;
     }
     d_.aposIncluir();

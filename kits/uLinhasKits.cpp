@@ -15,6 +15,7 @@
 #include "core/ambiente/Decimais.h"
 #include "core/cadastro/Cadastro.h"
 #include "core/controls/BitBtnZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
@@ -254,12 +255,12 @@ void TfLinhaKit::btnIncluirClick() {
     const QString codigo = normalizaCodigo(edCodigo->text());
     edCodigo->setText(codigo);
     if (codigo.trimmed().isEmpty()) {
-        ExibeMensagem(tipo_.codigoVazio);
+        zk::recusaCampo(edCodigo, tipo_.codigoVazio);
         edCodigo->setFocus();
         return;
     }
     if (core::ConverteTextoMoeda(edQuantidade->text()).isZero()) {
-        ExibeMensagem(QStringLiteral("O campo da quantidade deve ser preenchido."));
+        zk::recusaCampo(edQuantidade, QStringLiteral("O campo da quantidade deve ser preenchido."));
         edQuantidade->setFocus();
         return;
     }

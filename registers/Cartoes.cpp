@@ -2,6 +2,7 @@
 
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -159,7 +160,8 @@ QString TDmCartoes::GetNomeCartao(qint64 IdCartao) {
 bool ChecaNumeroMaxParcelas(TEditZk* numeroParcelas, ui::LookupCombo* cartoes) {
     const int n = core::ConverteTextoInteiro(numeroParcelas->text());
     if (n <= 0) {
-        ExibeMensagem(QStringLiteral("O número de parcelas deve ser maior que 0."));
+        zk::recusaCampo(numeroParcelas,
+                        QStringLiteral("O número de parcelas deve ser maior que 0."));
         numeroParcelas->setText(QStringLiteral("1"));
         return false;
     }

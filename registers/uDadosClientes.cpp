@@ -19,6 +19,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/ComboBoxZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/MemoZk.h"
 #include "core/usuarios/CaixaAlta.h"
@@ -289,11 +290,13 @@ void TfDadosClientes::edCPFExit() {
     const QString cpf = ed(QStringLiteral("edCPF"))->text();
     if (cpf.trimmed().isEmpty()) return;
     if (AmbCadastros().AMB_Clientes_ChecarCPF && !core::ValidaCPFCNPJ(cpf)) {
-        ExibeMensagem(QStringLiteral("CPF/CNPJ inválido, digite um CPF/CNPJ válido."));
+        zk::recusaCampo(ed(QStringLiteral("edCPF")),
+                        QStringLiteral("CPF/CNPJ inválido, digite um CPF/CNPJ válido."));
         return;
     }
     if (TDmClientes::ClienteJaCadastrado(ehNovo(modo) ? 0 : Id, cpf))
-        ExibeMensagem(QStringLiteral("Já existe um cliente com esse mesmo CPF/CNPJ cadastrado."));
+        zk::recusaCampo(ed(QStringLiteral("edCPF")),
+                        QStringLiteral("Já existe um cliente com esse mesmo CPF/CNPJ cadastrado."));
 }
 
 void TfDadosClientes::leProprios(Registro& r) const {

@@ -13,6 +13,7 @@
 #include "core/Validacoes.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/uHintPadrao.h"
@@ -264,13 +265,14 @@ void TfEtiquetasCodigoBarras::btnBPROClick() {
 
 void TfEtiquetasCodigoBarras::btnIncluirClick() {
     if (edCodigo->text().trimmed().isEmpty()) {
-        ExibeMensagem(QStringLiteral("O campo do código do produto precisa ser preenchido."));
+        zk::recusaCampo(edCodigo,
+                        QStringLiteral("O campo do código do produto precisa ser preenchido."));
         return;
     }
     // An empty quantity is refused like a zero one rather than failing to convert.
     const int quantidade = core::ConverteTextoInteiro(edQuantidade->text());
     if (quantidade <= 0) {
-        ExibeMensagem(QStringLiteral("A quantidade deve ser maior que 0."));
+        zk::recusaCampo(edQuantidade, QStringLiteral("A quantidade deve ser maior que 0."));
         edQuantidade->setFocus();
         return;
     }
@@ -301,12 +303,14 @@ bool TfEtiquetasCodigoBarras::MontaImpressao() {
     // An empty or zero start would not say where the first label goes: refused, not guessed.
     const int linha = posicao(edLinha), coluna = posicao(edColuna);
     if (linha == 0) {
-        ExibeMensagem(QStringLiteral("A linha de início deve ser um número maior que 0."));
+        zk::recusaCampo(edLinha,
+                        QStringLiteral("A linha de início deve ser um número maior que 0."));
         edLinha->setFocus();
         return false;
     }
     if (coluna == 0) {
-        ExibeMensagem(QStringLiteral("A coluna de início deve ser um número maior que 0."));
+        zk::recusaCampo(edColuna,
+                        QStringLiteral("A coluna de início deve ser um número maior que 0."));
         edColuna->setFocus();
         return false;
     }

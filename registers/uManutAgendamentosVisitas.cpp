@@ -209,21 +209,19 @@ const cadastro::Definicao& DefinicaoAgendamentosVisitas() {
                 .logExcluido = QStringLiteral("Agendamento de visita excluído, código:{CODIGO}"),
             },
         .ganchos = {
-            .podeAlterar =
-                [](qint64) {
-                    const QString s = DmAgendamentosVisitas()
-                                          .CdsAgendamentosVisitas->field(QStringLiteral("SITUACAO"))
-                                          .asString()
-                                          .trimmed();
-                    if (s == QLatin1String("C"))
-                        ExibeMensagem(
-                            QStringLiteral("Agendamento cancelado, um agendamento "
-                                           "cancelado não pode ser alterado"));
-                    else if (s == QLatin1String("V"))
-                        ExibeMensagem(
-                            QStringLiteral("Agendamento já visitado, não pode ser alterado."));
-                    return s != QLatin1String("C") && s != QLatin1String("V");
-                },
+            .recusaAlterar = [](qint64) -> std::optional<QString> {
+                const QString s = DmAgendamentosVisitas()
+                                      .CdsAgendamentosVisitas->field(QStringLiteral("SITUACAO"))
+                                      .asString()
+                                      .trimmed();
+                if (s == QLatin1String("C"))
+                    return QStringLiteral(
+                        "Agendamento cancelado, um agendamento "
+                        "cancelado não pode ser alterado");
+                if (s == QLatin1String("V"))
+                    return QStringLiteral("Agendamento já visitado, não pode ser alterado.");
+                return std::nullopt;
+            },
             // The data module's own checks of the key and the visit's state.
             .antesDeExcluir = [](qint64 id,
                                  db::Connection& c) { TdmAgendamentosVisitas::Exclui(id, c); },

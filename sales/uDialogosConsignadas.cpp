@@ -139,7 +139,8 @@ void TfAlteraQuantidadeItemVendaConsignada::btnGravarClick() {
     if (!zk::camposAceitos(this)) return;
     const Currency nova = core::ConverteTextoMoeda(edQuantNova->text());
     if (nova <= Currency())
-        return ExibeMensagem(QStringLiteral("A nova quantidade deve ser maior que 0."));
+        return zk::recusaCampo(edQuantNova,
+                               QStringLiteral("A nova quantidade deve ser maior que 0."));
     if (edQuantNova->text().trimmed() == edQuantAtual->text().trimmed())
         return ExibeMensagem(
             QStringLiteral("Nada para alterar, a quantidade atual é igual a nova quantidade."));

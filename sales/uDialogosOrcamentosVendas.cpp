@@ -160,8 +160,7 @@ void TfDescontosOrcamentosVendas::btnConfirmarClick() {
         fechaOrcamento(orcamento_);
         return;
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcVendas(), falha, e);
-        ExibeMensagem(core::Frases({falha, core::CausaFalha(e)}));
+        core::ExibeFalha(lcVendas(), core::Onde(this), falha, e);
         return;
     }
     const Currency total = TDmOrcamentosVendas::ValorTotalOrcamento(IdOrcamentoVenda);
@@ -301,8 +300,7 @@ void TransformaOrcamento(TfDadosOrcamentosVendas& f) {
             core::Frases({falha, QStringLiteral("Não foi possível gravar os produtos na venda.")}));
         return;
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcVendas(), falha, e);
-        ExibeMensagem(core::Frases({falha, core::CausaFalha(e)}));
+        core::ExibeFalha(lcVendas(), core::Onde(&f), falha, e);
         return;
     }
     f.espelha([&](db::DataSet& ds) {

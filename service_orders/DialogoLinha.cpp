@@ -121,9 +121,13 @@ void TfDialogoLinhaOrdem::mostraOperacao(bool alterar, const Palavras& inclusao,
 bool TfDialogoLinhaOrdem::codigoDigitado(const QString& codigo, const QString& item,
                                          TEditZk* foco) {
     if (!codigo.trimmed().isEmpty()) return true;
-    ExibeMensagem(QStringLiteral("O campo do código do ") + item +
-                  QStringLiteral(" não foi preenchido. Preencha o campo do código do ") + item +
-                  QStringLiteral(" e tente novamente."));
+    const QString texto = QStringLiteral("O campo do código do ") + item +
+                          QStringLiteral(" não foi preenchido. Preencha o campo do código do ") +
+                          item + QStringLiteral(" e tente novamente.");
+    if (foco)
+        zk::recusaCampo(foco, texto);
+    else
+        ExibeMensagem(texto);
     if (foco) foco->setFocus();
     return false;
 }
@@ -135,7 +139,7 @@ bool TfDialogoLinhaOrdem::valoresDigitados(db::Currency& q, db::Currency& v) {
     v = core::ConverteTextoMoeda(edValorUnitario->text());
     // Any quantity that reads as nothing, whatever its decimals.
     if (q <= db::Currency()) {
-        ExibeMensagem(QStringLiteral("O campo da quantidade deve ser preenchido."));
+        zk::recusaCampo(edQuantidade, QStringLiteral("O campo da quantidade deve ser preenchido."));
         edQuantidade->setFocus();
         return false;
     }

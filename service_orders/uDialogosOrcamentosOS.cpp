@@ -251,8 +251,7 @@ void TfDescontosOrcamentosOS::btnConfirmarClick() {
         orcamento_.fechaSeNaoAberto(*this);
         return;
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcVendas(), falha, e);
-        ExibeMensagem(core::Frases({falha, core::CausaFalha(e)}));
+        core::ExibeFalha(lcVendas(), core::Onde(this), falha, e);
         return;
     }
     // The list's row as stored (its total follows in AtualizaTotalItens).

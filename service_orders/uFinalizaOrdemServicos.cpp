@@ -90,7 +90,7 @@ bool TfFinalizaOrdemServicos::confere() {
     const Currency liquido = finalizacao::Liquido(totalLado(0), descontoLado(0)) +
                              finalizacao::Liquido(totalLado(1), descontoLado(1));
     if (liquido - adiantado() < Currency()) {
-        ExibeMensagem(FinalizacaoOrdemServicos().adiantamentos->maiorQueLiquido);
+        recusou(FinalizacaoOrdemServicos().adiantamentos->maiorQueLiquido);
         return false;
     }
     return limites();
@@ -160,9 +160,9 @@ bool TfFinalizaOrdemServicos::mostra() {
 bool TfFinalizaOrdemServicos::limites() {
     const QString texto = edHoraFinalizacao->text().trimmed();
     if (texto.isEmpty()) {
-        ExibeMensagem(
-            QStringLiteral("A hora da finalização precisa ser preenchida. Preencha a hora da "
-                           "finalização e tente novamente."));
+        zk::recusaCampo(edHoraFinalizacao,
+                        QStringLiteral("A hora da finalização precisa ser preenchida. Preencha a "
+                                       "hora da finalização e tente novamente."));
         edHoraFinalizacao->setFocus();
         return false;
     }
@@ -183,7 +183,8 @@ void TfFinalizaOrdemServicos::depoisDeConcluir() {
 std::optional<QDate> TfFinalizaOrdemServicos::inicioPrazo() {
     const QDate inicio = edDataFinalizacao->dataDigitada();
     if (inicio.isValid()) return inicio;
-    ExibeMensagem(QStringLiteral("A data da finalização precisa ser preenchida."));
+    zk::recusaCampo(edDataFinalizacao,
+                    QStringLiteral("A data da finalização precisa ser preenchida."));
     edDataFinalizacao->setFocus();
     return std::nullopt;
 }

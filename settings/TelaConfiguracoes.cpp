@@ -414,7 +414,7 @@ void TelaConfiguracoes::regraParcelas(const char* nome) {
     TEditZk* e = edit(nome);
     connect(e, &TEditZk::exited, this, [this, e, nome] {
         if (inteiro(nome) >= 1) return;
-        ExibeMensagem(QStringLiteral("O número máximo de parcelas deve ser maior que 0."));
+        zk::recusaCampo(e, QStringLiteral("O número máximo de parcelas deve ser maior que 0."));
         e->setFocus();
     });
 }

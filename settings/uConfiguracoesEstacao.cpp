@@ -11,6 +11,7 @@
 #include "core/Mensagens.h"
 #include "core/ambiente/Sessao.h"
 #include "core/controls/CheckBoxZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/usuarios/Log.h"
@@ -146,7 +147,7 @@ TfConfiguracoesImpressora::TfConfiguracoesImpressora(QWidget* parent)
         bool ok = false;
         (void)margem->text().trimmed().toInt(&ok);
         if (ok) return;
-        ExibeMensagem(QStringLiteral("Somente números são aceitos nesse campo."));
+        zk::recusaCampo(margem, QStringLiteral("Somente números são aceitos nesse campo."));
         margem->setText(QStringLiteral("0"));
         margem->setFocus();
     });

@@ -380,9 +380,10 @@ class TfManutCadastro;
 
 // The register's own checks and extra writes, for registers that go beyond the pattern.
 struct Ganchos {
-    // Before the entry form opens for a change or the delete starts: false stops it (after
-    // telling the user).
-    std::function<bool(qint64 id)> podeAlterar, podeExcluir;
+    // Before the entry form opens for a change or the delete starts: nothing lets it go on; a
+    // text stops it, told and logged by the list with the record's key (an empty one stops it
+    // without a word).
+    std::function<std::optional<QString>(qint64 id)> recusaAlterar, recusaExcluir;
     // Extra validation of a save after the declared ones: false stops it.
     std::function<bool(const Registro&, ModoEntrada, qint64 id)> valida;
     // Inside the save's transaction, after the row was written.

@@ -421,6 +421,7 @@ void TfManutCadastro::Filtrar(bool todos) {
     db::Value valor;
     const Filtro* f = nullptr;
     bool semNumero = false;  // letters typed for a number
+    QString digitado;        // and what they were, the field cleared
     if (!todos && !def_.filtros.empty()) {
         if (!def_.lista.filtroVazioListaTudo && edFiltro->text().trimmed().isEmpty()) return;
         f = &def_.filtros[size_t(filtroEscolhido())];
@@ -430,6 +431,7 @@ void TfManutCadastro::Filtrar(bool todos) {
         valor = f->valor ? f->valor(edFiltro->text())
                          : ParametroFiltro(f->tipo, edFiltro->text(), limpa);
         semNumero = limpa && !edFiltro->text().trimmed().isEmpty();
+        if (semNumero) digitado = edFiltro->text().trimmed();
         if (limpa) edFiltro->clear();
         // A filter with its own value is no pattern: its condition runs as declared.
         sql += f->valor ? f->condicao : CondicaoFiltro(f->condicao, f->tipo);
@@ -456,7 +458,11 @@ void TfManutCadastro::Filtrar(bool todos) {
     atualizaTotais();
     Q_EMIT filtrado();
     // An empty list alone would read as "no such record".
-    if (semNumero) ExibeMensagem(kSoNumeros);
+    if (semNumero)
+        core::ExibeRecusa(
+            lcCadastros(),
+            core::Onde(this, QStringLiteral("campo Filtro, digitado \"%1\"").arg(digitado)),
+            kSoNumeros);
     if (ds_->isEmpty() && !def_.filtros.empty()) {
         const QString& nenhum = def_.filtros[size_t(filtroEscolhido())].nenhum;
         if (!nenhum.isEmpty()) ExibeMensagem(nenhum);
@@ -526,12 +532,24 @@ bool TfManutCadastro::abreEntrada(ModoEntrada modoEntrada, const QString& permis
         if (modoEntrada == ModoEntrada::Alterar && def_.lista.colunaSituacao &&
             !confereLinha(def_.lista.colunaSituacao))
             return false;
-        if (modoEntrada == ModoEntrada::Alterar && def_.ganchos.podeAlterar &&
-            !def_.ganchos.podeAlterar(id))
+        if (modoEntrada == ModoEntrada::Alterar &&
+            !permite(def_.ganchos.recusaAlterar, id, QStringLiteral("Alterar")))
             return false;
     }
     mostraEntrada(modoEntrada, id);
     return true;
+}
+
+QString TfManutCadastro::ondeRegistro(const QString& acao, qint64 id) const {
+    return core::Onde(this, QStringLiteral("%1, %2 %3").arg(acao, def_.chave.texto()).arg(id));
+}
+
+bool TfManutCadastro::permite(const std::function<std::optional<QString>(qint64)>& recusa,
+                              qint64 id, const QString& acao) {
+    const std::optional<QString> texto = recusa ? recusa(id) : std::nullopt;
+    if (!texto) return true;
+    if (!texto->isEmpty()) core::ExibeRecusa(lcCadastros(), ondeRegistro(acao, id), *texto);
+    return false;
 }
 
 void TfManutCadastro::mostraEntrada(ModoEntrada modoEntrada, qint64 id) {
@@ -587,12 +605,13 @@ void TfManutCadastro::btnExcluirClick() {
         return;
     }
     if (def_.lista.colunaSituacao && !confereLinha(def_.lista.colunaSituacao)) return;
-    if (def_.ganchos.podeExcluir && !def_.ganchos.podeExcluir(id)) return;
+    if (!permite(def_.ganchos.recusaExcluir, id, QStringLiteral("Excluir"))) return;
     const Registro linha = linhaAtual();
     if (def_.lista.perguntaAoExcluir && PerguntaSimNao(tx.confirmaExclusao) != ui::mrYes) return;
+    const QString onde = ondeRegistro(QStringLiteral("Excluir"), id);
     const QString vinculos = PreExclusao(id);
     if (!vinculos.isEmpty()) {
-        ExibeMensagem(tx.vinculadoInicio + vinculos + tx.vinculadoFim);
+        core::ExibeRecusa(lcCadastros(), onde, tx.vinculadoInicio + vinculos + tx.vinculadoFim);
         return;
     }
     QString anotacoes;
@@ -607,17 +626,15 @@ void TfManutCadastro::btnExcluirClick() {
     } catch (const core::Recusa& r) {
         // The writer's refusal is the user's sentence, told after the rollback.
         if (def_.lista.recarregaAposFalha) recarrega();
-        core::ExibeRecusa(
-            lcCadastros(),
-            core::Onde(this, QStringLiteral("Excluir, %1 %2").arg(def_.chave.texto()).arg(id)),
-            r.texto());
+        core::ExibeRecusa(lcCadastros(), onde, r.texto());
         return;
     } catch (const std::exception& e) {
         if (def_.lista.recarregaAposFalha) recarrega();
         // A reference the count does not know of is still told in the register's words.
         if (EhVinculoRecusado(e))
-            ExibeMensagem(tx.vinculadoInicio + QStringLiteral("outros registros do sistema") +
-                          tx.vinculadoFim);
+            core::ExibeRecusa(lcCadastros(), onde,
+                              tx.vinculadoInicio + QStringLiteral("outros registros do sistema") +
+                                  tx.vinculadoFim);
         else {
             const QString falha = Preenche(tx.falhaExcluir, linha, {}, core::CausaFalha(e));
             core::RegistraFalha(lcCadastros(), falha, e);

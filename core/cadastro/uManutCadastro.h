@@ -128,6 +128,11 @@ protected:
 private:
     void mostra();
     void mostraEntrada(ModoEntrada modoEntrada, qint64 id);
+    // Where an action on a record is met, for its refusals' lines: "Excluir, id_cliente 12".
+    QString ondeRegistro(const QString& acao, qint64 id) const;
+    // A register's `recusaAlterar`/`recusaExcluir` asked of the record; its refusal told.
+    bool permite(const std::function<std::optional<QString>(qint64)>& recusa, qint64 id,
+                 const QString& acao);
     int filtroEscolhido() const;
     void aposGravar(ModoEntrada modo, const Registro& r);
     Registro linhaAtual() const;

@@ -1,5 +1,7 @@
 #include "core/controls/ConfereCampos.h"
 
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QWidget>
 
@@ -13,24 +15,63 @@
 
 namespace zk {
 
+namespace {
+
+QString legenda(const QLabel* l) {
+    QString t = ui::semAtalho(l->text()).trimmed();
+    if (t.endsWith(u':')) t.chop(1);
+    return t.trimmed();
+}
+
+// A caption no buddy ties to its field that is laid out just before it: to its left or above it
+// in a grid, before it in a row or column, a form layout's label. One tied to another field
+// names that one.
+const QLabel* rotuloVizinho(const QLayout* l, const QWidget* campo) {
+    const auto livre = [campo](const QLayoutItem* item) -> const QLabel* {
+        const auto* r = item ? qobject_cast<const QLabel*>(item->widget()) : nullptr;
+        return r && (!r->buddy() || r->buddy() == campo) && !r->text().trimmed().isEmpty()
+                   ? r
+                   : nullptr;
+    };
+    const int i = l->indexOf(campo);
+    if (i >= 0) {
+        if (const auto* f = qobject_cast<const QFormLayout*>(l))
+            return qobject_cast<const QLabel*>(f->labelForField(const_cast<QWidget*>(campo)));
+        if (const auto* g = qobject_cast<const QGridLayout*>(l)) {
+            int linha = 0, coluna = 0, linhas = 0, colunas = 0;
+            g->getItemPosition(i, &linha, &coluna, &linhas, &colunas);
+            if (const QLabel* r =
+                    coluna > 0 ? livre(g->itemAtPosition(linha, coluna - 1)) : nullptr)
+                return r;
+            return linha > 0 ? livre(g->itemAtPosition(linha - 1, coluna)) : nullptr;
+        }
+        return i > 0 ? livre(l->itemAt(i - 1)) : nullptr;
+    }
+    for (int k = 0; k < l->count(); ++k)
+        if (const QLayout* dentro = l->itemAt(k)->layout())
+            if (const QLabel* r = rotuloVizinho(dentro, campo)) return r;
+    return nullptr;
+}
+
+}  // namespace
+
 QString nomeCampo(const QWidget* campo) {
     const QVariant proprio = campo->property("NomeCampo");
     if (proprio.isValid() && !proprio.toString().isEmpty()) return proprio.toString();
-    for (const QLabel* l : campo->window()->findChildren<QLabel*>()) {
-        if (l->buddy() != campo) continue;
-        QString t = ui::semAtalho(l->text()).trimmed();
-        if (t.endsWith(u':')) t.chop(1);
-        return t.trimmed();
-    }
+    for (const QLabel* l : campo->window()->findChildren<QLabel*>())
+        if (l->buddy() == campo) return legenda(l);
+    const QWidget* pai = campo->parentWidget();
+    if (const QLabel* r = pai && pai->layout() ? rotuloVizinho(pai->layout(), campo) : nullptr)
+        return legenda(r);
     return {};
 }
 
-void recusaCampo(QWidget* campo, const QString& texto) {
+void recusaCampo(QWidget* campo, const QString& texto, core::Caixa caixa) {
     const QString nome = nomeCampo(campo);
     core::ExibeRecusa(
         lcSistema(),
         core::Onde(campo, QStringLiteral("campo ") + (nome.isEmpty() ? campo->objectName() : nome)),
-        texto);
+        texto, caixa);
 }
 
 void recusaHora(TEditZk* campo, QTime guardada) {

@@ -3,6 +3,8 @@
 #include <QTime>
 #include <optional>
 
+#include "core/Mensagens.h"
+
 class QWidget;
 class TEditZk;
 
@@ -11,7 +13,8 @@ class TEditZk;
 namespace zk {
 
 // The field's name as the clerk reads it: its own `NomeCampo`, else the caption of the label
-// that names it (its buddy), without "&" and a closing ":"; empty when none.
+// that names it (its buddy, or else the free label laid out just before it: to its left or
+// above it), without "&" and a closing ":"; empty when none.
 QString nomeCampo(const QWidget* campo);
 
 struct Recusa {
@@ -25,8 +28,8 @@ struct Recusa {
 std::optional<Recusa> primeiraRecusa(const QWidget* raiz);
 
 // Tells the clerk why the field's text is refused and keeps it in the log, one line with the
-// form and the field.
-void recusaCampo(QWidget* campo, const QString& texto);
+// form and the field, in the box asked for.
+void recusaCampo(QWidget* campo, const QString& texto, core::Caixa caixa = core::Caixa::Mensagem);
 
 // What an action that writes checks first: the first refusal under `raiz` told as leaving its
 // field tells it, the focus put there; false when there was one.

@@ -95,7 +95,7 @@ const Definicao& DefinicaoUsuarios() {
              .campoLogAlterado = QStringLiteral("LOGIN"),
              .logExcluido = QStringLiteral("Usuário excluído, login:{LOGIN}, nome:{NOME}.")},
         .ganchos = {
-            .podeExcluir = PodeExcluirUsuario,
+            .recusaExcluir = RecusaExcluirUsuario,
             .valida = PodeGravarUsuario,
             .antesDeExcluir =
                 [](qint64 id, db::Connection& c) {

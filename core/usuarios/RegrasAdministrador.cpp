@@ -31,19 +31,16 @@ bool PodeGravarUsuario(const Registro& r, ModoEntrada modo, qint64 id) {
     return false;
 }
 
-bool PodeExcluirUsuario(qint64 id) {
-    if (AmbSessao().AMB_Login == ChaveLogin::Ligado && id == AmbSessao().AMB_IdUsuario) {
-        ExibeMensagem(
-            QStringLiteral("Você não pode excluir o usuário estando logado com ele, para excluir "
-                           "esse usuário saia do sistema e entre no sistema com outro login e "
-                           "senha."));
-        return false;
-    }
-    if (!ehUltimoAdministrador(id)) return true;
-    ExibeMensagem(QStringLiteral(
+std::optional<QString> RecusaExcluirUsuario(qint64 id) {
+    if (AmbSessao().AMB_Login == ChaveLogin::Ligado && id == AmbSessao().AMB_IdUsuario)
+        return QStringLiteral(
+            "Você não pode excluir o usuário estando logado com ele, para "
+            "excluir esse usuário saia do sistema e entre no sistema com outro "
+            "login e senha.");
+    if (!ehUltimoAdministrador(id)) return std::nullopt;
+    return QStringLiteral(
         "Esse usuário é o único usuário ativo com o perfil de administrador, ele não pode ser "
-        "excluído enquanto o login/senha estiver habilitado."));
-    return false;
+        "excluído enquanto o login/senha estiver habilitado.");
 }
 
 void VerificaUltimoAdministrador() {

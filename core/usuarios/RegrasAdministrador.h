@@ -7,5 +7,5 @@
 // False, after telling the user, when a change would leave no active administrator while
 // login is on.
 bool PodeGravarUsuario(const cadastro::Registro& r, cadastro::ModoEntrada modo, qint64 id);
-// False, after telling the user, for the logged-in user or the last active administrator.
-bool PodeExcluirUsuario(qint64 id);
+// The refusal to delete the logged-in user or the last active administrator.
+std::optional<QString> RecusaExcluirUsuario(qint64 id);

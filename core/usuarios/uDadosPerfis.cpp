@@ -13,12 +13,11 @@ const QString kAdministrador =
     QStringLiteral(" Esse é o perfil de usuários que possuem acesso a todo o sistema.");
 
 // The administrator profile (1) is neither changed nor deleted.
-std::function<bool(qint64)> recusaAdministrador(const QString& acao) {
-    return [acao](qint64 id) {
-        if (id != 1) return true;
-        ExibeMensagem(QStringLiteral("O perfil ADMINISTRADOR não pode ser ") + acao +
-                      QLatin1Char('.') + kAdministrador);
-        return false;
+std::function<std::optional<QString>(qint64)> recusaAdministrador(const QString& acao) {
+    return [acao](qint64 id) -> std::optional<QString> {
+        if (id != 1) return std::nullopt;
+        return QStringLiteral("O perfil ADMINISTRADOR não pode ser ") + acao + QLatin1Char('.') +
+               kAdministrador;
     };
 }
 
@@ -71,8 +70,8 @@ const Definicao& DefinicaoPerfis() {
                                            "nova descrição:{DESCRICAO}"),
              .campoLogAlterado = QStringLiteral("DESCRICAO"),
              .logExcluido = QStringLiteral("Perfil excluído, descricao:{DESCRICAO}")},
-        .ganchos = {.podeAlterar = recusaAdministrador(QStringLiteral("alterado")),
-                    .podeExcluir = recusaAdministrador(QStringLiteral("excluído")),
+        .ganchos = {.recusaAlterar = recusaAdministrador(QStringLiteral("alterado")),
+                    .recusaExcluir = recusaAdministrador(QStringLiteral("excluído")),
                     .valida = descricaoLivre,
                     .aposEscrever =
                         [](const Registro&, ModoEntrada modo, qint64 id, db::Connection&) {

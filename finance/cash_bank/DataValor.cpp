@@ -2,6 +2,7 @@
 
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 
 namespace dinheiro {
@@ -12,20 +13,19 @@ db::Currency LeValor(const TEditZk* ed) {
 
 bool DataEValorPreenchidos(TEditZk* edData, TEditZk* edValor, const QString& semData) {
     if (!edData->dataDigitada().isValid()) {
-        ExibeMensagem(semData);
+        zk::recusaCampo(edData, semData);
         edData->setFocus();
         return false;
     }
     // A pasted minus or a number too large, told even when saved without leaving the field.
     if (const QString r = edValor->recusa(); !r.isEmpty()) {
-        ExibeMensagem(r);
+        zk::recusaCampo(edValor, r);
         edValor->setFocus();
         return false;
     }
     if (edValor->text().trimmed() == QStringLiteral("R$ 0,00") || LeValor(edValor).isZero()) {
-        ExibeMensagem(
-            QStringLiteral("O campo do valor precisa ser preenchido, preencha o campo "
-                           "do valor e tente novamente."));
+        zk::recusaCampo(edValor, QStringLiteral("O campo do valor precisa ser preenchido, preencha "
+                                                "o campo do valor e tente novamente."));
         edValor->setFocus();
         return false;
     }

@@ -83,18 +83,15 @@ const cadastro::Definicao& DefinicaoLancamentosContas() {
             },
         .ganchos = {
             // The balance carried from before is no entry: nothing to ask or do.
-            .podeExcluir =
-                [](qint64 id) {
-                    if (id < 0) return false;
-                    if (TDmLancamentosContas::RetornaModulo(id) == u"CHEEM") {
-                        ExibeMensagem(QStringLiteral(
-                            "Esse lançamento está vinculado a um cheque emitido, para excluir "
-                            "esse lançamento exclua o cheque emitido que gerou esse "
-                            "lançamento."));
-                        return false;
-                    }
-                    return true;
-                },
+            .recusaExcluir = [](qint64 id) -> std::optional<QString> {
+                if (id < 0) return QString();
+                if (TDmLancamentosContas::RetornaModulo(id) == u"CHEEM")
+                    return QStringLiteral(
+                        "Esse lançamento está vinculado a um cheque emitido, para excluir "
+                        "esse lançamento exclua o cheque emitido que gerou esse "
+                        "lançamento.");
+                return std::nullopt;
+            },
             .condicaoLista =
                 [](const cadastro::TfManutCadastro&) {
                     return QStringLiteral("l.id_conta = :id_conta");

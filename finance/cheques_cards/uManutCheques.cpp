@@ -226,9 +226,9 @@ void TfManutCheques::ExibeRecusa(const QString& acao, const QString& texto, cons
     core::ExibeRecusa(lcFinanceiro(), onde(acao, codigo), texto);
 }
 
-void TfManutCheques::registraAviso(const QString& acao, const QString& codigo,
-                                   const QString& aviso) const {
-    if (!aviso.isEmpty()) qCInfo(lcFinanceiro).noquote() << onde(acao, codigo) << "-" << aviso;
+void TfManutCheques::exibeAviso(const QString& acao, const QString& codigo,
+                                const QString& aviso) const {
+    if (!aviso.isEmpty()) core::ExibeNota(lcFinanceiro(), onde(acao, codigo), aviso);
 }
 
 void TfManutCheques::btnBaixarClick() {
@@ -267,9 +267,8 @@ void TfManutCheques::btnCancelarClick() {
             ExibeMensagem(texto("Não foi possível cancelar o cheque %1."));
         return;
     }
-    registraAviso(QStringLiteral("Cancelar"), codigo, aviso_);
     ExibeMensagem(texto("Cheque %1 cancelado com sucesso."));
-    if (!aviso_.isEmpty()) ExibeMensagem(aviso_);
+    exibeAviso(QStringLiteral("Cancelar"), codigo, aviso_);
 }
 
 void TfManutCheques::btnChequeVoltouClick() {
@@ -309,7 +308,6 @@ void TfManutCheques::btnChequeVoltouClick() {
         return;
     }
     repeteConsulta();
-    registraAviso(acao, codigo, aviso);
     ExibeMensagem(QStringLiteral("Cheque colocado na situação \"Voltou\" com sucesso."));
-    if (!aviso.isEmpty()) ExibeMensagem(aviso);
+    exibeAviso(acao, codigo, aviso);
 }

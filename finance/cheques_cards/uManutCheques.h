@@ -69,8 +69,8 @@ private:
     QString onde(const QString& acao, const QString& codigo) const;
     // Logs a refusal of `acao` on the cheque, then tells it.
     void ExibeRecusa(const QString& acao, const QString& texto, const QString& codigo = {});
-    // Keeps in the log what the clerk is told the action undid, or where a debt went.
-    void registraAviso(const QString& acao, const QString& codigo, const QString& aviso) const;
+    // Tells the clerk what the action undid, or where a debt went, and keeps it in the log.
+    void exibeAviso(const QString& acao, const QString& codigo, const QString& aviso) const;
     void abreDados(const QString& operacao, qint64 id);
     QString texto(const char* modelo) const;
     db::DataSet& lista_;

@@ -51,11 +51,12 @@ const cadastro::Definicao& DefinicaoChequesEmitidos() {
             QStringLiteral("É necessário selecionar o cheque emitido que deseja excluir."),
             QStringLiteral("Cheque emitido excluído, código {CODIGO}.")),
         .ganchos = {
-            .podeAlterar =
-                [](qint64) {
-                    return cheque::PodeAlterar(TDmChequesEmitidos::CdsChequesEmitidos(),
-                                               QStringLiteral("fManutChequesEmitidos"));
-                },
+            .recusaAlterar = [](qint64) -> std::optional<QString> {
+                if (cheque::PodeAlterar(TDmChequesEmitidos::CdsChequesEmitidos(),
+                                        QStringLiteral("fManutChequesEmitidos")))
+                    return std::nullopt;
+                return QString();  // told with the cheque's code
+            },
             .exclui =
                 [](qint64 id, db::Connection& c) {
                     if (const QString r = TDmChequesEmitidos::RecusaPagamento(id, c); !r.isEmpty())

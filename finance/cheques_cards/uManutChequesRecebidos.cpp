@@ -58,21 +58,17 @@ const cadastro::Definicao& DefinicaoChequesRecebidos() {
             QStringLiteral("É necessário selecionar o cheque recebido que deseja cancelar."),
             QStringLiteral("Cheque recebido excluído, código:{CODIGO}")),
         .ganchos = {
-            .podeAlterar =
-                [](qint64) {
-                    return cheque::PodeAlterar(TDmChequesRecebidos::CdsChequesRecebidos(),
-                                               QStringLiteral("fManutChequesRecebidos"));
-                },
-            .podeExcluir =
-                [](qint64 id) {
-                    const QString r = TDmChequesRecebidos::RecusaExclusao(id);
-                    if (!r.isEmpty())
-                        core::ExibeRecusa(
-                            lcFinanceiro(),
-                            QStringLiteral("fManutChequesRecebidos, Excluir, cheque %1").arg(id),
-                            r);
-                    return r.isEmpty();
-                },
+            .recusaAlterar = [](qint64) -> std::optional<QString> {
+                if (cheque::PodeAlterar(TDmChequesRecebidos::CdsChequesRecebidos(),
+                                        QStringLiteral("fManutChequesRecebidos")))
+                    return std::nullopt;
+                return QString();  // told with the cheque's code
+            },
+            .recusaExcluir = [](qint64 id) -> std::optional<QString> {
+                QString r = TDmChequesRecebidos::RecusaExclusao(id);
+                if (r.isEmpty()) return std::nullopt;
+                return r;
+            },
             // What it paid is owed again, and the clerk is told which.
             .exclui =
                 [](qint64 id, db::Connection& c) {

@@ -15,6 +15,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/ComboBoxZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "finance/Listas.h"
@@ -49,13 +50,15 @@ TfTelaDataRecebimentoLancamentoCartoes::TfTelaDataRecebimentoLancamentoCartoes(Q
     btnConfirmar = new TBitBtnZk(QStringLiteral("Confirmar"), this);
     btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
     auto* lay = new QHBoxLayout(this);
-    lay->addWidget(new QLabel(QStringLiteral("Data do Recebimento:"), this));
+    auto* rotulo = new QLabel(QStringLiteral("Data do Recebimento:"), this);
+    rotulo->setBuddy(edDataRecebimento);  // names the field in its refusal
+    lay->addWidget(rotulo);
     lay->addWidget(edDataRecebimento);
     lay->addWidget(btnConfirmar);
     connect(btnConfirmar, &QPushButton::clicked, this, [this] {
         const QDate d = edDataRecebimento->dataDigitada();
         if (!d.isValid()) {
-            ExibeMensagem(QStringLiteral("Digite uma data válida."));
+            zk::recusaCampo(edDataRecebimento, QStringLiteral("Digite uma data válida."));
             edDataRecebimento->setFocus();
             return;
         }
@@ -253,8 +256,7 @@ bool TfManutLancamentosCartoes::executa(const QString& falha,
                      [&](db::Transaction& t) { trabalho(t.connection()); });
         return true;
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcFinanceiro(), falha, e);
-        ExibeMensagem(core::Frases({falha, core::CausaFalha(e)}));
+        core::ExibeFalha(lcFinanceiro(), core::Onde(this), falha, e);
         return false;
     }
 }

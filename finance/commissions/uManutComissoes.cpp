@@ -7,8 +7,6 @@
 #include <algorithm>
 
 #include "core/Anotacoes.h"
-#include "core/Falha.h"
-#include "core/Frases.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -18,6 +16,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/ComboBoxZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "finance/Listas.h"
@@ -70,7 +69,9 @@ TfTelaFormaPagamentoComissao::TfTelaFormaPagamentoComissao(QWidget* parent) : ui
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
     auto* lay = new QVBoxLayout(this);
-    lay->addWidget(new QLabel(QStringLiteral("Data do Pagamento:"), this));
+    auto* rotuloData = new QLabel(QStringLiteral("Data do Pagamento:"), this);
+    rotuloData->setBuddy(edDataPagamento);  // names the field in its refusal
+    lay->addWidget(rotuloData);
     lay->addWidget(edDataPagamento);
     lay->addWidget(new QLabel(QStringLiteral("Forma de Pagamento:"), this));
     lay->addWidget(cbFormaPagamento);
@@ -83,7 +84,7 @@ TfTelaFormaPagamentoComissao::TfTelaFormaPagamentoComissao(QWidget* parent) : ui
     connect(btnConfirmar, &QPushButton::clicked, this, [this] {
         const QDate d = edDataPagamento->dataDigitada();
         if (!d.isValid()) {
-            ExibeMensagem(QStringLiteral("Digite uma data válida."));
+            zk::recusaCampo(edDataPagamento, QStringLiteral("Digite uma data válida."));
             edDataPagamento->setFocus();
             return;
         }
@@ -265,8 +266,13 @@ bool TfManutComissoes::paga(const std::vector<qint64>& ids, const Pagamento& p,
                                         t.connection());
         });
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcFinanceiro(), kFalhaPagar, e);
-        ExibeMensagem(core::Frases({kFalhaPagar, core::CausaFalha(e)}));
+        // One commission by its key and document; several by their count.
+        const QString quais = ids.size() == 1
+                                  ? QStringLiteral("Pagar, comissão %1, documento %2")
+                                        .arg(ids.front())
+                                        .arg(documento.trimmed())
+                                  : QStringLiteral("Pagar Todas, %1 comissões").arg(ids.size());
+        core::ExibeFalha(lcFinanceiro(), core::Onde(this, quais), kFalhaPagar, e);
         return false;
     }
     return true;
@@ -285,14 +291,18 @@ void TfManutComissoes::btnPagarClick() {
     };
     const QString pendentes = pagarPendentes();
     const QString situacao = campo("SITUACAO");
+    const QString onde = core::Onde(
+        this, QStringLiteral("Pagar, comissão %1, documento %2").arg(id).arg(campo("DOCUMENTO")));
     if (situacao == QLatin1String("P") && pendentes == QLatin1String("N")) {
-        ExibeMensagem(
+        core::ExibeRecusa(
+            lcFinanceiro(), onde,
             QStringLiteral("A comissão não pode ser paga pois está pendente, ou seja, o cliente "
                            "ainda não pagou."));
         return;
     }
     if (situacao == QLatin1String("C")) {
-        ExibeMensagem(QStringLiteral("A comissão não pode ser paga pois está cancelada."));
+        core::ExibeRecusa(lcFinanceiro(), onde,
+                          QStringLiteral("A comissão não pode ser paga pois está cancelada."));
         return;
     }
     const auto p = pedePagamento();
@@ -359,8 +369,13 @@ void TfManutComissoes::btnCancelarClick() {
         return;
     }
     db::DataSet& l = *DmComissoes().CdsComissoes;
+    const QString onde =
+        core::Onde(this, QStringLiteral("Cancelar, comissão %1, documento %2")
+                             .arg(id)
+                             .arg(l.field(QStringLiteral("DOCUMENTO")).asString().trimmed()));
     if (l.field(QStringLiteral("SITUACAO")).asString().trimmed() == QLatin1String("C")) {
-        ExibeMensagem(
+        core::ExibeRecusa(
+            lcFinanceiro(), onde,
             QStringLiteral("A comissão já está cancelada, não é possível cancelar uma comissão "
                            "mais de uma vez."));
         return;
@@ -374,10 +389,8 @@ void TfManutComissoes::btnCancelarClick() {
             anotacoes = core::Anotacoes(t.connection());
         });
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcFinanceiro(), QStringLiteral("Não foi possível cancelar a comissão."),
-                            e);
-        ExibeMensagem(core::Frases(
-            {QStringLiteral("Não foi possível cancelar a comissão."), core::CausaFalha(e)}));
+        core::ExibeFalha(lcFinanceiro(), onde,
+                         QStringLiteral("Não foi possível cancelar a comissão."), e);
         return;
     }
     if (anotacoes.isEmpty()) {

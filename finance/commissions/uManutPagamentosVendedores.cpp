@@ -353,18 +353,16 @@ const cadastro::Definicao& DefinicaoPagamentosVendedores() {
             },
         .ganchos = {
             // A commission's payment goes only with its commission.
-            .podeExcluir =
-                [](qint64) {
-                    if (lista().field(QStringLiteral("MODULO")).asString().trimmed() !=
-                        QLatin1String("COMIS"))
-                        return true;
-                    ExibeMensagem(QStringLiteral(
-                        "Esse lançamento está vinculado a uma comissão de vendedores, para "
-                        "excluir esse lançamento exclua a comissão de vendedor/funcionário "
-                        "vinculado a esse lançamento de pagamento a "
-                        "vendedores/funcionários)"));
-                    return false;
-                },
+            .recusaExcluir = [](qint64) -> std::optional<QString> {
+                if (lista().field(QStringLiteral("MODULO")).asString().trimmed() !=
+                    QLatin1String("COMIS"))
+                    return std::nullopt;
+                return QStringLiteral(
+                    "Esse lançamento está vinculado a uma comissão de vendedores, para "
+                    "excluir esse lançamento exclua a comissão de vendedor/funcionário "
+                    "vinculado a esse lançamento de pagamento a "
+                    "vendedores/funcionários)");
+            },
             .exclui = [](qint64 id, db::Connection& c) { TdmPagamentosVendedores::Excluir(id, c); },
         },
         .periodo =

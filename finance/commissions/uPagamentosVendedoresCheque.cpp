@@ -8,6 +8,7 @@
 #include "core/Identificadores.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
@@ -165,22 +166,22 @@ void TfPagamentosVendedoresCheque::edCodigoExit() {
 
 void TfPagamentosVendedoresCheque::btnGravarClick() {
     if (edCodigo->text().trimmed().isEmpty()) {
-        ExibeMensagem(
-            QStringLiteral("O campo do código precisa ser preenchido, preencha o campo "
-                           "do código e tente novamente."));
+        zk::recusaCampo(edCodigo, QStringLiteral("O campo do código precisa ser preenchido, "
+                                                 "preencha o campo do código e tente novamente."));
         edCodigo->setFocus();
         return;
     }
     if (!edBomPara->dataDigitada().isValid()) {
-        ExibeMensagem(QStringLiteral(
-            "O campo bom para precisa ser preenchido, preencha o campo e tente novamente."));
+        zk::recusaCampo(edBomPara, QStringLiteral("O campo bom para precisa ser preenchido, "
+                                                  "preencha o campo e tente novamente."));
         edBomPara->setFocus();
         return;
     }
     if (cbContas->count() == 0 || cbContas->currentKey() <= 0) {
-        ExibeMensagem(QStringLiteral(
-            "A conta precisa ser escolhida, escolha uma conta já cadastrado ou faça o "
-            "cadastramento de uma nova conta e retorna para quitar."));
+        zk::recusaCampo(cbContas,
+                        QStringLiteral("A conta precisa ser escolhida, escolha uma conta já "
+                                       "cadastrado ou faça o cadastramento de uma nova conta e "
+                                       "retorna para quitar."));
         cbContas->setFocus();
         return;
     }

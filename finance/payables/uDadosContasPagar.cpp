@@ -16,6 +16,7 @@
 #include "core/cadastro/uDadosCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
@@ -302,10 +303,11 @@ void TfDadosContasPagar::edValorPagoExit() {
     if (Operacao != u"Novo") return;
     recalcula();
     if (edValorAPagar->numeroDigitado() < Currency()) {
-        ExibeMensagem(QStringLiteral("O valor pago deve ser menor ou igual ao valor a pagar."));
+        zk::recusaCampo(edValorPago,
+                        QStringLiteral("O valor pago deve ser menor ou igual ao valor a pagar."));
         edValorPago->setText(QStringLiteral("R$ 0,00"));
     } else if (edValorPago->numeroDigitado() < Currency()) {
-        ExibeMensagem(QStringLiteral("O valor pago não pode ser menor que 0."));
+        zk::recusaCampo(edValorPago, QStringLiteral("O valor pago não pode ser menor que 0."));
         edValorPago->setText(QStringLiteral("R$ 0,00"));
     }
     recalcula();
@@ -318,11 +320,11 @@ void TfDadosContasPagar::edValorAPagarExit() {
                                 .cents();
     const Currency digitado = edValorAPagar->numeroDigitado().cents();
     if (digitado > devido) {
-        ExibeMensagem(QStringLiteral(
-            "O valor que está pagando não pode ser maior que o valor que está devendo."));
+        zk::recusaCampo(edValorAPagar, QStringLiteral("O valor que está pagando não pode ser "
+                                                      "maior que o valor que está devendo."));
         edValorAPagar->setText(report::currencyText(devido));
     } else if (digitado < Currency()) {
-        ExibeMensagem(QStringLiteral("O valor a pagar não pode ser negativo."));
+        zk::recusaCampo(edValorAPagar, QStringLiteral("O valor a pagar não pode ser negativo."));
         edValorAPagar->setText(QStringLiteral("R$ 0,00"));
     }
 }

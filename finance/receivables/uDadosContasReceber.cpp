@@ -16,6 +16,7 @@
 #include "core/cadastro/Obrigatorio.h"
 #include "core/cadastro/uManutCadastro.h"
 #include "core/controls/ComboBoxZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
 #include "core/uHintPadrao.h"
@@ -190,9 +191,9 @@ void TfDadosContasReceber::ligaCampos() {
     connect(edValorRecebido, &TEditZk::exited, this, [this] {
         if (edValorRecebido->numeroDigitado().cents() <= edValorAReceber->numeroDigitado().cents())
             return;
-        ExibeMensagem(
-            QStringLiteral("O valor que está recebendo do cliente não pode ser maior que "
-                           "o valor que ele está devendo."));
+        zk::recusaCampo(edValorRecebido,
+                        QStringLiteral("O valor que está recebendo do cliente não pode ser maior "
+                                       "que o valor que ele está devendo."));
         edValorRecebido->setText(textoMoeda({}));
     });
     connect(edLancamento, &TEditZk::entered, this, [this] {

@@ -45,26 +45,23 @@ QString codigoDocumento(const char* sql, qint64 id) {
 
 // An instalment of a sale or service order goes with its document: any of their payment forms'
 // tags, a declared instalment form's too.
-bool podeExcluir(qint64) {
+std::optional<QString> recusaExcluir(qint64) {
     const QString modulo = lista().field(QStringLiteral("MODULO")).asString().trimmed();
     const qint64 idModulo = lista().field(QStringLiteral("ID_MODULO")).asInteger();
-    if (dominio::dePagamento(modulo, "vendas")) {
-        ExibeMensagem(QStringLiteral("Para excluir esse lançamento exclua a venda vinculada a esse "
-                                     "lançamento. A venda vinculada a esse lançamento é a venda de "
-                                     "código ") +
-                      codigoDocumento("SELECT codigo FROM vendas WHERE id_venda = :id", idModulo));
-        return false;
-    }
-    if (dominio::dePagamento(modulo, "ordens_servicos")) {
-        ExibeMensagem(
-            QStringLiteral("Para excluir esse lançamento exclua a ordem de serviços vinculada a "
-                           "esse lançamento. A ordem de serviços vinculada a esse lançamento é a "
-                           "ordem de serviços de código ") +
-            codigoDocumento("SELECT codigo FROM ordens_servicos WHERE id_ordem_servicos = :id",
-                            idModulo));
-        return false;
-    }
-    return true;
+    if (dominio::dePagamento(modulo, "vendas"))
+        return QStringLiteral(
+                   "Para excluir esse lançamento exclua a venda vinculada a esse "
+                   "lançamento. A venda vinculada a esse lançamento é a venda de "
+                   "código ") +
+               codigoDocumento("SELECT codigo FROM vendas WHERE id_venda = :id", idModulo);
+    if (dominio::dePagamento(modulo, "ordens_servicos"))
+        return QStringLiteral(
+                   "Para excluir esse lançamento exclua a ordem de serviços vinculada a "
+                   "esse lançamento. A ordem de serviços vinculada a esse lançamento é "
+                   "a ordem de serviços de código ") +
+               codigoDocumento("SELECT codigo FROM ordens_servicos WHERE id_ordem_servicos = :id",
+                               idModulo);
+    return std::nullopt;
 }
 
 const finance::LadoContas& Receber() {
@@ -112,7 +109,7 @@ const finance::LadoContas& Receber() {
                                           "encontrada no sistema."),
         .botoesProprios = {QStringLiteral("btnGerarRecibo"),
                            QStringLiteral("btnExcluirRecebimentos")},
-        .podeExcluir = &podeExcluir,
+        .recusaExcluir = &recusaExcluir,
         .primeiroAcesso = &AmbienteListas::AMB_ContasReceber_PrimeiroAcessoManut};
     return l;
 }

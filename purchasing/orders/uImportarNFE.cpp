@@ -104,8 +104,8 @@ void TfImportarNFE::importa(const QString& caminho) {
                           core::Frases({falha, e.texto()}), core::Caixa::Aviso);
         return;
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcCompras(), falha, e);
-        ExibeAviso(core::Frases({falha, core::CausaFalha(e)}));
+        core::ExibeFalha(lcCompras(), core::Onde(this, QStringLiteral("arquivo %1").arg(caminho)),
+                         falha, e, core::Caixa::Aviso);
         return;
     }
     ExibeMensagem(QStringLiteral("NF-e importada com sucesso, observações:") + r.observacoes);

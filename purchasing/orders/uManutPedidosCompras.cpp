@@ -13,6 +13,7 @@
 #include "core/cadastro/PainelPeriodo.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
@@ -357,9 +358,9 @@ void ReceberPedido(TfDadosPedidosCompras& f) {
     f.edDataEntrega->setEnabled(true);
     const QDate entrega = f.edDataEntrega->dataDigitada();
     if (!entrega.isValid()) {
-        ExibeMensagem(
-            QStringLiteral("Para receber um pedido é necessário preencher a data do "
-                           "recebimento do pedido."));
+        zk::recusaCampo(f.edDataEntrega,
+                        QStringLiteral("Para receber um pedido é necessário preencher a data do "
+                                       "recebimento do pedido."));
         f.edDataEntrega->setText(QDate::currentDate().toString(zk::FormatoData));
         f.edDataEntrega->setFocus();
         return;

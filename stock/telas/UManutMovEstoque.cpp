@@ -60,19 +60,17 @@ const cadastro::Definicao& DefinicaoMovEstoque() {
                     "Não foi possível excluir esse lançamento de movimentação de estoque"),
             },
         .ganchos = {
-            .podeExcluir =
-                [](qint64) {
-                    // Refused from the row as listed, before any transaction; the writer
-                    // checks the stored row again.
-                    db::DataSet& ds = *DmMovEstoque().CdsMovEstoque;
-                    const QString recusa = TDmMovEstoque::RecusaReversao(
-                        ds.field(QStringLiteral("MODULO")).asString(),
-                        ds.field(QStringLiteral("OPER")).asString(),
-                        ds.field(QStringLiteral("DOCUMENTO")).asString());
-                    if (recusa.isEmpty()) return true;
-                    ExibeMensagem(recusa);
-                    return false;
-                },
+            .recusaExcluir = [](qint64) -> std::optional<QString> {
+                // Refused from the row as listed, before any transaction; the writer
+                // checks the stored row again.
+                db::DataSet& ds = *DmMovEstoque().CdsMovEstoque;
+                const QString recusa =
+                    TDmMovEstoque::RecusaReversao(ds.field(QStringLiteral("MODULO")).asString(),
+                                                  ds.field(QStringLiteral("OPER")).asString(),
+                                                  ds.field(QStringLiteral("DOCUMENTO")).asString());
+                if (recusa.isEmpty()) return std::nullopt;
+                return recusa;
+            },
             .aposExcluir =
                 [](qint64) {
                     const QString aviso = std::exchange(avisoPendente(), QString());

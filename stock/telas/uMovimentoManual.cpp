@@ -12,6 +12,7 @@
 #include "core/ambiente/Decimais.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/usuarios/CaixaAlta.h"
@@ -166,15 +167,15 @@ void TfMovimentoManual::LimpaCampos() {
 void TfMovimentoManual::btnGravarClick() {
     edCodPro->setText(core::FormataCodigoProduto(edCodPro->text()));
     if (edCodPro->text().isEmpty()) {
-        ExibeMensagem(
-            QStringLiteral("O campo do código do produto não foi preenchido. Preencha o "
-                           "campo do código do produto e tente novamente."));
+        zk::recusaCampo(edCodPro,
+                        QStringLiteral("O campo do código do produto não foi preenchido. Preencha "
+                                       "o campo do código do produto e tente novamente."));
         edCodPro->setFocus();
         return;
     }
     // Every zero is refused, whatever the quantity's decimals.
     if (quantidade() <= Currency()) {
-        ExibeMensagem(QStringLiteral("O campo da quantidade deve ser preenchido."));
+        zk::recusaCampo(edQuantidade, QStringLiteral("O campo da quantidade deve ser preenchido."));
         edQuantidade->setFocus();
         return;
     }

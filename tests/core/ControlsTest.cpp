@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/ComboBoxZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FocoZk.h"
 #include "core/controls/FormatoZk.h"
@@ -821,6 +824,50 @@ protected:
 // Whatever would act on the form acts on the field as it stands, never left: a text it refuses
 // is told once naming the field, kept with the focus, and nothing acts until it is corrected;
 // Esc still closes.
+// A field's refusal names it by the caption the clerk reads beside it: its buddy, else the free
+// label laid out just before it (left of it or above it in a grid, before it in a row), never
+// a label that names another field.
+TEST(TEditZk, FieldIsNamedByTheCaptionLaidOutBeforeIt) {
+    QWidget tela;
+    auto* grade = new QGridLayout(&tela);
+    const auto campo = [&tela](const char* nome) {
+        auto* e = new TEditZk(&tela);
+        e->setObjectName(QString::fromLatin1(nome));
+        return e;
+    };
+    TEditZk* acima = campo("edQuantNova");
+    TEditZk* esquerda = campo("edData");
+    TEditZk* outro = campo("edOutro");
+    TEditZk* semRotulo = campo("edSolto");
+    TEditZk* naLinha = campo("edLinha");
+    TEditZk* amarrado = campo("edAmarrado");
+    grade->addWidget(new QLabel(QStringLiteral("Nova Quantidade"), &tela), 0, 0);
+    grade->addWidget(acima, 1, 0);
+    grade->addWidget(new QLabel(QStringLiteral("&Data do Recebimento:"), &tela), 2, 0);
+    grade->addWidget(esquerda, 2, 1);
+    auto* deOutro = new QLabel(QStringLiteral("Valor"), &tela);
+    deOutro->setBuddy(amarrado);
+    grade->addWidget(deOutro, 3, 0);
+    grade->addWidget(outro, 3, 1);
+    grade->addWidget(semRotulo, 4, 1);
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(new QLabel(QStringLiteral("Data do Pagamento:"), &tela));
+    linha->addWidget(naLinha);
+    linha->addWidget(amarrado);
+    grade->addLayout(linha, 5, 0, 1, 2);
+    const struct {
+        TEditZk* e;
+        const char* nome;
+    } casos[] = {{acima, "Nova Quantidade"},
+                 {esquerda, "Data do Recebimento"},
+                 {outro, ""},
+                 {semRotulo, ""},
+                 {naLinha, "Data do Pagamento"},
+                 {amarrado, "Valor"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(zk::nomeCampo(c.e), QString::fromUtf8(c.nome)) << qPrintable(c.e->objectName());
+}
+
 TEST(TEditZk, NothingActsOnTheFormWhileItsFieldIsRefused) {
     test::ScriptedDialogs dialogos;
     const test::ArquivoDeLog log;

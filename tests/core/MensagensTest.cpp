@@ -78,6 +78,53 @@ TEST(Mensagens, ARefusalIsShownAndLoggedInOneCall) {
     EXPECT_TRUE(linhas[1].contains(
         QStringLiteral("corvane.financeiro: cliente 7 - recusa: Valor acima do total.")))
         << linhas[1].toStdString();
+    // The refusal's line stands for its box: no second line tells the same message.
+    EXPECT_EQ(log.linhas(QStringLiteral("Valor acima do total.")).size(), 1);
+    EXPECT_TRUE(log.linhas(QStringLiteral("corvane.sistema")).isEmpty());
+}
+
+// No box is shown without its line: the window the clerk saw it over (a modal form before any
+// other, as it is the one worked in) and the text on one line, at the box's level.
+TEST(Mensagens, EveryBoxLeavesOneLineNamingTheWindow) {
+    const struct {
+        const char* nome;
+        void (*mostra)(const QString&);
+        const char* inicio;  // level, area, where
+        const char* marca;
+    } casos[] = {
+        {"ExibeMensagem", ExibeMensagem, "INFO corvane.sistema: ", " - mensagem: "},
+        {"ExibeAviso", ExibeAviso, "AVISO corvane.sistema: ", " - aviso: "},
+        {"ExibeErro", ExibeErro, "AVISO corvane.sistema: ", " - erro: "},
+    };
+    QWidget tela;
+    tela.setObjectName(QStringLiteral("fManutClientes"));
+    tela.setWindowTitle(QStringLiteral("Clientes"));
+    tela.setWindowModality(Qt::ApplicationModal);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const test::ArquivoDeLog log;
+        test::ScriptedDialogs dialogos;
+        tela.show();
+        c.mostra(QStringLiteral("Selecione o registro\r\npara excluir."));
+        tela.hide();
+        c.mostra(QStringLiteral("Fora de qualquer janela."));
+        ASSERT_EQ(dialogos.shown.size(), 2u);
+        const QStringList linhas = log.linhas(QString::fromUtf8(c.marca));
+        ASSERT_EQ(linhas.size(), 2) << qPrintable(linhas.join(u'\n'));
+        EXPECT_TRUE(linhas[0].contains(
+            QString::fromUtf8(c.inicio) + QStringLiteral("fManutClientes (Clientes)") +
+            QString::fromUtf8(c.marca) + QStringLiteral("Selecione o registro para excluir.")))
+            << qPrintable(linhas[0]);
+        EXPECT_FALSE(linhas[1].contains(QStringLiteral("fManutClientes"))) << qPrintable(linhas[1]);
+        EXPECT_TRUE(linhas[1].endsWith(QString::fromUtf8(c.marca) +
+                                       QStringLiteral("Fora de qualquer janela.")))
+            << qPrintable(linhas[1]);
+    }
+    // A question is the clerk's choice, not something told: it leaves no line.
+    const test::ArquivoDeLog log;
+    test::ScriptedDialogs dialogos;
+    PerguntaSimNao(QStringLiteral("Deseja excluir?"));
+    EXPECT_TRUE(log.linhas(QStringLiteral("Deseja excluir?")).isEmpty());
 }
 
 TEST(Mensagens, StandardButtonsSayYesAndNoInPortuguese) {

@@ -270,10 +270,12 @@ TEST(SaidaDoPrograma, IsNonZeroWhenTheStartStopsAndZeroAfterANormalStart) {
             QStringLiteral("Não consegui encontrar o banco de dados")));
         // What the clerk was told is in the program folder's log, with the engine's cause.
         const QString log = registro(semBanco.path());
-        EXPECT_TRUE(log.contains(QStringLiteral("AVISO corvane.sistema: Aviso ao usuário: ")))
+        const QStringList erro = log.split(u'\n').filter(QStringLiteral(" - erro: "));
+        ASSERT_EQ(erro.size(), 1) << log.toStdString();
+        EXPECT_TRUE(erro[0].contains(QStringLiteral("AVISO corvane.sistema: ")))
             << log.toStdString();
-        EXPECT_TRUE(log.contains(QStringLiteral("Não consegui encontrar o banco de dados")));
-        EXPECT_TRUE(log.contains(QStringLiteral("No such file or directory")));
+        EXPECT_TRUE(erro[0].contains(QStringLiteral("Não consegui encontrar o banco de dados")));
+        EXPECT_TRUE(erro[0].contains(QStringLiteral("No such file or directory")));
         EXPECT_TRUE(log.endsWith(QStringLiteral("Corvane encerrado; código de saída: 1\n")))
             << log.toStdString();
     }

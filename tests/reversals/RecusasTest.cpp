@@ -4,6 +4,9 @@
 #include <algorithm>
 
 #include "core/Funcoes.h"
+#include "core/Mensagens.h"
+#include "platform/ui/DbGrid.h"
+#include "registers/Clientes.h"
 #include "registers/uDadosAgendamentosVisitas.h"
 #include "service_orders/uProdutosOrdemServicos.h"
 #include "tests/reversals/Reversoes.h"
@@ -173,6 +176,59 @@ TEST_F(Recusas, EachRefusalToldIsLoggedWithItsWindowAndWhere) {
         {"an invoiced purchase order's cheque, its value changed",
          [&] { mudaValorEmitido("R$ 1,00"); }, "Esse cheque pagou o pedido de compra",
          "Alterar, código"},
+        {"a sale line of no quantity at Incluir Item",
+         [&] {
+             documentoAberto(Tipo::Venda);
+             naEntrada(Tipo::Venda, [&](TfDadosDocumento& e) { produto(e, "0"); });
+         },
+         "O campo da quantidade deve ser preenchido", "campo Quantidade"},
+        {"a sale's instalment deleted from the receivables list",
+         [&] {
+             documentoAberto(Tipo::Venda);
+             finaliza(Tipo::Venda, F::APrazo);
+             excluiParcela(
+                 escalar(QStringLiteral("SELECT MAX(id_conta_receber) FROM contas_receber"))
+                     .toInt());
+         },
+         "exclua a venda vinculada a esse lançamento", "Excluir, id_conta_receber"},
+        {"a customer a sale refers to, deleted from the customers' list",
+         [&] {
+             TfManutClientes l;
+             dialogos.onModal([&](QDialog&) {
+                 l.btnMostrarTodos->click();
+                 ASSERT_TRUE(l.grid->dataSet()->locate(QStringLiteral("ID_CLIENTE"), 8));
+                 dialogos.answer(ui::mrYes);
+                 l.btnExcluir->click();
+             });
+             l.abre();
+         },
+         "pois está vinculado a", "Excluir, id_cliente 8"},
+        {"a commission another workstation cancelled, paid from the list",
+         [&] {
+             TdmComissoes::GeraComissao({.idVendedor = 3,
+                                         .data = hoje,
+                                         .valor = R("10"),
+                                         .modulo = dominio::Modulo::VendaVista,
+                                         .idModulo = 9,
+                                         .situacao = dominio::SituacaoComissao::APagar,
+                                         .documento = QStringLiteral("V9"),
+                                         .valorTotal = R("100")});
+             naComissoes([&](TfManutComissoes& f) {
+                 ASSERT_TRUE(DmComissoes().CdsComissoes->locate(
+                     QStringLiteral("ID_COMISSAO"),
+                     escalar(
+                         QStringLiteral("SELECT id_comissao FROM comissoes WHERE id_modulo = 9"))
+                         .toInt()));
+                 sql(QStringLiteral("UPDATE comissoes SET situacao = 'C' WHERE id_modulo = 9"));
+                 dialogos.onModal([](QDialog& d) {
+                     auto& p = dynamic_cast<TfTelaFormaPagamentoComissao&>(d);
+                     p.cbFormaPagamento->setCurrentIndex(0);  // cash: nothing more is asked
+                     p.btnConfirmar->click();
+                 });
+                 f.btnPagar->click();
+             });
+         },
+         "A comissão está cancelada.", "Pagar, comissão"},
         {"a visit's hour that is none",
          [&] {
              TfDadosAgendamentosVisitas v;
@@ -202,6 +258,25 @@ TEST_F(Recusas, EachRefusalToldIsLoggedWithItsWindowAndWhere) {
             return l.contains(texto) && l.contains(QString::fromUtf8(c.onde));
         })) << qPrintable(linhas.join(u'\n'));
     }
+}
+
+// A message that refuses nothing leaves its line too, naming the window it was shown over.
+TEST_F(Recusas, APlainMessageLeavesItsLineNamingItsWindow) {
+    test::LimiteDeTempo(std::chrono::seconds(60));
+    const test::ArquivoDeLog log;
+    const QString texto = QStringLiteral("É necessário selecionar a comissão que deseja pagar.");
+    QString janela;
+    naComissoes([&](TfManutComissoes& f) {
+        janela = core::Onde(&f);
+        f.btnPagar->click();
+    });
+    EXPECT_EQ(dialogos.lastText(), texto);
+    ASSERT_FALSE(janela.isEmpty());
+    const QStringList linhas = log.linhas(texto);
+    ASSERT_EQ(linhas.size(), 1) << qPrintable(linhas.join(u'\n'));
+    EXPECT_TRUE(linhas[0].contains(QStringLiteral("INFO corvane.sistema: ") + janela +
+                                   QStringLiteral(" - mensagem: ") + texto))
+        << qPrintable(linhas[0]);
 }
 
 }  // namespace
