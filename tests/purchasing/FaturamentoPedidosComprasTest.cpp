@@ -75,18 +75,19 @@ protected:
     static void vista(qint64 id, const char* total, finalizacao::Desconto d,
                       finalizacao::Desconto a = {},
                       db::Connection& c = db::Connection::instance()) {
-        db::Transaction t(c);
-        pagamento::GravaVista(FaturamentoPedidoCompra(),
-                              {.idDocumento = id,
-                               .total = R(total),
-                               .desconto = d,
-                               .fatura = {.acrescimo = a,
-                                          .data = QDate(2026, 3, 12),
-                                          .documento = QStringLiteral("NF123"),
-                                          .colunas = {{"data_faturamento", QDate(2026, 3, 12)},
-                                                      {"documento", QStringLiteral("NF123")}}}},
-                              c);
-        t.commit();
+        // As the window saves: a lock met restarts it.
+        db::transact(c, [&] {
+            pagamento::GravaVista(FaturamentoPedidoCompra(),
+                                  {.idDocumento = id,
+                                   .total = R(total),
+                                   .desconto = d,
+                                   .fatura = {.acrescimo = a,
+                                              .data = QDate(2026, 3, 12),
+                                              .documento = QStringLiteral("NF123"),
+                                              .colunas = {{"data_faturamento", QDate(2026, 3, 12)},
+                                                          {"documento", QStringLiteral("NF123")}}}},
+                                  c);
+        });
     }
     static QString estado(qint64 id) {
         return linhas(QStringLiteral("SELECT situacao, forma_pagamento, valor_total, desc_rp, "

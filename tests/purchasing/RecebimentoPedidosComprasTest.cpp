@@ -82,9 +82,10 @@ protected:
                  {QStringLiteral("v"), R(i.unitario)}});
     }
     static void recebe(qint64 id, db::Connection& c = db::Connection::instance()) {
-        db::Transaction t(c);
-        TDmPedidosCompras::RecebePedidoCompra(id, QDate(2026, 3, 15), QStringLiteral("NF9"), c);
-        t.commit();
+        // As the window saves: a lock met restarts it.
+        db::transact(c, [&] {
+            TDmPedidosCompras::RecebePedidoCompra(id, QDate(2026, 3, 15), QStringLiteral("NF9"), c);
+        });
     }
     static void cancelaExclui(qint64 id, const char* operacao, const char* motivo = "") {
         db::Transaction t;
