@@ -64,10 +64,8 @@ QString situacaoEmitido(qint64 id) {
 
 template <class F>
 auto naTransacao(F&& f, db::Connection& c = db::Connection::instance()) {
-    db::Transaction t(c);
-    auto r = f();
-    t.commit();
-    return r;
+    // As the window saves: a lock met restarts it.
+    return db::transact(c, f);
 }
 
 qint64 gravaRecebido(Operacao op, qint64 id, const ChequeRecebidoDigitado& ch) {

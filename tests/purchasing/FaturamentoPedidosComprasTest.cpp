@@ -566,9 +566,8 @@ protected:
     }
     template <class Dados, class Grava>
     static void grava(const Dados& d, Grava g, db::Connection& c = db::Connection::instance()) {
-        db::Transaction t(c);
-        g(d, c);
-        t.commit();
+        // As the window saves: a lock met restarts it.
+        db::transact(c, [&] { g(d, c); });
     }
     static QString pagar() {
         return linhas(QStringLiteral(

@@ -479,15 +479,12 @@ protected:
     }
     static qint64 saida(const TDmMovEstoque::Manual& m,
                         db::Connection& c = db::Connection::instance()) {
-        db::Transaction t(c);
-        const qint64 id = TDmMovEstoque::SaidaEstoque(m, c);
-        t.commit();
-        return id;
+        // As the window saves: a lock met restarts it.
+        return db::transact(c, [&] { return TDmMovEstoque::SaidaEstoque(m, c); });
     }
     static void reverte(qint64 id, QString* aviso = nullptr) {
-        db::Transaction t;
-        TDmMovEstoque::ExcluirMovEstoque(id, db::Connection::instance(), aviso);
-        t.commit();
+        db::Connection& c = db::Connection::instance();
+        db::transact(c, [&] { TDmMovEstoque::ExcluirMovEstoque(id, c, aviso); });
     }
     static QStringList caixa() {
         QStringList l;
