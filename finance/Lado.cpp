@@ -323,10 +323,6 @@ qint64 LinhaDinheiro(const Lado& lado, bool caixa, qint64 idConta, const QDate& 
 void MontaLista(db::DataSet& ds, const Lado& lado, const QString& consulta, const Lista& l) {
     ds.setCommandText(consulta);
     ds.setKeyFields({maiusculas(lado.tabelas.chaveParcela)});
-    for (const char* f :
-         {"DESCRICAO_TIPO_DOCUMENTO", "DESCRICAO_GRUPO", "DESCRICAO_SUBGRUPO", "SITUACAO_EXTENSO"})
-        ds.def(QString::fromLatin1(f)).joined = true;
-    for (const char* f : l.juntadas) ds.def(QString::fromLatin1(f)).joined = true;
     rotulos(ds, {{"LANCAMENTO", "Lançamento"},
                  {"SITUACAO_EXTENSO", "Situação"},
                  {"DATA_VENCIMENTO", "D.Vencimento"},

@@ -119,10 +119,10 @@ qint64 GravaNovos(const Lado& lado, const NovoLancamento& n, const std::vector<C
 void ExcluiOuCancelaParcela(const Lado& lado, qint64 id, const QString& operacao,
                             db::Connection& c);
 
-// The list's set-up: key, columns shown from joins, the captions both sides give alike and the
+// The list's set-up: key, the captions both sides give alike and the
 // side's own, amounts in currency, and what is still owed ("VALOR_A_PAGAR") by `calcula`.
 struct Lista {
-    std::vector<const char*> juntadas, moedas;
+    std::vector<const char*> moedas;
     std::vector<std::pair<const char*, const char*>> rotulos;  // UTF-8
     std::function<db::Value(const db::RowRef&)> calcula;
 };

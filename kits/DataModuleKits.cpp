@@ -27,7 +27,6 @@ void preparaLinhas(db::DataSet& l, const LinhasKit& linhas) {
                          .arg(k.chaveLinha.texto(), k.chaveItem.texto(), k.tabelaLinhas.texto(),
                               k.tabelaItens.texto()));
     l.setKeyFields({k.chaveLinha.texto().toUpper()});
-    for (const char* c : {"CODIGO", "DESCRICAO", "UNIDADE"}) l.def(QLatin1String(c)).joined = true;
     l.setLabels({{QStringLiteral("CODIGO"), QStringLiteral("Código")},
                  {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")},
                  {QStringLiteral("UNIDADE"), QStringLiteral("Unidade")},
@@ -69,7 +68,6 @@ TdmKits::TdmKits(QObject* parent)
       CdsProdutosKits(new db::DataSet(this)),
       CdsServicosKits(new db::DataSet(this)) {
     PreparaLista(DefinicaoKits(), *CdsKits);
-    CdsKits->def(QStringLiteral("TIPO_EXTENSO")).joined = true;
     CdsKits->def(QStringLiteral("VALOR_TOTAL")).currency = true;
     for (const LinhasKit* k : {&kProdutosKit, &kServicosKit}) preparaLinhas(*dados(*k), *k);
 }

@@ -84,7 +84,6 @@ void rotulos(db::DataSet& ds) {
     ds.def(QStringLiteral("PORCENTAGEM_PCUSTO")).displayFormat = QStringLiteral("#0.00%");
     ds.def(QStringLiteral("PCUSTO")).currency = true;
     ds.def(QStringLiteral("PVENDA")).currency = true;
-    ds.def(QStringLiteral("LOCALIZACAO")).joined = true;
     // Settings may have changed the decimals since the last open.
     ds.setBeforeOpen([](db::DataSet& d) {
         d.setIndex(db::DataSet::DefaultOrder);

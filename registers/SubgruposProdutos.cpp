@@ -104,9 +104,7 @@ QString TDmSubgruposProdutos::RetornaDescricaoSubGrupoProdutos(int IdSubGrupoPro
 }
 
 TDmSubgruposProdutos::TDmSubgruposProdutos(QObject* parent)
-    : TDmCadastro(DefinicaoSubgruposProdutos(), parent) {
-    CdsSubgruposProdutos->def(QStringLiteral("DESCRICAO_GRUPO_PRODUTOS")).joined = true;
-}
+    : TDmCadastro(DefinicaoSubgruposProdutos(), parent) {}
 
 bool TfDadosSubGruposProdutos::Alterar(int IdSubGrupoProdutos, int IdGrupoProdutos,
                                        const QString& Descricao, db::Connection& c) {

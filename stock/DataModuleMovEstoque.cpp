@@ -135,8 +135,6 @@ TDmMovEstoque::TDmMovEstoque(QObject* parent)
                  {QStringLiteral("OPERACAO_EXTENSO"), QStringLiteral("Operacao")}});
     m.def(QStringLiteral("VALOR")).currency = true;
     m.def(QStringLiteral("CODIGO")).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    for (const char* f : {"CODIGO", "DESCRICAO", "OPERACAO_EXTENSO"})
-        m.def(QString::fromLatin1(f)).joined = true;
     m.setBeforeOpen([](db::DataSet& ds) {
         ds.setIndex(db::DataSet::DefaultOrder);
         ds.def(QStringLiteral("QUANTIDADE")).displayFormat =

@@ -57,8 +57,6 @@ TdmLancamentosCartoes::TdmLancamentosCartoes(QObject* parent)
     db::DataSet& l = *CdsLancamentosCartoes;
     l.setCommandText(kSqlLista + QStringLiteral("WHERE lan.id_lancamento_cartao = -1"));
     l.setKeyFields({QStringLiteral("ID_LANCAMENTO_CARTAO")});
-    l.def(QStringLiteral("NOME_CARTAO")).joined = true;
-    l.def(QStringLiteral("SITUACAO_EXTENSO")).joined = true;
     l.addCalculated(QStringLiteral("TARIFAS"), T::Currency, QStringLiteral("V.Tarifas(R$)"),
                     [](const db::RowRef& r) {
                         return db::Value(Tarifa(r[QStringLiteral("VALOR")].toCurrency(),

@@ -120,8 +120,6 @@ TdmComissoes::TdmComissoes(QObject* parent) : QObject(parent), CdsComissoes(new 
          {QStringLiteral("NOME_VENDEDOR"), QStringLiteral("Nome do Vendedor")}});
     CdsComissoes->def(QStringLiteral("VALOR")).currency = true;
     CdsComissoes->def(QStringLiteral("VALOR_TOTAL")).currency = true;
-    CdsComissoes->def(QStringLiteral("CODIGO_VENDEDOR")).joined = true;
-    CdsComissoes->def(QStringLiteral("NOME_VENDEDOR")).joined = true;
     CdsComissoes
         ->addCalculated(QStringLiteral("PORCENTAGEM_COMISSAO"), T::Currency,
                         QStringLiteral("Comissão(%)"),

@@ -31,8 +31,6 @@ TdmPagamentosVendedores::TdmPagamentosVendedores(QObject* parent)
     db::DataSet& l = *CdsPagamentosVendedores;
     l.setCommandText(kSqlLista + QStringLiteral(" WHERE pag.id_pagamento_vendedor = -1"));
     l.setKeyFields({QStringLiteral("ID_PAGAMENTO_VENDEDOR")});
-    l.def(QStringLiteral("CODIGO_VENDEDOR")).joined = true;
-    l.def(QStringLiteral("NOME_VENDEDOR")).joined = true;
     l.def(QStringLiteral("VALOR")).currency = true;
     l.setLabels({{QStringLiteral("DATA"), QStringLiteral("Data")},
                  {QStringLiteral("CODIGO_VENDEDOR"), QStringLiteral("Cód.Vend.")},

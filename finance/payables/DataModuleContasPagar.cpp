@@ -79,8 +79,7 @@ TDmContasPagar::TDmContasPagar(QObject* parent)
       CdsQuitaVarias(new db::DataSet(this)) {
     contas::MontaLista(*CdsContasPagar, LadoContasPagar(),
                        ConsultaLista() + QStringLiteral("WHERE pag.id_conta_pagar = -1"),
-                       {.juntadas = {"CODIGO_FORNECEDOR", "RAZAO_FORNECEDOR"},
-                        .rotulos = {{"DATA_ULTIMO_PAGAMENTO", "D.Últ.Pagamento"},
+                       {.rotulos = {{"DATA_ULTIMO_PAGAMENTO", "D.Últ.Pagamento"},
                                     {"VALOR", "Valor"},
                                     {"CODIGO_FORNECEDOR", "Cód.Fornecedor"},
                                     {"RAZAO_FORNECEDOR", "R.Social/Nome do Fornecedor"}},

@@ -139,19 +139,18 @@ TDmContasReceber::TDmContasReceber(QObject* parent)
     : QObject(parent),
       CdsContasReceber(new db::DataSet(this)),
       CdsQuitaVarias(new db::DataSet(this)) {
-    contas::MontaLista(
-        *CdsContasReceber, LadoContasReceber(),
-        ConsultaLista() + QStringLiteral("WHERE rec.id_conta_receber = -1"),
-        {.juntadas = {"CODIGO_CLIENTE", "NOME_CLIENTE", "CODIGO_VENDEDOR", "NOME_VENDEDOR"},
-         .moedas = {"JUROS_RECEBIDO", "MULTA_RECEBIDA", "VALOR_A_RECEBER_JUROS",
-                    "VALOR_A_RECEBER_MULTA"},
-         .rotulos = {{"VALOR", "Valor da Parcela"},
-                     {"DATA_ULTIMO_RECEBIMENTO", "D.Último Recebimento"},
-                     {"CODIGO_CLIENTE", "Cód.Cliente"},
-                     {"NOME_CLIENTE", "Nome/Razão Social do Cliente"}},
-         .calcula = [this](const db::RowRef& r) {
-             return valorAReceber(r, r[QStringLiteral("SITUACAO")].toString(), hojeLista_);
-         }});
+    contas::MontaLista(*CdsContasReceber, LadoContasReceber(),
+                       ConsultaLista() + QStringLiteral("WHERE rec.id_conta_receber = -1"),
+                       {.moedas = {"JUROS_RECEBIDO", "MULTA_RECEBIDA", "VALOR_A_RECEBER_JUROS",
+                                   "VALOR_A_RECEBER_MULTA"},
+                        .rotulos = {{"VALOR", "Valor da Parcela"},
+                                    {"DATA_ULTIMO_RECEBIMENTO", "D.Último Recebimento"},
+                                    {"CODIGO_CLIENTE", "Cód.Cliente"},
+                                    {"NOME_CLIENTE", "Nome/Razão Social do Cliente"}},
+                        .calcula = [this](const db::RowRef& r) {
+                            return valorAReceber(r, r[QStringLiteral("SITUACAO")].toString(),
+                                                 hojeLista_);
+                        }});
     CdsContasReceber->setBeforeOpen([this](db::DataSet& ds) {
         hojeLista_ = QDate::currentDate();
         ds.setIndex(db::DataSet::DefaultOrder);

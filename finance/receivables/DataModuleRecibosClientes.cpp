@@ -84,8 +84,6 @@ TdmRecibosClientes::TdmRecibosClientes(QObject* parent)
     db::DataSet& l = *CdsRecibosClientes;
     l.setCommandText(ConsultaLista() + QStringLiteral("WHERE rec.id_recibo_cliente = -1"));
     l.setKeyFields({QStringLiteral("ID_RECIBO_CLIENTE")});
-    for (const char* f : {"CODIGO_CLIENTE", "NOME_CLIENTE"})
-        l.def(QString::fromLatin1(f)).joined = true;
     l.setLabels({{QStringLiteral("CODIGO"), QStringLiteral("Código")},
                  {QStringLiteral("DATA"), QStringLiteral("Data")},
                  {QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("Cód.Cliente")},

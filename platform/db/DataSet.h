@@ -29,9 +29,8 @@ struct FieldDef {
     QString displayFormat;  // "%2.2m", "%2.2n", "#,##0.00", "#0.00%", "dd/mm/yyyy"
     bool currency = false;  // shown as money ("R$ 1.234,50") when no display format is set
     bool visible = true;
-    int size = 0;         // characters of a text field
-    int scale = 0;        // decimals of a NUMERIC
-    bool joined = false;  // read from another table
+    int size = 0;   // characters of a text field
+    int scale = 0;  // decimals of a NUMERIC
     bool key = false;
     int alignment = 0;  // Qt::Alignment flags; 0 = right for numbers, left otherwise
     Kind kind = Kind::Data;

@@ -427,8 +427,6 @@ TEST(LadosContas, EachSideCaptionsItsListsInItsOwnWords) {
     for (db::DataSet* ds : {&pagar, &receber, &pagarVarias, &receberVarias})
         for (const char* campo : {"VALOR", "DESCONTO", "ACRESCIMO"})
             EXPECT_TRUE(ds->def(QString::fromLatin1(campo)).currency) << campo;
-    EXPECT_TRUE(pagar.def(QStringLiteral("RAZAO_FORNECEDOR")).joined);
-    EXPECT_TRUE(receber.def(QStringLiteral("NOME_VENDEDOR")).joined);
     EXPECT_TRUE(pagar.def(QStringLiteral("ID_CONTA_PAGAR")).key);
     EXPECT_TRUE(receberVarias.def(QStringLiteral("ID_CONTA_RECEBER")).key);
 }
