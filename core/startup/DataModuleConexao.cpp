@@ -1,14 +1,19 @@
 #include "core/startup/DataModuleConexao.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
 
+#include "platform/sys/FileLock.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/ProgramFolder.h"
 
 namespace {
 const QString kConfigIni = QStringLiteral("Config.ini");
 const QString kSingle = QStringLiteral("single");
-const QString kSenhaPadrao = QStringLiteral("rivenlode");
+const QString kArquivoSenha = QStringLiteral("senha-banco.txt");
 const QString kArquivoBanco = QStringLiteral("corvane.fdb");
 }  // namespace
 
@@ -36,21 +41,49 @@ QString TdmConexao::CaminhoBanco(const QString& pasta) {
 
 QString TdmConexao::SenhaAdministrador() {
     const QString s = qEnvironmentVariable("CORVANE_DB_PASSWORD");
-    return s.isEmpty() ? kSenhaPadrao : s;
+    if (!s.isEmpty()) return s;
+    QFile f(sys::programFile(kArquivoSenha));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    // The one line the dialog wrote; a line end added by an editor is not part of it.
+    QString senha = QString::fromUtf8(f.readAll());
+    while (senha.endsWith(u'\n') || senha.endsWith(u'\r')) senha.chop(1);
+    return senha;
+}
+
+QString ArquivoSenhaBanco() {
+    return sys::programFile(kArquivoSenha);
+}
+
+void GravaSenhaBanco(const QString& senha) {
+    const QString arquivo = ArquivoSenhaBanco();
+    if (!sys::writePrivateFile(arquivo, senha.toUtf8() + '\n'))
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível gravar a senha do banco de dados em %1: %2")
+                .arg(arquivo, QString::fromLocal8Bit(strerror(errno)))
+                .toStdString());
 }
 
 db::ConnectionParams TdmConexao::Parametros(const QString& pasta, bool commitRetain) {
+    return Parametros(pasta, commitRetain, SenhaAdministrador());
+}
+
+db::ConnectionParams TdmConexao::Parametros(const QString& pasta, bool commitRetain,
+                                            const QString& senha) {
     db::ConnectionParams p;
     p.user = QStringLiteral("SYSDBA");
-    p.password = SenhaAdministrador();
+    p.password = senha;
     p.database = CaminhoBanco(pasta);
     p.commitRetaining = commitRetain;
     return p;
 }
 
 void TdmConexao::Conecta(const QString& pasta, bool commitRetain) {
+    Conecta(pasta, commitRetain, SenhaAdministrador());
+}
+
+void TdmConexao::Conecta(const QString& pasta, bool commitRetain, const QString& senha) {
     Conexao.close();
-    Conexao.open(Parametros(pasta, commitRetain));
+    Conexao.open(Parametros(pasta, commitRetain, senha));
 }
 
 bool ModoMonoposto() {

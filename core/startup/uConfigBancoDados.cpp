@@ -12,12 +12,24 @@
 #include "core/startup/DataModuleConexao.h"
 #include "core/startup/Suporte.h"
 #include "platform/db/ErrorCause.h"
+#include "platform/sys/LogFile.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
+QString TextoSenhaRecusada() {
+    return db::causeText(db::Cause::Login) +
+           QStringLiteral(
+               " A senha pedida é a do administrador (SYSDBA) do servidor Firebird: a que o "
+               "comando de instalação do servidor mostrou, guardada no servidor em "
+               "/etc/firebird/3.0/SYSDBA.password. Digite-a em \"Senha do Banco de Dados\" na "
+               "janela \"Configurações do Banco de Dados\" (na partida ou em "
+               "Utilitários->Configuração do Banco de Dados) e clique em \"Gravar\".");
+}
+
 QString ComCausa(const db::Error& erro, const QString& texto) {
-    const QString causa = db::causeText(db::causeOf(erro));
+    const db::Cause c = db::causeOf(erro);
+    const QString causa = c == db::Cause::Login ? TextoSenhaRecusada() : db::causeText(c);
     return causa.isEmpty() ? texto : causa + QStringLiteral("\r\r") + texto;
 }
 
@@ -70,6 +82,16 @@ TfConfigBancoDados::TfConfigBancoDados(QWidget* parent) : QDialog(parent) {
         this);
     formato->setObjectName(QStringLiteral("lbFormatoCaminho"));
     lay->addWidget(formato);
+    // The server's password, kept beside Config.ini by "Gravar" (never in it).
+    auto* rotuloSenha = new TLabelZk(
+        QStringLiteral("Senha do Banco de Dados (administrador SYSDBA do servidor)"), this);
+    edSenha = new TEditZk(this);
+    edSenha->setObjectName(QStringLiteral("edSenha"));
+    edSenha->setEchoMode(QLineEdit::Password);
+    edSenha->setFixedWidth(300);
+    rotuloSenha->setBuddy(edSenha);
+    lay->addWidget(rotuloSenha);
+    lay->addWidget(edSenha);
     lay->addWidget(new TLabelZk(
         QStringLiteral("Caso seja o servidor deixe como está e clique em gravar."), this));
     lay->addWidget(new TLabelZk(
@@ -101,13 +123,18 @@ void TfConfigBancoDados::closeEvent(QCloseEvent* e) {
 void TfConfigBancoDados::FormShow() {
     btnSair->setText(Operacao == QLatin1String("Menu") ? QStringLiteral("Fechar")
                                                        : QStringLiteral("Sair do Sistema"));
-    edPathDados->setText(ConfigIniExiste() ? PastaConfigurada()
-                                           : sys::programFolder() + QLatin1Char('/'));
+    // The server the start command was given proposes itself on a folder not yet configured.
+    const QString servidor = qEnvironmentVariable("CORVANE_SERVIDOR");
+    edPathDados->setText(ConfigIniExiste()     ? PastaConfigurada()
+                         : !servidor.isEmpty() ? servidor
+                                               : sys::programFolder() + QLatin1Char('/'));
+    edSenha->setText(TdmConexao::SenhaAdministrador());
+    if (!servidor.isEmpty() && edSenha->text().isEmpty()) edSenha->setFocus();
 }
 
 bool TfConfigBancoDados::ConectaCampo() {
     try {
-        TdmConexao::instancia().Conecta(edPathDados->text(), true);
+        TdmConexao::instancia().Conecta(edPathDados->text(), true, edSenha->text());
         return true;
     } catch (const db::Error& e) {
         ExibeErro(TextoErroPasta(e));
@@ -136,6 +163,11 @@ void TfConfigBancoDados::btnSalvar_DadosClick() {
     try {
         // The folder, also when the path to the file itself was typed.
         edPathDados->setText(TdmConexao::PastaDoBanco(edPathDados->text()));
+        // The password first: a Config.ini without it would start on a refused login.
+        if (!edSenha->text().isEmpty()) {
+            sys::addLogSecret(edSenha->text());
+            GravaSenhaBanco(edSenha->text());
+        }
         GravaPastaConfigurada(edPathDados->text());
     } catch (const std::exception& e) {
         ExibeErro(QString::fromUtf8(e.what()));

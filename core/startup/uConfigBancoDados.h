@@ -13,6 +13,7 @@ public:
     QString Operacao;  // empty at start-up, "Menu" from the main window
 
     TEditZk* edPathDados;
+    TEditZk* edSenha;
     TBitBtnZk* btnSalvar_Dados;
     TBitBtnZk* btnTestar;
     TBitBtnZk* btnSair;
@@ -40,5 +41,8 @@ class Error;
 // "Não consegui encontrar o banco de dados, mensagem de erro: ..." with the support contact,
 // after the engine's cause in Portuguese.
 QString TextoErroPasta(const db::Error& erro);
+// "O usuário ou a senha do banco de dados não foram aceitos." with which password is meant and
+// where it is typed.
+QString TextoSenhaRecusada();
 // The engine's cause in Portuguese (when its codes tell one), a blank line, then `texto`.
 QString ComCausa(const db::Error& erro, const QString& texto);

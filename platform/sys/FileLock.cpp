@@ -62,4 +62,31 @@ bool renameReplace(const QString& from, const QString& to) {
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+bool writePrivateFile(const QString& path, const QByteArray& data) {
+    const QString temp = path + QStringLiteral(".novo");
+    const QByteArray t = QFile::encodeName(temp);
+    ::unlink(t.constData());  // left by a write that was cut short; its mode is not trusted
+    // Created with its mode: never readable by others, not even for an instant.
+    const int fd = ::open(t.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    qint64 done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += n;
+    }
+    const bool ok = done == data.size() && ::fsync(fd) == 0;
+    const int err = errno;
+    ::close(fd);
+    if (!ok || !renameReplace(temp, path)) {
+        const int e = ok ? errno : err;
+        ::unlink(t.constData());
+        errno = e;
+        return false;
+    }
+    syncFolder(QFileInfo(path).absolutePath());
+    return true;
+}
+
 }  // namespace sys

@@ -32,5 +32,9 @@ void syncFolder(const QString& folder);
 bool renameNoReplace(const QString& from, const QString& to);
 // Renames `from` over `to` in one step. False with errno set on failure.
 bool renameReplace(const QString& from, const QString& to);
+// Writes `data` to `path` readable and writable by this user alone (mode 0600), whole or not at
+// all: a file of that mode under another name, renamed over `path`. False with errno set on
+// failure, `path` untouched.
+bool writePrivateFile(const QString& path, const QByteArray& data);
 
 }  // namespace sys

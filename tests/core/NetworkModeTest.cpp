@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "core/startup/DataModuleConexao.h"
 #include "core/startup/uAbertura.h"
@@ -64,12 +69,62 @@ TEST_F(NetworkModeTest, WrongPasswordIsRefusedWithTheFolderErrorAndDialog) {
     TfAbertura().FormShow();
     qputenv("CORVANE_DB_PASSWORD", right);
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_TRUE(dialogs.lastText().startsWith(
-        db::causeText(db::Cause::Login) +
-        "\r\rNão consegui encontrar o banco de dados, mensagem de erro:"));
-    EXPECT_FALSE(dialogs.lastText().contains("senha-errada"));  // the secret is never shown
+    // Which password is meant, and where it is changed, before the folder error text.
+    const QString texto = dialogs.lastText();
+    EXPECT_TRUE(texto.startsWith(db::causeText(db::Cause::Login))) << texto.toStdString();
+    for (const char* trecho :
+         {"administrador (SYSDBA) do servidor", "/etc/firebird/3.0/SYSDBA.password",
+          "\"Senha do Banco de Dados\"", "Utilitários->Configuração do Banco de Dados",
+          "\r\rNão consegui encontrar o banco de dados, mensagem de erro:"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho;
+    EXPECT_FALSE(texto.contains("senha-errada"));  // the secret is never shown
     EXPECT_FALSE(db::Connection::instance().isOpen());
     EXPECT_TRUE(ui::terminationRequested());
+}
+
+// A new workstation given its server by the start command: the dialog proposes the server and
+// asks the password; "Gravar" keeps it beside Config.ini for this user alone, never in Config.ini,
+// and the start-up then connects with it, with nothing in the environment.
+TEST_F(NetworkModeTest, PasswordTypedInTheDialogIsKeptBesideConfigIniForThisUserAlone) {
+    const QByteArray certa = qgetenv("CORVANE_DB_PASSWORD");
+    qunsetenv("CORVANE_DB_PASSWORD");
+    qputenv("CORVANE_SERVIDOR", remoteFolder.toUtf8());
+    const auto restaura = qScopeGuard([&] {
+        qputenv("CORVANE_DB_PASSWORD", certa);
+        qunsetenv("CORVANE_SERVIDOR");
+    });
+    const QString ini = program.file("Config.ini"), senha = program.file("senha-banco.txt");
+    QStringList recusas;
+    dialogs.onModal([&](QDialog& d) {
+        auto* caminho = d.findChild<QLineEdit*>("edPathDados");
+        auto* campo = d.findChild<QLineEdit*>("edSenha");
+        EXPECT_EQ(caminho->text(), remoteFolder);
+        EXPECT_EQ(campo->echoMode(), QLineEdit::Password);
+        EXPECT_TRUE(campo->text().isEmpty());
+        QTest::keyClicks(campo, "senha-errada");
+        d.findChild<QPushButton*>("btnSalvar_Dados")->click();
+        recusas = dialogs.texts();
+        EXPECT_FALSE(QFile::exists(ini));  // nothing written for a refused password
+        EXPECT_FALSE(QFile::exists(senha));
+        campo->clear();
+        QTest::keyClicks(campo, QString::fromUtf8(certa));
+        d.findChild<QPushButton*>("btnSalvar_Dados")->click();
+    });
+    TfAbertura().FormShow();
+    ASSERT_EQ(recusas.size(), 1);
+    EXPECT_TRUE(recusas[0].contains("/etc/firebird/3.0/SYSDBA.password"));
+    ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.lastText().toStdString();
+    ASSERT_TRUE(db::Connection::instance().isOpen());
+    EXPECT_FALSE(db::Connection::instance().params().commitRetaining);  // start-up's own
+    EXPECT_EQ(db::Connection::instance().params().database, TdmConexao::CaminhoBanco(remoteFolder));
+
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains(certa));
+    EXPECT_EQ(QFileInfo(senha).permissions() &
+                  ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner),
+              QFileDevice::Permissions());
+    EXPECT_EQ(TdmConexao::SenhaAdministrador(), QString::fromUtf8(certa));
 }
 
 }  // namespace

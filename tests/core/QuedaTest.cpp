@@ -295,7 +295,8 @@ TEST(SaidaDoPrograma, IsNonZeroWhenTheStartStopsAndZeroAfterANormalStart) {
                      banco.folder().file(QStringLiteral("corvane.fdb")),
                      QSysInfo::machineHostName())))
             << log.toStdString();
-        EXPECT_FALSE(log.contains(TdmConexao::SenhaAdministrador()));
+        const QString senha = TdmConexao::SenhaAdministrador();  // empty: none to leak
+        EXPECT_TRUE(senha.isEmpty() || !log.contains(senha));
         // What addr2line needs for a crash's stack; and a normal end's last line.
         EXPECT_TRUE(log.contains(QRegularExpression(
             QStringLiteral("estação: [^;]+; build-id [0-9a-f]{16,}; carregado em 0x[0-9a-f]+\n"))))
