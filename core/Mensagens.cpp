@@ -10,6 +10,7 @@
 #include "core/Frases.h"
 #include "core/Log.h"
 #include "core/Recusa.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -74,6 +75,18 @@ void Exibe(Caixa caixa, const QString& texto) {
     RegistraMensagem(caixa, texto);
     MostraCaixa(caixa, texto);
 }
+
+// The box of a failure no form caught: its line as every box's, with the failure's own text
+// after the words shown (a lost server's said in Portuguese first), unless they are the same.
+void RegistraExcecao(const QString& mostrado, const std::exception& e) {
+    const QString causa = CausaNoLog(e);
+    RegistraMensagem(Caixa::Erro, causa == mostrado || causa.isEmpty()
+                                      ? mostrado
+                                      : mostrado + QStringLiteral(" - ") + causa);
+}
+
+// Set before main, wherever messages are linked: no box of the event loop is logged otherwise.
+[[maybe_unused]] const bool registroExcecao = (ui::setExceptionLog(&RegistraExcecao), true);
 
 }  // namespace
 }  // namespace core

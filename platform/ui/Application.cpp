@@ -86,20 +86,39 @@ void guarded(const std::function<void()>& f) {
     }
 }
 
+namespace {
+ExceptionLog exceptionLog = nullptr;
+}
+
+void setExceptionLog(ExceptionLog log) {
+    exceptionLog = log;
+}
+
+QString lostServerText() {
+    return db::causeText(db::Cause::ConnectionLost) +
+           QStringLiteral(
+               " Aguarde o servidor voltar: o programa se reconecta sozinho. Depois tente de "
+               "novo.");
+}
+
 void showException(const std::exception& e) {
     QString text = QString::fromUtf8(e.what());
-    qCWarning(lcErro).noquote() << "Erro mostrado ao usuário:" << text;
     // The engine speaks English: its cause goes first in Portuguese. A server that cannot be
     // reached again while the program runs means the connection to it was lost, told in the
-    // program's words alone (the engine's are in the log line above).
+    // program's words alone (the engine's go to the log line, after them).
     if (const auto* dbError = dynamic_cast<const db::Error*>(&e)) {
         db::Cause cause = db::causeOf(*dbError);
         if (cause == db::Cause::Unreachable) cause = db::Cause::ConnectionLost;
         if (cause == db::Cause::ConnectionLost)
-            text = db::causeText(cause);
+            text = lostServerText();
         else if (cause != db::Cause::Other)
             text = db::causeText(cause) + QStringLiteral("\r\r") + text;
     }
+    if (exceptionLog)
+        exceptionLog(text, e);
+    else
+        qCWarning(lcErro).noquote()
+            << "Erro mostrado ao usuário:" << text.simplified() << "-" << e.what();
     showMessage(MessageKind::Error, QStringLiteral("Erro"), text);
 }
 

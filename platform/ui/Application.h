@@ -23,4 +23,13 @@ bool installQtTranslation();
 void guarded(const std::function<void()>& f);
 void showException(const std::exception& e);
 
+// Writes the log line of the box showException shows: the text shown and the failure itself. The
+// program's core sets it, so the line names the window as every other box's does; without it, a
+// plain line.
+using ExceptionLog = void (*)(const QString& shown, const std::exception& e);
+void setExceptionLog(ExceptionLog log);
+
+// What the clerk reads for a lost server: what happened and what to do.
+QString lostServerText();
+
 }  // namespace ui

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -37,6 +38,7 @@
 #include "shell/uPrincipal.h"
 #include "tests/shell/JanelaTeste.h"
 #include "tests/support/AmbienteTeste.h"
+#include "tests/support/ArquivoDeLog.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/RelayTcp.h"
 #include "tests/support/SchemaDatabase.h"
@@ -370,12 +372,26 @@ TEST_F(Principal, KeepAliveReconnectsAfterTheServerIsStoppedAndStartedAgain) {
               QStringLiteral("TCPv4"));
     EXPECT_TRUE(dialogos.texts().isEmpty());
 
-    // Lost for good: closing still reads the last backup's date, and says why it cannot.
+    // Lost for good: closing still reads the last backup's date, says why it cannot and what
+    // to do, and logs the box as every box is, over its window, the engine's words after ours.
+    test::ArquivoDeLog log;
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     rede.para();
     w->close();
     ASSERT_EQ(dialogos.shown.size(), 1u);
     EXPECT_EQ(dialogos.lastText(),
-              QStringLiteral("A conexão com o servidor do banco de dados foi perdida."));
+              QStringLiteral("A conexão com o servidor do banco de dados foi perdida. Aguarde o "
+                             "servidor voltar: o programa se reconecta sozinho. Depois tente de "
+                             "novo."));
     EXPECT_FALSE(w->isVisible());
+    const QStringList linhas = log.linhas(QStringLiteral("- erro:"));
+    ASSERT_EQ(linhas.size(), 1) << log.linhas(QString()).join(u'\n').toStdString();
+    const QRegularExpression linha(QStringLiteral(
+        "corvane\\.sistema: fPrincipal \\(Corvane[^)]*\\) - erro: A conexão com o servidor do "
+        "banco de dados foi perdida\\. Aguarde .* - O servidor do banco de dados (encerrou a "
+        "conexão|não pôde ser alcançado|não respondeu por \\d+ s e a conexão foi perdida): "
+        "[A-Za-z].*"));
+    EXPECT_TRUE(linha.match(linhas[0]).hasMatch()) << linhas[0].toStdString();
     conexao.close();
 }

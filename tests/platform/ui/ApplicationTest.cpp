@@ -43,8 +43,9 @@ TEST(Application, ExceptionInAHandlerBecomesTheErrorBoxAndTheLoopGoesOn) {
 
 // A lost server is told in Portuguese alone, the engine's words left to the log.
 TEST(Application, AnEngineFailureThatLosesTheServerIsToldInPortugueseAlone) {
-    const QString perdida =
-        QStringLiteral("A conexão com o servidor do banco de dados foi perdida.");
+    const QString perdida = QStringLiteral(
+        "A conexão com o servidor do banco de dados foi perdida. Aguarde o servidor voltar: o "
+        "programa se reconecta sozinho. Depois tente de novo.");
     const struct {
         long codigo;
         QString texto;  // empty: the engine's text alone
