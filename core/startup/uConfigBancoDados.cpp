@@ -60,8 +60,8 @@ TfConfigBancoDados::TfConfigBancoDados(QWidget* parent) : QDialog(parent) {
     edPathDados = new TEditZk(this);
     edPathDados->setObjectName(QStringLiteral("edPathDados"));
     edPathDados->setFixedWidth(682);
-    edPathDados->setPlaceholderText(
-        QStringLiteral("exemplo: /home/loja/corvane  ou  servidor:/home/loja/corvane"));
+    edPathDados->setPlaceholderText(QStringLiteral(
+        "exemplo: /home/loja/corvane  ou  servidor/3050:/var/lib/firebird/3.0/data"));
     // The field's focus colour is the info colour here, not the edit's usual cream.
     edPathDados->setCorFoco(QColor(zk::clInfoBk));
     btnSalvar_Dados = new TBitBtnZk(QStringLiteral("Gravar"), this);
@@ -76,9 +76,9 @@ TfConfigBancoDados::TfConfigBancoDados(QWidget* parent) : QDialog(parent) {
     lay->addWidget(new TLabelZk(QStringLiteral("Caminho do Banco de Dados no Servidor"), this));
     lay->addWidget(edPathDados);
     auto* formato = new TLabelZk(
-        QStringLiteral(
-            "Banco de dados em outro computador: nome ou IP do servidor, dois-pontos e a "
-            "pasta no servidor (exemplo: servidor:/home/loja/corvane)."),
+        QStringLiteral("Banco de dados em outro computador: nome ou IP do servidor, barra, porta, "
+                       "dois-pontos e a pasta no servidor (exemplo: "
+                       "servidor/3050:/var/lib/firebird/3.0/data)."),
         this);
     formato->setObjectName(QStringLiteral("lbFormatoCaminho"));
     lay->addWidget(formato);

@@ -256,7 +256,7 @@ TEST_F(StartupTest, MenuGravarWritesConfigAsksRestartAndEnds) {
 
 TEST_F(StartupTest, GravarAcceptsThePathToTheFileItselfAsItsFolder) {
     dialogs.onModal([this](QDialog& d) {
-        EXPECT_TRUE(d.findChild<QLabel*>("lbFormatoCaminho")->text().contains("servidor:/"));
+        EXPECT_TRUE(d.findChild<QLabel*>("lbFormatoCaminho")->text().contains("servidor/3050:/"));
         typeAndClick(d, folder() + "/corvane.fdb", "btnSalvar_Dados");
     });
     TfAbertura().FormShow();
