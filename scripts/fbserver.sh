@@ -67,15 +67,12 @@ settings() {
         esac
     done
     {
-        # The engine takes a setting's first line: in its namespace the server is reached over
-        # the cable, not on the installation's loopback.
-        if [ -n "$netns" ]; then
-            grep -v '^[[:space:]]*RemoteBindAddress' "$root/firebird.conf"
-            printf 'RemoteBindAddress = %s\n' "$address"
-        else
-            cat "$root/firebird.conf"
-        fi
-        printf '\n# fbserver.sh\nRemoteServicePort = %s\n' "$port"
+        # The engine takes a setting's first line: the installation's own address, port and
+        # dummy packets (a firm's server set up on this machine changes them) give way to this
+        # server's. In its namespace the server is reached over the cable.
+        grep -Ev '^[[:space:]]*(RemoteBindAddress|RemoteServicePort|DummyPacketInterval)' \
+            "$root/firebird.conf"
+        printf '\n# fbserver.sh\nRemoteBindAddress = %s\nRemoteServicePort = %s\n' "$address" "$port"
         [ -n "$netns" ] || printf 'DummyPacketInterval = 20\n'
         # A copy of its own, named outright: a server holds its security database alone, so one
         # another folder's server has open would refuse every login here.
