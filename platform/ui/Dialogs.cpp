@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
@@ -12,10 +14,34 @@
 namespace ui {
 namespace {
 
+// A click that reaches a box's buttons before the box was seen was aimed at the window it took
+// the place of (the waiting window's "Cancelar" where "Sim" now is): it answers nothing. Keys
+// answer at once.
+class SemCliqueCedo final : public QObject {
+public:
+    static constexpr qint64 kVisivelMs = 500;
+    explicit SemCliqueCedo(QMessageBox& box) : QObject(&box), box_(box) {
+        box.installEventFilter(this);
+    }
+    void vigia(QAbstractButton* b) { b->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == &box_ && e->type() == QEvent::Show) mostrada_.start();
+        if (o != &box_ &&
+            (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick))
+            return !mostrada_.isValid() || mostrada_.elapsed() < kVisivelMs;
+        return false;
+    }
+
+private:
+    QMessageBox& box_;
+    QElapsedTimer mostrada_;
+};
+
 class RealDialogs : public DialogSeam {
 public:
     int message(MessageKind kind, const QString& title, const QString& text) override {
         QMessageBox box;
+        auto* cedo = new SemCliqueCedo(box);
         box.setWindowTitle(title);
         box.setTextFormat(Qt::PlainText);  // texts carry user data, never markup
         box.setText(text);
@@ -26,12 +52,14 @@ public:
             case MessageKind::Question: box.setIcon(QMessageBox::Question); break;
         }
         if (kind != MessageKind::Question) {
-            box.addButton(QMessageBox::Ok);
+            cedo->vigia(box.addButton(QMessageBox::Ok));
             box.exec();
             return mrOk;
         }
         QPushButton* yes = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
         QPushButton* no = box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+        cedo->vigia(yes);
+        cedo->vigia(no);
         box.setDefaultButton(yes);
         box.setEscapeButton(no);  // Esc and the close button answer "Não"
         box.exec();

@@ -57,6 +57,26 @@ TEST(Dialogs, RealBoxesShowTheirTextAsPlainTextAndAnswer) {
     }
 }
 
+// A click that reaches a question as it shows was aimed at the window it took the place of (the
+// waiting window's "Cancelar", where "Sim" now is): it answers nothing, and the question waits
+// for the clerk's own click.
+TEST(Dialogs, AClickReachingAQuestionAsItShowsAnswersNothing) {
+    bool aberta = false;
+    whenShown([&](QMessageBox& box) {
+        QAbstractButton *sim = nullptr, *nao = nullptr;
+        for (QAbstractButton* b : box.buttons()) (b->text() == u"Sim" ? sim : nao) = b;
+        ASSERT_TRUE(sim && nao);
+        QTest::mouseClick(sim, Qt::LeftButton);
+        QTest::mouseDClick(sim, Qt::LeftButton);
+        aberta = box.isVisible();
+        QTimer::singleShot(700, nao, [nao] { QTest::mouseClick(nao, Qt::LeftButton); });
+    });
+    EXPECT_EQ(ui::showMessage(ui::MessageKind::Question, QStringLiteral("Corvane"),
+                              QStringLiteral("Deseja emitir um recibo ?")),
+              ui::mrNo);
+    EXPECT_TRUE(aberta);
+}
+
 // The file chooser (backups, pictures) names folders and writes dates in Portuguese whatever
 // the machine's language: Qt's own translation leaves the folder's type in English.
 TEST(Dialogs, TheFileChooserListsFoldersAndDatesInPortuguese) {
