@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/Anotacoes.h"
 #include "core/Caixa.h"
 #include "core/Dominio.h"
 #include "core/Funcoes.h"
@@ -12,6 +13,7 @@
 #include "core/Recusa.h"
 #include "core/ambiente/Contas.h"
 #include "documents/TelasFinalizacao.h"
+#include "finance/Estornos.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "finance/cheques_cards/DataModuleChequesEmitidos.h"
 #include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
@@ -19,6 +21,7 @@
 #include "finance/payables/DataModuleContasPagar.h"
 #include "finance/receivables/DataModuleContasReceber.h"
 #include "platform/db/Query.h"
+#include "platform/report/Format.h"
 
 using db::Currency;
 
@@ -254,6 +257,7 @@ void comissao(const Reversao& r, const QString& modulo, db::Connection& c) {
 
 // The cash row of a finished document (the whole amount, or a down payment) and its commission.
 void caixa(const Reversao& r, const QString& modulo, db::Connection& c) {
+    finance::AnotaEstorno(finance::DinheiroDosLancamentos(modulo, r.idDocumento, c), c);
     core::ExcluiLancamentosCaixa(modulo, r.idDocumento, c);
     comissao(r, modulo, c);
 }
@@ -295,6 +299,23 @@ void DesfazParcelas(const Reversao& r, const QString& modulo, db::Connection& c)
 
 void DesfazCheques(const Reversao& r, const QString& modulo, db::Connection& c) {
     entrada(r, modulo, c);
+    // A returned cheque was what the document's value was owed by: cancelled with it, that
+    // value is no longer charged.
+    if (!r.fornecedor && r.finalizado && r.operacao == QLatin1String("Cancelar")) {
+        db::Query q(QStringLiteral("SELECT codigo, valor FROM cheques_recebidos WHERE modulo = "
+                                   ":modulo AND id_modulo = :id_modulo AND situacao = 'V' ORDER "
+                                   "BY codigo"),
+                    c);
+        q.bind(QStringLiteral("modulo"), modulo).bind(QStringLiteral("id_modulo"), r.idDocumento);
+        q.exec();
+        while (q.next())
+            core::Anota(
+                QStringLiteral("O cheque recebido de código %1, que voltou e ficava a "
+                               "receber por %2, foi cancelado junto: esse valor deixa de "
+                               "ser cobrado.")
+                    .arg(q.value(0).toString(), report::currencyText(q.value(1).toCurrency())),
+                c);
+    }
     if (r.fornecedor)
         porModulo("cheques_emitidos", "id_cheque_emitido", r, modulo, c,
                   TDmChequesEmitidos::CancelarExcluir);
@@ -311,6 +332,7 @@ void DesfazCartao(const Reversao& r, const QString& modulo, db::Connection& c) {
 
 // The bank rows and their commission go in any status.
 void DesfazConta(const Reversao& r, const QString& modulo, db::Connection& c) {
+    finance::AnotaEstorno(finance::DinheiroDosLancamentos(modulo, r.idDocumento, c), c);
     TDmLancamentosContas::ExcluiLancamentosContasByModulo(modulo, r.idDocumento, c);
     comissao(r, modulo, c);
 }

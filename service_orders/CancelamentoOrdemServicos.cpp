@@ -9,6 +9,7 @@
 #include "core/Recusa.h"
 #include "core/usuarios/Log.h"
 #include "documents/Pagamentos.h"
+#include "finance/Estornos.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "finance/cheques_cards/DataModuleChequesRecebidos.h"
 #include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
@@ -93,6 +94,9 @@ void CancelaOuExclui(qint64 IdOrdemServicos, const QString& Operacao, const QStr
                           c);
     // Deposit advances carry the deposit finishing's module: their bank rows go here in any
     // payment form, not only after a deposit finishing (after one, none are left).
+    finance::AnotaEstorno(finance::DinheiroDosLancamentos(dominio::texto(M::OrdemServicoDeposito),
+                                                          IdOrdemServicos, c),
+                          c);
     TDmLancamentosContas::ExcluiLancamentosContasByModulo(dominio::texto(M::OrdemServicoDeposito),
                                                           IdOrdemServicos, c);
 
@@ -117,6 +121,7 @@ void CancelaOuExclui(qint64 IdOrdemServicos, const QString& Operacao, const QStr
     // Every advance goes, so every money row tagged with the order as an advance goes with it:
     // no row is looked for by its date and value, which a cheque's dialog may have changed.
     const QString os = dominio::texto(M::OrdemServico);
+    finance::AnotaEstorno(finance::DinheiroDosLancamentos(os, IdOrdemServicos, c), c);
     core::ExcluiLancamentosCaixa(os, IdOrdemServicos, c);
     for (qint64 id : chaves("SELECT id_cheque_recebido FROM cheques_recebidos WHERE "
                             "modulo =:modulo AND id_modulo =:id_modulo",

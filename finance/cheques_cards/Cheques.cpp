@@ -52,10 +52,8 @@ QString RecusaSituacao(Acao acao, const QString& situacao) {
                 return QStringLiteral(
                     "Cheque cancelado, um cheque cancelado não pode ser colocado na siatuação "
                     "\"voltou\".");
-            if (baixado)
-                return QStringLiteral(
-                    "Cheque baixado, um cheque baixado não pode ser colocado na situação "
-                    "\"voltou\".");
+            // A cleared one returns too: the bank took the money back, so its clearing is
+            // undone with it (each kind's writer).
             // Twice would undo again what it paid, or say it did.
             if (situacao == QLatin1String("V"))
                 return QStringLiteral("Cheque já foi colocado na situação \"Voltou\".");
@@ -111,8 +109,8 @@ void ConfereCodigo(core::NomeSql tabela, core::NomeSql chave, qint64 codigo, qin
     if (core::VerificaCodigoEmUso(tabela, codigo, chave, id, c)) throw Recusa(emUso, Campo::Codigo);
 }
 
-qint64 MarcaVoltou(core::NomeSql tabela, core::NomeSql chave, qint64 id, const QString& log,
-                   db::Connection& c) {
+Atual MarcaVoltou(core::NomeSql tabela, core::NomeSql chave, qint64 id, const QString& log,
+                  db::Connection& c) {
     const Atual a = LeTravado(tabela, chave, id, c);
     if (const QString r = RecusaSituacao(Acao::Voltou, a.situacao); !r.isEmpty())
         throw Recusa(r, Campo::Situacao);
@@ -120,7 +118,23 @@ qint64 MarcaVoltou(core::NomeSql tabela, core::NomeSql chave, qint64 id, const Q
                            .arg(tabela.texto(), chave.texto()),
                        {{QStringLiteral("id"), id}}, c);
     GeraLog(log + QString::number(a.codigo));
-    return a.codigo;
+    return a;
+}
+
+void DesfazBaixa(core::NomeSql tabela, core::NomeSql chave, qint64 id, const QString& log,
+                 db::Connection& c) {
+    db::Query::execute(QStringLiteral("UPDATE %1 SET data_baixa = NULL WHERE %2 = :id")
+                           .arg(tabela.texto(), chave.texto()),
+                       {{QStringLiteral("id"), id}}, c);
+    GeraLog(log);
+}
+
+QString BaixaDesfeita(const QString& dinheiro, const QString& depois) {
+    QString r = QStringLiteral("A baixa desse cheque foi desfeita");
+    if (!dinheiro.isEmpty()) r += QStringLiteral(" (") + dinheiro + QLatin1Char(')');
+    const QString resto = depois.trimmed();
+    if (resto.isEmpty()) return r + QLatin1Char('.');
+    return r + QStringLiteral("; ") + resto.left(1).toLower() + resto.mid(1);
 }
 
 QString TextoLog(const QString& inicio, qint64 antigo, qint64 novo, const QString& separador,

@@ -96,9 +96,18 @@ void ConfereCodigo(core::NomeSql tabela, core::NomeSql chave, qint64 codigo, qin
                    const QString& emUso, db::Connection& c);
 
 // "Cheque Voltou": the row held, its status checked, set to "V", the log line written, all in
-// the caller's transaction. Returns the cheque's code.
-qint64 MarcaVoltou(core::NomeSql tabela, core::NomeSql chave, qint64 id, const QString& log,
-                   db::Connection& c);
+// the caller's transaction. Returns the status and code it had: a cleared one ("B") is the
+// caller's to undo the clearing of (its money rows first read with
+// finance::DinheiroDosLancamentos).
+Atual MarcaVoltou(core::NomeSql tabela, core::NomeSql chave, qint64 id, const QString& log,
+                  db::Connection& c);
+// The clearing date of a returned cheque emptied, with the log line `log`; its money rows are
+// the kind's.
+void DesfazBaixa(core::NomeSql tabela, core::NomeSql chave, qint64 id, const QString& log,
+                 db::Connection& c);
+// The one sentence a cleared cheque's return tells: its clearing undone, with `dinheiro`, then
+// what the return did besides (`depois`, a sentence of its own made a clause of this one).
+QString BaixaDesfeita(const QString& dinheiro, const QString& depois);
 
 // The log line of a save: "<inicio> código:N" or "<inicio> código antigo:N, novo código:M".
 QString TextoLog(const QString& inicio, qint64 antigo, qint64 novo, const QString& separador,

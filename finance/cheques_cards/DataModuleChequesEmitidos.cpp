@@ -5,12 +5,14 @@
 #include <utility>
 #include <vector>
 
+#include "core/Anotacoes.h"
 #include "core/Caixa.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Recusa.h"
 #include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
+#include "finance/Estornos.h"
 #include "finance/Travas.h"
 #include "finance/commissions/DataModuleComissoes.h"
 #include "platform/db/DataSet.h"
@@ -22,15 +24,22 @@ void TDmChequesEmitidos::CancelarExcluir(qint64 idChequeEmitido, const QString& 
     if (op != QLatin1String("cancelar") && op != QLatin1String("excluir"))
         throw std::invalid_argument("operação desconhecida");
     // Held so that a clearing from another workstation cannot slip in between.
-    db::Query le(QStringLiteral("SELECT situacao FROM cheques_emitidos "
+    db::Query le(QStringLiteral("SELECT situacao, codigo FROM cheques_emitidos "
                                 "WHERE id_cheque_emitido = :id_cheque_emitido WITH LOCK"),
                  c);
     le.bind(QStringLiteral("id_cheque_emitido"), idChequeEmitido);
     if (!finance::LeTravado(le)) throw ErroFinanceiro("Cheque não encontrado");
     const QString situacao = le.value(0).toString();
+    const QString codigo = le.value(1).toString();
     le.close();
 
     if (situacao == QLatin1String("B")) {
+        if (const QString dinheiro =
+                finance::DinheiroDosLancamentos(QStringLiteral("CHEEM"), idChequeEmitido, c);
+            !dinheiro.isEmpty())
+            core::Anota(QStringLiteral("A baixa do cheque emitido de código %1 foi desfeita: %2.")
+                            .arg(codigo, dinheiro),
+                        c);
         try {
             core::ExcluiLancamentosContaModulo(QStringLiteral("CHEEM"), idChequeEmitido, c);
         } catch (const db::Error&) {
@@ -321,10 +330,10 @@ qint64 TDmChequesEmitidos::Grava(cheque::Operacao op, qint64 id, const ChequeEmi
     return id;
 }
 
-void TDmChequesEmitidos::ChequeVoltou(qint64 id, db::Connection& c) {
-    cheque::MarcaVoltou("cheques_emitidos", "id_cheque_emitido", id,
-                        QStringLiteral("Cheque emitido colocado na situação \"Voltou\", código:"),
-                        c);
+QString TDmChequesEmitidos::ChequeVoltou(qint64 id, db::Connection& c) {
+    const cheque::Atual a = cheque::MarcaVoltou(
+        "cheques_emitidos", "id_cheque_emitido", id,
+        QStringLiteral("Cheque emitido colocado na situação \"Voltou\", código:"), c);
     db::Query le(QStringLiteral("SELECT modulo FROM cheques_emitidos WHERE id_cheque_emitido = "
                                 ":id"),
                  c);
@@ -340,9 +349,19 @@ void TDmChequesEmitidos::ChequeVoltou(qint64 id, db::Connection& c) {
         ligados.bind(QStringLiteral("id"), id);
         refazivel = ligados.scalar().toInt() > 0;
     }
-    if (refazivel) return;
-    if (const QString r = RecusaPagamento(id, c, Mudanca::Voltou); !r.isEmpty())
-        throw core::Recusa(r);
+    if (!refazivel)
+        if (const QString r = RecusaPagamento(id, c, Mudanca::Voltou); !r.isEmpty())
+            throw core::Recusa(r);
+    if (a.situacao != u"B") return {};
+    // The bank did not pay it: what the clearing debited is back in the account.
+    const QString cheem = QStringLiteral("CHEEM");
+    const QString dinheiro = finance::DinheiroDosLancamentos(cheem, id, c);
+    core::ExcluiLancamentosContaModulo(cheem, id, c);
+    cheque::DesfazBaixa("cheques_emitidos", "id_cheque_emitido", id,
+                        QStringLiteral("Baixa do cheque emitido desfeita, código:") +
+                            QString::number(a.codigo) + QLatin1Char('.'),
+                        c);
+    return dinheiro.isEmpty() ? QStringLiteral(" ") : dinheiro;
 }
 
 db::DataSet& TDmChequesEmitidos::CdsChequesEmitidos() {

@@ -59,7 +59,10 @@ public:
     // row. Refused (core::Recusa, after the status's own refusals) for a cheque whose payment is
     // not undone by its return: of a purchase order that stands, or of seller payments written
     // before they kept the cheque's key; the payments of the others are the caller's to undo.
-    static void ChequeVoltou(qint64 id, db::Connection& c = db::Connection::instance());
+    // A cleared one first loses its clearing debit (the balance follows) and its clearing date,
+    // with the clearing's own log line, and returns what that gave back
+    // (finance::DinheiroDosLancamentos, a blank when it had no debit); empty for any other.
+    static QString ChequeVoltou(qint64 id, db::Connection& c = db::Connection::instance());
 
     // An open cheque ("A") a payment writer issues; keys of 0 or less are stored as NULL.
     struct NovoCheque {

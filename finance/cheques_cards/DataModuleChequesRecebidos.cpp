@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/Anotacoes.h"
 #include "core/Caixa.h"
 #include "core/Dominio.h"
 #include "core/Frases.h"
@@ -11,6 +12,7 @@
 #include "core/Numeracao.h"
 #include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
+#include "finance/Estornos.h"
 #include "finance/Travas.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "finance/commissions/DataModuleComissoes.h"
@@ -26,17 +28,23 @@ void TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(qint64 idChequeRecebid
     if (!cancelar && operacao != QLatin1String("Excluir"))
         throw std::invalid_argument("operação desconhecida");
     // Held so that a clearing from another workstation cannot slip in between.
-    db::Query le(QStringLiteral("SELECT situacao, id_vendedor FROM cheques_recebidos "
+    db::Query le(QStringLiteral("SELECT situacao, id_vendedor, codigo FROM cheques_recebidos "
                                 "WHERE id_cheque_recebido = :id_cheque_recebido WITH LOCK"),
                  c);
     le.bind(QStringLiteral("id_cheque_recebido"), idChequeRecebido);
     if (!finance::LeTravado(le)) throw ErroFinanceiro("Cheque não encontrado");
     const QString situacao = le.value(0).toString();
     const qint64 idVendedor = le.value(1).toInt();
+    const QString codigo = le.value(2).toString();
     le.close();
 
     const QString chere = QStringLiteral("CHERE");
     if (situacao == QLatin1String("B")) {
+        if (const QString dinheiro = finance::DinheiroDosLancamentos(chere, idChequeRecebido, c);
+            !dinheiro.isEmpty())
+            core::Anota(QStringLiteral("A baixa do cheque recebido de código %1 foi desfeita: %2.")
+                            .arg(codigo, dinheiro),
+                        c);
         db::Query::execute(
             QStringLiteral("DELETE FROM caixa WHERE id_modulo = :id_modulo "
                            "AND modulo = :modulo"),
@@ -342,10 +350,28 @@ qint64 TDmChequesRecebidos::Grava(cheque::Operacao op, qint64 id, const ChequeRe
     return id;
 }
 
-void TDmChequesRecebidos::ChequeVoltou(qint64 id, db::Connection& c) {
-    cheque::MarcaVoltou("cheques_recebidos", "id_cheque_recebido", id,
-                        QStringLiteral("Cheque recebido colocado na situação \"voltou\", código:"),
-                        c);
+QString TDmChequesRecebidos::ChequeVoltou(qint64 id, db::Connection& c) {
+    const cheque::Atual a = cheque::MarcaVoltou(
+        "cheques_recebidos", "id_cheque_recebido", id,
+        QStringLiteral("Cheque recebido colocado na situação \"voltou\", código:"), c);
+    if (a.situacao != u"B") return {};
+    // The bank took back what the clearing credited: the cheque is open money again.
+    const QString dinheiro = finance::DinheiroDosLancamentos(kChere, id, c);
+    core::ExcluiLancamentosCaixa(kChere, id, c);
+    core::ExcluiLancamentosContaModulo(kChere, id, c);
+    db::Query::execute(QStringLiteral("UPDATE cheques_recebidos SET local_baixa = NULL, id_conta = "
+                                      "NULL WHERE id_cheque_recebido = :id"),
+                       {{QStringLiteral("id"), id}}, c);
+    cheque::DesfazBaixa(
+        "cheques_recebidos", "id_cheque_recebido", id,
+        QStringLiteral("Baixa do cheque recebido desfeita, código:") + QString::number(a.codigo),
+        c);
+    // Its seller's share waits for the money again, as an open cheque's does; a share already
+    // paid stays with its payment.
+    db::Query::execute(QStringLiteral("UPDATE comissoes SET situacao = 'P' WHERE modulo = 'CHERE' "
+                                      "AND id_modulo = :id AND situacao = 'A'"),
+                       {{QStringLiteral("id"), id}}, c);
+    return dinheiro.isEmpty() ? QStringLiteral(" ") : dinheiro;
 }
 
 QString TDmChequesRecebidos::RetornaModulo(qint64 id, db::Connection& c) {
@@ -569,8 +595,24 @@ QString TDmChequesRecebidos::Voltou(qint64 id, db::Connection& c) {
         confere();
         throw;
     }
-    ChequeVoltou(id, c);
-    return desfeito.isEmpty() ? dividaNoCheque(id, c) : desfeito;
+    const QString baixa = ChequeVoltou(id, c);
+    QString depois = desfeito.isEmpty() ? dividaNoCheque(id, c) : desfeito;
+    if (baixa.isEmpty()) return depois;
+    // Whatever it paid, the returned cheque is what its value is owed by now.
+    if (depois.isEmpty())
+        depois = QStringLiteral(
+            "Esse valor fica a receber pelo cheque que voltou, em Cheques Recebidos.");
+    return cheque::BaixaDesfeita(baixa.trimmed(), depois);
+}
+
+QString TDmChequesRecebidos::AvisoCancelar(qint64 id, db::Connection& c) {
+    const std::optional<Origem> o = leOrigem(id, c);
+    const std::optional<PagouFinalizado> f = o ? pagouFinalizado(*o) : std::nullopt;
+    if (!f || o->situacao != u"V") return {};
+    return QStringLiteral(
+               "Esse cheque voltou e fica a receber por %1, já finalizada: se for cancelado, "
+               "esse valor deixa de ser cobrado e não há como desfazer.")
+        .arg(f->pagou);
 }
 
 QString TDmChequesRecebidos::ExcluiCancelaDaLista(qint64 id, const QString& operacao,
@@ -595,7 +637,7 @@ QString TDmChequesRecebidos::ExcluiCancelaDaLista(qint64 id, const QString& oper
                     .arg(f->pagou,
                          cancelar ? QStringLiteral("cancelado") : QStringLiteral("excluído"),
                          f->documento);
-            if (o->situacao == u"A")
+            if (o->situacao == u"A" || o->situacao == u"B")
                 r += QStringLiteral(
                     " Se ele voltou, use \"Cheque Voltou\": o valor fica a receber pelo "
                     "cheque.");

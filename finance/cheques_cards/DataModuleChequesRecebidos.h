@@ -71,12 +71,17 @@ public:
     // The columns Grava writes from what the form shows (for the copy a change is checked on).
     static const QStringList& ColunasDigitadas();
     // "Cheque Voltou" of an open cheque, with its log line, in the caller's transaction; no
-    // money row, the commission untouched.
-    static void ChequeVoltou(qint64 id, db::Connection& c = db::Connection::instance());
-    // "Cheque Voltou" whole, in the caller's transaction: the cheque marked, and what it paid
-    // undone (DesfazPago) or, for a finished sale or service order, left owed by the cheque.
-    // Returns what to tell the clerk: what was undone, or which document the cheque paid and
-    // that its value is now collected through the returned cheque.
+    // money row, the commission untouched. A cleared one first loses its clearing: its cash or
+    // bank credit (the balance follows), where and when it was cleared, and its seller's share
+    // is pending again unless paid; the clearing's own log line. Returns, for a cleared one,
+    // what its clearing rows gave back (finance::DinheiroDosLancamentos, a blank when it had none);
+    // empty for any other.
+    static QString ChequeVoltou(qint64 id, db::Connection& c = db::Connection::instance());
+    // "Cheque Voltou" whole, in the caller's transaction: the cheque marked (a cleared one's
+    // clearing undone), and what it paid undone (DesfazPago) or, for a finished sale or service
+    // order, left owed by the cheque. Returns what to tell the clerk: what was undone, or which
+    // document the cheque paid and that its value is now collected through the returned
+    // cheque; for a cleared one, in one sentence with what its clearing gave back.
     static QString Voltou(qint64 id, db::Connection& c = db::Connection::instance());
     // "Cancelar" or "Excluir" from the list, in the caller's transaction: what the cheque paid
     // undone (DesfazPago), then the cheque. One whose payment of a finished sale or service
@@ -85,6 +90,10 @@ public:
     // for, and says so. Returns what to tell the clerk.
     static QString ExcluiCancelaDaLista(qint64 id, const QString& operacao,
                                         db::Connection& c = db::Connection::instance());
+    // What cancelling the cheque from the list would write off, for the question before it: a
+    // returned cheque that a finished sale's or service order's value is owed by. Empty
+    // otherwise.
+    static QString AvisoCancelar(qint64 id, db::Connection& c = db::Connection::instance());
     // Undoes what the cheque paid that is owed again without it, before it is cancelled,
     // returned or deleted: the receipts of instalments, and the advance of an open service
     // order. Returns what to tell the clerk (empty when nothing was undone).

@@ -2,12 +2,14 @@
 
 #include <stdexcept>
 
+#include "core/Anotacoes.h"
 #include "core/Caixa.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Numeracao.h"
 #include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
+#include "finance/Estornos.h"
 #include "finance/Travas.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "finance/commissions/DataModuleComissoes.h"
@@ -297,6 +299,12 @@ void TdmLancamentosCartoes::ExcluirCancelar(qint64 idLancamentoCartao, const QSt
     le.close();
 
     if (situacao == dominio::SituacaoLancamentoCartao::Pago) {
+        if (const QString dinheiro = finance::DinheiroDosLancamentos(kLanca, idLancamentoCartao, c);
+            !dinheiro.isEmpty())
+            core::Anota(QStringLiteral("O recebimento do cartão/convênio (documento %1) foi "
+                                       "desfeito: %2.")
+                            .arg(documento.trimmed(), dinheiro),
+                        c);
         if (meio == dominio::MeioPagamento::Caixa)
             core::ExcluiLancamentosCaixa(kLanca, idLancamentoCartao, c);
         else if (meio == dominio::MeioPagamento::Conta)

@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 
 #include "core/Anotacoes.h"
+#include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
@@ -178,6 +180,7 @@ void TfManutCheques::CalculaTotais() {
 bool TfManutCheques::ExcluirCancelar(qint64 id, const QString& operacao, const QString& log) {
     aviso_.clear();
     recusa_.clear();
+    falha_.clear();
     try {
         const QString aviso = db::transact(db::Connection::instance(), [&](db::Transaction& t) {
             // What the writers undid beyond the cheque (a paid commission) is told too.
@@ -195,7 +198,21 @@ bool TfManutCheques::ExcluirCancelar(qint64 id, const QString& operacao, const Q
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(),
                             QStringLiteral("Não foi possível excluir/cancelar o cheque"), e);
+        // A server lost is told as every save tells it: nothing was written.
+        falha_ = core::TextoFalha(operacao == QLatin1String("Cancelar")
+                                      ? texto("Não foi possível cancelar o cheque %1.")
+                                      : texto("Não foi possível excluir o cheque %1."),
+                                  e);
         return false;
+    }
+}
+
+void TfManutCheques::releLista() noexcept {
+    try {
+        repeteConsulta();
+    } catch (const std::exception& e) {
+        // A server lost: what the action met is still to be told, and the list keeps its rows.
+        core::RegistraFalha(lcFinanceiro(), QStringLiteral("Lista de cheques não relida"), e);
     }
 }
 
@@ -253,18 +270,22 @@ void TfManutCheques::btnCancelarClick() {
     if (!TemPermissao(permissao_ + QStringLiteral(".05"), true) ||
         !selecionado(texto("É necessário selecionar o cheque %1 que deseja cancelar."), id))
         return;
-    if (PerguntaSimNao(QStringLiteral("Deseja realmente cancelar esse cheque ?")) != ui::mrYes)
+    // A cancel that writes a value off says so before it is made.
+    const QString antes = avisoCancelar(id);
+    if (PerguntaSimNao(core::Frases({antes, QStringLiteral("Deseja realmente cancelar esse "
+                                                           "cheque ?")})) != ui::mrYes)
         return;
     const QString codigo = lista_.field(QStringLiteral("CODIGO")).value().toString();
     const bool cancelou = ExcluirCancelar(id, QStringLiteral("Cancelar"),
                                           texto("Cheque %1 cancelado, código:") + codigo + fimLog_);
     // Done or refused, the row and the totals as the database now has them.
-    repeteConsulta();
+    releLista();
     if (!cancelou) {
         if (!recusa_.isEmpty())
             ExibeRecusa(QStringLiteral("Cancelar"), recusa_, codigo);
         else
-            ExibeMensagem(texto("Não foi possível cancelar o cheque %1."));
+            ExibeMensagem(falha_.isEmpty() ? texto("Não foi possível cancelar o cheque %1.")
+                                           : falha_);
         return;
     }
     ExibeMensagem(texto("Cheque %1 cancelado com sucesso."));
@@ -296,15 +317,16 @@ void TfManutCheques::btnChequeVoltouClick() {
         });
     } catch (const core::Recusa& recusa) {
         // Changed on another workstation meanwhile: the list shows what it now is.
-        repeteConsulta();
+        releLista();
         ExibeRecusa(acao, recusa.texto(), codigo);
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(),
                             QStringLiteral("Não foi possível alterar a situação do cheque"), e);
-        repeteConsulta();
-        ExibeAviso(
-            QStringLiteral("Não foi possível alterar a situação do cheque, tente novamente."));
+        releLista();
+        // A server lost is told as every save tells it: nothing was written.
+        ExibeAviso(core::TextoFalha(
+            QStringLiteral("Não foi possível alterar a situação do cheque, tente novamente."), e));
         return;
     }
     repeteConsulta();

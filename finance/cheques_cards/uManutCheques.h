@@ -59,6 +59,9 @@ protected:
     virtual QString voltou(qint64 id, db::Connection& c) = 0;
     // Why the cheque cannot be cleared beyond its status; empty when it can.
     virtual QString recusaBaixa(qint64) { return {}; }
+    // What cancelling the cheque would write off, told in the question before it; empty when
+    // nothing.
+    virtual QString avisoCancelar(qint64) { return {}; }
     // What the cancel's log line ends with ("." for issued cheques).
     QString fimLog_;
 
@@ -72,8 +75,12 @@ private:
     // Tells the clerk what the action undid, or where a debt went, and keeps it in the log.
     void exibeAviso(const QString& acao, const QString& codigo, const QString& aviso) const;
     void abreDados(const QString& operacao, qint64 id);
+    // The list read again after an action, as the database now holds it; a failure to read
+    // is logged, so the action's own outcome is still told.
+    void releLista() noexcept;
     QString texto(const char* modelo) const;
     db::DataSet& lista_;
     QString tipo_, permissao_;
     QString aviso_, recusa_;
+    QString falha_;  // what the clerk is told of a failure other than a refusal
 };

@@ -117,8 +117,9 @@ QString TfManutChequesEmitidos::voltou(qint64 id, db::Connection& c) {
         confere();  // undone meanwhile with the cheque at another workstation: told as it now is
         throw;
     }
-    TDmChequesEmitidos::ChequeVoltou(id, c);
-    return pagar.isEmpty() ? TdmComissoes::DesfazCheque(id, c) : pagar;
+    const QString baixa = TDmChequesEmitidos::ChequeVoltou(id, c);
+    const QString depois = pagar.isEmpty() ? TdmComissoes::DesfazCheque(id, c) : pagar;
+    return baixa.isEmpty() ? depois : cheque::BaixaDesfeita(baixa.trimmed(), depois);
 }
 
 QString TfManutChequesEmitidos::recusaBaixa(qint64 id) {

@@ -116,6 +116,10 @@ QString TfManutChequesRecebidos::recusaBaixa(qint64 id) {
     return TDmChequesRecebidos::RecusaBaixa(id);
 }
 
+QString TfManutChequesRecebidos::avisoCancelar(qint64 id) {
+    return TDmChequesRecebidos::AvisoCancelar(id);
+}
+
 QString TfManutChequesRecebidos::voltou(qint64 id, db::Connection& c) {
     return TDmChequesRecebidos::Voltou(id, c);
 }

@@ -18,4 +18,5 @@ protected:
     QString desfaz(qint64 id, const QString& operacao, db::Connection& c) override;
     QString voltou(qint64 id, db::Connection& c) override;
     QString recusaBaixa(qint64 id) override;
+    QString avisoCancelar(qint64 id) override;
 };

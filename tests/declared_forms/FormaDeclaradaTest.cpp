@@ -392,8 +392,13 @@ TEST_F(FormaDeclarada, EveryKindFinishesReportsAndCancelsInTheNewForm) {
 
         feito = Le();
         if (c.tipo) {
+            // The cash row given back is told, as the built-in cash form's.
             const QString texto = cancela(*c.tipo);
-            EXPECT_TRUE(texto.endsWith(QStringLiteral(" com sucesso."))) << texto.toStdString();
+            EXPECT_TRUE(texto.endsWith(
+                QStringLiteral(" com sucesso. O dinheiro foi estornado: R$ 100,00 %1.")
+                    .arg(QLatin1String(c.dc) == u"C" ? QStringLiteral("saíram do caixa")
+                                                     : QStringLiteral("voltaram ao caixa"))))
+                << texto.toStdString();
         } else {
             db::Transaction t;
             tipo_teste::Cancela(pedidoTeste_, t.connection());

@@ -324,8 +324,6 @@ TEST_F(ChequesManuais, ActionsRefusedByStatus) {
          "Cheque já foi baixado."},
         {[] { TDmChequesRecebidos::ChequeVoltou(2); },
          "Cheque cancelado, um cheque cancelado não pode ser colocado na siatuação \"voltou\"."},
-        {[] { TDmChequesEmitidos::ChequeVoltou(1); },
-         "Cheque baixado, um cheque baixado não pode ser colocado na situação \"voltou\"."},
         {[] { TDmChequesRecebidos::ChequeVoltou(404); },
          "Cheque não encontrado, verifique se o cheque não foi excluído em outro computador."},
     };

@@ -26,6 +26,9 @@
 #include "finance/commissions/DataModulePagamentosVendedores.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/Waiting.h"
+#include "platform/sys/LogFile.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/ElidingLabel.h"
 #include "platform/ui/LookupCombo.h"
@@ -33,6 +36,7 @@
 #include "tests/support/AtivaJanela.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/PercorreTab.h"
+#include "tests/support/RelayTcp.h"
 #include "tests/support/ScriptedDialogs.h"
 
 using namespace fin;
@@ -166,6 +170,75 @@ TEST_F(ChequesTelas, ReceivedChequeEnteredClearedIntoTheCashBook) {
     EXPECT_EQ(TdmComissoes::GetSituacaoComissao(1, QStringLiteral("CHERE")), QStringLiteral("A"));
 }
 
+// The waiting a save shows while another workstation holds its row: the server goes there.
+class ServidorCai final : public db::Waiting {
+public:
+    explicit ServidorCai(test::RelayTcp& rede) : rede_(rede) { db::setWaiting(this); }
+    ~ServidorCai() override { db::setWaiting(nullptr); }
+    bool proceed(db::WaitKind, std::chrono::milliseconds) override {
+        rede_.para();
+        return true;
+    }
+    void done() override {}
+
+private:
+    test::RelayTcp& rede_;
+};
+
+// Over the network, the server lost while "Cheque Voltou" and "Cancelar" save a cleared cheque
+// (each waiting for the cheque another workstation holds): the clerk reads that nothing was
+// written, and the cheque and its clearing stay as they were.
+TEST_F(ChequesTelas, AReturnOrCancelThatLosesTheServerSaysNothingWasWritten) {
+    const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");  // "host/port"
+    if (servidor.isEmpty())
+        GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
+    recebido(1, "B", 0, "40");
+    auto& conexao = db::Connection::instance();
+    conexao.close();
+    test::RelayTcp rede(servidor.section(u'/', 1).toInt());
+    ASSERT_TRUE(rede.inicia());
+    db::ConnectionParams p;
+    p.database = QStringLiteral("127.0.0.1/%1:%2").arg(rede.porta()).arg(banco.path());
+    p.password = qEnvironmentVariable("CORVANE_DB_PASSWORD");
+    sys::addLogSecret(p.password);
+    conexao.open(p);
+    db::ConnectionParams direto = p;
+    direto.database = servidor + QLatin1Char(':') + banco.path();
+    TfManutChequesRecebidos f;
+    mostra(f, [&] {
+        for (const bool cancela : {false, true}) {
+            f.Filtrar(false);
+            ASSERT_TRUE(TDmChequesRecebidos::CdsChequesRecebidos().locate(
+                QStringLiteral("ID_CHEQUE_RECEBIDO"), 1));
+            db::Connection outra;
+            outra.open(direto);
+            db::Transaction t(outra);
+            db::Query::execute(QStringLiteral("UPDATE cheques_recebidos SET situacao = situacao"),
+                               {}, outra);
+            const ServidorCai cai(rede);
+            if (cancela) dialogos.answer(ui::mrYes);
+            // As the event loop does.
+            ui::guarded([&] { (cancela ? f.btnCancelar : f.btnChequeVoltou)->click(); });
+            t.rollback();
+            conexao.close();
+            ASSERT_TRUE(rede.inicia());
+            conexao.open(p);
+        }
+    });
+    const QString perdido = QStringLiteral(
+        "\r\rO servidor do banco de dados não respondeu ou não pôde ser alcançado (verifique a "
+        "rede e se o servidor está ligado); nada foi gravado.");
+    for (const QString& sentenca :
+         {QStringLiteral("Não foi possível alterar a situação do cheque, tente novamente."),
+          QStringLiteral("Não foi possível cancelar o cheque recebido.")})
+        EXPECT_TRUE(dialogos.texts().contains(sentenca + perdido))
+            << dialogos.texts().join(u'|').toStdString();
+
+    EXPECT_EQ(escalar(QStringLiteral("SELECT situacao FROM cheques_recebidos")).toString(),
+              QStringLiteral("B"));
+    conexao.close();
+}
+
 // Bounced, cleared into an account chosen in the chooser; a chooser closed writes nothing.
 TEST_F(ChequesTelas, BouncedChequeClearedIntoAnAccount) {
     recebido(1, "A", 0, "300");
@@ -173,11 +246,6 @@ TEST_F(ChequesTelas, BouncedChequeClearedIntoAnAccount) {
     TfManutChequesRecebidos f;
     db::DataSet& ds = TDmChequesRecebidos::CdsChequesRecebidos();
     mostra(f, [&] {
-        ds.locate(QStringLiteral("ID_CHEQUE_RECEBIDO"), 2);
-        f.btnChequeVoltou->click();
-        EXPECT_EQ(dialogos.lastText(),
-                  QStringLiteral("Cheque baixado, um cheque baixado não pode ser colocado na "
-                                 "situação \"voltou\"."));
         ds.locate(QStringLiteral("ID_CHEQUE_RECEBIDO"), 1);
         f.btnChequeVoltou->click();
         EXPECT_EQ(dialogos.lastText(),
@@ -452,7 +520,10 @@ TEST_F(ChequesTelas, IssuedChequeEnteredClearedAndDeleted) {
                   QStringLiteral("Baixa de cheque número:555"));
 
         f.btnExcluir->click();
-        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Cheque emitido excluído com sucesso."));
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Cheque emitido excluído com sucesso. A baixa do cheque emitido "
+                                 "de código 1 foi desfeita: R$ 150,00 voltaram à conta "
+                                 "PRINCIPAL."));
         EXPECT_TRUE(ds.isEmpty());
     });
     EXPECT_EQ(saldoConta(1), R("1000"));

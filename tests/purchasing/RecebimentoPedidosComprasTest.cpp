@@ -527,7 +527,9 @@ TEST_F(Recebimento, ListRenumbersCancelsAndDeletes) {
             c.btnCancelar->click();
         });
         l.btnCancelar->click();
-        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Pedido de compra cancelado com sucesso."));
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Pedido de compra cancelado com sucesso. O dinheiro foi "
+                                 "estornado: R$ 20,00 voltaram ao caixa."));
         db::DataSet& v = *DmPedidosCompras().CdsPedidosCompras;
         EXPECT_EQ(v.field(QStringLiteral("SITUACAO_EXTENSO")).asString(),
                   QStringLiteral("Cancelado"));

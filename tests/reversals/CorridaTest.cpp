@@ -132,6 +132,25 @@ public:
                             .toInt();
     }
 
+    // Each with its cheque cleared first: the sale's newest into the account, the instalment's
+    // into the cash book; the payable's issued one.
+    void vendaComChequeBaixado(Chaves& k) {
+        documentoAberto(Tipo::Venda);
+        finaliza(Tipo::Venda, F::Cheque);
+        k.documento = escalar(QStringLiteral("SELECT MAX(id_venda) FROM vendas")).toInt();
+        k.cheque = escalar(QStringLiteral("SELECT MAX(id_cheque_recebido) FROM cheques_recebidos"))
+                       .toInt();
+        ASSERT_EQ(baixaRecebidoHoje(true), QStringLiteral("Cheque recebido baixado com sucesso."));
+    }
+    void parcelaPagaComChequeBaixado(Chaves& k) {
+        parcelaPagaComCheque(k);
+        ASSERT_EQ(baixaRecebidoHoje(false), QStringLiteral("Cheque recebido baixado com sucesso."));
+    }
+    void pagamentoComChequeBaixado(Chaves& k) {
+        pagamentoComCheque(k);
+        ASSERT_EQ(baixaEmitido(), QStringLiteral("Cheque emitido baixado com sucesso."));
+    }
+
     // A sale on two open instalments.
     void vendaAPrazo(Chaves& k) {
         documentoAberto(Tipo::Venda);
@@ -324,6 +343,12 @@ const Par kPares[] = {
      kExcluiRecebimento},
     {"ChequeRecebidoVoltaEVendaCancelada", &Corrida::parcelaPagaComCheque, kVoltaRecebido,
      kCancelaVenda},
+    {"ChequeBaixadoVoltaEVendaCancelada", &Corrida::vendaComChequeBaixado, kVoltaRecebido,
+     kCancelaVenda},
+    {"ChequeBaixadoDaParcelaVoltaEVendaCancelada", &Corrida::parcelaPagaComChequeBaixado,
+     kVoltaRecebido, kCancelaVenda},
+    {"ChequeEmitidoBaixadoVoltaEPagamentoExcluido", &Corrida::pagamentoComChequeBaixado,
+     kVoltaEmitido, kExcluiPagamento},
     {"ChequeQueVoltouCanceladoEVendaCancelada", &Corrida::vendaComChequeQueVoltou, kCancelaRecebido,
      kCancelaVenda},
     {"RecebimentoExcluidoEVendaCancelada", &Corrida::parcelaPagaComCheque, kExcluiRecebimento,

@@ -334,6 +334,34 @@ protected:
         f.showModal();
         return dialogos.lastText();
     }
+    // "Baixar" of received cheque `id` (0: the newest) on its list, today, into the cash book or
+    // the first bank account chosen in the chooser; the last message.
+    QString baixaRecebidoHoje(bool naConta, qint64 id = 0) {
+        TfManutChequesRecebidos f;
+        dialogos.onModal([&](QDialog&) {
+            periodoTodo(f);
+            EXPECT_TRUE(TDmChequesRecebidos::CdsChequesRecebidos().locate(
+                QStringLiteral("ID_CHEQUE_RECEBIDO"),
+                id > 0 ? id
+                       : escalar(QStringLiteral("SELECT MAX(id_cheque_recebido) FROM "
+                                                "cheques_recebidos"))
+                             .toInt()));
+            dialogos.onModal([&](QDialog& d) {
+                auto& e = dynamic_cast<TfDadosChequesRecebidos&>(d);
+                if (naConta) {
+                    e.cbLocalBaixa->setCurrentIndex(1);
+                    dialogos.onModal([&](QDialog&) {
+                        e.seletorConta->contas->combo->setCurrentIndex(0);
+                        e.seletorConta->btnSelecionar->click();
+                    });
+                }
+                e.btnGravar->click();
+            });
+            f.btnBaixar->click();
+        });
+        f.showModal();
+        return dialogos.lastText();
+    }
     // "Excluir" (answered yes) of the newest received cheque on its list; every message shown.
     QStringList excluiRecebido() {
         TfManutChequesRecebidos f;

@@ -33,24 +33,32 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
     std::vector<const char*> comRecebimentos = documento;
     comRecebimentos.push_back("recebimentos_contas_receber");
     // The document finished in `forma` through its forms (and then `depois`), and cancelled from
-    // its list.
-    const auto cancelado = [&](const char* nome, Tipo t, F forma,
+    // its list: the clerk is told the money it gave back (`estorno`: where it went) and what it
+    // received undone.
+    const auto cancelado = [&](const char* nome, Tipo t, F forma, const char* estorno,
                                std::function<void()> depois = {}) {
-        return Caso{nome,
-                    [=, this] {
-                        documentoAberto(t);
-                        finaliza(t, forma);
-                        if (depois) depois();
-                    },
-                    [=, this] {
-                        // What it received is told undone.
-                        const QString texto = cancela(t);
-                        EXPECT_TRUE(texto.endsWith(
-                            depois ? QStringLiteral(" histórico em Contas a Receber.")
-                                   : QStringLiteral(" com sucesso.")))
-                            << texto.toStdString();
-                    },
-                    depois ? comRecebimentos : documento};
+        return Caso{
+            nome,
+            [=, this] {
+                documentoAberto(t);
+                finaliza(t, forma);
+                if (depois) depois();
+            },
+            [=, this] {
+                const QString texto = cancela(t);
+                const QString dinheiro = QStringLiteral(
+                                             " com sucesso. O dinheiro foi "
+                                             "estornado: %1.")
+                                             .arg(QString::fromUtf8(estorno));
+                if (depois) {
+                    EXPECT_TRUE(texto.contains(dinheiro + QLatin1Char(' '))) << texto.toStdString();
+                    EXPECT_TRUE(texto.endsWith(QStringLiteral(" histórico em Contas a Receber.")))
+                        << texto.toStdString();
+                } else {
+                    EXPECT_TRUE(texto.endsWith(dinheiro)) << texto.toStdString();
+                }
+            },
+            depois ? comRecebimentos : documento};
     };
     const auto recebePrimeira = [&] { recebe(primeiraDoDocumento(), Forma::Dinheiro); };
     const auto lancamento = [](const char* tabela, const char* chave, int id) {
@@ -136,6 +144,7 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
             EXPECT_TRUE(excluiRecebimento(1).startsWith(excluido));
         }
     };
+    Dinheiro antesDaBaixa;  // a case's rows before a cheque was cleared
     const std::vector<Caso> casos = {
         {"one receipt in cash", recebeUma(Forma::Dinheiro), excluiUma},
         {"one receipt by bank", recebeUma(Forma::Conta), excluiUma},
@@ -265,7 +274,10 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
          [&] {
              const qint64 segunda = codigoAtual();
              EXPECT_EQ(cancela(Tipo::Venda),
-                       QStringLiteral("Venda cancelada com sucesso. O pagamento da comissão do "
+                       QStringLiteral("Venda cancelada com sucesso. O dinheiro foi estornado: "
+                                      "R$ 100,00 saíram do caixa. A baixa do cheque emitido de "
+                                      "código 40 foi desfeita: R$ 20,00 voltaram à conta "
+                                      "PRINCIPAL. O pagamento da comissão do "
                                       "documento %1 ao vendedor/funcionário 30/ANA foi "
                                       "desfeito. O cheque emitido de código 40, que pagou "
                                       "também a comissão (venda %2), foi excluído com "
@@ -285,7 +297,8 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                            .toString(),
                        QStringLiteral("AC"));
              EXPECT_EQ(cancela(Tipo::Venda, segunda - 1),
-                       QStringLiteral("Venda cancelada com sucesso."));
+                       QStringLiteral("Venda cancelada com sucesso. O dinheiro foi estornado: "
+                                      "R$ 100,00 saíram do caixa."));
          },
          {"comissoes"}},
         {"one issued cheque of several payables", [&] { pagaVariasComCheque("R$ 300,00"); },
@@ -335,7 +348,9 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                                       "pedido de compra: o cheque é cancelado ou excluído junto.")
                            .arg(codigoAtual()));
              EXPECT_EQ(Diferencas(feito, Le()), QString());
-             EXPECT_TRUE(cancela(Tipo::PedidoCompra).endsWith(QStringLiteral(" com sucesso.")));
+             EXPECT_TRUE(
+                 cancela(Tipo::PedidoCompra)
+                     .startsWith(QStringLiteral("Pedido de compra cancelado com sucesso.")));
          },
          documento},
         {"issued cheque of a payable returned",
@@ -506,7 +521,7 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
          "C",
          [this](Dinheiro& d) { d = feito; }},
         // Returned, the cheque is what the value is owed by: cancelling it writes that off, the
-        // clerk told so; the cheque and its commission kept, cancelled.
+        // clerk asked so and told so; the cheque and its commission kept, cancelled.
         {"sale by cheques, one returned, then cancelled: its value no longer owed, told",
          [&] {
              documentoAberto(Tipo::Venda);
@@ -523,6 +538,14 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                      .arg(codigoAtual());
              EXPECT_EQ(noRecebido(true), nota);
              EXPECT_EQ(log.linhas(nota).size(), 1);
+             // Asked before it is done, with the value it writes off.
+             EXPECT_TRUE(dialogos.texts().contains(
+                 QStringLiteral("Esse cheque voltou e fica a receber por R$ 40,00 da venda de "
+                                "código %1, já finalizada: se for cancelado, esse valor deixa de "
+                                "ser cobrado e não há como desfazer. Deseja realmente cancelar "
+                                "esse cheque ?")
+                     .arg(codigoAtual())))
+                 << dialogos.texts().join(u'|').toStdString();
          },
          {},
          "C",
@@ -541,6 +564,102 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                  if (l.startsWith(comissao + QLatin1Char(':'))) l.back() = QLatin1Char('C');
              d[QStringLiteral("comissoes")] = linhas.join(QLatin1Char(' '));
          }},
+        // A cleared cheque the bank returns: its clearing undone (the account's or cash book's
+        // row, the balance) and then returned as an open one, the clerk told both in one
+        // sentence, logged once; its row kept, returned, as history.
+        {"sale by cheques, one cleared into an account, returned: the account gives it back and "
+         "the cheque holds the debt",
+         [&] {
+             documentoAberto(Tipo::Venda);
+             finaliza(Tipo::Venda, F::Cheque);
+             antesDaBaixa = Le();
+             EXPECT_EQ(baixaRecebidoHoje(true),
+                       QStringLiteral("Cheque recebido baixado com sucesso."));
+         },
+         [&] {
+             const test::ArquivoDeLog log;
+             const QString esperado =
+                 QStringLiteral(
+                     "A baixa desse cheque foi desfeita (R$ 40,00 saíram da conta PRINCIPAL); "
+                     "esse cheque pagou R$ 40,00 da venda de código %1, já finalizada: esse valor "
+                     "fica a receber pelo cheque que voltou, em Cheques Recebidos.")
+                     .arg(codigoAtual());
+             EXPECT_EQ(noRecebido(false), esperado);
+             EXPECT_EQ(log.linhas(esperado).size(), 1);
+             EXPECT_EQ(escalar(QStringLiteral("SELECT COALESCE(CAST(data_baixa AS VARCHAR(10)), "
+                                              "'-') || COALESCE(local_baixa, '-') FROM "
+                                              "cheques_recebidos WHERE id_cheque_recebido = "
+                                              "(SELECT MAX(id_cheque_recebido) FROM "
+                                              "cheques_recebidos)"))
+                           .toString(),
+                       QStringLiteral("--"));
+         },
+         {},
+         "C",
+         [&](Dinheiro& d) {
+             d = antesDaBaixa;  // its commission pending again, as before the clearing
+             QString& cheques = d[QStringLiteral("cheques_recebidos")];
+             cheques.chop(1);
+             cheques += QLatin1Char('V');
+         }},
+        {"instalment received by cheque, cleared in cash, returned: owed again",
+         [&] {
+             recebe(1, Forma::Cheque);
+             EXPECT_EQ(baixaRecebidoHoje(false),
+                       QStringLiteral("Cheque recebido baixado com sucesso."));
+         },
+         [&] {
+             EXPECT_EQ(noRecebido(false),
+                       QStringLiteral("A baixa desse cheque foi desfeita (R$ 75,00 saíram do "
+                                      "caixa); o recebimento feito com esse cheque foi desfeito: "
+                                      "o lançamento 1 voltou a ficar em aberto em Contas a "
+                                      "Receber. O recibo de código 1 para o cliente BETO, que "
+                                      "incluía esse recebimento, também foi excluído."));
+         },
+         {"cheques_recebidos"},
+         "V"},
+        {"payable paid by an issued cheque, cleared, returned: the account gets it back",
+         [&] {
+             paga(11, Forma::Cheque);
+             EXPECT_EQ(baixaEmitido(), QStringLiteral("Cheque emitido baixado com sucesso."));
+         },
+         [&] {
+             EXPECT_EQ(noEmitido(false),
+                       QStringLiteral("A baixa desse cheque foi desfeita (R$ 150,00 voltaram à "
+                                      "conta PRINCIPAL); o pagamento feito com esse cheque foi "
+                                      "desfeito: o lançamento 11 voltou a ficar em aberto em "
+                                      "Contas a Pagar."));
+         },
+         {"cheques_emitidos"},
+         "V"},
+        // The sale's cancellation names what it gave back: the down payment out of the cash
+        // book, the cleared cheque's credit out of the account, and the returned cheque's value,
+        // no longer charged.
+        {"sale by cheques, one returned, the other cleared, then the sale cancelled",
+         [&] {
+             documentoAberto(Tipo::Venda);
+             finaliza(Tipo::Venda, F::Cheque);
+             noRecebido(false);
+             EXPECT_EQ(baixaRecebidoHoje(
+                           true, escalar(QStringLiteral("SELECT MIN(id_cheque_recebido) FROM "
+                                                        "cheques_recebidos"))
+                                     .toInt()),
+                       QStringLiteral("Cheque recebido baixado com sucesso."));
+         },
+         [&] {
+             const qint64 primeiro =
+                 escalar(QStringLiteral("SELECT MIN(codigo) FROM cheques_recebidos")).toInt();
+             EXPECT_EQ(cancela(Tipo::Venda),
+                       QStringLiteral("Venda cancelada com sucesso. O dinheiro foi estornado: "
+                                      "R$ 20,00 saíram do caixa. O cheque recebido de código %1, "
+                                      "que voltou e ficava a receber por R$ 40,00, foi cancelado "
+                                      "junto: esse valor deixa de ser cobrado. A baixa do cheque "
+                                      "recebido de código %2 foi desfeita: R$ 40,00 saíram da "
+                                      "conta PRINCIPAL.")
+                           .arg(primeiro + 1)
+                           .arg(primeiro));
+         },
+         documento},
         // The commission on a receipt's cheque is the instalment's, released as it was
         // received: a second one on the cheque is refused naming it, and nothing is written.
         {"received cheque of a receipt given a seller: refused", recebeUma(Forma::Cheque),
@@ -588,16 +707,20 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                        R("2"));
              comissaoNoRecebido("30", "10");  // the sale's own rate again
              EXPECT_EQ(Diferencas(feito, Le()), QString());
-             EXPECT_TRUE(cancela(Tipo::Venda).endsWith(QStringLiteral(" com sucesso.")));
+             EXPECT_TRUE(
+                 cancela(Tipo::Venda).startsWith(QStringLiteral("Venda cancelada com sucesso.")));
          },
          documento},
-        cancelado("sale in cash", Tipo::Venda, F::AVista),
-        cancelado("sale by deposit", Tipo::Venda, F::Deposito),
-        cancelado("sale in instalments", Tipo::Venda, F::APrazo),
-        cancelado("sale by cheques", Tipo::Venda, F::Cheque),
-        cancelado("sale by card", Tipo::Venda, F::Cartao),
-        cancelado("sale in instalments, one received", Tipo::Venda, F::APrazo, recebePrimeira),
+        cancelado("sale in cash", Tipo::Venda, F::AVista, "R$ 100,00 saíram do caixa"),
+        cancelado("sale by deposit", Tipo::Venda, F::Deposito,
+                  "R$ 100,00 saíram da conta PRINCIPAL"),
+        cancelado("sale in instalments", Tipo::Venda, F::APrazo, "R$ 20,00 saíram do caixa"),
+        cancelado("sale by cheques", Tipo::Venda, F::Cheque, "R$ 20,00 saíram do caixa"),
+        cancelado("sale by card", Tipo::Venda, F::Cartao, "R$ 10,00 saíram do caixa"),
+        cancelado("sale in instalments, one received", Tipo::Venda, F::APrazo,
+                  "R$ 20,00 saíram do caixa", recebePrimeira),
         cancelado("sale in instalments, both received at once", Tipo::Venda, F::APrazo,
+                  "R$ 20,00 saíram do caixa",
                   [&] { recebeVarias("R$ 80,00", Forma::Dinheiro, "80"); }),
         recebidaEmParte("sale in instalments, R$ 50,00 received", Tipo::Venda),
         // One cheque paid both instalments; the sale's cancellation leaves the cheque, and its
@@ -615,7 +738,8 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                  "(R$ 40,00) continua no cheque de código 1, que pagou vários lançamentos de uma "
                  "vez e não foi desfeito; seus recebimentos ficam só como histórico")))
                  << cancelou.toStdString();
-             EXPECT_FALSE(cancelou.contains(QStringLiteral("estornado"))) << cancelou.toStdString();
+             EXPECT_FALSE(cancelou.contains(QStringLiteral("estornado com o cancelamento")))
+                 << cancelou.toStdString();
              const QStringList textos = excluiRecebido();
              EXPECT_TRUE(textos.contains(QStringLiteral("Cheque recebido excluído com sucesso.")))
                  << textos.join(QLatin1Char('|')).toStdString();
@@ -639,18 +763,26 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
              EXPECT_EQ(texto, QStringLiteral("Venda já cancelada"));
          },
          documento},
-        cancelado("service order in cash", Tipo::OrdemServicos, F::AVista),
-        cancelado("service order by deposit", Tipo::OrdemServicos, F::Deposito),
-        cancelado("service order in instalments", Tipo::OrdemServicos, F::APrazo),
-        cancelado("service order by cheques", Tipo::OrdemServicos, F::Cheque),
-        cancelado("service order by card", Tipo::OrdemServicos, F::Cartao),
+        cancelado("service order in cash", Tipo::OrdemServicos, F::AVista,
+                  "R$ 100,00 saíram do caixa"),
+        cancelado("service order by deposit", Tipo::OrdemServicos, F::Deposito,
+                  "R$ 100,00 saíram da conta PRINCIPAL"),
+        cancelado("service order in instalments", Tipo::OrdemServicos, F::APrazo,
+                  "R$ 20,00 saíram do caixa"),
+        cancelado("service order by cheques", Tipo::OrdemServicos, F::Cheque,
+                  "R$ 20,00 saíram do caixa"),
+        cancelado("service order by card", Tipo::OrdemServicos, F::Cartao,
+                  "R$ 10,00 saíram do caixa"),
         cancelado("service order in instalments, one received", Tipo::OrdemServicos, F::APrazo,
-                  recebePrimeira),
+                  "R$ 20,00 saíram do caixa", recebePrimeira),
         recebidaEmParte("service order in instalments, R$ 50,00 received", Tipo::OrdemServicos),
-        cancelado("purchase in cash", Tipo::PedidoCompra, F::AVista),
-        cancelado("purchase by transfer", Tipo::PedidoCompra, F::Deposito),
-        cancelado("purchase in instalments", Tipo::PedidoCompra, F::APrazo),
-        cancelado("purchase by issued cheques", Tipo::PedidoCompra, F::Cheque),
+        cancelado("purchase in cash", Tipo::PedidoCompra, F::AVista, "R$ 100,00 voltaram ao caixa"),
+        cancelado("purchase by transfer", Tipo::PedidoCompra, F::Deposito,
+                  "R$ 100,00 voltaram à conta PRINCIPAL"),
+        cancelado("purchase in instalments", Tipo::PedidoCompra, F::APrazo,
+                  "R$ 20,00 voltaram ao caixa"),
+        cancelado("purchase by issued cheques", Tipo::PedidoCompra, F::Cheque,
+                  "R$ 20,00 voltaram ao caixa"),
         {"purchase in instalments, one paid",
          [&] {
              documentoAberto(Tipo::PedidoCompra);
@@ -660,11 +792,13 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
          [&] {
              const int primeira = primeiraDaCompra();
              const QString texto = cancela(Tipo::PedidoCompra);
-             EXPECT_EQ(texto, QStringLiteral("Pedido de compra cancelado com sucesso. O que já "
-                                             "tinha sido pago no lançamento %1 (R$ 40,00) foi "
-                                             "estornado com o cancelamento; seus pagamentos "
-                                             "ficam só como histórico em Contas a Pagar.")
-                                  .arg(lancamento("contas_pagar", "id_conta_pagar", primeira)));
+             EXPECT_EQ(texto,
+                       QStringLiteral("Pedido de compra cancelado com sucesso. O dinheiro foi "
+                                      "estornado: R$ 20,00 voltaram ao caixa. O que já "
+                                      "tinha sido pago no lançamento %1 (R$ 40,00) foi "
+                                      "estornado com o cancelamento; seus pagamentos "
+                                      "ficam só como histórico em Contas a Pagar.")
+                           .arg(lancamento("contas_pagar", "id_conta_pagar", primeira)));
              const Dinheiro cancelado = Le();
              EXPECT_TRUE(excluiPagamento(primeira).contains(
                  QStringLiteral("Esse lançamento de contas a pagar está cancelado")))

@@ -327,7 +327,9 @@ TEST_F(ListaVendasDoMenu, EachButtonRunsTheSalesOwnScreenAndReadsTheListAgain) {
             c.btnCancelar->click();
         });
         l.btnCancelar->click();
-        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Venda cancelada com sucesso."));
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Venda cancelada com sucesso. O dinheiro foi estornado: R$ "
+                                 "100,00 saíram do caixa."));
         EXPECT_EQ(resumo(), QStringLiteral("caixa= comissoes=C|10,0000 mov=0 estoque=100"));
         EXPECT_EQ(totais(l), QStringLiteral("R$ 0,00|R$ 0,00|R$ 100,00"));
         fotografa(l, QStringLiteral("lista_vendas_cancelada"));
