@@ -1,6 +1,7 @@
 #include <future>
 
 #include "platform/db/Transaction.h"
+#include "platform/report/Format.h"
 #include "sales/CancelamentoVenda.h"
 #include "service_orders/FinalizaOrdemServicos.h"
 #include "tests/reversals/Reversoes.h"
@@ -717,6 +718,33 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
         cancelado("sale in instalments", Tipo::Venda, F::APrazo, "R$ 20,00 saíram do caixa"),
         cancelado("sale by cheques", Tipo::Venda, F::Cheque, "R$ 20,00 saíram do caixa"),
         cancelado("sale by card", Tipo::Venda, F::Cartao, "R$ 10,00 saíram do caixa"),
+        // The card company's payment of one card row is given back too, and named.
+        {"sale by card, one card row paid by the card company, then cancelled",
+         [&] {
+             documentoAberto(Tipo::Venda);
+             finaliza(Tipo::Venda, F::Cartao);
+             db::Transaction t;
+             TdmLancamentosCartoes::PagaLancamentoCartao(
+                 escalar(QStringLiteral("SELECT MIN(id_lancamento_cartao) FROM "
+                                        "lancamentos_cartoes"))
+                     .toInt(),
+                 hoje, t.connection());
+             t.commit();
+         },
+         [&] {
+             // What the card company's payment left in the cash book, its fee taken off.
+             const QString pago = report::currencyText(
+                 escalar(QStringLiteral("SELECT SUM(CASE dc WHEN 'D' THEN -valor ELSE valor END) "
+                                        "FROM caixa WHERE modulo = 'LANCA'"))
+                     .toCurrency());
+             EXPECT_EQ(cancela(Tipo::Venda),
+                       QStringLiteral("Venda cancelada com sucesso. O dinheiro foi estornado: "
+                                      "R$ 10,00 saíram do caixa. O recebimento do cartão/convênio "
+                                      "(documento %1) foi desfeito: %2 saíram do caixa.")
+                           .arg(codigoAtual())
+                           .arg(pago));
+         },
+         documento},
         cancelado("sale in instalments, one received", Tipo::Venda, F::APrazo,
                   "R$ 20,00 saíram do caixa", recebePrimeira),
         cancelado("sale in instalments, both received at once", Tipo::Venda, F::APrazo,
