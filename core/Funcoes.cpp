@@ -109,6 +109,18 @@ void RecusaNegativo(db::Currency valor, const QString& campo) {
     if (valor < db::Currency()) throw Recusa(MensagemValorNegativo(campo));
 }
 
+void RecusaForaDaEscala(db::Currency valor, int casas, const QString& campo) {
+    if (valor.rounded(casas, db::Rounding::HalfAwayFromZero) == valor) return;
+    // Every decimal the value holds, not what a column of `casas` would show.
+    QString texto = valor.toString(4, true);
+    while (texto.endsWith(u'0')) texto.chop(1);
+    const QString limite = casas == 0   ? QStringLiteral("casas decimais")
+                           : casas == 1 ? QStringLiteral("mais de 1 casa decimal")
+                                        : QStringLiteral("mais de %1 casas decimais").arg(casas);
+    throw Recusa(QStringLiteral("O valor %1 %2 tem %3 e não foi gravado.")
+                     .arg(texto, NoCampo(campo), limite));
+}
+
 QString MensagemTeclaRecusada(const QString& campo, const QString& caractere,
                               const QString& aceita) {
     const QString nome = campo.isEmpty() ? QStringLiteral("Este campo")

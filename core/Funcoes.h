@@ -33,6 +33,10 @@ QString MensagemValorNegativo(const QString& campo);
 // A writer's check of an amount, rate or quantity that cannot be below zero, whatever a form let
 // through (a pasted minus): throws core::Recusa with MensagemValorNegativo of the field.
 void RecusaNegativo(db::Currency valor, const QString& campo);
+// A writer's check that a value is already at its column's decimals: a form commits its field
+// (rounded on leaving, or before any key acts) before a writer is called, so a value beyond them
+// came from elsewhere and would be stored as another one. Throws core::Recusa naming the field.
+void RecusaForaDaEscala(db::Currency valor, int casas, const QString& campo);
 // What a field says of a key it dropped: "somente números" it takes (`aceita`; empty: a minus
 // where no negative value is taken).
 QString MensagemTeclaRecusada(const QString& campo, const QString& caractere,

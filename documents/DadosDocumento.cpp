@@ -271,7 +271,11 @@ QHBoxLayout* TfDadosDocumento::montaTotais() {
     totais->addWidget(lbTotal);
     totais->addSpacing(24);
     totais->addWidget(lbTotalProdutos);
-    totais->addStretch(1);
+    totais->addSpacing(24);
+    // What happened on the clerk's behalf (a code moved on): read at a glance, cut rather than
+    // widen the window.
+    lbStatus()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    totais->addWidget(lbStatus(), 1);
     totais->addWidget(lbFormaPagamento);
     return totais;
 }
@@ -668,7 +672,18 @@ bool TfDadosDocumento::deixaCampo(QAbstractButton* destino) {
 }
 
 void TfDadosDocumento::NovoCodigo() {
-    edCodigo->setText(QString::number(core::RetornaProximoCodigo(d_.documento->tabela, "codigo")));
+    codigoProposto_ = core::RetornaProximoCodigo(d_.documento->tabela, "codigo");
+    edCodigo->setText(QString::number(codigoProposto_));
+}
+
+void TfDadosDocumento::avisaCodigoTrocado(qint64 antes, qint64 depois) {
+    const QString texto = QStringLiteral(
+                              "O código %1 foi usado em outra estação: este fica com o "
+                              "código %2.")
+                              .arg(antes)
+                              .arg(depois);
+    qCInfo(d_.area()).noquote() << core::Onde(this) << "-" << texto;
+    mostraStatus(texto, 5000);
 }
 
 void TfDadosDocumento::ChecaCodigo() {
@@ -677,12 +692,18 @@ void TfDadosDocumento::ChecaCodigo() {
         return;
     }
     const qint64 codigo = inteiro(edCodigo);
-    if (core::VerificaCodigoEmUso(d_.documento->tabela, codigo, d_.documento->chave,
-                                  idDocumento())) {
-        zk::recusaCampo(edCodigo, d_.textos.codigoEmUso.arg(codigo));
+    if (!core::VerificaCodigoEmUso(d_.documento->tabela, codigo, d_.documento->chave,
+                                   idDocumento()))
+        return;
+    // Two counters pressing "Nova" at once are proposed one code: the clerk chose none of it.
+    if (idDocumento() == 0 && codigo == codigoProposto_) {
         NovoCodigo();
-        edCodigo->setFocus();
+        avisaCodigoTrocado(codigo, codigoProposto_);
+        return;
     }
+    zk::recusaCampo(edCodigo, d_.textos.codigoEmUso.arg(codigo));
+    NovoCodigo();
+    edCodigo->setFocus();
 }
 
 bool TfDadosDocumento::aindaAberta(const QString& texto) {
@@ -760,7 +781,8 @@ void TfDadosDocumento::gravaCabecalho() {
     const std::optional<Novo> n = confereNovo();
     if (!n) return;
     // A code another document took meanwhile is replaced when the row is written.
-    qint64 codigo = inteiro(edCodigo);
+    const qint64 digitado = inteiro(edCodigo);
+    qint64 codigo = digitado;
     std::vector<documento::Coluna> colunas = {
         {"data", n->data},
         {d_.cliente.registro->chave, db::Value::keyOrNull(n->idCliente)},
@@ -782,6 +804,7 @@ void TfDadosDocumento::gravaCabecalho() {
     }
     IdDocumento = id;
     edCodigo->setText(QString::number(codigo));
+    if (codigo != digitado) avisaCodigoTrocado(digitado, codigo);
     espelhaNovo(id, codigo, *n);
     AtualizaGridItens();
 }
@@ -989,13 +1012,11 @@ void TfDadosDocumento::edCodigoBarrasExit() {
 
 void TfDadosDocumento::btnIncluirItemClick() {
     const Textos& t = d_.textos;
+    // One box, its reason in it and in its log line: a second box without it was all the clerk
+    // saw last.
     auto naoIncluido = [this, &t](const QString& motivo, bool recusado) {
-        const auto exibe = [this, recusado](const QString& texto) {
-            recusado ? recusa(texto) : ExibeMensagem(texto);
-        };
-        if (t.naoIncluido.endsWith(u' ')) return exibe(core::Frases({t.naoIncluido, motivo}));
-        exibe(motivo);
-        ExibeMensagem(t.naoIncluido);
+        const QString texto = core::Frases({t.naoIncluido, motivo});
+        recusado ? recusa(texto) : ExibeMensagem(texto);
     };
     const documento::Definicao& doc = *d_.documento;
     const QString codigo = core::FormataCodigoProduto(edCodPro->text());

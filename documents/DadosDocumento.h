@@ -156,10 +156,14 @@ public:
     void CalculaVTotal();
     void edCodProEnter();
     void edQuantidadeExit();
-    // The next free code of the kind into the code field.
+    // The next free code of the kind into the code field: the code the program proposes.
     void NovoCodigo();
-    // An empty code, or one another document has, replaced by the next free one.
+    // An empty code is replaced by the next free one. A proposed code another workstation took
+    // meanwhile moves on to the next free one, told in the status line; a typed one another
+    // document has is refused.
     void ChecaCodigo();
+    // Tells in the status line (and the log) that the proposed `antes` became `depois`.
+    void avisaCodigoTrocado(qint64 antes, qint64 depois);
     void edCodigoExit();
     void edDataExit();
     void edHoraExit();
@@ -322,6 +326,7 @@ private:
     // way is neither checked nor looked up, so closing an empty form says nothing.
     bool fechandoVazio() const;
     QDate dataOpcional() const;  // invalid when empty
+    qint64 codigoProposto_ = 0;  // the code NovoCodigo last put in; 0: none
     void saiPessoa(const Pessoa& p, TEditZk* codigo, TEditZk* nome);
     void mostraProduto(const QHash<QString, db::Value>& produto);
     void buscaProduto(bool porBarras);

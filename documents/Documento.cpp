@@ -217,13 +217,28 @@ bool AtualizaCabecalho(const Definicao& d, qint64 id, core::NomeSql coluna, cons
     });
 }
 
+namespace {
+
+void confereLinha(const Definicao& d, const Linha& l) {
+    core::RecusaNegativo(l.quantidade, kQuantidade);
+    core::RecusaNegativo(l.valorUnitario, kValorUnitario);
+    core::RecusaForaDaEscala(l.quantidade, d.casasQuantidade, kQuantidade);
+    core::RecusaForaDaEscala(l.valorUnitario, d.casasValorUnitario(), kValorUnitario);
+}
+
+}  // namespace
+
+Linha NaEscala(const Definicao& d, Linha l) {
+    l.quantidade = l.quantidade.rounded(d.casasQuantidade, Rounding::HalfAwayFromZero);
+    l.valorUnitario = l.valorUnitario.rounded(d.casasValorUnitario(), Rounding::HalfAwayFromZero);
+    return l;
+}
+
 void GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r, db::Connection& c) {
     confereChaves({l.idDocumento, l.idLinha, l.idProduto});
-    core::RecusaNegativo(l.quantidade, QStringLiteral("Quantidade"));
-    core::RecusaNegativo(l.valorUnitario, QStringLiteral("Valor Unitário"));
-    const Currency quantidade = l.quantidade.rounded(d.casasQuantidade, Rounding::HalfAwayFromZero);
-    const Currency unitario =
-        l.valorUnitario.rounded(d.casasValorUnitario(), Rounding::HalfAwayFromZero);
+    confereLinha(d, l);
+    const Currency quantidade = l.quantidade;
+    const Currency unitario = l.valorUnitario;
     // The movement key first: every stock writer takes that marker before any product row,
     // so two workstations never hold one each and wait for the other's.
     const bool estoque = d.movimentaEstoque();
@@ -393,7 +408,8 @@ void IncluiKit(const Definicao& d, qint64 idDocumento, qint64 idKit, qint64 kits
     for (const LinhaKit& i : LinhasKit(idKit, kits, false, c)) {
         // Under the lines' lock, held to the end: each key sees the line written before it.
         const qint64 chave = core::RetornaProximoIdTravado(d.tabelaLinhas, d.chaveLinha, c);
-        GravaLinha(d, {idDocumento, chave, i.idItem, i.quantidade, i.valorUnitario}, r, c);
+        GravaLinha(d, NaEscala(d, {idDocumento, chave, i.idItem, i.quantidade, i.valorUnitario}), r,
+                   c);
     }
 }
 
@@ -404,8 +420,9 @@ void AtualizaTotal(const Definicao& d, qint64 id, db::Connection& c) {
 void MudaQuantidade(const Definicao& d, qint64 idLinha, Currency quantidade, const RegraEstoque& r,
                     const QString& naoAberto, const QString& excede, db::Connection& c) {
     confereChaves({idLinha});
-    core::RecusaNegativo(quantidade, QStringLiteral("Quantidade"));
-    const Currency nova = quantidade.rounded(d.casasQuantidade, Rounding::HalfAwayFromZero);
+    core::RecusaNegativo(quantidade, kQuantidade);
+    core::RecusaForaDaEscala(quantidade, d.casasQuantidade, kQuantidade);
+    const Currency nova = quantidade;
     const bool estoque = d.movimentaEstoque();
     const bool saida = d.tipoLinha == TipoLinha::SaidaEstoque;
     // The stock marker first, as every stock writer takes it, then the header and the product.
@@ -466,8 +483,7 @@ void MudaQuantidade(const Definicao& d, qint64 idLinha, Currency quantidade, con
 
 void AlteraLinha(const Definicao& d, const Linha& l, const QString& naoAberto, db::Connection& c) {
     confereChaves({l.idLinha, l.idProduto});
-    core::RecusaNegativo(l.quantidade, QStringLiteral("Quantidade"));
-    core::RecusaNegativo(l.valorUnitario, QStringLiteral("Valor Unitário"));
+    confereLinha(d, l);
     if (d.movimentaEstoque()) throw std::invalid_argument("documento: AlteraLinha move estoque");
     db::Query q(QStringLiteral("SELECT ") + n(d.chave) + QStringLiteral(" FROM ") +
                     n(d.tabelaLinhas) + QStringLiteral(" WHERE ") + n(d.chaveLinha) +
@@ -483,9 +499,8 @@ void AlteraLinha(const Definicao& d, const Linha& l, const QString& naoAberto, d
         recusa(d.tipoLinha == TipoLinha::Servico ? QStringLiteral("Serviço não cadastrado.")
                                                  : QStringLiteral("Produto não cadastrado."));
     if (p.inativo) recusa(d.itemInativo);
-    const Currency quantidade = l.quantidade.rounded(d.casasQuantidade, Rounding::HalfAwayFromZero);
-    const Currency unitario =
-        l.valorUnitario.rounded(d.casasValorUnitario(), Rounding::HalfAwayFromZero);
+    const Currency quantidade = l.quantidade;
+    const Currency unitario = l.valorUnitario;
     core::ConfereProduto(quantidade, kQuantidade, unitario, kValorUnitario);
     db::Query::execute(QStringLiteral("UPDATE ") + n(d.tabelaLinhas) + QStringLiteral(" SET ") +
                            n(d.chaveItem) +

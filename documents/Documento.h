@@ -131,7 +131,13 @@ struct RegraEstoque {
 };
 
 // Every line writer below refuses (core::Recusa naming "Quantidade" and "Valor Unitário") a line
-// whose quantity x unit price, or a document whose lines' total, passes core::kMaiorValor.
+// whose quantity x unit price, or a document whose lines' total, passes core::kMaiorValor, and a
+// quantity or unit price beyond the kind's decimals: a form commits its fields before it writes,
+// so such a value would be stored as another one without a word.
+
+// `l` at the kind's decimals, for a line the program computed or carried over (a kit times its
+// count, another document's line, an invoice's item), never for one the clerk typed.
+Linha NaEscala(const Definicao& d, Linha l);
 
 // Writes the line inside the caller's transaction: the document must still be open and not
 // frozen, the item registered (and active, when the kind asks), an equal

@@ -105,12 +105,16 @@ QString Tipo::casoExtenso(const QString& coluna) const {
 }
 
 Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
-    core::RecusaNegativo(p.desconto.valor, p.desconto.porcentagem()
-                                               ? QStringLiteral("Desconto(%)")
-                                               : QStringLiteral("Desconto(R$)"));
-    core::RecusaNegativo(p.acrescimo.valor, p.acrescimo.porcentagem()
-                                                ? QStringLiteral("Acréscimo(%)")
-                                                : QStringLiteral("Acréscimo(R$)"));
+    // Stored at two decimals: a value beyond them would be stored as another one than the total
+    // was worked from.
+    for (const auto& [x, nome] : {std::pair{&p.desconto, QStringLiteral("Desconto")},
+                                  std::pair{&p.acrescimo, QStringLiteral("Acréscimo")},
+                                  std::pair{&p.segundo.desconto, QStringLiteral("Desconto")}}) {
+        const QString campo =
+            nome + (x->porcentagem() ? QStringLiteral("(%)") : QStringLiteral("(R$)"));
+        core::RecusaNegativo(x->valor, campo);
+        core::RecusaForaDaEscala(x->valor, 2, campo);
+    }
     const documento::Definicao& d = *t.documento;
     const FormaPagamento& forma = t.forma(p.formaPagamento);
     // The header row is held first, until the commit: a line written on another workstation

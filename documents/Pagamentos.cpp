@@ -117,6 +117,7 @@ void GravaPrazo(const finalizacao::Tipo& t, const PrazoPedido& dados, db::Connec
     const int n = int(dados.parcelas.size());
     if (n < 1) throw core::Recusa(QStringLiteral("Nenhuma parcela gerada."));
     core::RecusaNegativo(dados.entrada, QStringLiteral("Entrada(R$)"));
+    core::RecusaForaDaEscala(dados.entrada, 2, QStringLiteral("Entrada(R$)"));
     core::RecusaNegativo(dados.juros, QStringLiteral("Juros nas Parcelas(%)"));
     for (const PrazoPedido::Parcela& x : dados.parcelas)
         core::RecusaNegativo(x.valor, QStringLiteral("Valor"));
@@ -173,6 +174,7 @@ void GravaCheque(const finalizacao::Tipo& t, const ChequePedido& dados, db::Conn
     const finalizacao::FormaPagamento& forma = t.forma(dados.forma);
     const dominio::Modulo modulo = forma.modulo;
     core::RecusaNegativo(dados.entrada, QStringLiteral("Entrada(R$)"));
+    core::RecusaForaDaEscala(dados.entrada, 2, QStringLiteral("Entrada(R$)"));
     finalizacao::Pedido p = pedido(dados, forma, extra);
     p.comissaoRepartida = true;
     p.gravaPagamento = [&t, &dados, &forma, modulo](const finalizacao::Documento& v,
@@ -217,6 +219,7 @@ void GravaCartao(const finalizacao::Tipo& t, const CartaoPedido& dados, db::Conn
     if (dados.numeroParcelas < 1)
         throw core::Recusa(QStringLiteral("O número de parcelas deve ser maior que 0."));
     core::RecusaNegativo(dados.entrada, QStringLiteral("Entrada(R$)"));
+    core::RecusaForaDaEscala(dados.entrada, 2, QStringLiteral("Entrada(R$)"));
     core::RecusaNegativo(dados.juros, QStringLiteral("Juros nas Parcelas(%)"));
     finalizacao::Pedido p = pedido(dados, forma, extra);
     p.comissaoRepartida = true;

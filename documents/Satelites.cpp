@@ -203,9 +203,10 @@ qint64 Duplica(const Definicao& d, const Duplicacao& dup, qint64 idOrigem, qint6
         dup.chavesLinhas ? dup.chavesLinhas(linhas.size(), c) : ChavesSeguidas(d, linhas.size(), c);
     const RegraEstoque regra = dup.regra();
     for (size_t i = 0; i < linhas.size(); ++i)
-        GravaLinha(
-            d, {id, chaves[i], linhas[i].idProduto, linhas[i].quantidade, linhas[i].valorUnitario},
-            regra, c);
+        GravaLinha(d,
+                   NaEscala(d, {id, chaves[i], linhas[i].idProduto, linhas[i].quantidade,
+                                linhas[i].valorUnitario}),
+                   regra, c);
     GeraLog(dup.log.arg(codigoOrigem).arg(codigo));
     return id;
 }

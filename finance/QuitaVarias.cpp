@@ -370,6 +370,14 @@ bool TfQuitaVarias::grava(const std::function<void(db::Connection&)>& escreve) {
         const QString texto = QStringLiteral("Não foi possível quitar os lançamentos.");
         if (dynamic_cast<const core::Recusa*>(&e)) {
             recusou(core::Frases({texto, core::CausaFalha(e)}));
+            // Refused for what another workstation did meanwhile (an instalment settled or
+            // cancelled): the list shows it as it now stands.
+            Filtrar();
+            CalculaTotal();
+            if (porLinhas_)
+                CalculaValor();
+            else if (edValor->numeroDigitado() > Currency())
+                selecionaPorValor();
             return false;
         }
         core::ExibeFalha(lcFinanceiro(), core::Onde(this), texto, e, core::Caixa::Aviso);

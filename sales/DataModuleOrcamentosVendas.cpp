@@ -273,7 +273,8 @@ vendas::VendaGerada TDmOrcamentosVendas::Transforma(qint64 IdOrcamentoVenda, boo
     for (size_t i = 0; i < linhas.size(); ++i) {
         documento::GravaLinha(
             TDmVendas::Documento(),
-            {venda.id, chaves[i], linhas[i].idProduto, linhas[i].quantidade, linhas[i].valor},
+            documento::NaEscala(TDmVendas::Documento(), {venda.id, chaves[i], linhas[i].idProduto,
+                                                         linhas[i].quantidade, linhas[i].valor}),
             regra, c);
         if (aposLinha) aposLinha();
     }

@@ -148,8 +148,10 @@ VendaGerada Transforma(qint64 idVendaConsignada, const std::function<void()>& ap
             throw core::Recusa(
                 QStringLiteral("Não foi possível excluir a movimentação de estoque da venda "
                                "consignada ao transformar em venda."));
-        documento::GravaLinha(
-            venda, {idVenda, chaves[i], l.idProduto, l.quantidade, l.valorUnitario}, regra, c);
+        documento::GravaLinha(venda,
+                              documento::NaEscala(venda, {idVenda, chaves[i], l.idProduto,
+                                                          l.quantidade, l.valorUnitario}),
+                              regra, c);
         if (aposLinha) aposLinha();
     }
     db::Query::execute(

@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QToolTip>
 #include <QValidator>
@@ -17,20 +18,19 @@
 #include "core/controls/FormatoZk.h"
 #include "core/controls/MemoZk.h"
 #include "platform/ui/ConfereTecla.h"
+#include "platform/ui/Dialogs.h"
 
 namespace {
 
 const QString MensagemDataInvalida =
     QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa");
 
-// A function key acts on the form as the field stands, never left: what leaving it would refuse
-// is told and keeps the focus.
+// A key acts on the field as leaving it leaves it: one text, one result, whether the clerk
+// pressed Tab, a function key or a button. What is refused is told and keeps the focus.
 bool confereAntesDaTecla(QWidget* campo) {
+    if (auto* e = qobject_cast<TEditZk*>(campo)) return e->confirma();
     QString r;
-    if (auto* e = qobject_cast<TEditZk*>(campo))
-        r = e->recusa();
-    else if (auto* m = qobject_cast<TMemoZk*>(campo))
-        r = m->recusa();
+    if (auto* m = qobject_cast<TMemoZk*>(campo)) r = m->recusa();
     if (r.isEmpty()) return true;
     zk::recusaCampo(campo, r);
     campo->setFocus();
@@ -136,10 +136,35 @@ void TEditZk::DoEnter() {
     if (numero_)
         if (const std::optional<QString> lido = core::NormalizaNumero(text())) setText(*lido);
     aoEntrar_ = text();
+    confirmado_.reset();
     selectAll();
 }
 
+bool TEditZk::confirma() {
+    // Asked again for the same key as it goes up to the form: already committed.
+    if (saindo_ || (confirmado_ && *confirmado_ == text())) return true;
+    const QPointer<TEditZk> eu(this);
+    const quint64 avisos = ui::shownCount();
+    saindo_ = true;
+    const bool aceito = sai();
+    if (!eu) return false;  // the exit work closed its form
+    saindo_ = false;
+    if (!aceito || ui::shownCount() != avisos) return false;
+    confirmado_ = text();
+    return true;
+}
+
 void TEditZk::DoExit() {
+    // Committed in place by a key with this text, or being committed: once is the rule.
+    if (saindo_ || (confirmado_ && *confirmado_ == text())) {
+        confirmado_.reset();
+        return;
+    }
+    confirmado_.reset();
+    sai();
+}
+
+bool TEditZk::sai() {
     bool devolveFoco = false;
     bool recusado = false;  // told: the form's exit work waits for the corrected text
     const bool inteiro = !moeda_ && !porcentagem_ && casaDecimal_ == 0;
@@ -191,6 +216,7 @@ void TEditZk::DoExit() {
     }
     if (!recusado) Q_EMIT exited();
     if (devolveFoco) setFocus();
+    return !recusado;
 }
 
 void TEditZk::KeyDown(const QKeyEvent* e) {

@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QDate>
 #include <QLineEdit>
+#include <optional>
 
 #include "core/controls/FocoZk.h"
 #include "platform/db/Currency.h"
@@ -66,6 +67,12 @@ public:
     QString recusa() const;
     // The text the field held when entered: what a refused value gets back.
     QString textoAoEntrar() const { return aoEntrar_; }
+    // The field committed where it stands, exactly as leaving it commits it (formatted, rounded
+    // to its decimals, checked, the form's exit work done), the focus kept: what a key, shortcut
+    // or button acting from the field sees. False when the text was refused or the clerk was told
+    // something on the way: what was to act then does not. Leaving it afterwards with the same
+    // text does not do the work again.
+    bool confirma();
 
 Q_SIGNALS:
     // The form's OnEnter and OnExit: they fire after the control's own work (on leaving, after
@@ -84,6 +91,8 @@ protected:
 private:
     void DoEnter();
     void DoExit();
+    // Leaving's work; false when the text was refused (told, the focus taken back).
+    bool sai();
     void KeyDown(const QKeyEvent* e);
     // The typed character after the input rules; a null character when it is dropped.
     QChar KeyPress(QChar tecla);
@@ -106,5 +115,7 @@ private:
     bool codigo_ = false;
     int digitosInteiros_ = 0;
     int tamanho_ = 32767;
-    QString aoEntrar_;  // the text when entered: what a refused date gets back
+    QString aoEntrar_;                   // the text when entered: what a refused date gets back
+    std::optional<QString> confirmado_;  // the text committed in place, until it changes
+    bool saindo_ = false;
 };

@@ -71,6 +71,7 @@ public:
 RealDialogs realDialogs;
 DialogSeam* current = &realDialogs;
 bool terminate = false;
+quint64 shown = 0;
 
 }  // namespace
 
@@ -88,12 +89,18 @@ DialogSeam* setDialogs(DialogSeam* seam) {
 // shows over it for a timer's call; a reading the user gave up shows neither (Aside throws).
 int showMessage(MessageKind kind, const QString& title, const QString& text) {
     const db::WatchedWork::Aside aside;
+    ++shown;
     return current->message(kind, title, text);
 }
 
 int execModal(QDialog& dialog) {
     const db::WatchedWork::Aside aside;
+    ++shown;
     return current->execModal(dialog);
+}
+
+quint64 shownCount() {
+    return shown;
 }
 
 void requestTermination() {

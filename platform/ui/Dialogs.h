@@ -29,6 +29,9 @@ DialogSeam* setDialogs(DialogSeam* seam);
 
 int showMessage(MessageKind kind, const QString& title, const QString& text);
 int execModal(QDialog& dialog);
+// How many messages and modal windows were shown so far: work done on the clerk's behalf (a
+// field's exit work before a key acts) tells by it whether the clerk was told something.
+quint64 shownCount();
 
 // "End the program" asked before or during the event loop: the main routine and the loop honour it.
 void requestTermination();

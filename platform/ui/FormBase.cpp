@@ -9,10 +9,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
+#include <utility>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Atalhos.h"
@@ -319,11 +321,31 @@ bool FormBase::eventFilter(QObject* watched, QEvent* e) {
     return true;
 }
 
+namespace {
+// What ui::shownCount() was when a click took the focus from a field of the form, before the
+// field's leaving work ran; -1 when no click did.
+qint64 avisosAoSair = -1;
+}  // namespace
+
 bool FormBase::refusedBeforeActing(QObject* watched, QEvent* e) {
     const QEvent::Type t = e->type();
+    if (t == QEvent::FocusOut) {
+        if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason &&
+            watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this)
+            avisosAoSair = qint64(shownCount());
+        return false;
+    }
     if (t != QEvent::KeyPress && t != QEvent::Shortcut && t != QEvent::MouseButtonPress &&
         t != QEvent::MouseButtonDblClick)
         return false;
+    if (t != QEvent::KeyPress && t != QEvent::Shortcut) {
+        // The click took the focus from a field before it reached the button, and leaving the
+        // field told the clerk something: the button is not pressed, as a key from the field
+        // would not act.
+        const qint64 antes = std::exchange(avisosAoSair, -1);
+        if (antes >= 0 && quint64(antes) != shownCount() && qobject_cast<QAbstractButton*>(watched))
+            return true;
+    }
     QWidget* campo = QApplication::focusWidget();
     if (!campo || campo->window() != this) return false;
     if (t == QEvent::KeyPress) {
@@ -351,9 +373,11 @@ bool FormBase::refusedBeforeActing(QObject* watched, QEvent* e) {
         // the field to act does not act. A button that takes no focus asks the field here.
         if (e->spontaneous() && (b->focusPolicy() & Qt::ClickFocus)) return true;
     }
-    // The key acts on the field as it stands, never left: a field that checks its text tells the
-    // clerk first, as leaving it would have.
-    return !conferencia()(campo);
+    // The key acts on the field as leaving it leaves it: the field commits its text first (and
+    // tells the clerk what it refuses). Its exit work may have closed the form.
+    const QPointer<FormBase> eu(this);
+    const bool aceito = conferencia()(campo);
+    return !aceito || !eu || !isVisible();
 }
 
 void enterMovesOn(QDialog& form) {

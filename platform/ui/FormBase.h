@@ -11,8 +11,9 @@ namespace ui {
 // The base of the program's forms. The form sees keys before its controls: F1..F12 click the
 // enabled, visible button whose caption starts with the key's name ("F2 - Incluir Item"), Esc
 // clicks "Fechar". Before any of the form's own key handling, a function key, Enter, a shortcut
-// (Alt+letter) or a click on a button asks the field that has the focus whether its text stands
-// (ConfereTecla.h): one it refuses is told and nothing acts. A form that must not open calls
+// (Alt+letter) or a click on a button has the field that has the focus commit its text as leaving
+// it would (ConfereTecla.h): what it refuses or tells the clerk on the way is told and nothing
+// acts. A form that must not open calls
 // fecharAoMostrar() from formShow(). A form that asks for a title without buttons
 // (CustomizeWindowHint | WindowTitleHint) keeps its size while shown, and the close button a
 // window manager draws anyway acts as Esc.

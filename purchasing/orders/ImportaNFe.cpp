@@ -652,8 +652,9 @@ Resultado Importa(const Nota& n, const Configuracao& cfg, db::Connection& c,
         const qint64 idProduto = produto(i, codigo, unitario, cfg, observacoes, c);
         const qint64 idItem =
             core::RetornaProximoIdTravado("itens_pedidos_compras", "id_item_pedido_compra", c);
-        documento::GravaLinha(doc, {r.idPedido, idItem, idProduto, i.quantidade, unitario},
-                              {true, AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade}, c);
+        documento::GravaLinha(
+            doc, documento::NaEscala(doc, {r.idPedido, idItem, idProduto, i.quantidade, unitario}),
+            {true, AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade}, c);
         if (progresso && !progresso(qsizetype(k) + 1, qsizetype(n.itens.size()))) throw Cancelada();
     }
     GeraLog(QStringLiteral("Importou NFE, cód.pedido:") + QString::number(r.codigo));

@@ -28,6 +28,7 @@
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
 #include "core/controls/RadioButtonZk.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBase.h"
 #include "tests/support/ArquivoDeLog.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -809,12 +810,14 @@ TEST(TEditZk, NumbersAreNeverCutAndRefusalsNameTheField) {
 class FormComF2 : public ui::FormBase {
 public:
     int f2 = 0;
+    std::function<void()> aoF2;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2 &&
             watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
             ++f2;
+            if (aoF2) aoF2();
             return true;
         }
         return ui::FormBase::eventFilter(watched, e);
@@ -945,6 +948,98 @@ TEST(TEditZk, NothingActsOnTheFormWhileItsFieldIsRefused) {
     // The message shows what the clerk cannot see.
     EXPECT_TRUE(core::MensagemCaractereInvalido(QStringLiteral("Nome"), QStringLiteral("\u200f"))
                     .contains(u"caractere invisível U+200F,"));
+}
+
+// Tab, a function key, Enter, a shortcut and a click give one result: whatever acts from a field
+// sees its text as leaving it leaves it (rounded to its decimals, the form's exit work done once),
+// and nothing acts when that work told the clerk something or refused the text.
+TEST(TEditZk, EveryKeyActsOnTheFieldAsLeavingItLeavesIt) {
+    test::ScriptedDialogs dialogos;
+    FormComF2 f;
+    auto* l = new QVBoxLayout(&f);
+    auto* rotulo = new QLabel(QStringLiteral("Quantidade"));
+    auto* ed = new TEditZk;
+    ed->setNumero(true);
+    ed->setCasaDecimal(3);
+    rotulo->setBuddy(ed);
+    auto* data = new TEditZk;
+    data->setData(true);
+    auto* gravar = new QPushButton(QStringLiteral("F10 - Gravar"));
+    auto* confirmar = new QPushButton(QStringLiteral("&Confirmar"));
+    confirmar->setDefault(true);
+    auto* incluir = new TBitBtnZk(QStringLiteral("Incluir"));
+    incluir->setFocusPolicy(Qt::NoFocus);
+    auto* outro = new QLineEdit;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{rotulo, ed, data, gravar, confirmar, incluir, outro})
+        l->addWidget(w);
+    QStringList viu;  // what each action read from the field
+    const auto le = [&] { viu << ed->text(); };
+    f.aoF2 = le;
+    for (QPushButton* b : {gravar, confirmar, static_cast<QPushButton*>(incluir)})
+        QObject::connect(b, &QPushButton::clicked, le);
+    int saidas = 0;
+    bool avisaZero = false;  // the form's exit work tells the clerk of a zero quantity
+    QObject::connect(ed, &TEditZk::exited, [&] {
+        ++saidas;
+        if (avisaZero && ed->numeroDigitado().isZero())
+            ui::showMessage(ui::MessageKind::Information, {}, QStringLiteral("Quantidade zero."));
+    });
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const struct {
+        const char* nome;
+        std::function<void()> age;
+    } modos[] = {
+        {"F2 the form takes first", [&] { QTest::keyClick(ed, Qt::Key_F2); }},
+        {"F10", [&] { QTest::keyClick(ed, Qt::Key_F10); }},
+        {"Enter", [&] { QTest::keyClick(ed, Qt::Key_Return); }},
+        {"Alt+C", [&] { QTest::keyClick(ed, Qt::Key_C, Qt::AltModifier); }},
+        {"a click on a button that takes the focus",
+         [&] { QTest::mouseClick(gravar, Qt::LeftButton); }},
+        {"a click on one that takes none", [&] { QTest::mouseClick(incluir, Qt::LeftButton); }},
+    };
+    for (const bool aviso : {false, true}) {
+        avisaZero = aviso;
+        for (const auto& m : modos) {
+            SCOPED_TRACE(std::string(m.nome) + (aviso ? ", the exit work tells" : ""));
+            dialogos.clear();
+            viu.clear();
+            saidas = 0;
+            ed->setFocus(Qt::TabFocusReason);
+            ed->selectAll();
+            ed->insert(QStringLiteral("0,0001"));
+            m.age();
+            // Alt+C's click is animated.
+            if (aviso)
+                QTest::qWait(300);
+            else
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !viu.isEmpty(); }, 2000));
+            EXPECT_EQ(ed->text(), QStringLiteral("0,000"));
+            EXPECT_EQ(viu, aviso ? QStringList() : QStringList{QStringLiteral("0,000")});
+            EXPECT_EQ(dialogos.texts().size(), aviso ? 1 : 0);
+            EXPECT_EQ(saidas, 1);
+            // Leaving afterwards does the exit work no second time, unless the key did not act:
+            // then it is a leave like any other.
+            const bool ficou = ed->hasFocus();
+            outro->setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(saidas, aviso && ficou ? 2 : 1);
+        }
+    }
+    // A date that does not exist is told as Tab tells it, and gets back what it held.
+    dialogos.clear();
+    viu.clear();
+    data->setFocus(Qt::TabFocusReason);
+    data->setText(QStringLiteral("10/02/2026"));
+    outro->setFocus(Qt::TabFocusReason);
+    data->setFocus(Qt::TabFocusReason);
+    data->setText(QStringLiteral("31/02/2026"));
+    QTest::keyClick(data, Qt::Key_F10);
+    EXPECT_EQ(dialogos.texts(), QStringList{DataInvalida});
+    EXPECT_TRUE(viu.isEmpty());
+    EXPECT_TRUE(data->hasFocus());
+    EXPECT_EQ(data->text(), QStringLiteral("10/02/2026"));
 }
 
 TEST(TEditZk, FormHandlersRunAfterTheControlsOwnWork) {

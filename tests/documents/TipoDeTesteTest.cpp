@@ -252,6 +252,8 @@ TEST_F(TipoDeTeste, CommissionCoversBothLineGroupsAndTheAdvances) {
 // money row.
 TEST_F(TipoDeTeste, RefusalsCarryTheKindsTexts) {
     const qint64 id = pedidoAberto(1);
+    const QString linhasAntes =
+        linhas(QStringLiteral("SELECT quantidade, valor_unitario FROM linhas_teste"));
     const finalizacao::Segundo servicos{R("50"), {}};
     const struct {
         const char* texto;
@@ -270,6 +272,30 @@ TEST_F(TipoDeTeste, RefusalsCarryTheKindsTexts) {
          [&] {
              pagamento::GravaVista(Tipo(), {id + 1, R("100"), {}}, db::Connection::instance(),
                                    servicos);
+         }},
+        // A value beyond its column's decimals would be stored as another than the total was
+        // worked from, and a quantity of 0,0001 as a line of nothing.
+        {"O valor 0,005 no campo \"Desconto(R$)\" tem mais de 2 casas decimais e não foi "
+         "gravado.",
+         [&] {
+             pagamento::GravaVista(Tipo(), {id, R("100"), {QStringLiteral("R"), R("0,005")}},
+                                   db::Connection::instance(), servicos);
+         }},
+        {"O valor 99,9999 no campo \"Desconto(%)\" tem mais de 2 casas decimais e não foi "
+         "gravado.",
+         [&] {
+             pagamento::GravaVista(Tipo(), {id, R("100"), {QStringLiteral("P"), R("99,9999")}},
+                                   db::Connection::instance(), servicos);
+         }},
+        {"O valor 0,0001 no campo \"Quantidade\" tem mais de 3 casas decimais e não foi "
+         "gravado.",
+         [&] {
+             documento::GravaLinha(Produtos(), {id, 99, 1, R("0,0001"), R("50")}, {});
+         }},
+        {"O valor 50,001 no campo \"Valor Unitário\" tem mais de 2 casas decimais e não foi "
+         "gravado.",
+         [&] {
+             documento::GravaLinha(Produtos(), {id, 99, 1, R("1"), R("50,001")}, {});
          }},
         {"Cheques não fecham com o pedido.",
          [&] {
@@ -290,8 +316,10 @@ TEST_F(TipoDeTeste, RefusalsCarryTheKindsTexts) {
         } catch (const core::Recusa& e) {
             EXPECT_EQ(e.texto(), QString::fromUtf8(k.texto));
         }
-        EXPECT_EQ(linhas(QStringLiteral("SELECT situacao FROM pedidos_teste")),
-                  QStringLiteral("A"));
+        EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, descontop FROM pedidos_teste")),
+                  QStringLiteral("A|"));
+        EXPECT_EQ(linhas(QStringLiteral("SELECT quantidade, valor_unitario FROM linhas_teste")),
+                  linhasAntes);
         EXPECT_EQ(um(QStringLiteral("SELECT (SELECT COUNT(*) FROM caixa) + (SELECT COUNT(*) FROM "
                                     "comissoes) + (SELECT COUNT(*) FROM cheques_recebidos) FROM "
                                     "rdb$database"))
@@ -671,7 +699,8 @@ TEST_F(TipoDeTeste, ItsChooserAndTheSharedFormsFinishItInEachOfItsPaymentForms) 
              tecla(Qt::Key_Tab);
              digita("31/02/2026");
          },
-         "Pedido não finalizado: Data do depósito inválida.",
+         // Told by the field as Tab tells it, before the key acts.
+         "Data inválida, digite uma data válida no formato: dd/mm/aaaa",
          "A||||||||95,0000",
          ""},
         {"deposito sem conta",

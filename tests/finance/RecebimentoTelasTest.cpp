@@ -1,4 +1,6 @@
 #include <QDate>
+#include <functional>
+#include <utility>
 
 #include "core/Mensagens.h"
 #include "core/ambiente/Contas.h"
@@ -239,6 +241,46 @@ TEST_F(TelasRecebimento, SeveralAtOnceByAmountThenByRowsKeptByInstalment) {
     });
     EXPECT_EQ(estado(), QStringLiteral("Q100.00 Q100.00 Q50.00 A0.00 A0.00"));
     EXPECT_EQ(linhas(QStringLiteral("caixa")), 3);
+}
+
+// An instalment another workstation cancels while the clerk reads "Confirma ...?": the save is
+// refused, and the screen then lists what is still open, with its total and amount, so the
+// clerk is not offered again what no longer exists.
+TEST_F(TelasRecebimento, AnInstalmentCancelledMeanwhileLeavesTheScreenAfterTheRefusal) {
+    struct NaPergunta : test::ScriptedDialogs {
+        std::function<void()> faz;
+        int message(ui::MessageKind kind, const QString& title, const QString& text) override {
+            if (kind == ui::MessageKind::Question && faz) std::exchange(faz, {})();
+            return ScriptedDialogs::message(kind, title, text);
+        }
+    };
+    for (int i : {1, 2}) parcela(i, "100", 10 * i);
+    naLista([&](TfManutContasReceber& f) {
+        dialogos.onModal([&](QDialog& d) {
+            auto& q = dynamic_cast<TfQuitaVariasContasReceber&>(d);
+            NaPergunta pergunta;
+            pergunta.faz = [&] {
+                sql(
+                    QStringLiteral("UPDATE contas_receber SET situacao = 'C' WHERE "
+                                   "id_conta_receber = 2"));
+            };
+            q.edCodPessoa->setText(QStringLiteral("70"));
+            q.edCodPessoa->setFocus();
+            q.edDocumento->setFocus();
+            q.seleciona({1, 2});
+            EXPECT_EQ(q.edValor->text(), QStringLiteral("R$ 200,00"));
+            q.btnQuitar->click();
+            EXPECT_TRUE(pergunta.lastText().startsWith(
+                QStringLiteral("Não foi possível quitar os lançamentos.")))
+                << pergunta.lastText().toStdString();
+            EXPECT_EQ(q.edValorTotal->text(), QStringLiteral("R$ 100,00"));
+            EXPECT_EQ(q.selecionadas(), (QList<qint64>{1}));
+            EXPECT_EQ(q.edValor->text(), QStringLiteral("R$ 100,00"));
+        });
+        f.btnQuitarVarias->click();
+    });
+    EXPECT_EQ(estado(), QStringLiteral("A0.00 C0.00"));
+    EXPECT_EQ(linhas(QStringLiteral("caixa")), 0);
 }
 
 // The customer receipt of several instalments names each one's own due date, also for one

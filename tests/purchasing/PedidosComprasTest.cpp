@@ -229,12 +229,14 @@ TEST_F(PedidosCompras, AddingAnUnknownOrInactiveProductIsRefusedByTheWriter) {
         inclui(f, 9, "1,000");
         EXPECT_EQ(dialogos.texts().mid(0, 1),
                   QStringList{QStringLiteral("Produto não cadstrado, tente outro código.")});
-        EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("Produto não cadastrado.")));
+        // The writer's refusal, after the product's, in the one box that says the line is out.
+        EXPECT_EQ(dialogos.texts().filter(QStringLiteral("Produto não cadastrado.")).size(), 1);
         dialogos.clear();
         inclui(f, 2, "1,000");
-        EXPECT_EQ(dialogos.texts().count(QStringLiteral(
-                      "Produto inativo, um produto inativo não pode ser incluído em um pedido de "
-                      "compra.")),
+        EXPECT_EQ(dialogos.texts()
+                      .filter(QStringLiteral("Produto inativo, um produto inativo não pode ser "
+                                             "incluído em um pedido de compra."))
+                      .size(),
                   2);
         inclui(f, 1, "1,000");
     });
@@ -367,9 +369,11 @@ TEST_F(PedidosCompras, AnInvoicedOrderRefusesItemsAndHeaderChangesButItsDocument
             t.commit();
         }
         inclui(f, 1, "1,000");
-        EXPECT_TRUE(dialogos.texts().contains(QStringLiteral(
-            "O pedido de compra já foi faturado, não é possível incluir, alterar ou excluir "
-            "produtos de um pedido de compra faturado.")));
+        EXPECT_FALSE(dialogos.texts()
+                         .filter(QStringLiteral("O pedido de compra já foi faturado, não é "
+                                                "possível incluir, alterar ou excluir produtos de "
+                                                "um pedido de compra faturado."))
+                         .isEmpty());
         f.btnExcluirItem->click();
         EXPECT_TRUE(dialogos.lastText().endsWith(
             QStringLiteral("O pedido de compra não pode ser alterado, ele não está aberto.")));

@@ -425,10 +425,10 @@ TEST_F(Dialogos, OnlyAFinishedServiceOrderCodeRuns) {
         digita(t->edCodigo, QStringLiteral("20"));
         t->btnConfirmar->click();
     });
+    // The click that left the refused code is not a click on "Confirmar": told once.
     EXPECT_EQ(telas.texts(),
               (QStringList{"A ordem de serviços não está finalizada, somente ordens de serviços "
                            "finalizadas podem gerar esse relatório.",
-                           "O campo do código da ordem de serviços precisa ser preenchido.",
                            "Ordem de serviços não encontrada, tente outro código",
                            "O campo do código da ordem de serviços precisa ser preenchido."}));
     ASSERT_EQ(rodadas.size(), 1u);

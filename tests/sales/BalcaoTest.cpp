@@ -325,6 +325,51 @@ TEST_F(Balcao, ItemGridColumnsFitTheirWidestValue) {
     });
 }
 
+// The discount Alt+C or a click on "Confirmar" takes is the one Tab would leave, rounded once to
+// the cent: the sale's discount, its total and its cash row agree, whatever confirmed it.
+TEST_F(Balcao, ADiscountIsRoundedOnceWhateverConfirmsIt) {
+    AmbVendas().AMB_Vendas_FocoInicioVenda = FocoVenda::CodPro;
+    produto(1, "10", "1500,51");
+    dialogos.defaultAnswer = ui::mrNo;  // no receipt
+    const struct {
+        const char* nome;
+        std::function<void(TfFinalizaVenda&)> confirma;
+    } modos[] = {
+        {"Alt+C", [](TfFinalizaVenda&) { tecla(Qt::Key_C, Qt::AltModifier); }},
+        {"click", [](TfFinalizaVenda& f) { QTest::mouseClick(f.btnConfirmar, Qt::LeftButton); }},
+    };
+    QStringList esperado;
+    for (const auto& m : modos) {
+        SCOPED_TRACE(m.nome);
+        naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+            ativa(&v);
+            digita("1");
+            tecla(Qt::Key_F2);
+            ASSERT_NE(v.IDVenda, 0);
+            esperado << QStringLiteral("%1|0,0100|1500,5000|1500,5000").arg(v.IDVenda);
+            dialogos.onModal([&](QDialog& escolha) {
+                dialogos.onModal([&](QDialog& d) {
+                    auto& f = static_cast<TfFinalizaVenda&>(d);
+                    ativa(&f);
+                    f.edDesconto->setFocus(Qt::TabFocusReason);
+                    f.edDesconto->selectAll();
+                    digita("0,005");
+                    m.confirma(f);
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 3000));
+                });
+                static_cast<TfFormaPagamentoVenda&>(escolha).botao(F::AVista)->click();
+            });
+            tecla(Qt::Key_F10);
+            EXPECT_EQ(v.IDVenda, 0);
+        });
+    }
+    EXPECT_EQ(linhas(QStringLiteral(
+                  "SELECT v.id_venda, v.desconto, v.valor_total, SUM(c.valor) FROM vendas v "
+                  "JOIN caixa c ON c.documento = CAST(v.codigo AS VARCHAR(10)) "
+                  "GROUP BY v.id_venda, v.desconto, v.valor_total ORDER BY v.id_venda")),
+              esperado.join(u' '));
+}
+
 }  // namespace
 
 // A new sale never written, closed with the mouse: the code field left on the way says nothing,

@@ -217,10 +217,10 @@ TEST_F(Consignadas, WithoutStockSellingOffOnlyTheStockOnHandPasses) {
         sai(f.edCodCli);
         inclui(f, 1, "5,000");
         EXPECT_EQ(dialogos.texts(),
-                  QStringList({QStringLiteral("O produto de código:1 não foi incluído na venda "
-                                              "consignada pois possui apenas 4,000 em estoque."),
-                               QStringLiteral("Não foi possível incluir o produto na venda "
-                                              "consignada, tente novamente.")}));
+                  QStringList{QStringLiteral(
+                      "Não foi possível incluir o produto na venda consignada, tente novamente. O "
+                      "produto de código:1 não foi incluído na venda consignada pois possui "
+                      "apenas 4,000 em estoque.")});
         EXPECT_EQ(f.IDVendaConsignada, 1);
         EXPECT_EQ(total(1).toCurrency(), R("0"));
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM itens_vendas_consignadas")), 0);

@@ -186,11 +186,10 @@ TEST_F(Vendas, WholeStockOnTheSaleCannotBeAddedAgain) {
         EXPECT_TRUE(f.edDescPro->text().isEmpty());
         dialogos.clear();
         f.btnIncluirItem->click();
-        EXPECT_EQ(
-            dialogos.texts(),
-            (QStringList{QStringLiteral("O produto de código:1 não foi incluído na venda pois "
-                                        "possui apenas 0,000 em estoque."),
-                         QStringLiteral("Não foi possível incluir o produto na venda.")}));
+        EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral(
+                                        "Não foi possível incluir o produto na venda. O produto de "
+                                        "código:1 não foi incluído na venda pois possui apenas "
+                                        "0,000 em estoque.")});
     });
     EXPECT_EQ(conta(kItens), 1);
     EXPECT_EQ(um(QStringLiteral("SELECT quantidade FROM itens_vendas")).toCurrency(), R("2"));
@@ -242,9 +241,9 @@ TEST_F(Vendas, AnotherWorkstationMovesStockWhileTheRefusalIsOnScreen) {
         };
         inclui(f, 1, "5,000");
         EXPECT_EQ(tela.texts(),
-                  (QStringList{QStringLiteral("O produto de código:1 não foi incluído na venda "
-                                              "pois possui apenas 2,000 em estoque."),
-                               QStringLiteral("Não foi possível incluir o produto na venda.")}));
+                  QStringList{QStringLiteral(
+                      "Não foi possível incluir o produto na venda. O produto de código:1 não foi "
+                      "incluído na venda pois possui apenas 2,000 em estoque.")});
     });
     ASSERT_TRUE(entrada.valid());
     entrada.get();
@@ -319,11 +318,10 @@ TEST_F(Vendas, SaleNoLongerOpenRefusesItemsAndChanges) {
         db::Query::execute(QStringLiteral("UPDATE vendas SET situacao = 'F'"));
         dialogos.clear();
         inclui(f, 1, "1,000");
-        EXPECT_EQ(
-            dialogos.texts(),
-            (QStringList{QStringLiteral("A venda não está em aberto, não é possível incluir um "
-                                        "novo produto em uma venda que não está em aberto."),
-                         QStringLiteral("Não foi possível incluir o produto na venda.")}));
+        EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral(
+                                        "Não foi possível incluir o produto na venda. A venda não "
+                                        "está em aberto, não é possível incluir um novo produto em "
+                                        "uma venda que não está em aberto.")});
         f.edData->setText(QStringLiteral("02/01/2026"));
         sai(f.edData);
         EXPECT_EQ(dialogos.lastText(),

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTest>
 #include <functional>
 
@@ -247,6 +249,106 @@ TEST_F(CodigoDigitado, BadHeaderValueTypedThenActionKeyStopsAtTheFieldAndWritesN
     // The sale's date, hour and code, the service order's fields and deadline, the quote's date,
     // code, fields, deadline and validity (the settings fix the rest).
     EXPECT_GE(vistos, 10);
+}
+
+// The quantity a key or a click includes is the one Tab would leave: "0,0001" is no quantity
+// (told, nothing written) and "2,0004" is a line of 2,000, in every kind that takes product lines
+// on its own form, by F2 from the field and by a click on its button.
+TEST_F(CodigoDigitado, AQuantityIsIncludedAsTabLeavesItInEveryKind) {
+    int vistos = 0;
+    for (const Caso& c : casos()) {
+        if (!c.comLinha) continue;
+        const documento::Definicao& doc = *c.form->declaracaoDocumento().documento;
+        for (const bool clique : {false, true}) {
+            SCOPED_TRACE(std::string(c.nome) + (clique ? ", click" : ", F2"));
+            dialogos.clear();
+            QString quantidades;
+            dialogos.onModal([&](QDialog&) {
+                TfDadosDocumento& f = *c.form;
+                f.edCodCli->setText(
+                    QString::fromLatin1(c.campo == &TfDadosDocumento::edCodCli ? c.codigo : "5"));
+                sai(f.edCodCli);
+                f.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+                for (const char* digitado : {"0,0001", "2,0004"}) {
+                    f.edCodPro->setFocus();
+                    f.edCodPro->setText(QStringLiteral("1"));
+                    sai(f.edCodPro);
+                    f.edQuantidade->setFocus();
+                    f.edQuantidade->selectAll();
+                    QTest::keyClicks(f.edQuantidade, QString::fromLatin1(digitado));
+                    if (clique)
+                        QTest::mouseClick(f.btnIncluirItem, Qt::LeftButton);
+                    else
+                        QTest::keyClick(f.edQuantidade, Qt::Key_F2);
+                }
+                ++vistos;
+                quantidades = f.idDocumento() == 0
+                                  ? QString()
+                                  : linhas(QStringLiteral("SELECT quantidade FROM %1 WHERE %2 = %3")
+                                               .arg(doc.tabelaLinhas.texto(), doc.chave.texto())
+                                               .arg(f.idDocumento()));
+                f.close();
+            });
+            c.form->Operacao = c.operacao;
+            c.form->showModal();
+            dialogos.handlers.clear();
+            EXPECT_EQ(quantidades, QStringLiteral("2,0000"));
+            ASSERT_FALSE(dialogos.texts().isEmpty());
+            EXPECT_EQ(dialogos.texts().front(), c.form->declaracaoDocumento().textos.semQuantidade);
+        }
+    }
+    EXPECT_EQ(vistos, 8);
+    // No movement of a quantity that rounds to nothing, nor of more than was included.
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque WHERE quantidade <> 2")), 0);
+}
+
+// Two counters pressing "Nova" at once are proposed one code: the one that writes second moves
+// on to the next free code, told in the status line, not refused; a code the clerk typed that
+// another document has is refused as before.
+TEST_F(CodigoDigitado, AProposedCodeTakenElsewhereMovesOnATypedOneIsRefused) {
+    for (const Caso& c : casos()) {
+        SCOPED_TRACE(c.nome);
+        const documento::Definicao& doc = *c.form->declaracaoDocumento().documento;
+        const auto outraEstacao = [&doc](qint64 codigo) {
+            db::transact(db::Connection::instance(), [&] {
+                documento::InsereCabecalho(
+                    doc, codigo,
+                    {{"data", QDate::currentDate()}, {"situacao", QStringLiteral("A")}}, {});
+            });
+        };
+        dialogos.clear();
+        qint64 proposto = 0, ficou = 0;
+        QString status, recusa;
+        dialogos.onModal([&](QDialog&) {
+            TfDadosDocumento& f = *c.form;
+            f.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            proposto = f.edCodigo->text().toLongLong();
+            ASSERT_GT(proposto, 0);
+            outraEstacao(proposto);
+            f.edCodigo->setFocus();
+            sai(f.edCodigo);
+            ficou = f.edCodigo->text().toLongLong();
+            status = f.lbStatus()->text();
+            EXPECT_EQ(dialogos.texts(), QStringList());
+            // Typed, it is the clerk's choice: refused.
+            f.edCodigo->setFocus();
+            f.edCodigo->setText(QString::number(proposto));
+            sai(f.edCodigo);
+            recusa = dialogos.texts().value(0);
+            f.close();
+        });
+        c.form->Operacao = c.operacao;
+        c.form->showModal();
+        dialogos.handlers.clear();
+        EXPECT_EQ(ficou, proposto + 1);
+        EXPECT_EQ(status, QStringLiteral("O código %1 foi usado em outra estação: este fica com o "
+                                         "código %2.")
+                              .arg(proposto)
+                              .arg(proposto + 1));
+        EXPECT_EQ(recusa, c.form->declaracaoDocumento().textos.codigoEmUso.arg(proposto));
+    }
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "core/Recusa.h"
 #include "core/ambiente/Decimais.h"
 #include "core/ambiente/OrdemServico.h"
+#include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
+#include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
 #include "kits/uKits.h"
@@ -386,6 +388,58 @@ TEST_F(OrcamentosOS, F2IncludesTheLineInBothDialogs) {
     });
     EXPECT_EQ(produtos(), QStringLiteral("1|1|2,0000|20,0000"));
     EXPECT_EQ(servicos(), QStringLiteral("1|1|1,0000|100,0000"));
+}
+
+// The quantity F2 or a click on "Incluir" takes from the field is the one Tab would leave, in
+// the product and the service dialogs alike: "0,0001" is no quantity (told, nothing written),
+// "2,0004" a line of 2,000.
+TEST_F(OrcamentosOS, TheLineDialogsRoundTheQuantityOnceWhateverIncludesIt) {
+    QStringList avisos;
+    for (const bool clique : {false, true}) {
+        noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+            const auto digita = [&](TfDialogoLinhaOrdem& d, TEditZk* codigo) {
+                d.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+                for (const char* quantidade : {"0,0001", "2,0004"}) {
+                    if (!d.isVisible()) break;
+                    codigo->setFocus();
+                    codigo->setText(QStringLiteral("1"));
+                    sai(codigo);
+                    d.edQuantidade->setFocus();
+                    d.edQuantidade->selectAll();
+                    QTest::keyClicks(d.edQuantidade, QString::fromLatin1(quantidade));
+                    if (clique)
+                        QTest::mouseClick(d.btnIncluir, Qt::LeftButton);
+                    else
+                        QTest::keyClick(d.edQuantidade, Qt::Key_F2);
+                    avisos << dialogos.texts();
+                    dialogos.clear();
+                }
+                if (d.isVisible()) d.close();
+            };
+            dialogos.onModal([&](QDialog& d) {
+                auto& p = dynamic_cast<TfProdutosOrcamentoOs&>(d);
+                digita(p, p.edCodPro);
+            });
+            f.btnIncluirProduto->click();
+            dialogos.onModal([&](QDialog& d) {
+                auto& s = dynamic_cast<TfServicosOrcamentoOS&>(d);
+                digita(s, s.edCodSer);
+            });
+            f.btnIncluirServico->click();
+            f.close();
+        });
+    }
+    const QString zero = QStringLiteral("O campo da quantidade deve ser preenchido.");
+    EXPECT_EQ(avisos, QStringList({zero, zero, zero, zero}));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM produtos_orcamentos_os WHERE quantidade "
+                                   "<> 2")),
+              0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM servicos_orcamentos_os WHERE quantidade "
+                                   "<> 2")),
+              0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM produtos_orcamentos_os")), 2);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM servicos_orcamentos_os")), 2);
 }
 
 // "Alterar" rewrites the line under its key, even to another item, without merging; on a quote
