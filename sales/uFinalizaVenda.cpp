@@ -36,8 +36,12 @@ void TfFinalizaVenda::mostraAtual() {
 
 bool TfFinalizaVenda::mostraCheques() {
     if (!mostra()) return false;
-    if (consultando()) Cheques->calcula(reais(edValorTotalComDescontos), false);
-    btnFechar->setFocus();
+    // Consulted, there is nothing to type; otherwise it opens where the clerk types first, never
+    // on "Fechar", which Enter would press.
+    if (consultando()) {
+        Cheques->calcula(reais(edValorTotalComDescontos), false);
+        btnFechar->setFocus();
+    }
     return true;
 }
 

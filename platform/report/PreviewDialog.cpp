@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "platform/report/HtmlExport.h"
 #include "platform/report/Output.h"
@@ -72,9 +73,17 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
     resize(900, 700);
 
     auto* bar = new QToolBar(this);
-    bar->addAction(QStringLiteral("Imprimir"), this, &PreviewDialog::print);
-    bar->addAction(QStringLiteral("Abrir"), this, &PreviewDialog::open);
-    bar->addAction(QStringLiteral("Salvar"), this, &PreviewDialog::save);
+    // Each action with its key, declared once: the button shows it in its tip.
+    const auto acao = [this, bar](const QString& texto, QList<QKeySequence> teclas, auto&& faz) {
+        QAction* a = bar->addAction(texto, this, std::forward<decltype(faz)>(faz));
+        a->setShortcuts(teclas);
+        a->setToolTip(QStringLiteral("%1 (%2)").arg(
+            texto, teclas.front().toString(QKeySequence::NativeText)));
+        return a;
+    };
+    acao(QStringLiteral("Imprimir"), {Qt::CTRL | Qt::Key_P}, [this] { print(); });
+    acao(QStringLiteral("Abrir"), {Qt::CTRL | Qt::Key_O}, [this] { open(); });
+    acao(QStringLiteral("Salvar"), {Qt::CTRL | Qt::Key_S}, [this] { save(); });
     auto* exportButton = new QToolButton(bar);
     exportButton->setText(QStringLiteral("Exportar"));
     exportButton->setPopupMode(QToolButton::InstantPopup);
@@ -103,19 +112,26 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
     });
     bar->addWidget(zoomBox_);
     bar->addSeparator();
-    bar->addAction(QStringLiteral("Primeira"), this, [this] { setPage(0); });
-    bar->addAction(QStringLiteral("Anterior"), this, [this] { setPage(page_ - 1); });
+    acao(QStringLiteral("Primeira"), {Qt::Key_Home, Qt::CTRL | Qt::Key_Home},
+         [this] { setPage(0); });
+    acao(QStringLiteral("Anterior"), {Qt::Key_PageUp}, [this] { pageStep(-1); });
     pageLabel_ = new QLabel(bar);
     bar->addWidget(pageLabel_);
-    bar->addAction(QStringLiteral("Próxima"), this, [this] { setPage(page_ + 1); });
-    bar->addAction(QStringLiteral("Última"), this, [this] { setPage(report_.pageCount() - 1); });
+    acao(QStringLiteral("Próxima"), {Qt::Key_PageDown}, [this] { pageStep(1); });
+    acao(QStringLiteral("Última"), {Qt::Key_End, Qt::CTRL | Qt::Key_End},
+         [this] { setPage(report_.pageCount() - 1); });
     bar->addSeparator();
     findEdit_ = new QLineEdit(bar);
     findEdit_->setPlaceholderText(QStringLiteral("Localizar"));
     findEdit_->setMaximumWidth(160);
     connect(findEdit_, &QLineEdit::returnPressed, this, [this] { find(findEdit_->text()); });
     bar->addWidget(findEdit_);
-    bar->addAction(QStringLiteral("Localizar"), this, [this] { find(findEdit_->text()); });
+    acao(QStringLiteral("Localizar"), {Qt::CTRL | Qt::Key_F}, [this] {
+        // From the text: the next page holding it; from elsewhere, the text to type it.
+        if (findEdit_->hasFocus() || !findEdit_->text().isEmpty()) find(findEdit_->text());
+        findEdit_->setFocus(Qt::ShortcutFocusReason);
+        findEdit_->selectAll();
+    });
     // Beside the toolbar, not on it: a narrow window moves the toolbar's last buttons into its
     // overflow menu, and closing must never hide there.
     auto* fechar = new QToolButton(this);
@@ -123,6 +139,10 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
     fechar->setText(QStringLiteral("Fechar"));
     fechar->setAutoRaise(true);
     connect(fechar, &QToolButton::clicked, this, &QDialog::accept);
+
+    // A keyboard clerk reaches every button with Tab and presses it with Enter or Space.
+    for (QToolButton* b : bar->findChildren<QToolButton*>()) b->setFocusPolicy(Qt::StrongFocus);
+    fechar->setFocusPolicy(Qt::StrongFocus);
 
     scroll_ = new QScrollArea(this);
     scroll_->setAlignment(Qt::AlignHCenter);
@@ -138,7 +158,27 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(topo);
     layout->addWidget(scroll_);
+    // The page has the keys: PageDown and PageUp through the pages, Home and End to the first
+    // and the last.
+    scroll_->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(scroll_);
     render();
+}
+
+void PreviewDialog::pageStep(int step) {
+    // PageDown scrolls a page taller than the window first, then turns it; so does PageUp.
+    QScrollBar* v = scroll_->verticalScrollBar();
+    if (step > 0 && v->value() < v->maximum()) {
+        v->setValue(v->value() + v->pageStep());
+        return;
+    }
+    if (step < 0 && v->value() > v->minimum()) {
+        v->setValue(v->value() - v->pageStep());
+        return;
+    }
+    const int antes = page_;
+    setPage(page_ + step);
+    if (page_ != antes) v->setValue(step > 0 ? v->minimum() : v->maximum());
 }
 
 void PreviewDialog::setPage(int page) {

@@ -51,6 +51,9 @@ public:
     QComboBox* zoomBox() const { return zoomBox_; }
     QLineEdit* findEdit() const { return findEdit_; }
 
+    // PageDown (1) or PageUp (-1): through the page first, then to the next or previous one.
+    void pageStep(int step);
+
 private:
     void render();
     QString askFile(bool save, const QString& filter, const QString& suffix);

@@ -370,6 +370,36 @@ TEST_F(Balcao, ADiscountIsRoundedOnceWhateverConfirmsIt) {
               esperado.join(u' '));
 }
 
+// Each finishing form opens where the clerk types first, never on a button ("Fechar", which Enter
+// would press).
+TEST_F(Balcao, EachFinishingFormOpensOnAFieldToType) {
+    AmbVendas().AMB_Vendas_FocoInicioVenda = FocoVenda::CodPro;
+    AmbVendas().AMB_Vendas_NumeroMaxParcelasPrazo = 12;
+    produto(1, "10", "100");
+    cliente(1, 1);
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+        v.edCodCli->setText(QStringLiteral("1"));
+        sai(v.edCodCli);
+        inclui(v, 1, "1,000");
+        ASSERT_EQ(v.IDVenda, 1);
+        for (F forma : {F::AVista, F::APrazo, F::Cheque}) {
+            SCOPED_TRACE(int(forma));
+            QString aberto;
+            dialogos.onModal([&](QDialog& escolha) {
+                dialogos.onModal([&](QDialog& d) {
+                    ativa(&d);
+                    aberto = foco() ? foco()->objectName() : QStringLiteral("(nenhum)");
+                    EXPECT_FALSE(qobject_cast<QAbstractButton*>(foco())) << aberto.toStdString();
+                    d.close();
+                });
+                static_cast<TfFormaPagamentoVenda&>(escolha).botao(forma)->click();
+            });
+            v.btnFinalizar->click();
+            EXPECT_FALSE(aberto.isEmpty());
+        }
+    });
+}
+
 }  // namespace
 
 // A new sale never written, closed with the mouse: the code field left on the way says nothing,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QBuffer>
 #include <QFileDialog>
 #include <QImageReader>
@@ -189,6 +191,60 @@ TEST(Preview, NavigatesZoomsFindsAndExports) {
     EXPECT_EQ(pdfPages(dir.filePath("impresso.pdf")), 6);
     dialogs.onModal([](QDialog& d) { d.reject(); });
     preview.print();  // cancelled: nothing happens
+}
+
+// A keyboard clerk pages, prints and exports: PageDown goes through a page taller than the
+// window and then on, End and Home to the last and first page, Ctrl+P prints, and Tab reaches
+// every button, pressed with Space.
+TEST(Preview, PagedPrintedAndExportedByKeyboardOnly) {
+    test::ScriptedDialogs dialogs;
+    PreviewDialog preview(Listing(150).prepared());
+    preview.show();
+    preview.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    QWidget* pagina = QApplication::focusWidget();
+    ASSERT_TRUE(pagina);
+    const auto tecla = [&preview](QKeyCombination k) {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_TRUE(foco) << "no focus before " << QKeySequence(k).toString().toStdString();
+        QTest::keyClick(foco, k.key(), k.keyboardModifiers());
+    };
+    preview.setZoom(2);  // taller than the window
+    tecla(Qt::Key_PageDown);
+    EXPECT_EQ(preview.currentPage(), 0);  // scrolled within it
+    for (int i = 0; i < 20 && preview.currentPage() == 0; ++i) tecla(Qt::Key_PageDown);
+    EXPECT_EQ(preview.currentPage(), 1);
+    tecla(Qt::Key_End);
+    EXPECT_EQ(preview.currentPage(), 2);
+    tecla(Qt::Key_Home);
+    EXPECT_EQ(preview.currentPage(), 0);
+
+    dialogs.onModal([](QDialog& d) { d.reject(); });
+    tecla(Qt::CTRL | Qt::Key_P);
+    ASSERT_EQ(dialogs.modalClasses.size(), 1u);
+    EXPECT_EQ(dialogs.modalClasses.back(), QStringLiteral("QPrintDialog"));
+    preview.activateWindow();  // as the window manager gives it back
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+
+    // Tab from the page reaches "Imprimir", "Abrir", "Salvar" and "Fechar"; Space presses them.
+    QStringList alcancados;
+    for (int i = 0; i < 30; ++i) {
+        tecla(Qt::Key_Tab);
+        if (auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget()))
+            alcancados << b->text();
+        if (QApplication::focusWidget() == pagina) break;
+    }
+    for (const char* b : {"Imprimir", "Abrir", "Salvar", "Próxima", "Última", "Fechar"})
+        EXPECT_TRUE(alcancados.contains(QString::fromUtf8(b))) << b;
+    const auto noImprimir = [] {
+        auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        return b && b->text() == QStringLiteral("Imprimir");
+    };
+    for (int i = 0; i < 30 && !noImprimir(); ++i) tecla(Qt::Key_Tab);
+    ASSERT_TRUE(noImprimir());
+    dialogs.onModal([](QDialog& d) { d.reject(); });
+    tecla(Qt::Key_Space);
+    EXPECT_EQ(dialogs.modalClasses.size(), 2u);
 }
 
 TEST(Preview, ShowReportOpensTheModalPreview) {
