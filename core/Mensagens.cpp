@@ -58,11 +58,16 @@ QWidget* JanelaAtiva() {
     return nullptr;
 }
 
+// The window a box is shown over, as the log names it.
+QString OndeAtivo() {
+    const QString onde = Onde(JanelaAtiva());
+    return onde.isEmpty() ? QStringLiteral("sem janela") : onde;
+}
+
 void RegistraMensagem(Caixa caixa, const QString& texto) {
     // Whole, on one line: an error's text ends with the cause whoever reads the log looks for.
     const QString linha = texto.simplified();
-    QString onde = Onde(JanelaAtiva());
-    if (onde.isEmpty()) onde = QStringLiteral("sem janela");
+    const QString onde = OndeAtivo();
     if (caixa == Caixa::Mensagem)
         qCInfo(lcSistema).noquote() << onde << "- mensagem:" << linha;
     else
@@ -103,10 +108,14 @@ void ExibeErro(const QString& texto) {
     core::Exibe(core::Caixa::Erro, texto);
 }
 
+// Every question goes through here, so the log shows what the clerk was asked and chose.
 int PerguntaSimNao(const QString& pergunta) {
-    const int resposta =
-        ui::showMessage(ui::MessageKind::Question, QStringLiteral("Confirme"), pergunta);
-    return resposta == ui::mrYes ? ui::mrYes : ui::mrNo;
+    const QString onde = core::OndeAtivo();  // before the box takes the focus
+    const bool sim = ui::showMessage(ui::MessageKind::Question, QStringLiteral("Confirme"),
+                                     pergunta) == ui::mrYes;
+    qCInfo(lcSistema).noquote() << onde << "- pergunta:" << pergunta.simplified() << "- resposta:"
+                                << (sim ? QStringLiteral("Sim") : QStringLiteral("Não"));
+    return sim ? ui::mrYes : ui::mrNo;
 }
 
 void TraduzMensagensDialogo() {

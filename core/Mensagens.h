@@ -14,7 +14,9 @@ void ExibeAviso(const QString& texto);
 // A failure the user must act on (the database cannot be opened, a file cannot be written):
 // warning icon and the title "Aviso", never "Informação".
 void ExibeErro(const QString& texto);
-// 6 for "Sim", 7 for "Não" (Esc and the close button answer "Não").
+// 6 for "Sim", 7 for "Não" (Esc and the close button answer "Não"). The question and the answer
+// leave one line: the window, "- pergunta:", the text, "- resposta:" and "Sim" or "Não" (INFO,
+// corvane.sistema).
 int PerguntaSimNao(const QString& pergunta);
 
 // Gives the standard Qt dialog buttons Yes/No the captions "Sim"/"Não". Called once at start-up,

@@ -120,11 +120,36 @@ TEST(Mensagens, EveryBoxLeavesOneLineNamingTheWindow) {
                                        QStringLiteral("Fora de qualquer janela.")))
             << qPrintable(linhas[1]);
     }
-    // A question is the clerk's choice, not something told: it leaves no line.
+}
+
+// A question leaves one line with the answer the clerk gave, over the window it was asked in; a
+// box closed some other way is logged as the "Não" it counts as.
+TEST(Mensagens, EveryQuestionIsLoggedWithItsAnswer) {
+    QWidget tela;
+    tela.setObjectName(QStringLiteral("fManutClientes"));
+    tela.setWindowTitle(QStringLiteral("Clientes"));
+    tela.setWindowModality(Qt::ApplicationModal);
     const test::ArquivoDeLog log;
     test::ScriptedDialogs dialogos;
-    PerguntaSimNao(QStringLiteral("Deseja excluir?"));
-    EXPECT_TRUE(log.linhas(QStringLiteral("Deseja excluir?")).isEmpty());
+    dialogos.answer(ui::mrYes);
+    dialogos.answer(ui::mrNo);
+    dialogos.answer(ui::mrCancel);
+    tela.show();
+    PerguntaSimNao(QStringLiteral("Deseja excluir\r\no cliente ?"));
+    PerguntaSimNao(QStringLiteral("Deseja imprimir o comprovante ?"));
+    tela.hide();
+    PerguntaSimNao(QStringLiteral("Esta máquina é o servidor ?"));
+    const QStringList linhas = log.linhas(QStringLiteral(" - pergunta: "));
+    ASSERT_EQ(linhas.size(), 3) << qPrintable(linhas.join(u'\n'));
+    const char* esperadas[] = {
+        "INFO corvane.sistema: fManutClientes (Clientes) - pergunta: Deseja excluir o cliente ? - "
+        "resposta: Sim",
+        "INFO corvane.sistema: fManutClientes (Clientes) - pergunta: Deseja imprimir o comprovante "
+        "? - resposta: Não",
+        " - pergunta: Esta máquina é o servidor ? - resposta: Não"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(linhas[i].contains(QString::fromUtf8(esperadas[i]))) << qPrintable(linhas[i]);
+    EXPECT_FALSE(linhas[2].contains(QStringLiteral("fManutClientes"))) << qPrintable(linhas[2]);
 }
 
 TEST(Mensagens, StandardButtonsSayYesAndNoInPortuguese) {

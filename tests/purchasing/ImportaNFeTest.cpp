@@ -105,9 +105,17 @@ TEST_F(ImportaNFe, TheSameInvoiceAgainAsksNamingTheEarlierOrders) {
     dialogos.clear();
     const QString antes = contagens();
     dialogos.answer(ui::mrNo);
+    const test::ArquivoDeLog log;
     importa(xml);
     EXPECT_EQ(dialogos.texts(), QStringList{pergunta("pedido de compra de código 1 (Em Aberto)")});
     EXPECT_EQ(contagens(), antes);
+    // The log keeps the question and the clerk's answer.
+    EXPECT_EQ(log.linhas(QStringLiteral("- pergunta: ") +
+                         pergunta("pedido de compra de código 1 (Em Aberto)").simplified() +
+                         QStringLiteral(" - resposta: Não"))
+                  .size(),
+              1)
+        << qPrintable(log.linhas(QStringLiteral("corvane")).join(u'\n'));
 
     sql(QStringLiteral("UPDATE pedidos_compras SET situacao = 'R', forma_pagamento = 'V'"));
     dialogos.clear();
