@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLoggingCategory>
+#include <QProgressBar>
 #include <utility>
 
 #include "platform/report/Engine.h"
@@ -10,9 +12,23 @@
 #include "platform/report/Progress.h"
 #include "platform/ui/Dialogs.h"
 
+Q_LOGGING_CATEGORY(lcRelatorio, "corvane.relatorios")
+
 namespace report {
 
 namespace {
+
+// The clerk's "Cancelar" while the pages are laid out fails nothing, but the log keeps that the
+// report was asked for and given up, and how far it had come.
+void registraCancelado(const Report& r, const PrepareProgress& p, const char* efeito) {
+    const QString titulo = RunTitle::current();
+    qCInfo(lcRelatorio).noquote()
+        << "Relatório"
+        << (titulo.isEmpty() ? r.name() : QStringLiteral("%1 (%2)").arg(r.name(), titulo))
+        << QStringLiteral("cancelado pelo usuário durante a geração das páginas (%1%); %2.")
+               .arg(p.bar()->value())
+               .arg(QString::fromUtf8(efeito));
+}
 
 // CORVANE_RELATORIOS_PNG names a folder: every report prepared for the preview or the printer
 // is also written there as PNG pages, "<layout>-<run>.png" (with "_<page>" beyond one page), so
@@ -51,7 +67,8 @@ void showReport(const Report& r) {
     try {
         prepared = progress.run(r);
     } catch (const PrepareCancelled&) {
-        return;  // the clerk's "Cancelar": nothing failed
+        registraCancelado(r, progress, "nada foi mostrado");  // the clerk's: nothing failed
+        return;
     }
     if (prepared.title.trimmed().isEmpty()) prepared.title = RunTitle::current();
     writePngCopy(prepared);
@@ -64,11 +81,15 @@ void showReport(const Report& r) {
 
 void printReport(const Report& r, int copies) {
     PreparedReport prepared;
-    try {
+    {
         // Gone before printing: the print of the pages has no window of its own.
-        prepared = PrepareProgress().run(r);
-    } catch (const PrepareCancelled&) {
-        return;  // the clerk's "Cancelar": nothing failed
+        PrepareProgress progress;
+        try {
+            prepared = progress.run(r);
+        } catch (const PrepareCancelled&) {
+            registraCancelado(r, progress, "nada foi impresso");  // the clerk's: nothing failed
+            return;
+        }
     }
     if (prepared.title.trimmed().isEmpty()) prepared.title = RunTitle::current();
     writePngCopy(prepared);

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -21,6 +24,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Waiting.h"
 #include "platform/report/PreviewDialog.h"
+#include "platform/report/Progress.h"
 #include "platform/ui/EsperaBanco.h"
 #include "reports/road/Relatorio.h"
 #include "reports/sales_stock/Telas.h"
@@ -204,6 +208,43 @@ TEST_F(LeituraRelatorio, CancelarPressedAfterTheLastStatementIsNeverLost) {
             EXPECT_FALSE(db::Connection::instance().inTransaction());
         }
     EXPECT_EQ(semJanela, 0) << "the reading's window never showed: nothing was pressed on it";
+}
+
+// "Cancelar" on the window of a thousand pages being laid out, after the reading: no preview, no
+// message, and the log keeps the report given up, named by its layout and menu entry.
+TEST_F(LeituraRelatorio, CancelarWhileThePagesAreLaidOutLeavesItsLine) {
+    QMainWindow janela;
+    janela.resize(1300, 680);
+    janela.show();
+    MenuPrincipal menu(janela);
+    bool cancelou = false;
+    QTimer vigia;
+    vigia.setInterval(0);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<report::PrepareProgress*>(w);
+                p && p->isVisible() && p->bar()->value() > 0) {
+                vigia.stop();
+                cancelou = true;
+                p->cancelButton()->click();
+                return;
+            }
+    });
+    vigia.start();
+    const test::ArquivoDeLog log;
+    dialogos.modalClasses.clear();
+    roda(menu, "01/12/2026", "16/12/2026");
+    vigia.stop();
+    ASSERT_TRUE(cancelou) << "the pages' window never showed";
+    EXPECT_EQ(dialogos.modalClasses, (std::vector<QString>{"TfDatas"}));
+    EXPECT_EQ(dialogos.texts(), QStringList());
+    const QStringList linhas = log.linhas(QStringLiteral("corvane.relatorios: Relatório "));
+    ASSERT_EQ(linhas.size(), 1) << qPrintable(log.linhas(QStringLiteral("corvane")).join(u'\n'));
+    EXPECT_TRUE(linhas[0].contains(QStringLiteral(
+        "(Vendas Finalizadas por Data) cancelado pelo usuário durante a geração das páginas (")))
+        << qPrintable(linhas[0]);
+    EXPECT_TRUE(linhas[0].endsWith(QStringLiteral("; nada foi mostrado.")))
+        << qPrintable(linhas[0]);
 }
 
 // A long report's wait, from the menu to the preview: a wait window is on the screen from the
