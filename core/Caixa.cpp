@@ -1,6 +1,7 @@
 #include "core/Caixa.h"
 
 #include <algorithm>
+#include <exception>
 #include <stdexcept>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Retry.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/Waiting.h"
 
 namespace core {
 
@@ -96,10 +98,14 @@ qint64 InsereLancamentoCaixa(const TVOCaixa& l, db::Connection& c) {
             .bind(QStringLiteral("id_modulo"), nuloSeZero(l.IdModulo));
         q.exec();
         return id;
-    } catch (const std::exception& e) {
-        core::RegistraFalha(lcFinanceiro(),
-                            QStringLiteral("Não foi possível gerar o lançamento de caixa."), e);
-        throw std::runtime_error("Não foi possível gerar o lançamento de caixa.");
+    } catch (const db::Error& e) {
+        // Another workstation's lock restarts the whole save, and a wait given up ends it: this
+        // row did not fail, so nothing is logged or reworded here.
+        if (db::isLockConflict(e) || db::isCancelled(e)) throw;
+        std::throw_with_nested(std::runtime_error("Não foi possível gerar o lançamento de caixa."));
+    } catch (const std::exception&) {
+        // The form that catches it logs the cause wrapped here (core::CausaNoLog).
+        std::throw_with_nested(std::runtime_error("Não foi possível gerar o lançamento de caixa."));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "core/Falha.h"
 
+#include <exception>
+
 #include "platform/db/ErrorCause.h"
 #include "platform/db/PeerWatch.h"
 #include "platform/db/Waiting.h"
@@ -37,7 +39,9 @@ QString TextoFalha(const QString& sentenca, const std::exception& e) {
     return motivo.isEmpty() ? sentenca : sentenca + QStringLiteral("\r\r") + motivo;
 }
 
-QString CausaNoLog(const std::exception& e) {
+namespace {
+
+QString CausaPropria(const std::exception& e) {
     const QString motor = QString::fromUtf8(e.what());
     db::Cause causa;
     if (!Perdida(e, causa)) return motor;
@@ -53,6 +57,26 @@ QString CausaNoLog(const std::exception& e) {
                    .arg((ms + 500) / 1000) +
                motor;
     return QStringLiteral("O servidor do banco de dados encerrou a conexão: ") + motor;
+}
+
+}  // namespace
+
+QString CausaEmbrulhada(const std::exception& e) {
+    try {
+        std::rethrow_if_nested(e);
+    } catch (const std::exception& dentro) {
+        return CausaNoLog(dentro);  // read here only to be logged by the caller
+    } catch (...) {
+        // Nothing of the program throws other than std::exception; worded for the log alone.
+        return QStringLiteral("falha desconhecida");
+    }
+    return {};
+}
+
+QString CausaNoLog(const std::exception& e) {
+    const QString propria = CausaPropria(e), dentro = CausaEmbrulhada(e);
+    return dentro.isEmpty() || dentro == propria ? propria
+                                                 : propria + QStringLiteral(" - ") + dentro;
 }
 
 QString CausaFalha(const std::exception& e) {

@@ -16,7 +16,10 @@ QString CausaFalha(const std::exception& e);
 
 // The failure's text for corvane.log: a lost server said in Portuguese (for how long it did not
 // answer, or that it closed the link, or could not be reached), the engine's own text after it;
-// anything else as it came.
+// anything else as it came. A failure a writer wrapped (std::throw_with_nested) is followed by
+// the cause it wraps, so the writer need not log it itself.
 QString CausaNoLog(const std::exception& e);
+// The cause a wrapped failure carries, as CausaNoLog words it; empty for one that wraps none.
+QString CausaEmbrulhada(const std::exception& e);
 
 }  // namespace core

@@ -144,7 +144,14 @@ void ExibeNota(const QLoggingCategory& area, const QString& onde, const QString&
 void ExibeFalha(const QLoggingCategory& area, const QString& onde, const QString& sentenca,
                 const std::exception& e, Caixa caixa) {
     const QString texto = Frases({sentenca, CausaFalha(e)});
-    if (dynamic_cast<const Recusa*>(&e)) return ExibeRecusa(area, onde, texto, caixa);
+    if (dynamic_cast<const Recusa*>(&e)) {
+        // A writer's failure worded as a refusal keeps in the log the cause it wraps.
+        const QString dentro = CausaEmbrulhada(e);
+        RegistraRecusa(area, onde,
+                       dentro.isEmpty() ? texto : texto + QStringLiteral(" - ") + dentro);
+        MostraCaixa(caixa, texto);
+        return;
+    }
     RegistraFalha(area, onde.isEmpty() ? sentenca : onde + QStringLiteral(" - ") + sentenca, e);
     MostraCaixa(caixa, texto);
 }

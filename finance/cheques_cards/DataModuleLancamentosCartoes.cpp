@@ -1,11 +1,11 @@
 #include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
 
+#include <exception>
 #include <stdexcept>
 
 #include "core/Anotacoes.h"
 #include "core/Caixa.h"
 #include "core/Identificadores.h"
-#include "core/Log.h"
 #include "core/Numeracao.h"
 #include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
@@ -15,6 +15,7 @@
 #include "finance/commissions/DataModuleComissoes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/db/Waiting.h"
 
 using T = db::Value::Type;
 using db::Currency;
@@ -245,13 +246,17 @@ void TdmLancamentosCartoes::PagaLancamentoCartao(qint64 idLancamentoCartao,
             caixa.IdModulo = int(idLancamentoCartao);
             try {
                 core::InsereLancamentoCaixa(caixa, c);
-            } catch (const std::exception& e) {
-                core::RegistraFalha(lcFinanceiro(),
-                                    QStringLiteral("Não foi possível gerar o lançamento de caixa."),
-                                    e);
-                throw ErroFinanceiro(
-                    "Não foi possível gerar o lançamento de caixa. "
-                    "Modulo:dmLancamentosCartoes.PagaLancamentoCartao");
+            } catch (const db::Error& e) {
+                if (db::isLockConflict(e) || db::isCancelled(e))
+                    throw;  // the save restarts or ends
+                std::throw_with_nested(
+                    ErroFinanceiro("Não foi possível gerar o lançamento de caixa. "
+                                   "Modulo:dmLancamentosCartoes.PagaLancamentoCartao"));
+            } catch (const std::exception&) {
+                // The form logs the cause wrapped here.
+                std::throw_with_nested(
+                    ErroFinanceiro("Não foi possível gerar o lançamento de caixa. "
+                                   "Modulo:dmLancamentosCartoes.PagaLancamentoCartao"));
             }
         } else if (meio == dominio::MeioPagamento::Conta) {
             core::InsereLancamentoConta({.idLancamentoConta = core::RetornaProximoIdTravado(

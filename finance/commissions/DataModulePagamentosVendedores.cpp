@@ -1,11 +1,11 @@
 #include "finance/commissions/DataModulePagamentosVendedores.h"
 
+#include <exception>
 #include <stdexcept>
 
 #include "core/Caixa.h"
 #include "core/Dominio.h"
 #include "core/Identificadores.h"
-#include "core/Log.h"
 #include "finance/ErroFinanceiro.h"
 #include "finance/Travas.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
@@ -13,6 +13,7 @@
 #include "finance/cheques_cards/DataModuleChequesEmitidos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/db/Waiting.h"
 
 namespace {
 
@@ -88,11 +89,16 @@ qint64 TdmPagamentosVendedores::Novo(const QDate& data, qint64 idVendedor, const
         caixa.IdModulo = int(id);
         try {
             core::InsereLancamentoCaixa(caixa, c);
-        } catch (const std::exception& e) {
-            core::RegistraFalha(lcFinanceiro(),
-                                QStringLiteral("Não foi possível gerar o lançamento de caixa."), e);
-            throw ErroFinanceiro(
-                "Não foi possível gerar o lançamento de caixa. Modulo:dmPagamentosVendedores.Novo");
+        } catch (const db::Error& e) {
+            if (db::isLockConflict(e) || db::isCancelled(e)) throw;  // the save restarts or ends
+            std::throw_with_nested(
+                ErroFinanceiro("Não foi possível gerar o lançamento de caixa. "
+                               "Modulo:dmPagamentosVendedores.Novo"));
+        } catch (const std::exception&) {
+            // The form logs the cause wrapped here.
+            std::throw_with_nested(
+                ErroFinanceiro("Não foi possível gerar o lançamento de caixa. "
+                               "Modulo:dmPagamentosVendedores.Novo"));
         }
     } else if (formaPagamento == QLatin1String("CON")) {
         core::InsereLancamentoConta({.idLancamentoConta = core::RetornaProximoIdTravado(

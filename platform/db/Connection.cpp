@@ -696,6 +696,13 @@ void Attempts::pause(const std::exception_ptr& cause, const QString& motivo) {
                             Cancelled);
             }
         } else if (elapsed > kLimiteSemJanela) {
+            qCWarning(lcConexao).noquote()
+                << QStringLiteral(
+                       "Gravação abandonada depois de %1 s aguardando outra estação (%2 "
+                       "tentativas): %3")
+                       .arg(elapsed.count() / 1000)
+                       .arg(restarts_)
+                       .arg(motivo);
             std::rethrow_exception(cause);
         }
         const auto falta = fim - now();
@@ -714,6 +721,27 @@ void Attempts::succeeded() noexcept {
                "tentativas).")
                .arg(elapsed.count())
                .arg(restarts_ + 1);
+}
+
+void Attempts::failed(const std::exception_ptr& why) noexcept {
+    if (restarts_ == 0) return;
+    QString texto;
+    try {
+        std::rethrow_exception(why);
+    } catch (const std::exception& e) {
+        texto = QString::fromUtf8(e.what()).simplified();  // only read, for the line below
+    } catch (...) {
+        texto = QStringLiteral("falha desconhecida");  // nothing to read; the line says so
+    }
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start_);
+    qCWarning(lcConexao).noquote()
+        << QStringLiteral(
+               "Gravação não concluída depois de aguardar outra estação (%1 ms, %2 tentativas): "
+               "%3")
+               .arg(elapsed.count())
+               .arg(restarts_ + 1)
+               .arg(texto);
 }
 
 Attempts::~Attempts() {

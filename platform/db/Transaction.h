@@ -69,6 +69,9 @@ public:
     // where nobody is shown the wait (another thread).
     void pause(const std::exception_ptr& cause, const QString& motivo);
     void succeeded() noexcept;
+    // The work threw something else than the conflict (a refusal, a failure): after a restart,
+    // the log tells how the save that restarted ended.
+    void failed(const std::exception_ptr& why) noexcept;
 
 private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
@@ -114,7 +117,10 @@ auto transact(Connection& c, F&& work) {
                 }
             } catch (...) {
                 // Whatever a writer made of the conflict (its own sentence), the cause is the lock.
-                if (!t.conflicted()) throw;
+                if (!t.conflicted()) {
+                    attempts.failed(std::current_exception());
+                    throw;
+                }
                 cause = std::current_exception();
                 motivo = t.conflictCause();
             }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/Caixa.h"
+#include "core/Falha.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "tests/support/Concorrencia.h"
@@ -129,6 +130,19 @@ TEST_F(Caixa, RefusedCashRowThrowsTheTextAndLeavesNothing) {
     EXPECT_EQ(erroDe([&] { InsereLancamentoCaixa(l); }),
               QStringLiteral("Não foi possível gerar o lançamento de caixa."));
     EXPECT_EQ(linhas("caixa"), 0);
+    // The writer logs nothing itself: the engine's cause travels with the sentence, for the
+    // form's line.
+    try {
+        InsereLancamentoCaixa(l);
+        ADD_FAILURE() << "the row was written";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(core::CausaNoLog(e).startsWith(
+            QStringLiteral("Não foi possível gerar o lançamento de caixa. - ")))
+            << qPrintable(core::CausaNoLog(e));
+        EXPECT_TRUE(
+            core::CausaNoLog(e).contains(QStringLiteral("FOREIGN KEY"), Qt::CaseInsensitive))
+            << qPrintable(core::CausaNoLog(e));
+    }
 }
 
 TEST_F(Caixa, DeletesExactlyTheRowsOfOneDocument) {

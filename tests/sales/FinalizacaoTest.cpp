@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <future>
 
@@ -24,6 +25,7 @@
 #include "sales/UFormaPagamentoVenda.h"
 #include "sales/uFinalizaVenda.h"
 #include "tests/sales/Vendas.h"
+#include "tests/support/ArquivoDeLog.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
 #include "tests/support/Vigia.h"
@@ -229,8 +231,9 @@ TEST_F(Finalizacao, ARefusedFinishingDoesNotWaitOnAnotherWorkstationsMarkers) {
     EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(), QStringLiteral("A"));
 }
 
-// Two workstations finishing one sale at once: the second waits for the first, then finds it
-// finished. One cash row, one commission.
+// Two workstations finishing one sale at once: the second gives back what it held and waits for
+// the first, then finds it finished; the log tells how its save ended. One cash row, one
+// commission.
 TEST_F(Finalizacao, ASaleFinishedOnOneWorkstationCannotBeFinishedOnAnother) {
     produto(1, "10", "50", "10");
     vendedor(1, 1);
@@ -246,6 +249,7 @@ TEST_F(Finalizacao, ASaleFinishedOnOneWorkstationCannotBeFinishedOnAnother) {
     db::Connection outra, monitor;
     outra.open(banco.params());
     monitor.open(banco.params());
+    const test::ArquivoDeLog log;
     std::future<bool> segunda;
     {
         db::Transaction t;
@@ -259,9 +263,17 @@ TEST_F(Finalizacao, ASaleFinishedOnOneWorkstationCannotBeFinishedOnAnother) {
             return gravaPagamento(pagamento::GravaVista, {id, R("100"), {}}, outra);
         });
         EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("WITH LOCK")));
+        // Held past the engine's lock step: the second save rolls back and starts again.
+        QElapsedTimer espera;
+        espera.start();
+        while (log.linhas(QStringLiteral("recomeça")).isEmpty() && espera.elapsed() < 20000)
+            QThread::msleep(20);
         t.commit();
     }
     EXPECT_FALSE(segunda.get());
+    const QStringList fim = log.linhas(QStringLiteral("depois de aguardar outra estação"));
+    ASSERT_EQ(fim.size(), 1) << qPrintable(log.linhas(QStringLiteral("corvane")).join(u'\n'));
+    EXPECT_TRUE(fim[0].contains(QStringLiteral("Gravação não concluída"))) << qPrintable(fim[0]);
     EXPECT_FALSE(gravaPagamento(pagamento::GravaVista, {id, R("100"), {}}));
     EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM comissoes")), 1);
     EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM caixa")), 0);
@@ -361,6 +373,7 @@ TEST_P(EsperaOutraEstacao, KeepsTheLoopAliveAndShowsTheWaitingWindow) {
             segura.reset();
     });
     dialogos.answer(ui::mrNo);  // no receipt
+    const test::ArquivoDeLog log;
     naVendaAberta([&](TfDadosVendas& v) {
         naVista(v, [&](TfFinalizaVenda& f) {
             tique.start();
@@ -397,6 +410,17 @@ TEST_P(EsperaOutraEstacao, KeepsTheLoopAliveAndShowsTheWaitingWindow) {
                   QStringLiteral("F"));
         EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM caixa")), 1);
     }
+    // The cash writer met the lock and did not fail: the log tells the wait and how the save
+    // ended, and no failure of the cash row.
+    EXPECT_EQ(log.linhas(QStringLiteral("recomeça")).size(), 1);
+    EXPECT_EQ(log.linhas(cancela ? QStringLiteral("Gravação abandonada pelo usuário")
+                                 : QStringLiteral("Gravação concluída depois de aguardar"))
+                  .size(),
+              1)
+        << qPrintable(log.linhas(QStringLiteral("corvane")).join(u'\n'));
+    EXPECT_TRUE(
+        log.linhas(QStringLiteral("Não foi possível gerar o lançamento de caixa")).isEmpty())
+        << qPrintable(log.linhas(QStringLiteral("corvane")).join(u'\n'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Finalizacao, EsperaOutraEstacao,

@@ -13,6 +13,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/Waiting.h"
+#include "tests/support/ArquivoDeLog.h"
 #include "tests/support/TestDatabase.h"
 
 using db::Query;
@@ -113,6 +114,55 @@ TEST_F(EsperaTrava, ASaveGivesBackWhatItHeldAndRunsAgainOrGivesUp) {
         segura.reset();
         EXPECT_EQ(n(1), c.desiste ? 0 : 1 + (c.sql[0] == 'U' ? 1 : 0));
         EXPECT_EQ(n(2), c.desiste ? 0 : 1);
+        Query::execute(QStringLiteral("UPDATE t SET n = 0"));
+    }
+}
+
+// A save that restarted tells in the log how it ended: done, or ended by what its work threw on
+// a later attempt (a refusal: what it found once the other workstation let go).
+TEST_F(EsperaTrava, ASaveThatRestartedLogsHowItEnded) {
+    for (const bool recusa : {false, true}) {
+        SCOPED_TRACE(recusa ? "recusada" : "concluida");
+        const test::ArquivoDeLog log;
+        db::Connection outra;
+        outra.open(banco.params());
+        auto segura = std::make_unique<db::Transaction>(outra);
+        Query::execute(QStringLiteral("UPDATE t SET n = n + 100 WHERE id = 1"), {}, outra);
+        Roteiro roteiro;
+        roteiro.aoTerceiro = [&] {
+            segura.reset();
+            return true;
+        };
+        db::setWaiting(&roteiro);
+        int vezes = 0;
+        QString erro;
+        try {
+            db::transact(db::Connection::instance(), [&] {
+                if (++vezes > 1 && recusa)
+                    throw std::runtime_error("O documento já foi finalizado.");
+                Query::execute(QStringLiteral("UPDATE t SET n = n + 1 WHERE id = 1"));
+            });
+        } catch (const std::exception& e) {
+            erro = QString::fromUtf8(e.what());
+        }
+        db::setWaiting(nullptr);
+        EXPECT_EQ(erro, recusa ? QStringLiteral("O documento já foi finalizado.") : QString());
+        EXPECT_EQ(n(1), recusa ? 0 : 1);
+        const QStringList linhas = log.linhas(QStringLiteral("corvane.conexao: Grava"));
+        ASSERT_EQ(linhas.size(), 1)
+            << qPrintable(log.linhas(QStringLiteral("corvane")).join(u'\n'));
+        EXPECT_TRUE(linhas[0].contains(
+            recusa ? QStringLiteral("AVISO corvane.conexao: Gravação não concluída depois de "
+                                    "aguardar outra estação (")
+                   : QStringLiteral("INFO corvane.conexao: Gravação concluída depois de aguardar "
+                                    "outra estação (")))
+            << qPrintable(linhas[0]);
+        if (recusa) {
+            EXPECT_TRUE(
+                linhas[0].endsWith(QStringLiteral("tentativas): O documento já foi finalizado.")))
+                << qPrintable(linhas[0]);
+        }
+        EXPECT_EQ(log.linhas(QStringLiteral("recomeça")).size(), 1);
         Query::execute(QStringLiteral("UPDATE t SET n = 0"));
     }
 }
