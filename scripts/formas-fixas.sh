@@ -15,8 +15,10 @@ sql="[Ff][Oo][Rr][Mm][Aa]_[Pp][Aa][Gg][Aa][Mm][Ee][Nn][Tt][Oo] *(=|<>|IN) *\\(?'
 linha='"[Ff][Oo][Rr][Mm][Aa]_[Pp][Aa][Gg][Aa][Mm][Ee][Nn][Tt][Oo]"[^;]{0,40}"[VPCXDT]"'
 declaracoes='^(core/Dominio\.h|documents/Pagamentos\.(h|cpp)|documents/Finaliza(Vista|Prazo|Cheque|Cartao|Deposito)\.(h|cpp)|sales/FinalizaVenda\.cpp|service_orders/FinalizaOrdemServicos\.cpp|purchasing/invoicing/FaturamentoPedidoCompra\.cpp|core/schema/)'
 # The program's files, and the forms the tests declare in files laid out as a new form's are.
-git ls-files '*.cpp' '*.h' | grep -Ev '^(tests|bench)/|'"$declaracoes" |
-    cat - <(git ls-files 'tests/declared_forms/Finaliza*') |
+# Files not yet added count as well; the ignored ones (the build) do not.
+arvore() { git ls-files --cached --others --exclude-standard -- "$@" | sort -u | while IFS= read -r f; do [ -f "$f" ] && printf '%s\n' "$f"; done; }
+arvore '*.cpp' '*.h' | grep -Ev '^(tests|bench)/|'"$declaracoes" |
+    cat - <(arvore 'tests/declared_forms/Finaliza*') |
     xargs grep -nE "\"($tags)\"|$valores|$modulos|$letras|$sql|$linha" |
     grep -vE '^[^:]+:[0-9]+: *//' 
 exit 0

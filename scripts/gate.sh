@@ -26,10 +26,16 @@ app bench                  10
 TABLE
 )
 
-files=$(git ls-files -- '*.cpp' '*.h')
+# The files a commit would take: tracked ones still on disk and new ones git does not ignore, so a
+# file is checked before it is added.
+arvore() {
+    git ls-files --cached --others --exclude-standard -- "$@" | sort -u |
+        while IFS= read -r f; do [ -f "$f" ] && printf '%s\n' "$f"; done
+}
+files=$(arvore '*.cpp' '*.h')
 
 # 1. Include directions.
-bad=$(git grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]+"' -- '*.cpp' '*.h' | awk -v table="$layers" '
+bad=$(git grep --untracked -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]+"' -- '*.cpp' '*.h' | awk -v table="$layers" '
     BEGIN {
         n = split(table, rows, "\n")
         for (i = 1; i <= n; i++) {
@@ -68,7 +74,7 @@ fi
 # reach a message box or a modal dialog, which they may not include.
 writers='(^|/)DataModule[^/]*\.cpp$|(^|/)Dm[^/]*\.cpp$|^documents/(Documento|Finalizacao|Pagamentos)\.cpp$|^sales/FinalizaVenda\.cpp$|^core/Caixa\.cpp$|^finance/Travas\.cpp$|^stock/[^/]*\.cpp$'
 dialog_headers='"core/Mensagens\.h"|"core/uMensagem\.h"|"platform/ui/Dialogs\.h"|<QMessageBox>|<QDialog>|<QInputDialog>|<QFileDialog>'
-writer_files=$(git ls-files -- '*.cpp' | grep -E "$writers" | grep -v '^tests/' || true)
+writer_files=$(arvore '*.cpp' | grep -E "$writers" | grep -v '^tests/' || true)
 if [ -n "$writer_files" ]; then
     # shellcheck disable=SC2086
     bad=$(grep -n -E "^[[:space:]]*#[[:space:]]*include[[:space:]]+($dialog_headers)" $writer_files |
@@ -144,9 +150,9 @@ fi
 # 3b. Reports take the payment forms from the kinds' rows: no stored payment letter in their
 # queries, no fixed total memo per form in their layouts (one line repeated per row instead),
 # no layout sum picking a form by its letter (a group's line per row sums it instead).
-bad=$(git grep -n -E "forma_pagamento[[:space:]]*(=|IN)[[:space:]]*\(?'" -- 'reports/*.cpp' 'reports/*.h' || true)
-bad+=$(git grep -n -E 'name="lb(Total|T|E)(V|P|C|X|D|T|Vista|Prazo|Cheque|Cartao|Deposito)"' -- 'reports/*/layouts/fr*Finalizad*.xml' 'reports/*/layouts/frResumoVendas.xml' 'reports/purchasing/layouts/*.xml' || true)
-bad+=$(git grep -n -E "FORMA_PAGAMENTO(&quot;|\")[[:space:]]*(=|<>|IN)[[:space:]]*\(?'" -- 'reports/*/layouts/*.xml' || true)
+bad=$(git grep --untracked -n -E "forma_pagamento[[:space:]]*(=|IN)[[:space:]]*\(?'" -- 'reports/*.cpp' 'reports/*.h' || true)
+bad+=$(git grep --untracked -n -E 'name="lb(Total|T|E)(V|P|C|X|D|T|Vista|Prazo|Cheque|Cartao|Deposito)"' -- 'reports/*/layouts/fr*Finalizad*.xml' 'reports/*/layouts/frResumoVendas.xml' 'reports/purchasing/layouts/*.xml' || true)
+bad+=$(git grep --untracked -n -E "FORMA_PAGAMENTO(&quot;|\")[[:space:]]*(=|<>|IN)[[:space:]]*\(?'" -- 'reports/*/layouts/*.xml' || true)
 if [ -n "$bad" ]; then
     echo "$bad" | sed 's/$/: a report names a payment form: take it from the kind'"'"'s rows/'
     status=1
@@ -160,6 +166,15 @@ if [ -n "$bad" ]; then
     status=1
 fi
 
+# 3d. A question is asked only through PerguntaSimNao (core/Mensagens.cpp), which logs it with the
+# answer given; the dialog seams that answer it are the only others to name it.
+bad=$(git grep --untracked -n -E 'MessageKind::Question' -- '*.cpp' '*.h' ':!tests/' ':!bench/' \
+    ':!core/Mensagens.cpp' ':!platform/ui/Dialogs.*' ':!reports/road/SemTela.cpp' || true)
+if [ -n "$bad" ]; then
+    echo "$bad" | sed 's/$/: a question asked past PerguntaSimNao is not logged with its answer/'
+    status=1
+fi
+
 # 4. Formatting.
 if ! command -v clang-format >/dev/null; then
     echo "gate: clang-format is missing (scripts/deps.sh installs it)" >&2
@@ -169,7 +184,7 @@ log=$(mktemp)
 if ! echo "$files" | xargs -P "$(nproc)" -n 40 clang-format --dry-run --Werror 2>"$log"; then
     # One line a file: its first place that differs.
     awk -F: '/: error: / && !seen[$1]++ { printf "%s:%s: not formatted as .clang-format says\n", $1, $2 }' "$log"
-    echo "To format them: git ls-files '*.cpp' '*.h' | xargs clang-format -i"
+    echo "To format them: clang-format -i with the files named above"
     status=1
 fi
 rm -f "$log"
