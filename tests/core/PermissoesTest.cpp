@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
 
 #include "core/Permissoes.h"
 #include "core/ambiente/Codigos.h"
@@ -128,40 +128,19 @@ TEST_F(Permissoes, InsertedRowIsGrantedAndTakesTheNextKey) {
     EXPECT_TRUE(TemPermissao(QStringLiteral("03.00.31"), true));
 }
 
-// The table a new profile receives and the rows the upgrade chain gives the administrator of a
-// fresh database are two transcriptions of one list: every code the chain adds must be in the
-// table with the same text.
-TEST(CodigosPermissao, TableIsCompleteOrderedAndAgreesWithTheUpgradeChain) {
+// The program's own table, before any payment form declares its codes (the program's start-up
+// does, tests/app/PermissoesProgramaTest.cpp): complete and in code order.
+TEST(CodigosPermissao, TableIsCompleteAndOrdered) {
     const auto tabela = CodigosPermissao();
+    ASSERT_TRUE(CodigosPermissaoDeclarados().empty());
     ASSERT_EQ(tabela.size(), 312u);
-    std::map<QString, QString> porCodigo;
-    for (size_t i = 0; i < tabela.size(); ++i) {
-        if (i > 0) {
-            EXPECT_LT(qstrcmp(tabela[i - 1].codigo, tabela[i].codigo), 0) << tabela[i].codigo;
-        }
-        porCodigo[QString::fromUtf8(tabela[i].codigo)] = QString::fromUtf8(tabela[i].modulo);
-    }
+    for (size_t i = 1; i < tabela.size(); ++i)
+        EXPECT_LT(qstrcmp(tabela[i - 1].codigo, tabela[i].codigo), 0) << tabela[i].codigo;
     EXPECT_STREQ(tabela.front().codigo, "01");
     EXPECT_STREQ(tabela.back().codigo, "05.25");
-    EXPECT_EQ(porCodigo[QStringLiteral("03.00.31")],
+    const auto prazo = std::ranges::find_if(
+        tabela, [](const CodigoPermissao& c) { return qstrcmp(c.codigo, "03.00.31") == 0; });
+    ASSERT_NE(prazo, tabela.end());
+    EXPECT_EQ(QString::fromUtf8(prazo->modulo),
               QStringLiteral("Faturamento->Vendas->Finalizar Venda a Prazo"));
-
-    test::SchemaDatabase banco;
-    Query q(
-        QStringLiteral("SELECT codigo_modulo, modulo FROM permissoes_perfis WHERE id_perfil = 1"
-                       " ORDER BY id_permissao_perfil"));
-    q.exec();
-    int linhas = 0;
-    while (q.next()) {
-        ++linhas;
-        const QString codigo = q.value(0).toString();
-        SCOPED_TRACE(codigo.toStdString());
-        ASSERT_TRUE(porCodigo.count(codigo));
-        if (codigo == QLatin1String("03.07.10"))
-            EXPECT_EQ(q.value(1).toString(),
-                      QStringLiteral("Faturamento->Contas a Receber->Excluir um Recebimentos"));
-        else
-            EXPECT_EQ(q.value(1).toString(), porCodigo[codigo]);
-    }
-    EXPECT_GT(linhas, 0);
 }

@@ -64,10 +64,17 @@ TEST_F(Passos17a23, RowsThatExistBeforeTheStepsGetTheirDefaultsAndEveryProfileIt
     EXPECT_EQ(texto(QStringLiteral("SELECT ativo_inativo_bloqueado FROM fornecedores")),
               QStringLiteral("A"));
 
-    const QStringList codigos = {QStringLiteral("01.24"),    QStringLiteral("01.24.01"),
-                                 QStringLiteral("01.24.02"), QStringLiteral("01.24.03"),
-                                 QStringLiteral("03.09.33"), QStringLiteral("05.24"),
-                                 QStringLiteral("05.25")};
+    // The codes of 18.0.0, 22.0.0 and 23.0.0, then those of any step after them.
+    QStringList codigos;
+    bool desde17 = false;
+    for (const schema::Passo& p : schema::Passos()) {
+        desde17 = desde17 || qstrcmp(p.versao, "17.0.0-01032023") == 0;
+        if (desde17)
+            for (const schema::Permissao& c : p.permissoes) codigos << QLatin1String(c.codigo);
+    }
+    ASSERT_GE(codigos.size(), 7);
+    EXPECT_EQ(codigos.mid(0, 7), QStringList({"01.24", "01.24.01", "01.24.02", "01.24.03",
+                                              "03.09.33", "05.24", "05.25"}));
     for (int perfil : {1, 2}) {
         Query q(
             QStringLiteral("SELECT codigo_modulo, id_permissao_perfil, permissao FROM"

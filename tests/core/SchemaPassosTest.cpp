@@ -146,7 +146,7 @@ TEST_F(Passos, StepFourFailsWhereTheDocumentTypeColumnIsAlreadyGone) {
     sql(QStringLiteral("ALTER TABLE ordens_servicos DROP id_tipo_documento"));
 
     EXPECT_FALSE(schema::AtualizaBancoDados(QStringLiteral("2.1.0-30092015"),
-                                            QStringLiteral("23.0.2-10082026")));
+                                            QLatin1String(schema::VersaoSistema)));
     EXPECT_TRUE(dialogos.lastText().startsWith(mensagemPasso("3.0.0-15022016")));
     EXPECT_EQ(schema::LeVersaoBancoDados(), QStringLiteral("2.1.0-30092015"));
     EXPECT_EQ(conta(QStringLiteral(
@@ -321,12 +321,12 @@ protected:
 
 TEST_F(PassoDez, MovesOnlyRealAdvancesAndShowsTheServicesButtonHere) {
     ASSERT_TRUE(schema::AtualizaBancoDados(QStringLiteral("9.0.2-24062019"),
-                                           QStringLiteral("23.0.2-10082026")));
+                                           QLatin1String(schema::VersaoSistema)));
     confereAdiantamentos();
     EXPECT_EQ(sys::IniFile(banco.folder().file(QStringLiteral("ConfigToolBar.ini")))
                   .readString(QStringLiteral("TOOLBAR"), QStringLiteral("SERVICOS")),
               QStringLiteral("true"));
-    EXPECT_EQ(schema::LeVersaoBancoDados(), QStringLiteral("23.0.2-10082026"));
+    EXPECT_EQ(schema::LeVersaoBancoDados(), QLatin1String(schema::VersaoSistema));
 }
 
 // The complement writes no version of its own, so a failure used to leave old advances
@@ -338,7 +338,7 @@ TEST_F(PassoDez, FailedComplementRunsAgainAtTheNextStartUp) {
                        " EXCEPTION e_teste; END"));
 
     EXPECT_FALSE(schema::AtualizaBancoDados(QStringLiteral("9.0.2-24062019"),
-                                            QStringLiteral("23.0.2-10082026")));
+                                            QLatin1String(schema::VersaoSistema)));
     EXPECT_TRUE(dialogos.lastText().startsWith(QStringLiteral(
         "Não foi possível atualizar o complemento da versão 10.0.0-01082019, mensagem de erro:")));
     EXPECT_EQ(schema::LeVersaoBancoDados(), QStringLiteral("10.0.0-01082019"));
@@ -346,7 +346,7 @@ TEST_F(PassoDez, FailedComplementRunsAgainAtTheNextStartUp) {
 
     sql(QStringLiteral("DROP TRIGGER t_controle"));
     ASSERT_TRUE(schema::AtualizaBancoDados(QStringLiteral("10.0.0-01082019"),
-                                           QStringLiteral("23.0.2-10082026")));
+                                           QLatin1String(schema::VersaoSistema)));
     confereAdiantamentos();
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM controle WHERE campo STARTING WITH"
                                    " 'PASSO_'")),

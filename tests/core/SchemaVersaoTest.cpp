@@ -23,7 +23,23 @@ using schema::DecisaoVersao;
 
 namespace {
 
-const QString kPrograma = QStringLiteral("23.0.2-10082026");
+// The program's own version, whatever release it is: what the cases compare with.
+const QString kPrograma = QLatin1String(schema::VersaoSistema);
+
+// A version the program does not know, built on the program's build date moved by `dias`.
+QString VersaoDoDia(const char* numeros, int dias) {
+    return QString::fromLatin1(numeros) + u'-' +
+           schema::DataVersao(kPrograma).addDays(dias).toString(QStringLiteral("ddMMyyyy"));
+}
+
+// The stored version of a case: a fixed text, or the program's own ("programa"), one built a day
+// after its build ("depois") or on the same day with other numbers ("mesmoDia").
+QString VersaoDoCaso(const char* banco) {
+    if (qstrcmp(banco, "programa") == 0) return kPrograma;
+    if (qstrcmp(banco, "depois") == 0) return VersaoDoDia("999.0.0", 1);
+    if (qstrcmp(banco, "mesmoDia") == 0) return VersaoDoDia("0.0.1", 0);
+    return QString::fromUtf8(banco);
+}
 
 const QString kMaisNovo = QStringLiteral(
     "Você está tentando acessar o sistema com uma versão menor que a versão do seu banco de "
@@ -50,7 +66,7 @@ class DecisaoDeVersao : public testing::TestWithParam<CasoDecisao> {};
 TEST_P(DecisaoDeVersao, DecidesAndShowsTheMessagesOfTheDecision) {
     const CasoDecisao c = GetParam();
     test::ScriptedDialogs dialogos;
-    const QString banco = QString::fromUtf8(c.banco);
+    const QString banco = VersaoDoCaso(c.banco);
 
     EXPECT_EQ(schema::DecideVersao(kPrograma, banco, c.guardaBanco), c.decisao);
 
@@ -73,8 +89,8 @@ TEST_P(DecisaoDeVersao, DecidesAndShowsTheMessagesOfTheDecision) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, DecisaoDeVersao,
     testing::Values(
-        CasoDecisao{"23.0.2-10082026", true, DecisaoVersao::Atual, 0},
-        CasoDecisao{"23.0.2-10082026", false, DecisaoVersao::Atual, 0},
+        CasoDecisao{"programa", true, DecisaoVersao::Atual, 0},
+        CasoDecisao{"programa", false, DecisaoVersao::Atual, 0},
         // Every known version and step target upgrades on the workstation holding the database.
         CasoDecisao{"1.0.0-23022015", true, DecisaoVersao::Atualizar, 0},
         CasoDecisao{"8.0.0-01022018", true, DecisaoVersao::Atualizar, 0},
@@ -83,11 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDecisao{"23.0.0-15032026", true, DecisaoVersao::Atualizar, 0},
         CasoDecisao{"22.0.0-15092025", false, DecisaoVersao::OutraEstacao, 2},
         // A later build date wins over everything else, whoever holds the database.
-        CasoDecisao{"23.0.3-11082026", true, DecisaoVersao::ProgramaDesatualizado, 2},
-        CasoDecisao{"24.0.0-01012027", false, DecisaoVersao::ProgramaDesatualizado, 2},
-        CasoDecisao{"1.0.0-23022027", true, DecisaoVersao::ProgramaDesatualizado, 2},
+        CasoDecisao{"depois", true, DecisaoVersao::ProgramaDesatualizado, 2},
+        CasoDecisao{"depois", false, DecisaoVersao::ProgramaDesatualizado, 2},
+        CasoDecisao{"1.0.0-23022099", true, DecisaoVersao::ProgramaDesatualizado, 2},
         // Same date, other text: not later, and unknown, so refused rather than stamped.
-        CasoDecisao{"23.0.3-10082026", true, DecisaoVersao::VersaoDesconhecida, 1},
+        CasoDecisao{"mesmoDia", true, DecisaoVersao::VersaoDesconhecida, 1},
         CasoDecisao{"5.5.5-01012017", true, DecisaoVersao::VersaoDesconhecida, 1},
         CasoDecisao{"lixo", true, DecisaoVersao::VersaoDesconhecida, 1},
         CasoDecisao{" 9.0.0-01022019", true, DecisaoVersao::VersaoDesconhecida, 1}),
@@ -99,13 +115,18 @@ INSTANTIATE_TEST_SUITE_P(
         return nome + (info.param.guardaBanco ? "_NestaEstacao" : "_EmOutraEstacao");
     });
 
+// The fixed history of 73 releases up to 23.0.0, then the releases since, the program's last.
 TEST(VersoesConhecidas, AreTheReleasesInOrderEndingInTheProgramsAndDatesReadAsDdMmYyyy) {
     const auto v = schema::VersoesConhecidas();
-    ASSERT_EQ(v.size(), 75u);
+    const auto recentes = schema::VersoesRecentes();
+    ASSERT_GE(recentes.size(), 2u);
+    ASSERT_EQ(v.size(), 73u + recentes.size());
     EXPECT_STREQ(v.front(), "1.0.0-23022015");
     EXPECT_STREQ(v[72], "23.0.0-15032026");
+    EXPECT_STREQ(v[73], "23.0.1-28072026");
+    EXPECT_STREQ(v[74], "23.0.2-10082026");
     EXPECT_STREQ(v.back(), schema::VersaoSistema);
-    EXPECT_STREQ(schema::VersaoSistema, "23.0.2-10082026");
+    EXPECT_STREQ(recentes.back(), schema::VersaoSistema);
     EXPECT_EQ(schema::PosicaoVersao(QStringLiteral("8.0.0-01022018")), 29);
     EXPECT_EQ(schema::PosicaoVersao(QStringLiteral("8.0.0-01082018")), 30);
     EXPECT_EQ(schema::DataVersao(QStringLiteral(" 23.0.2-10082026 ")), QDate(2026, 8, 10));
@@ -239,11 +260,13 @@ TEST_F(ChecaVersao, FailingStepLeavesTheDatabaseUntouchedAndNamesTheBackup) {
 }
 
 TEST_F(ChecaVersao, NewerDatabaseOffersTheUpdateAndStopsWithoutTouchingIt) {
-    db::Query::execute(QStringLiteral("UPDATE versao SET versao = '24.0.0-01012027'"));
+    const QString maisNova = VersaoDoDia("999.0.0", 1);
+    db::Query::execute(QStringLiteral("UPDATE versao SET versao = :v"),
+                       {{QStringLiteral("v"), maisNova}});
     EXPECT_FALSE(schema::ChecaVersaoSistema(kPrograma, true, oferta));
     EXPECT_EQ(ofertas, 1);
     EXPECT_EQ(dialogos.shown.size(), 2u);
-    EXPECT_EQ(schema::LeVersaoBancoDados(), QStringLiteral("24.0.0-01012027"));
+    EXPECT_EQ(schema::LeVersaoBancoDados(), maisNova);
 }
 
 // Refused, and the program ends with the log saying which database it met and why.
@@ -256,8 +279,9 @@ TEST_F(ChecaVersao, UnknownOlderVersionIsRefusedNotStampedCurrentAndLogged) {
     EXPECT_EQ(dialogos.lastText(),
               schema::MensagemVersaoDesconhecida(QStringLiteral("5.5.5-01012017")));
     EXPECT_EQ(log.linhas(QStringLiteral("Banco de dados na versão 5.5.5-01012017 recusado pelo "
-                                        "programa na versão 23.0.2-10082026 - versão do banco "
-                                        "desconhecida"))
+                                        "programa na versão %1 - versão do banco "
+                                        "desconhecida")
+                             .arg(kPrograma))
                   .size(),
               1)
         << log.linhas(QStringLiteral("corvane")).join('\n').toStdString();
@@ -271,7 +295,8 @@ TEST_F(ChecaVersao, ANewStepWithARaisedVersionUpgradesADatabaseOfTodaysProgram) 
     ASSERT_EQ(schema::LeVersaoBancoDados(), QLatin1String(schema::VersaoSistema));
     db::Query::execute(
         QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'CAIXA')"));
-    const char* proxima = "23.0.3-20082026";
+    const QByteArray proximaTexto = VersaoDoDia("999.0.0", 10).toLatin1();
+    const char* proxima = proximaTexto.constData();
     const schema::Acao esquema[] = {{"CREATE TABLE proximo_passo (id INTEGER)"}};
     const schema::Permissao permissoes[] = {
         {"03.00.37", "Faturamento->Vendas->Finalizar Venda com Boleto"}};
@@ -300,14 +325,12 @@ TEST_F(ChecaVersao, OlderDatabaseOnAnotherWorkstationStops) {
     EXPECT_EQ(schema::LeVersaoBancoDados(), QStringLiteral("22.0.0-15092025"));
 }
 
-// A step target that no later step starts from: nothing runs, the row takes the program's
-// version and the success message shows.
+// A release that changes no table, after today's program: no step starts from today's version,
+// so nothing runs, the row takes the new version and the success message shows.
 TEST_F(ChecaVersao, VersionWithNoStepLeftIsStampedAndReportedAsUpgraded) {
-    const QString ultima = QString::fromLatin1(schema::Passos().back().versao);
-    db::Query::execute(QStringLiteral("UPDATE versao SET versao = :v"),
-                       {{QStringLiteral("v"), ultima}});
-    EXPECT_TRUE(schema::ChecaVersaoSistema(kPrograma, true, oferta));
-    EXPECT_EQ(schema::LeVersaoBancoDados(), kPrograma);
+    const QString proxima = VersaoDoDia("999.0.0", 1);
+    EXPECT_TRUE(schema::ChecaVersaoSistema(proxima, true, oferta));
+    EXPECT_EQ(schema::LeVersaoBancoDados(), proxima);
     EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Versão atualizada com sucesso.")});
 }
 
@@ -330,7 +353,7 @@ TEST_F(ChecaVersao, DatabaseWithoutTheRunningBalanceGetsItWithTheBalancesRecompu
         if (!atual)
             db::Query::execute(
                 QStringLiteral("UPDATE versao SET versao = :v"),
-                {{QStringLiteral("v"), QString::fromLatin1(schema::Passos().back().versao)}});
+                {{QStringLiteral("v"), QString::fromLatin1(schema::VersoesRecentes().end()[-2])}});
         EXPECT_EQ(core::ConfereSaldosContas().size(), 1u);
         dialogos.shown.clear();
         EXPECT_TRUE(schema::ChecaVersaoSistema(kPrograma, true, oferta))

@@ -12,6 +12,7 @@
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
+#include "core/schema/Versoes.h"
 #include "platform/db/Query.h"
 #include "platform/sys/HttpClient.h"
 #include "platform/sys/IniFile.h"
@@ -30,7 +31,13 @@ using test::ServidorHttps;
 
 namespace {
 
+// The version the checks are given, as the program gives them its own.
 const QString kVersao = QStringLiteral("23.0.2-10082026");
+// A release after the running program's (the main window checks with its own version), whatever
+// that version is: the next major number.
+const QByteArray kPosteriorAoPrograma =
+    QByteArray::number(QByteArray(schema::VersaoSistema).split('.').front().toInt() + 1) + ".0.0-" +
+    QByteArray(schema::VersaoSistema).right(8);
 const QString kNaoVerificou =
     QStringLiteral("Não foi possível verificar se existem novas versões disponíveis.");
 const QString kVersaoInvalida = QStringLiteral(
@@ -215,7 +222,7 @@ TEST_F(Atualizacoes, AnInvalidPublishedVersionIsRefusedWithAMessage) {
 }
 
 TEST_F(Atualizacoes, TheStartUpSettingNMakesNoRequestAtAll) {
-    servidor().rota("/versoes/versao.txt", "23.0.3-01092026");
+    servidor().rota("/versoes/versao.txt", kPosteriorAoPrograma);
     banco.folder().write("versao.txt", "anterior");
     AmbSessao().AMB_MostrarNovasVersoes = false;
     ChecaAtualizacoes("Inicializacao", kVersao);

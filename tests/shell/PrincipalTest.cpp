@@ -28,6 +28,7 @@
 #include "core/ambiente/Vendas.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
+#include "core/schema/Versoes.h"
 #include "core/usuarios/uLogin.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -86,7 +87,8 @@ TEST_F(Principal, LoginOffStartsTimerRemindersInOrderAndClosesWithTheBackupAdvic
     auto w = janela();
     w->show();
     EXPECT_FALSE(ui::terminationRequested());
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Corvane - Versão:23.0.2-10082026"));
+    EXPECT_EQ(w->windowTitle(),
+              QStringLiteral("Corvane - Versão:") + QLatin1String(schema::VersaoSistema));
     EXPECT_TRUE(w->TimerConexao->isActive());
     EXPECT_TRUE(AmbListas().AMB_Vendas_PrimeiroAcessoManut);
     EXPECT_TRUE(AmbListas().AMB_VendasConsignadas_PrimeiroAcessoManut);

@@ -362,7 +362,11 @@ void dados(QStringList& out) {
         controle << QStringLiteral("CONTROLE %1 %2").arg(nome(c.value(0)), c.value(1).toString());
     controle.sort();
     out << controle;
-    out << QStringLiteral("VERSAO ") + schema::LeVersaoBancoDados();
+    // The program's own version by name, so raising it changes no line here.
+    const QString versao = schema::LeVersaoBancoDados();
+    out << QStringLiteral("VERSAO ") + (versao == QLatin1String(schema::VersaoSistema)
+                                            ? QStringLiteral("(a do programa)")
+                                            : versao);
     QStringList perfis;
     Query p(QStringLiteral("SELECT id_perfil, descricao FROM perfis"));
     p.exec();
