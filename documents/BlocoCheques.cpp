@@ -30,6 +30,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/LookupCombo.h"
+#include "platform/ui/Teclas.h"
 #include "registers/Bancos.h"
 
 using db::Currency;
@@ -264,12 +265,15 @@ BlocoChequesRecebidos::BlocoChequesRecebidos(QWidget* dono)
     cbBancos = new TComboBoxZk(dono);
     cbBancos->setObjectName(QStringLiteral("cbBancos"));
     cbBancos->setMinimumWidth(220);
-    TfHintPadrao::aplica(cbBancos, QStringLiteral("Bancos|Selecione o banco ou\r\nF7 - Cadastra um "
-                                                  "novo banco\r\n|0"));
     btnNBanco = new TBitBtnZk(QStringLiteral("..."), dono);
     btnNBanco->setObjectName(QStringLiteral("btnNBanco"));
     btnNBanco->setFixedWidth(30);
     btnNBanco->setFocusPolicy(Qt::NoFocus);  // F7 on the bank list, as its hint says
+    ui::teclaDoCampo(*cbBancos, Qt::Key_F7, *btnNBanco,
+                     QStringLiteral("F7 - Cadastra um novo banco"));
+    TfHintPadrao::aplica(cbBancos,
+                         ui::dicaComTeclas(QStringLiteral("Bancos"),
+                                           QStringLiteral("Selecione o banco ou"), *cbBancos));
     TfHintPadrao::aplica(btnNBanco, QStringLiteral("Novo Banco|Cadastra um novo banco.|0"));
     edAgencia = novoTexto("edAgencia", 15);
     edCC = novoTexto("edCC", 15);
@@ -352,11 +356,6 @@ void BlocoChequesRecebidos::poe(QVBoxLayout* raiz, int posicao) {
 }
 
 bool BlocoChequesRecebidos::filtra(QObject* watched, QEvent* e) {
-    if (watched == cbBancos && e->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(e)->key() == Qt::Key_F7) {
-        if (btnNBanco->isEnabled()) btnNBanco->click();
-        return true;
-    }
     // The wheel anywhere on the form walks the bank list while it has the focus.
     if (e->type() == QEvent::Wheel && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == dono_ && cbBancos->hasFocus() &&

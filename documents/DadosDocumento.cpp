@@ -34,6 +34,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Teclas.h"
 #include "registers/Clientes.h"
 #include "registers/DataModuleProdutos.h"
 #include "registers/Vendedores.h"
@@ -71,34 +72,21 @@ QString dica(const QString& titulo, const QStringList& linhas) {
            QStringLiteral("|0");
 }
 
-// The hints of the header and product inputs, shown while the document can be edited.
-QString dicaDe(const QString& campo) {
-    static const QHash<QString, QString> dicas = {
+// The hints of the header and product inputs, shown while the document can be edited: their
+// title and first line, then the lines of the keys each declares.
+std::pair<QString, QString> dicaDe(const QString& campo) {
+    static const QHash<QString, std::pair<QString, QString>> dicas = {
         {QStringLiteral("edCodCli"),
-         dica(QStringLiteral("Código do Cliente"),
-              {QStringLiteral("Digite o código do cliente ou "),
-               QStringLiteral("F5 - Busca o cliente por nome ou apelido"),
-               QStringLiteral("F7 - Cadastra um novo Cliente")})},
-        {QStringLiteral("edCodVen"), dica(QStringLiteral("Código do Vendedor"),
-                                          {QStringLiteral("Digite o código do vendedor ou "),
-                                           QStringLiteral("F5 - Busca o vendedor por nome")})},
+         {QStringLiteral("Código do Cliente"), QStringLiteral("Digite o código do cliente ou ")}},
+        {QStringLiteral("edCodVen"),
+         {QStringLiteral("Código do Vendedor"), QStringLiteral("Digite o código do vendedor ou ")}},
         {QStringLiteral("edCodPro"),
-         dica(QStringLiteral("Código do Produto"),
-              {QStringLiteral("Digite o código do produto ou "),
-               QStringLiteral("F5 - Busca o produto pela descrição, referência, código de barras"),
-               QStringLiteral("F7 - Cadastra um novo produto"),
-               QStringLiteral("F4 - Para pular para o campo da quantidade")})},
+         {QStringLiteral("Código do Produto"), QStringLiteral("Digite o código do produto ou ")}},
         {QStringLiteral("edCodigoBarras"),
-         dica(QStringLiteral("Código de Barras do Produto"),
-              {QStringLiteral("Digite o código de barras do produto ou "),
-               QStringLiteral("F5 - Busca o produto pela descrição, referência, código"),
-               QStringLiteral("F7 - Cadastra um novo produto"),
-               QStringLiteral("F4 - Para pular para o campo da quantidade")})},
+         {QStringLiteral("Código de Barras do Produto"),
+          QStringLiteral("Digite o código de barras do produto ou ")}},
         {QStringLiteral("edQuantidade"),
-         dica(QStringLiteral("Quantidade do Produto"),
-              {QStringLiteral("Digite a quantidade ou "),
-               QStringLiteral("F4 - Para voltar para o campo do código/código de barras do "
-                              "produto")})}};
+         {QStringLiteral("Quantidade do Produto"), QStringLiteral("Digite a quantidade ou ")}}};
     return dicas.value(campo);
 }
 
@@ -176,7 +164,8 @@ void TfDadosDocumento::criaProduto() {
     edValorUnitario->setAlignment(Qt::AlignRight);
     edValorTotal = somenteLeitura(this, "edValorTotal");
     edValorTotal->setAlignment(Qt::AlignRight);
-    btnIncluirItem = botao(this, "btnIncluirItem", QStringLiteral("F2 - Incluir Item"));
+    btnIncluirItem = botao(this, "btnIncluirItem", {});
+    ui::teclaDoForm(*btnIncluirItem, Qt::Key_F2, QStringLiteral("F2 - Incluir Item"));
     btnIncluirKit = botao(this, "btnIncluirKit", QStringLiteral("Incluir Kit"));
 }
 
@@ -198,13 +187,17 @@ void TfDadosDocumento::criaLinhas() {
     lbTotalProdutos->setObjectName(QStringLiteral("lbTotalProdutos"));
     lbFormaPagamento = new TLabelZk(this);
     lbFormaPagamento->setObjectName(QStringLiteral("lbFormaPagamento"));
-    btnAlteraritem = botao(this, "btnAlteraritem", QStringLiteral("F8 - Alterar Item"));
+    btnAlteraritem = botao(this, "btnAlteraritem", {});
+    ui::teclaDoForm(*btnAlteraritem, Qt::Key_F8, QStringLiteral("F8 - Alterar Item"));
     btnMotivoCancelamento =
         botao(this, "btnMotivoCancelamento", QStringLiteral("Motivo do Cancelamento"));
-    btnExcluirItem = botao(this, "btnExcluirItem", QStringLiteral("F3 - Excluir Item"));
+    btnExcluirItem = botao(this, "btnExcluirItem", {});
+    ui::teclaDoForm(*btnExcluirItem, Qt::Key_F3, QStringLiteral("F3 - Excluir Item"));
     btnFinalizar = new TBitBtnZk(d_.textoFinalizar, this);
     btnFinalizar->setObjectName(d_.nomeFinalizar);
-    btnObservacoes = botao(this, "btnObservacoes", QStringLiteral("F6 - Observações"));
+    if (d_.teclaFinalizar) ui::teclaDoForm(*btnFinalizar, d_.teclaFinalizar, d_.textoFinalizar);
+    btnObservacoes = botao(this, "btnObservacoes", {});
+    ui::teclaDoForm(*btnObservacoes, Qt::Key_F6, QStringLiteral("F6 - Observações"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
     edCodigo->setMaximumWidth(100);
     edCodCli->setMaximumWidth(80);
@@ -309,6 +302,33 @@ void TfDadosDocumento::liga() {
     connect(btnBPro, &QPushButton::clicked, this, [this] { btnBProClick(); });
     connect(btnNPro, &QPushButton::clicked, this, [this] { btnNProClick(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+
+    // The inputs' own keys; each line is also the one its hint shows.
+    ui::teclaDoCampo(*edCodCli, Qt::Key_F5, *btnBCli,
+                     QStringLiteral("F5 - Busca o cliente por nome ou apelido"));
+    ui::teclaDoCampo(*edCodCli, Qt::Key_F7, *btnNCli,
+                     QStringLiteral("F7 - Cadastra um novo Cliente"));
+    ui::teclaDoCampo(*edCodVen, Qt::Key_F5, *btnBVen,
+                     QStringLiteral("F5 - Busca o vendedor por nome"));
+    const auto quantidade = [this] { edQuantidade->setFocus(); };
+    for (TEditZk* e : {edCodPro, edCodigoBarras}) {
+        ui::teclaDoCampo(
+            *e, Qt::Key_F5, *btnBPro,
+            e == edCodPro
+                ? QStringLiteral(
+                      "F5 - Busca o produto pela descrição, referência, código de barras")
+                : QStringLiteral("F5 - Busca o produto pela descrição, referência, código"));
+        ui::teclaDoCampo(*e, Qt::Key_F7, *btnNPro, QStringLiteral("F7 - Cadastra um novo produto"));
+        ui::teclaDoCampo(*e, Qt::Key_F4, quantidade,
+                         QStringLiteral("F4 - Para pular para o campo da quantidade"));
+    }
+    // A barcode read ends with Enter: the quantity is next.
+    for (int enter : {Qt::Key_Return, Qt::Key_Enter})
+        ui::teclaDoCampo(*edCodigoBarras, enter, quantidade);
+    ui::teclaDoCampo(
+        *edQuantidade, Qt::Key_F4, [this] { focoProduto(); },
+        QStringLiteral("F4 - Para voltar para o campo do código/código de barras do "
+                       "produto"));
 }
 
 // Beside the date.
@@ -549,9 +569,10 @@ void TfDadosDocumento::espelha(const std::function<void(db::DataSet&)>& f) {
 
 void TfDadosDocumento::mostraDicas(bool mostra) {
     for (TEditZk* e : {edCodCli, edCodVen, edCodPro, edCodigoBarras, edQuantidade})
-        if (mostra)
-            TfHintPadrao::aplica(e, dicaDe(e->objectName()));
-        else
+        if (mostra) {
+            const auto [titulo, primeira] = dicaDe(e->objectName());
+            TfHintPadrao::aplica(e, dica(titulo, QStringList{primeira} + ui::dicasDasTeclas(*e)));
+        } else
             e->setToolTip(QString());
 }
 
@@ -606,59 +627,17 @@ bool TfDadosDocumento::eventFilter(QObject* watched, QEvent* e) {
         static_cast<QWidget*>(watched)->window() != this)
         return ui::FormBase::eventFilter(watched, e);
     auto* k = static_cast<QKeyEvent*>(e);
-    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        return ui::FormBase::eventFilter(watched, e);
+    const int tecla = k->key();
     QWidget* foco = focusWidget();
-    auto clica = [](QAbstractButton* b) {
-        if (b->isEnabled()) b->click();
-        return true;
-    };
-    if (QAbstractButton* b = botaoDaTecla(k->key())) {
-        if (b->isVisible() && b->isEnabled() && deixaCampo(b)) b->click();
-        return true;
-    }
-    switch (k->key()) {
-        case Qt::Key_F2:
-            if (!btnIncluirItem->isVisible()) return true;
-            // Leaving the code field looks the product up before it is included.
-            if (foco == edCodPro || foco == edCodigoBarras) btnBPro->setFocus();
-            if (!edDescPro->text().isEmpty() && btnIncluirItem->isEnabled())
-                btnIncluirItem->click();
-            return true;
-        case Qt::Key_F4:
-            if (foco == edCodPro || foco == edCodigoBarras) {
-                edQuantidade->setFocus();
-                return true;
-            }
-            if (foco == edQuantidade) {
-                focoProduto();
-                return true;
-            }
-            break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (foco == edCodigoBarras) {
-                edQuantidade->setFocus();
-                return true;
-            }
-            break;
-        case Qt::Key_F5:
-            if (foco == edCodPro || foco == edCodigoBarras) return clica(btnBPro);
-            if (foco == edCodCli) return clica(btnBCli);
-            if (foco == edCodVen) return clica(btnBVen);
-            break;
-        case Qt::Key_F7:
-            if (foco == edCodPro || foco == edCodigoBarras) return clica(btnNPro);
-            if (foco == edCodCli) return clica(btnNCli);
-            break;
-        default: break;
-    }
-    if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12)
-        if (QAbstractButton* b = buttonForKey(k->key())) {
-            if (deixaCampo(b)) b->click();
-            return true;
-        }
-    return ui::FormBase::eventFilter(watched, e);
+    if ((k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || tecla < Qt::Key_F1 ||
+        tecla > Qt::Key_F12 || (foco && ui::campoTemTecla(*foco, tecla)))
+        return ui::FormBase::eventFilter(watched, e);
+    QAbstractButton* b = buttonForKey(tecla);
+    // A line is included only for a product looked up: F2 on an empty or unknown code (told
+    // when the code was committed) does nothing more.
+    if (b == btnIncluirItem && edDescPro->text().isEmpty()) return true;
+    if (b && deixaCampo(b)) b->click();
+    return true;
 }
 
 bool TfDadosDocumento::deixaCampo(QAbstractButton* destino) {

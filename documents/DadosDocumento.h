@@ -15,6 +15,7 @@
 #include "platform/db/Currency.h"
 #include "platform/db/Value.h"
 #include "platform/ui/FormBase.h"
+#include "platform/ui/Teclas.h"
 
 class QAbstractButton;
 class QGroupBox;
@@ -97,6 +98,7 @@ public:
         QString nomeGrade;                 // "dbgItensVendas"
         QString nomeFinalizar;             // "btnFinalizarVenda"
         QString textoFinalizar;            // "F10 - Finalizar Venda"
+        int teclaFinalizar = 0;            // Qt::Key_F10; 0: no key
         QString contextoBusca;             // the search forms' caller: "Vendas"
         QString contextoNovo;              // the new-record forms' caller: "DadosVendas"
         db::DataSet* cabecalho = nullptr;  // the document's in-memory row (and the list's)
@@ -210,12 +212,6 @@ public:
 protected:
     TfDadosDocumento(const Declaracao& d, QWidget* parent);
     bool eventFilter(QObject* watched, QEvent* e) final;
-    // The kind's own keys (the service order's line buttons) before the caption's F-key;
-    // nullptr: the base's.
-    virtual QAbstractButton* botaoDaTecla(int tecla) const {
-        (void)tecla;
-        return nullptr;
-    }
     // A key acting as a button leaves the focused field first, as the mouse does: what was typed
     // there is read and written before the button works. False when the field refused it (it
     // kept the focus) or the form closed meanwhile.

@@ -22,7 +22,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/KeyboardFlow.h"
+#include "platform/ui/Teclas.h"
 
 using db::Currency;
 using namespace campos;
@@ -107,7 +107,7 @@ TfQuitaVarias::TfQuitaVarias(const LadoQuitaVarias& lado, QWidget* parent)
     resize(1120, 600);
 
     TfHintPadrao::aplica(edCodPessoa, lado.dicaCodigo);
-    for (TEditZk* e : {edCodPessoa, edDocumento}) ui::keysPress(*e, {{Qt::Key_F5, btnBPessoa}});
+    for (TEditZk* e : {edCodPessoa, edDocumento}) ui::teclasDoCampo(*e, {{Qt::Key_F5, btnBPessoa}});
     connect(edCodPessoa, &TEditZk::entered, this, [this] { codigoAntes_ = edCodPessoa->text(); });
     connect(edCodPessoa, &TEditZk::exited, this, [this] { edCodPessoaExit(); });
     connect(btnBPessoa, &QPushButton::clicked, this, [this] {

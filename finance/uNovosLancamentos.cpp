@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QRegularExpressionValidator>
-#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -24,6 +23,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/report/Format.h"
 #include "platform/ui/KeyboardFlow.h"
+#include "platform/ui/Teclas.h"
 #include "registers/TiposDocumentos.h"
 
 using db::Currency;
@@ -231,9 +231,7 @@ TfNovosLancamentos::TfNovosLancamentos(const LadoNovosLancamentos& lado, QWidget
     resize(900, 560);
 
     connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
-    for (auto [tecla, b] : {std::pair{Qt::Key_F5, btnBusca}, std::pair{Qt::Key_F7, btnNovo}})
-        connect(new QShortcut(QKeySequence(tecla), edCodigo, nullptr, nullptr, Qt::WidgetShortcut),
-                &QShortcut::activated, b, &QAbstractButton::click);
+    ui::teclasDoCampo(*edCodigo, {{Qt::Key_F5, btnBusca}, {Qt::Key_F7, btnNovo}});
     connect(btnBusca, &QPushButton::clicked, this, [this] {
         if (auto codigo = lado_.pessoa.busca(this)) edCodigo->setText(*codigo);
         edCodigo->setFocus();

@@ -28,6 +28,7 @@
 #include "platform/report/Format.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Teclas.h"
 
 using cadastro::Registro;
 
@@ -71,6 +72,7 @@ struct Lado {
     const char *grade, *incluir, *alterar, *excluir;
     QString titulo, botaoIncluir, botaoAlterar, botaoExcluir, total, selecioneAlterar,
         selecioneExcluir, logExcluido, rotulo, falhaExcluir;
+    int teclaIncluir, teclaExcluir;
 };
 const Lado kLados[2] = {
     {&kProdutosKit, "dbgProdutosKit", "btnIncluirProduto", "btnAlterarProduto", "btnExcluirProduto",
@@ -80,7 +82,8 @@ const Lado kLados[2] = {
      QStringLiteral("Selecione o produto que deseja alterar, e tente novamente."),
      QStringLiteral("Selecione o produto que deseja excluir do kit."),
      QStringLiteral("Produto excluído do kit:"), QStringLiteral(", produto:"),
-     QStringLiteral("Não foi possível excluir o produto do kit, mensagem de erro:")},
+     QStringLiteral("Não foi possível excluir o produto do kit, mensagem de erro:"), Qt::Key_F2,
+     Qt::Key_F3},
     {&kServicosKit, "dbgServicosKit", "btnIncluirServico", "btnAlterarServico", "btnExcluirServico",
      QStringLiteral("Serviços"), QStringLiteral("F8 - Incluir Serviço"),
      QStringLiteral("Alterar Serviço"), QStringLiteral("F9 - Excluir Serviço"),
@@ -88,7 +91,8 @@ const Lado kLados[2] = {
      QStringLiteral("Selecione o serviço que deseja alterar, e tente novamente."),
      QStringLiteral("Selecione o serviço do kit que deseja excluir."),
      QStringLiteral("Serviço excluído do kit:"), QStringLiteral(", serviço:"),
-     QStringLiteral("Não foi possível excluir o serviço do kit, mensagem de erro:")},
+     QStringLiteral("Não foi possível excluir o serviço do kit, mensagem de erro:"), Qt::Key_F8,
+     Qt::Key_F9},
 };
 
 qint64 chaveLinha(db::DataSet* ds, const QString& chave) {
@@ -125,11 +129,14 @@ TfDadosKits::TfDadosKits(QWidget* parent) : ui::FormBase(parent) {
     lbTotal = new TLabelZk(this);
     for (int i = 0; i < 2; ++i) {
         const Lado& d = kLados[i];
-        partes_[i].incluir = botao(this, d.incluir, d.botaoIncluir);
+        partes_[i].incluir = botao(this, d.incluir, {});
+        ui::teclaDoForm(*partes_[i].incluir, d.teclaIncluir, d.botaoIncluir);
         partes_[i].alterar = botao(this, d.alterar, d.botaoAlterar);
-        partes_[i].excluir = botao(this, d.excluir, d.botaoExcluir);
+        partes_[i].excluir = botao(this, d.excluir, {});
+        ui::teclaDoForm(*partes_[i].excluir, d.teclaExcluir, d.botaoExcluir);
     }
-    btnObservacoes = botao(this, "btnObservacoes", QStringLiteral("F6 - Observações"));
+    btnObservacoes = botao(this, "btnObservacoes", {});
+    ui::teclaDoForm(*btnObservacoes, Qt::Key_F6, QStringLiteral("F6 - Observações"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
 
     auto* cabecalho = new QFormLayout;

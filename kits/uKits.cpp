@@ -24,6 +24,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Teclas.h"
 
 using db::Currency;
 
@@ -158,33 +159,15 @@ TfKitsVenda::TfKitsVenda(const Destino& destino, QWidget* parent)
     v->addLayout(botoes);
     resize(620, sizeHint().height());
 
-    edCodKit->installEventFilter(this);
-    edQuantidade->installEventFilter(this);
+    ui::teclasDoCampo(*edCodKit, {{Qt::Key_F5, btnBKit}, {Qt::Key_F7, btnNKit}});
+    ui::teclaDoCampo(*edCodKit, Qt::Key_F4, [this] { edQuantidade->setFocus(); });
+    ui::teclaDoCampo(*edQuantidade, Qt::Key_F4, [this] { edCodKit->setFocus(); });
     connect(edCodKit, &TEditZk::exited, this, [this] { edCodKitExit(); });
     connect(edQuantidade, &TEditZk::exited, this, [this] { CalculaVTotal(); });
     connect(btnBKit, &QPushButton::clicked, this, [this] { btnBKitClick(); });
     connect(btnNKit, &QPushButton::clicked, this, [this] { btnNKitClick(); });
     connect(btnIncluirKit, &QPushButton::clicked, this, [this] { btnIncluirKitClick(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
-}
-
-bool TfKitsVenda::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(e)->key();
-        if (watched == edCodKit && tecla == Qt::Key_F5) {
-            btnBKit->click();
-            return true;
-        }
-        if (watched == edCodKit && tecla == Qt::Key_F7) {
-            btnNKit->click();
-            return true;
-        }
-        if (tecla == Qt::Key_F4 && (watched == edCodKit || watched == edQuantidade)) {
-            (watched == edCodKit ? edQuantidade : edCodKit)->setFocus();
-            return true;
-        }
-    }
-    return ui::FormBase::eventFilter(watched, e);
 }
 
 void TfKitsVenda::formShow() {

@@ -72,7 +72,6 @@ public:
 
 protected:
     void formShow() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     Destino d_;

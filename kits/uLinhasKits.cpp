@@ -3,7 +3,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/Format.h"
+#include "platform/ui/Teclas.h"
 #include "registers/Servicos.h"
 #include "registers/uDadosProdutos.h"
 #include "registers/uManutProdutos.h"
@@ -115,8 +115,10 @@ TfLinhaKit::TfLinhaKit(const Tipo& tipo, TfDadosKits* kit)
     edValorTotal = somenteLeitura(edit(this, "edValorTotal"));
     edValorTotal->setAlignment(Qt::AlignRight);
     edValorTotal->setMaximumWidth(160);
-    btnBusca = botao(this, "btnBusca", QStringLiteral("F5 - Buscar"));
-    btnNovo = botao(this, "btnNovo", QStringLiteral("F7 - Novo"));
+    btnBusca = botao(this, "btnBusca", {});
+    ui::teclaDoForm(*btnBusca, Qt::Key_F5, QStringLiteral("F5 - Buscar"));
+    btnNovo = botao(this, "btnNovo", {});
+    ui::teclaDoForm(*btnNovo, Qt::Key_F7, QStringLiteral("F7 - Novo"));
     btnIncluir = botao(this, "btnIncluir", tipo_.incluir);
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
 
@@ -146,12 +148,8 @@ TfLinhaKit::TfLinhaKit(const Tipo& tipo, TfDadosKits* kit)
 
     edCodigo->setToolTip(QStringLiteral("F5 - Buscar, F7 - Novo cadastro, F4 - Quantidade"));
     edQuantidade->setToolTip(QStringLiteral("F4 - Voltar ao código"));
-    auto* f4 =
-        new QShortcut(QKeySequence(Qt::Key_F4), edCodigo, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(f4, &QShortcut::activated, edQuantidade, [this] { edQuantidade->setFocus(); });
-    auto* f4q =
-        new QShortcut(QKeySequence(Qt::Key_F4), edQuantidade, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(f4q, &QShortcut::activated, edCodigo, [this] { edCodigo->setFocus(); });
+    ui::teclaDoCampo(*edCodigo, Qt::Key_F4, [this] { edQuantidade->setFocus(); });
+    ui::teclaDoCampo(*edQuantidade, Qt::Key_F4, [this] { edCodigo->setFocus(); });
 
     connect(edCodigo, &TEditZk::exited, this, [this] {
         if (isVisible() && !edCodigo->text().trimmed().isEmpty()) carregaItem();
@@ -333,9 +331,7 @@ TfProdutosKits::TfProdutosKits(TfDadosKits* kit) : TfLinhaKit(kProdutos, kit) {
         if (isVisible()) carregaPorCodigoBarras();
     });
     connect(edCodigoBarras, &QLineEdit::returnPressed, this, [this] { edQuantidade->setFocus(); });
-    auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), edCodigoBarras, nullptr, nullptr,
-                             Qt::WidgetShortcut);
-    connect(f4, &QShortcut::activated, this, [this] { edQuantidade->setFocus(); });
+    ui::teclaDoCampo(*edCodigoBarras, Qt::Key_F4, [this] { edQuantidade->setFocus(); });
 }
 
 QString TfProdutosKits::normalizaCodigo(const QString& texto) const {

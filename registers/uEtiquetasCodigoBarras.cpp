@@ -24,6 +24,7 @@
 #include "platform/report/Present.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Teclas.h"
 #include "registers/uManutProdutos.h"
 
 using db::Value;
@@ -186,19 +187,11 @@ TfEtiquetasCodigoBarras::TfEtiquetasCodigoBarras(QWidget* parent)
     connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
     connect(edCodigoBarras, &TEditZk::exited, this, [this] { edCodigoBarrasExit(); });
     connect(btnBPRO, &QAbstractButton::clicked, this, [this] { btnBPROClick(); });
+    for (TEditZk* e : {edCodigo, edCodigoBarras}) ui::teclaDoCampo(*e, Qt::Key_F5, *btnBPRO);
     connect(btnIncluir, &QAbstractButton::clicked, this, [this] { btnIncluirClick(); });
     connect(btnExcluir, &QAbstractButton::clicked, this, [this] { btnExcluirClick(); });
     connect(btnImprimir, &QAbstractButton::clicked, this, [this] { btnImprimirClick(); });
     connect(btnFechar, &QAbstractButton::clicked, this, &QDialog::close);
-}
-
-bool TfEtiquetasCodigoBarras::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && (watched == edCodigo || watched == edCodigoBarras) &&
-        static_cast<QKeyEvent*>(e)->key() == Qt::Key_F5) {
-        if (btnBPRO->isEnabled()) btnBPRO->click();
-        return true;
-    }
-    return ui::FormBase::eventFilter(watched, e);
 }
 
 void TfEtiquetasCodigoBarras::formShow() {

@@ -61,7 +61,6 @@ public:
 
 protected:
     void formShow() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     // Fills the data edits from the product with that code (or barcode); false when none has.

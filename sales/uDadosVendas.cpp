@@ -45,6 +45,7 @@ const TfDadosDocumento::Declaracao& TfDadosVendas::declaracao() {
         .nomeGrade = QStringLiteral("dbgItensVendas"),
         .nomeFinalizar = QStringLiteral("btnFinalizarVenda"),
         .textoFinalizar = QStringLiteral("F10 - Finalizar Venda"),
+        .teclaFinalizar = Qt::Key_F10,
         .contextoBusca = QStringLiteral("Vendas"),
         .contextoNovo = QStringLiteral("DadosVendas"),
         .cabecalho = DmVendas().CdsVendas,

@@ -25,6 +25,7 @@
 #include "kits/uKits.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Teclas.h"
 #include "sales/DataModuleVendasConsignadas.h"
 #include "sales/LinhasConsignadas.h"
 #include "sales/uDadosVendasConsignadas.h"
@@ -206,7 +207,9 @@ TfExcluirItemVendaConsignadaCodBarras::TfExcluirItemVendaConsignadaCodBarras(QWi
     botoes->addWidget(btnFechar);
     v->addLayout(botoes);
     resize(480, sizeHint().height());
-    edCodigoBarras->installEventFilter(this);
+    // Leaving the field runs the return: a barcode read ends with Enter.
+    for (int tecla : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_F4})
+        ui::teclaDoCampo(*edCodigoBarras, tecla, [this] { stFoco->setFocus(); });
     stFoco->installEventFilter(this);
     connect(edCodigoBarras, &TEditZk::exited, this, [this] { edCodigoBarrasExit(); });
     connect(Timer1, &QTimer::timeout, lbStatus, &QLabel::clear);
@@ -220,13 +223,6 @@ void TfExcluirItemVendaConsignadaCodBarras::formShow() {
 }
 
 bool TfExcluirItemVendaConsignadaCodBarras::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == edCodigoBarras && e->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(e)->key();
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_F4) {
-            stFoco->setFocus();  // leaving the field runs the return
-            return true;
-        }
-    }
     if (watched == stFoco && e->type() == QEvent::MouseButtonPress) edCodigoBarras->setFocus();
     return ui::FormBase::eventFilter(watched, e);
 }

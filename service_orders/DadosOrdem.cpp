@@ -17,6 +17,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FormBase.h"
+#include "platform/ui/Teclas.h"
 
 namespace {
 
@@ -92,13 +93,18 @@ void TfDadosOrdem::criaServicos() {
         b->setObjectName(QLatin1String(nome));
         return b;
     };
-    btnIncluirProduto = botao("btnIncluirProduto", QStringLiteral("F2 - Incluir Produto"));
-    btnAlteraritem->setText(QStringLiteral("Alterar Produto"));
-    btnExcluirItem->setText(QStringLiteral("F3 - Excluir Produto"));
+    // The lines come from dialogs: the base's F2 and F8 go to the order's own buttons.
+    btnIncluirProduto = botao("btnIncluirProduto", {});
+    ui::teclaDoForm(*btnIncluirProduto, Qt::Key_F2, QStringLiteral("F2 - Incluir Produto"));
+    ui::teclaDoForm(*btnIncluirItem, 0, btnIncluirItem->text());
+    ui::teclaDoForm(*btnAlteraritem, 0, QStringLiteral("Alterar Produto"));
+    ui::teclaDoForm(*btnExcluirItem, Qt::Key_F3, QStringLiteral("F3 - Excluir Produto"));
     btnIncluirKit2 = botao("btnIncluirKit2", QStringLiteral("Incluir Kit"));
-    btnIncluirServico = botao("btnIncluirServico", QStringLiteral("F8 - Incluir Serviço"));
+    btnIncluirServico = botao("btnIncluirServico", {});
+    ui::teclaDoForm(*btnIncluirServico, Qt::Key_F8, QStringLiteral("F8 - Incluir Serviço"));
     btnAlterarServico = botao("btnAlterarServico", QStringLiteral("Alterar Serviço"));
-    btnExcluirServico = botao("btnExcluirServico", QStringLiteral("F9 - Excluir Serviço"));
+    btnExcluirServico = botao("btnExcluirServico", {});
+    ui::teclaDoForm(*btnExcluirServico, Qt::Key_F9, QStringLiteral("F9 - Excluir Serviço"));
 
     dbgServicos = new ui::DbGrid(this);
     dbgServicos->setObjectName(o_.nomeGradeServicos);
@@ -214,14 +220,6 @@ void TfDadosOrdem::AtualizaGridServicos() {
     s.setParam(o_.parametroServicos, IdDocumento);
     s.open();
     AtualizaTotalItens();
-}
-
-QAbstractButton* TfDadosOrdem::botaoDaTecla(int tecla) const {
-    const QHash<int, TBitBtnZk*> teclas = {
-        {Qt::Key_F2, btnIncluirProduto}, {Qt::Key_F3, btnExcluirItem},
-        {Qt::Key_F8, btnIncluirServico}, {Qt::Key_F9, btnExcluirServico},
-        {Qt::Key_F10, btnFinalizar},     {Qt::Key_F6, btnObservacoes}};
-    return teclas.value(tecla);
 }
 
 std::vector<std::pair<db::DataSet*, ui::DbGrid*>> TfDadosOrdem::gruposLinhas() const {

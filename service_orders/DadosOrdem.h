@@ -51,7 +51,6 @@ protected:
     void gravaCabecalho() override;
     void colunasNovas(std::vector<documento::Coluna>& colunas) override;
     void espelhoNovo(db::DataSet& v) override;
-    QAbstractButton* botaoDaTecla(int tecla) const override;
     std::vector<std::pair<db::DataSet*, ui::DbGrid*>> gruposLinhas() const override;
 
 private:

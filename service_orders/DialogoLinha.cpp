@@ -21,6 +21,7 @@
 #include "documents/Linhas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Teclas.h"
 #include "registers/Servicos.h"
 #include "registers/uDadosProdutos.h"
 #include "registers/uManutProdutos.h"
@@ -52,6 +53,7 @@ TfDialogoLinhaOrdem::TfDialogoLinhaOrdem(const QString& nomeObjeto, std::functio
         b->setFixedWidth(28);
     }
     btnIncluir = new TBitBtnZk(this);
+    ui::teclaDoForm(*btnIncluir, Qt::Key_F2, {});  // its caption comes with the operation
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
@@ -204,21 +206,36 @@ TfDialogoProdutoOrdem::TfDialogoProdutoOrdem(const DialogoLinhaTextos& t, QWidge
                                                  "descrição, referência, código de barras|0"));
     TfHintPadrao::aplica(btnNPro, QStringLiteral("Cadatro de Produtos|Faz o cadastramento de um "
                                                  "novo produto|0"));
+    // The inputs' own keys, each with the line its field's hint shows.
+    const auto quantidade = [this] { edQuantidade->setFocus(); };
+    for (TEditZk* e : {edCodPro, edCodigoBarras}) {
+        ui::teclaDoCampo(*e, Qt::Key_F5, *btnBPro,
+                         e == edCodPro ? QStringLiteral("F5 - Busca o produto pela descrição, "
+                                                        "referência, código de barras.")
+                                       : QStringLiteral("F5 - Busca o produto pela descrição, "
+                                                        "referência, código."));
+        ui::teclaDoCampo(*e, Qt::Key_F7, *btnNPro,
+                         QStringLiteral("F7 - Faz o cadastramento de um novo produto."));
+        ui::teclaDoCampo(*e, Qt::Key_F4, quantidade,
+                         QStringLiteral("F4 - Para pular para o campo da quantidade."));
+    }
+    // A barcode read ends with Enter: the quantity is next.
+    for (int enter : {Qt::Key_Return, Qt::Key_Enter})
+        ui::teclaDoCampo(*edCodigoBarras, enter, quantidade);
+    ui::teclaDoCampo(
+        *edQuantidade, Qt::Key_F4, [this] { edCodPro->setFocus(); },
+        QStringLiteral("F4 - Para voltar para o campo do código do produto"));
     TfHintPadrao::aplica(
-        edCodPro,
-        QStringLiteral("Código do Produto|Digite o código do produto ou \r\nF5 - Busca o produto "
-                       "pela descrição, referência, código de barras.\r\nF7 - Faz o "
-                       "cadastramento de um novo produto.\r\nF4 - Para pular para o campo da "
-                       "quantidade.\r\n|0"));
+        edCodPro, ui::dicaComTeclas(QStringLiteral("Código do Produto"),
+                                    QStringLiteral("Digite o código do produto ou "), *edCodPro));
     TfHintPadrao::aplica(
         edCodigoBarras,
-        QStringLiteral("Código de Barras do Produto|Digite o código de barras do produto ou "
-                       "\r\nF5 - Busca o produto pela descrição, referência, código.\r\nF7 - Faz "
-                       "o cadastramento de um novo produto.\r\nF4 - Para pular para o campo da "
-                       "quantidade.\r\n|0"));
-    TfHintPadrao::aplica(edQuantidade,
-                         QStringLiteral("Quantidade do Produto|Digite a quantidade ou \r\nF4 - "
-                                        "Para voltar para o campo do código do produto\r\n|0"));
+        ui::dicaComTeclas(QStringLiteral("Código de Barras do Produto"),
+                          QStringLiteral("Digite o código de barras do produto ou "),
+                          *edCodigoBarras));
+    TfHintPadrao::aplica(
+        edQuantidade, ui::dicaComTeclas(QStringLiteral("Quantidade do Produto"),
+                                        QStringLiteral("Digite a quantidade ou "), *edQuantidade));
     btnIncluir->setObjectName(QStringLiteral("btnIncluirProduto"));
     campo(0, 0, 1, t.rotuloCodigo, edCodPro);
     campo(0, 1, 1, QStringLiteral("Código de Barras"), edCodigoBarras);
@@ -316,42 +333,6 @@ void TfDialogoProdutoOrdem::edCodigoBarrasExit() {
     busca(true);
 }
 
-bool TfDialogoProdutoOrdem::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() != QEvent::KeyPress || !watched->isWidgetType() ||
-        static_cast<QWidget*>(watched)->window() != this)
-        return ui::FormBase::eventFilter(watched, e);
-    auto* k = static_cast<QKeyEvent*>(e);
-    QWidget* foco = focusWidget();
-    const bool noCodigo = foco == edCodPro || foco == edCodigoBarras;
-    switch (k->key()) {
-        case Qt::Key_F2:
-            // Leaving the code looks the product up before it is included.
-            if (noCodigo) btnBPro->setFocus();
-            if (!edDescPro->text().isEmpty()) btnIncluir->click();
-            return true;
-        case Qt::Key_F4:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (noCodigo && (k->key() == Qt::Key_F4 || foco == edCodigoBarras)) {
-                edQuantidade->setFocus();
-                return true;
-            }
-            if (k->key() == Qt::Key_F4 && foco == edQuantidade) {
-                edCodPro->setFocus();
-                return true;
-            }
-            break;
-        case Qt::Key_F5:
-            if (noCodigo) btnBPro->click();
-            return noCodigo;
-        case Qt::Key_F7:
-            if (noCodigo) btnNPro->click();
-            return noCodigo;
-        default: break;
-    }
-    return ui::FormBase::eventFilter(watched, e);
-}
-
 TfDialogoServicoOrdem::TfDialogoServicoOrdem(const DialogoLinhaTextos& t, QWidget* parent)
     : TfDialogoLinhaOrdem(
           t.nomeObjeto, [] { return AmbDecimais().AMB_ServicoQuantidadeZero; }, parent) {
@@ -366,13 +347,22 @@ TfDialogoServicoOrdem::TfDialogoServicoOrdem(const DialogoLinhaTextos& t, QWidge
                                                  "descrição|0"));
     TfHintPadrao::aplica(btnNSer, QStringLiteral("Novo Serviços|Faz o cadastramento de um novo "
                                                  "serviço|0"));
+    ui::teclaDoCampo(*edCodSer, Qt::Key_F5, *btnBSer,
+                     QStringLiteral("F5 - Busca o serviço pela descrição"));
+    ui::teclaDoCampo(*edCodSer, Qt::Key_F7, *btnNSer,
+                     QStringLiteral("F7 - Faz o cadastramento de um novo serviço"));
+    ui::teclaDoCampo(
+        *edCodSer, Qt::Key_F4, [this] { edQuantidade->setFocus(); },
+        QStringLiteral("F4 - Para pular para o campo da quantidade"));
+    ui::teclaDoCampo(
+        *edQuantidade, Qt::Key_F4, [this] { edCodSer->setFocus(); },
+        QStringLiteral("F4 - Para voltar para o campo do código do serviço"));
     TfHintPadrao::aplica(
-        edCodSer, QStringLiteral("Código do Serviço|Digite o código do serviço ou \r\nF5 - Busca o "
-                                 "serviço pela descrição\r\nF7 - Faz o cadastramento de um novo "
-                                 "serviço\r\nF4 - Para pular para o campo da quantidade\r\n|0"));
-    TfHintPadrao::aplica(edQuantidade,
-                         QStringLiteral("Quantidade do Serviço|Digite a quantidade ou \r\nF4 - "
-                                        "Para voltar para o campo do código do serviço\r\n|0"));
+        edCodSer, ui::dicaComTeclas(QStringLiteral("Código do Serviço"),
+                                    QStringLiteral("Digite o código do serviço ou "), *edCodSer));
+    TfHintPadrao::aplica(
+        edQuantidade, ui::dicaComTeclas(QStringLiteral("Quantidade do Serviço"),
+                                        QStringLiteral("Digite a quantidade ou "), *edQuantidade));
     btnIncluir->setObjectName(QStringLiteral("btnIncluirServico"));
     campo(0, 0, 1, t.rotuloCodigo, edCodSer, {btnBSer, btnNSer});
     campo(0, 1, 3, QStringLiteral("Descrição do Serviço"), edDescSer);
@@ -463,31 +453,4 @@ void TfDialogoServicoOrdem::edCodSerExit() {
     edUnidade->setText(q.value(3).toString());
     edObservacoes->setPlainText(q.value(7).toString());
     CalculaVTotal();
-}
-
-bool TfDialogoServicoOrdem::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() != QEvent::KeyPress || !watched->isWidgetType() ||
-        static_cast<QWidget*>(watched)->window() != this)
-        return ui::FormBase::eventFilter(watched, e);
-    auto* k = static_cast<QKeyEvent*>(e);
-    QWidget* foco = focusWidget();
-    switch (k->key()) {
-        case Qt::Key_F2:
-            // Leaving the code looks the service up before it is included.
-            if (foco == edCodSer) btnBSer->setFocus();
-            if (!edDescSer->text().isEmpty()) btnIncluir->click();
-            return true;
-        case Qt::Key_F4:
-            if (foco == edCodSer) edQuantidade->setFocus();
-            if (foco == edQuantidade) edCodSer->setFocus();
-            return foco == edCodSer || foco == edQuantidade;
-        case Qt::Key_F5:
-            if (foco == edCodSer && btnBSer->isEnabled()) btnBSer->click();
-            return foco == edCodSer;
-        case Qt::Key_F7:
-            if (foco == edCodSer && btnNSer->isEnabled()) btnNSer->click();
-            return foco == edCodSer;
-        default: break;
-    }
-    return ui::FormBase::eventFilter(watched, e);
 }

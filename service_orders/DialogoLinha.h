@@ -86,7 +86,6 @@ protected:
     // notes; the focus on the quantity.
     void mostraLinha(db::DataSet& linhas) override;
     TEditZk* campoCodigo() const override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
     static QString quantidade(db::Currency v);
 
 private:
@@ -111,7 +110,6 @@ protected:
     // The selected line of `linhas` shown for "Alterar"; the focus on the quantity.
     void mostraLinha(db::DataSet& linhas) override;
     TEditZk* campoCodigo() const override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
     QString quantidadeUm() const;
 
     qint64 idServico_ = 0;  // the service the code exit found; 0 when none or refused

@@ -54,6 +54,7 @@ const TfDadosDocumento::Declaracao& TfDadosOrcamentosOS::declaracao() {
         .nomeGrade = QStringLiteral("dbgProdutosOrcamentosOS"),
         .nomeFinalizar = QStringLiteral("btnTransformar"),
         .textoFinalizar = QStringLiteral("F10-Transformar em Ordem de Serviços"),
+        .teclaFinalizar = Qt::Key_F10,
         .contextoBusca = QStringLiteral("DadosOrcamentosOS"),
         .contextoNovo = QStringLiteral("DadosOrcamentosOS"),
         .cabecalho = DmOrcamentosOS().CdsOrcamentosOS,

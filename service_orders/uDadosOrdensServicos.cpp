@@ -45,6 +45,7 @@ const TfDadosDocumento::Declaracao& TfDadosOrdensServicos::declaracao() {
         .nomeGrade = QStringLiteral("dbgProdutosOrdensServicos"),
         .nomeFinalizar = QStringLiteral("btnFinalizarOrdemServico"),
         .textoFinalizar = QStringLiteral("F10 - Finalizar Ordem de Serviços"),
+        .teclaFinalizar = Qt::Key_F10,
         .contextoBusca = QStringLiteral("DadosOrdensServicos"),
         .contextoNovo = QStringLiteral("DadosOrdensServicos"),
         .cabecalho = DmOrdensServicos().CdsOrdensServicos,

@@ -1,9 +1,8 @@
 #include "core/cadastro/ComboCadastro.h"
 
-#include <QKeyEvent>
-
 #include "platform/db/DataSet.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Teclas.h"
 
 namespace cadastro {
 
@@ -22,6 +21,7 @@ ComboCadastro::ComboCadastro(core::NomeSql tabela, core::NomeSql chave, core::No
     linhas_->setCommandText(consulta_ + ordem_);
     if (chaveNenhum) setEmptyEntry(true, *chaveNenhum);
     setDataSet(linhas_, chave.texto().toUpper(), exibe.texto().toUpper());
+    ui::teclaDoCampo(*this, Qt::Key_F7, [this] { ui::guarded([this] { novo(); }); });
 }
 
 void ComboCadastro::recarrega() {
@@ -35,14 +35,6 @@ void ComboCadastro::filtraPor(core::NomeSql coluna, qint64 valor) {
                             ordem_);
     linhas_->setParam(QStringLiteral("filtro"), valor);
     linhas_->open();
-}
-
-void ComboCadastro::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F7 && e->modifiers() == Qt::NoModifier && aoNovo && isEnabled()) {
-        ui::guarded([this] { novo(); });
-        return;
-    }
-    ui::LookupCombo::keyPressEvent(e);
 }
 
 void ComboCadastro::novo() {

@@ -33,9 +33,6 @@ Q_SIGNALS:
     void entered();
     void exited();
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     db::DataSet* linhas_;
     QString consulta_;  // the select without its ORDER BY

@@ -18,6 +18,7 @@
 #include "core/controls/FormatoZk.h"
 #include "core/controls/RadioButtonZk.h"
 #include "core/usuarios/CaixaAlta.h"
+#include "platform/ui/Teclas.h"
 
 namespace cadastro {
 
@@ -98,13 +99,13 @@ PainelPeriodo::PainelPeriodo(const Periodo& periodo, QWidget* dono) : QWidget(do
             const FiltroCodigo& fc = *lp.codigo;
             l.codigo = editDigitos(filtro, QStringLiteral("edCod") + fc.sufixo, fc.tamanho);
             l.codigo->setFixedWidth(fc.largura);
-            l.codigo->installEventFilter(this);
             l.nome = new TEditZk(filtro);
             l.nome->setObjectName(QStringLiteral("edNome") + fc.sufixo);
             l.nome->setReadOnly(true);
             l.nome->setFocusPolicy(Qt::ClickFocus);
             l.busca = botao(filtro, QStringLiteral("btnB") + fc.sufixo, QStringLiteral("..."));
             l.busca->setFixedWidth(28);
+            ui::teclaDoCampo(*l.codigo, Qt::Key_F5, *l.busca);
             connect(l.codigo, &TEditZk::exited, this, [this, i] { saiDoCodigo(i); });
             connect(l.busca, &QAbstractButton::clicked, this, [this, i] {
                 const Linha& l = linhas[i];
@@ -214,17 +215,6 @@ const BuscaRapida* PainelPeriodo::busca(int pedido) const {
     const auto i = size_t(kBusca - pedido);
     if (i == 0) return &*p_.busca;
     return i <= p_.maisBuscas.size() ? &p_.maisBuscas[i - 1] : nullptr;
-}
-
-bool PainelPeriodo::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F5) {
-        for (const Linha& l : linhas)
-            if (watched == l.codigo) {
-                if (l.busca->isEnabled()) l.busca->click();
-                return true;
-            }
-    }
-    return QWidget::eventFilter(watched, e);
 }
 
 void PainelPeriodo::saiDoCodigo(size_t i) {

@@ -68,8 +68,6 @@ Q_SIGNALS:
     void mudou();             // a box or a choice changed: the last query again
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
     void saiDoCodigo(size_t linha);
     const Periodo& p_;

@@ -34,6 +34,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/report/Format.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Teclas.h"
 
 namespace cadastro {
 
@@ -433,7 +434,8 @@ QWidget* TfDadosCadastro::criaReferencia(size_t i) {
         k.exibe.push_back(somenteLeitura(this, QStringLiteral("ed") + nome));
     }
     if (!r.dica.isEmpty()) TfHintPadrao::aplica(k.codigo, r.dica);
-    k.codigo->installEventFilter(this);
+    for (auto [tecla, b] : {std::pair{Qt::Key_F5, k.busca}, std::pair{Qt::Key_F7, k.novo}})
+        if (b) ui::teclaDoCampo(*k.codigo, tecla, *b);
     // The code chosen or saved elsewhere is looked up as the user leaves the edit.
     const auto escolhe = [this,
                           i](const std::function<std::optional<QString>(TfDadosCadastro&)>& f) {
@@ -472,19 +474,6 @@ void TfDadosCadastro::referenciaExit(size_t i) {
     }
     zk::recusaCampo(e, recusa);
     e->setFocus();
-}
-
-bool TfDadosCadastro::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress)
-        for (const auto& k : referencias_) {
-            if (!k || watched != k->codigo) continue;
-            const int tecla = static_cast<QKeyEvent*>(e)->key();
-            TBitBtnZk* b = tecla == Qt::Key_F5 ? k->busca : tecla == Qt::Key_F7 ? k->novo : nullptr;
-            if (!b) break;
-            if (b->isEnabled()) b->click();
-            return true;
-        }
-    return ui::FormBase::eventFilter(watched, e);
 }
 
 TfDadosCadastro::~TfDadosCadastro() = default;

@@ -135,7 +135,6 @@ Q_SIGNALS:
 
 protected:
     void formShow() final;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void mostra();

@@ -13,8 +13,8 @@
 #include "core/uHintPadrao.h"
 #include "finance/cash_bank/ContasBancarias.h"
 #include "platform/db/DataSet.h"
-#include "platform/ui/KeyboardFlow.h"
 #include "platform/ui/LookupCombo.h"
+#include "platform/ui/Teclas.h"
 #include "registers/Fornecedores.h"
 
 namespace {
@@ -85,7 +85,7 @@ TfDadosChequesEmitidos::TfDadosChequesEmitidos(QWidget* parent)
                                                   "fornecedor ou \nF5 - Busca o fornecedor por "
                                                   "razão social ou nome fantasia\nF7 - Cadastra "
                                                   "um novo fornecedor\n|0"));
-    ui::keysPress(*edCodFor, {{Qt::Key_F5, btnBFor}, {Qt::Key_F7, btnNFor}});
+    ui::teclasDoCampo(*edCodFor, {{Qt::Key_F5, btnBFor}, {Qt::Key_F7, btnNFor}});
     connect(edCodFor, &TEditZk::exited, this, [this] { edCodForExit(); });
     connect(btnBFor, &QPushButton::clicked, this, [this] {
         if (const auto c = fornecedores().busca(kChave)) edCodFor->setText(*c);

@@ -22,7 +22,7 @@
 #include "finance/commissions/DataModuleComissoes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
-#include "platform/ui/KeyboardFlow.h"
+#include "platform/ui/Teclas.h"
 #include "registers/Bancos.h"
 #include "registers/Clientes.h"
 #include "registers/Vendedores.h"
@@ -143,8 +143,8 @@ TfDadosChequesRecebidos::TfDadosChequesRecebidos(QWidget* parent)
                                                   "vendedor ou \nF5 - Busca o vendedor por "
                                                   "nome\n|0"));
     TfHintPadrao::aplica(cbBancos, QStringLiteral("Bancos|F7 - Cadastra um novo banco\n|0"));
-    ui::keysPress(*edCodCli, {{Qt::Key_F5, btnBCli}, {Qt::Key_F7, btnNCli}});
-    ui::keysPress(*edCodVen, {{Qt::Key_F5, btnBVen}});
+    ui::teclasDoCampo(*edCodCli, {{Qt::Key_F5, btnBCli}, {Qt::Key_F7, btnNCli}});
+    ui::teclasDoCampo(*edCodVen, {{Qt::Key_F5, btnBVen}});
 
     connect(edCodCli, &TEditZk::exited, this, [this] { edCodCliExit(); });
     connect(edCodVen, &TEditZk::exited, this, [this] { edCodVenExit(); });

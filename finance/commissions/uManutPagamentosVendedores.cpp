@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -32,6 +31,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/report/Format.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Teclas.h"
 #include "registers/Vendedores.h"
 
 namespace {
@@ -125,11 +125,7 @@ TfDadosPagamentosVendedores::TfDadosPagamentosVendedores(QWidget* parent)
             edCodVen->setText(*c);
         edCodVen->setFocus();
     });
-    auto* f5 =
-        new QShortcut(QKeySequence(Qt::Key_F5), edCodVen, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(f5, &QShortcut::activated, this, [this] {
-        if (btnBVen->isEnabled()) btnBVen->click();
-    });
+    ui::teclaDoCampo(*edCodVen, Qt::Key_F5, *btnBVen);
     connect(btnGravar, &QPushButton::clicked, this, &TfDadosPagamentosVendedores::btnGravarClick);
     connect(btnFechar, &QPushButton::clicked, this, [this] {
         if (Operacao == QLatin1String("Novo") && aoFechar) aoFechar();

@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QRegularExpressionValidator>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "core/Falha.h"
@@ -32,6 +31,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/Format.h"
+#include "platform/ui/Teclas.h"
 #include "registers/Fornecedores.h"
 #include "registers/TiposDocumentos.h"
 
@@ -171,9 +171,7 @@ void TfDadosContasPagar::liga() {
     connect(edLancamento, &TEditZk::exited, this, [this] { edLancamentoExit(); });
     connect(edParcela, &TEditZk::exited, this, [this] { entrada::SaiDaParcela(edParcela); });
     connect(edCodFor, &TEditZk::exited, this, [this] { edCodForExit(); });
-    for (auto [tecla, b] : {std::pair{Qt::Key_F5, btnBFor}, std::pair{Qt::Key_F7, btnNFor}})
-        connect(new QShortcut(QKeySequence(tecla), edCodFor, nullptr, nullptr, Qt::WidgetShortcut),
-                &QShortcut::activated, b, &QAbstractButton::click);
+    ui::teclasDoCampo(*edCodFor, {{Qt::Key_F5, btnBFor}, {Qt::Key_F7, btnNFor}});
     connect(btnBFor, &QPushButton::clicked, this, [this] {
         if (auto codigo = EscolheFornecedor(this, kContexto)) edCodFor->setText(*codigo);
         edCodFor->setFocus();

@@ -33,7 +33,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/KeyboardFlow.h"
+#include "platform/ui/Teclas.h"
 #include "registers/CamposCliente.h"
 #include "registers/Clientes.h"
 #include "registers/TiposDocumentos.h"
@@ -175,8 +175,8 @@ void TfDadosContasReceber::criaCampos() {
                                         "novo Cliente\r\n|0"));
     TfHintPadrao::aplica(edCodVen, QStringLiteral("Código do Vendedor|Digite o código do vendedor "
                                                   "ou \r\nF5 - Busca o vendedor por nome\r\n|0"));
-    ui::keysPress(*edCodCli, {{Qt::Key_F5, btnBCli}, {Qt::Key_F7, btnNCli}});
-    ui::keysPress(*edCodVen, {{Qt::Key_F5, btnBVen}});
+    ui::teclasDoCampo(*edCodCli, {{Qt::Key_F5, btnBCli}, {Qt::Key_F7, btnNCli}});
+    ui::teclasDoCampo(*edCodVen, {{Qt::Key_F5, btnBVen}});
 }
 
 void TfDadosContasReceber::ligaCampos() {

@@ -30,7 +30,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/report/Format.h"
 #include "platform/ui/DbGrid.h"
-#include "platform/ui/KeyboardFlow.h"
+#include "platform/ui/Teclas.h"
 #include "registers/Clientes.h"
 #include "registers/uDadosClientes.h"
 
@@ -229,7 +229,7 @@ TfDadosRecibosClientes::TfDadosRecibosClientes(QWidget* parent) : ui::FormBase(p
     v->addLayout(b);
     resize(620, 380);
 
-    ui::keysPress(*edCodCli, {{Qt::Key_F5, btnBCli}, {Qt::Key_F7, btnNCli}});
+    ui::teclasDoCampo(*edCodCli, {{Qt::Key_F5, btnBCli}, {Qt::Key_F7, btnNCli}});
     connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
     connect(edCodCli, &TEditZk::exited, this, [this] { edCodCliExit(); });
     connect(btnBCli, &QPushButton::clicked, this, [this] {

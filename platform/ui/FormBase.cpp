@@ -17,11 +17,11 @@
 #include <utility>
 
 #include "platform/ui/Application.h"
-#include "platform/ui/Atalhos.h"
 #include "platform/ui/ConfereTecla.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyboardFlow.h"
 #include "platform/ui/ScrollPanel.h"
+#include "platform/ui/Teclas.h"
 
 namespace ui {
 
@@ -103,23 +103,8 @@ void FormBase::mostraStatus(const QString& text, int ms) {
 }
 
 QAbstractButton* FormBase::buttonForKey(int key) const {
-    QString name;
-    if (key == Qt::Key_Escape) {
-        name = QStringLiteral("Fechar");
-    } else if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
-        name = QLatin1Char('F') + QString::number(key - Qt::Key_F1 + 1);
-    } else {
-        return nullptr;
-    }
-    for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
-        if (b->window() != this || !b->isEnabled() || !b->isVisibleTo(this)) continue;
-        const QString caption = semAtalho(b->text());
-        const bool match = key == Qt::Key_Escape ? caption == name
-                                                 : caption.startsWith(name + QLatin1Char(' ')) ||
-                                                       caption.startsWith(name + QLatin1Char('-'));
-        if (match) return b;
-    }
-    return nullptr;
+    if (key != Qt::Key_Escape && (key < Qt::Key_F1 || key > Qt::Key_F12)) return nullptr;
+    return botaoDaTecla(*this, key);
 }
 
 void FormBase::showEvent(QShowEvent* e) {
@@ -315,6 +300,9 @@ bool FormBase::eventFilter(QObject* watched, QEvent* e) {
         QCoreApplication::sendEvent(w, &tab);
         return true;
     }
+    // A field's own key (F5 searching from a code) is the field's.
+    if (const QWidget* foco = QApplication::focusWidget(); foco && campoTemTecla(*foco, k->key()))
+        return false;
     QAbstractButton* b = buttonForKey(k->key());
     if (!b) return k->key() == Qt::Key_Escape;  // Esc without "Fechar" does nothing
     b->click();
@@ -353,6 +341,8 @@ bool FormBase::refusedBeforeActing(QObject* watched, QEvent* e) {
             return false;
         const auto* k = static_cast<QKeyEvent*>(e);
         if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        // A field's own key looks its value up or leaves it: the field is not committed first.
+        if (campoTemTecla(*campo, k->key())) return false;
         const bool funcao = k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12;
         // In a text of several lines Enter breaks the line.
         const bool enter = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&

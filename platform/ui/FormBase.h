@@ -8,15 +8,14 @@ class QTimer;
 
 namespace ui {
 
-// The base of the program's forms. The form sees keys before its controls: F1..F12 click the
-// enabled, visible button whose caption starts with the key's name ("F2 - Incluir Item"), Esc
-// clicks "Fechar". Before any of the form's own key handling, a function key, Enter, a shortcut
-// (Alt+letter) or a click on a button has the field that has the focus commit its text as leaving
-// it would (ConfereTecla.h): what it refuses or tells the clerk on the way is told and nothing
-// acts. A form that must not open calls
-// fecharAoMostrar() from formShow(). A form that asks for a title without buttons
-// (CustomizeWindowHint | WindowTitleHint) keeps its size while shown, and the close button a
-// window manager draws anyway acts as Esc.
+// The base of the program's forms. The form sees keys before its controls: F1..F12 and Esc click
+// the enabled, visible button declared for them (Teclas.h), a field's own keys going to the field.
+// Before any of the form's own key handling, a function key, Enter, a shortcut (Alt+letter) or a
+// click on a button has the field that has the focus commit its text as leaving it would
+// (ConfereTecla.h): what it refuses or tells the clerk on the way is told and nothing acts. A form
+// that must not open calls fecharAoMostrar() from formShow(). A form that asks for a title without
+// buttons (CustomizeWindowHint | WindowTitleHint) keeps its size while shown, and the close button
+// a window manager draws anyway acts as Esc.
 class FormBase : public QDialog {
     Q_OBJECT
 public:
@@ -33,7 +32,7 @@ public:
     void mostraStatus(const QString& text, int ms = 2500);
     QTimer* statusTimer() const { return timer_; }
 
-    // The button the key would click; nullptr when none.
+    // The button the key would click (Teclas.h); nullptr when none.
     QAbstractButton* buttonForKey(int key) const;
 
 protected:

@@ -19,30 +19,6 @@ namespace ui {
 
 namespace {
 
-class KeysPress : public QObject {
-public:
-    KeysPress(QWidget& field, std::initializer_list<std::pair<int, QAbstractButton*>> keys)
-        : QObject(&field) {
-        for (const auto& [key, button] : keys) keys_.push_back({key, button});
-        field.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress) return QObject::eventFilter(watched, e);
-        const int pressed = static_cast<QKeyEvent*>(e)->key();
-        for (const auto& [key, button] : keys_)
-            if (key == pressed) {
-                if (button && button->isEnabled()) button->click();
-                return true;
-            }
-        return false;
-    }
-
-private:
-    std::vector<std::pair<int, QPointer<QAbstractButton>>> keys_;
-};
-
 // The items of a layout in the order they show, top to bottom and left to right.
 std::vector<QLayoutItem*> inScreenOrder(QLayout& l) {
     std::vector<std::tuple<int, int, int, QLayoutItem*>> items;
@@ -111,10 +87,6 @@ void tabFollowsLayout(QWidget& root) {
     std::vector<QWidget*> order;
     if (root.layout()) collect(*root.layout(), *root.window(), order);
     for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
-}
-
-void keysPress(QWidget& field, std::initializer_list<std::pair<int, QAbstractButton*>> keys) {
-    new KeysPress(field, keys);
 }
 
 }  // namespace ui

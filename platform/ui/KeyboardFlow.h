@@ -17,10 +17,6 @@ void leavesOnTab(QAbstractItemView& view);
 // field through its checks; on a button it presses it. For a FormBase.
 void enterMovesOn(QDialog& form);
 
-// Keys on a field that press buttons (F5 its search, F7 a new record), whatever the modifiers.
-// The field never sees them, even while their button is disabled and does nothing.
-void keysPress(QWidget& field, std::initializer_list<std::pair<int, QAbstractButton*>> keys);
-
 // Tab goes through the controls `root`'s layouts hold in the order they are laid out: a grid by
 // rows, each row left to right; a row or column of widgets in its order; what a group box,
 // scroll area or tab page lays out in its place. Widgets in no layout keep their place; for a

@@ -26,6 +26,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/KeyboardFlow.h"
 #include "platform/ui/LookupCombo.h"
+#include "platform/ui/Teclas.h"
 
 namespace dialogos {
 
@@ -189,7 +190,7 @@ void TfDialogoRelatorio::criaCodigo(Montagem& m) {
     ++m.linha;
     connect(edCodigo, &TEditZk::exited, this, [this] { saiDoCodigo(); });
     connect(btnBusca, &QAbstractButton::clicked, this, [this] { abreBusca(); });
-    edCodigo->installEventFilter(this);
+    ui::teclaDoCampo(*edCodigo, Qt::Key_F5, *btnBusca);
 }
 
 void TfDialogoRelatorio::criaProduto(Montagem& m) {
@@ -224,8 +225,7 @@ void TfDialogoRelatorio::criaProduto(Montagem& m) {
     connect(edCodigo, &TEditZk::exited, this, [this] { saiDoCodigo(); });
     connect(edCodigoBarras, &TEditZk::exited, this, [this] { saiDoCodigoBarras(); });
     connect(btnBusca, &QAbstractButton::clicked, this, [this] { abreBusca(); });
-    edCodigo->installEventFilter(this);
-    edCodigoBarras->installEventFilter(this);
+    for (TEditZk* e : {edCodigo, edCodigoBarras}) ui::teclaDoCampo(*e, Qt::Key_F5, *btnBusca);
 }
 
 void TfDialogoRelatorio::criaMes(Montagem& m) {
@@ -372,11 +372,6 @@ bool TfDialogoRelatorio::eventFilter(QObject* watched, QEvent* e) {
         return true;
     }
     if (cb == cbGrupo && cbSubgrupo && e->type() == QEvent::FocusOut) carregaSubgrupos();
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F5 &&
-        (watched == edCodigo || watched == edCodigoBarras) && btnBusca) {
-        if (btnBusca->isEnabled()) btnBusca->click();
-        return true;
-    }
     return ui::FormBase::eventFilter(watched, e);
 }
 

@@ -10,6 +10,7 @@
 #include "core/controls/EditZk.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Teclas.h"
 #include "registers/uManutProdutos.h"
 
 namespace estoque {
@@ -87,7 +88,7 @@ CampoProduto::CampoProduto(QWidget* dono, const QString& chaveBusca, const QStri
     btnBPro->setFixedWidth(28);
     btnBPro->setFocusPolicy(Qt::TabFocus);
     for (TEditZk* e : {edCodPro, edCodigoBarras}) {
-        e->installEventFilter(this);
+        ui::teclaDoCampo(*e, Qt::Key_F5, *btnBPro);
         // Entering a code trims it and selects it, ready to be typed over.
         connect(e, &TEditZk::entered, this, [e] {
             e->setText(e->text().trimmed());
@@ -97,15 +98,6 @@ CampoProduto::CampoProduto(QWidget* dono, const QString& chaveBusca, const QStri
     connect(edCodPro, &TEditZk::exited, this, &CampoProduto::saiDoCodigo);
     connect(edCodigoBarras, &TEditZk::exited, this, &CampoProduto::saiDoCodigoBarras);
     connect(btnBPro, &QPushButton::clicked, this, &CampoProduto::btnBProClick);
-}
-
-bool CampoProduto::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F5 &&
-        (watched == edCodPro || watched == edCodigoBarras)) {
-        btnBPro->click();
-        return true;
-    }
-    return QObject::eventFilter(watched, e);
 }
 
 void CampoProduto::limpa() {

@@ -59,8 +59,6 @@ Q_SIGNALS:
     void encontrou(const estoque::ProdutoLido&);  // a product was found and shown
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
     void saiDoCodigo();
     void saiDoCodigoBarras();

@@ -16,6 +16,7 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Teclas.h"
 #include "registers/CamposPreco.h"
 #include "registers/DataModuleProdutos.h"
 #include "registers/Fornecedores.h"
@@ -197,8 +198,11 @@ TfEntradaEstoque::TfEntradaEstoque(QWidget* parent)
         "Código de Barras do Produto|Digite o código de barras do produto ou \nF5 - Busca o "
         "produto pela descrição, referência, código\nF7 - Cadastra um novo produto\nF4 - Para "
         "pular para o campo da quantidade\n"));
-    for (QWidget* w : std::initializer_list<QWidget*>{edCodPro, edCodigoBarras, edCodFor})
-        w->installEventFilter(this);
+    for (TEditZk* e : {edCodPro, edCodigoBarras}) {
+        ui::teclaDoCampo(*e, Qt::Key_F4, [this] { edQuantidade->setFocus(); });
+        ui::teclaDoCampo(*e, Qt::Key_F7, *btnNPro);
+    }
+    ui::teclasDoCampo(*edCodFor, {{Qt::Key_F5, btnBFor}, {Qt::Key_F7, btnNFor}});
 
     connect(produto, &estoque::CampoProduto::encontrou, this, &TfEntradaEstoque::mostraProduto);
     for (TEditZk* e : {edQuantidade, edVUnit})
@@ -213,28 +217,6 @@ TfEntradaEstoque::TfEntradaEstoque(QWidget* parent)
     connect(btnUltimasEntradas, &QPushButton::clicked, this,
             &TfEntradaEstoque::btnUltimasEntradasClick);
     resize(900, sizeHint().height());
-}
-
-bool TfEntradaEstoque::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(e)->key();
-        if (watched == edCodPro || watched == edCodigoBarras) {
-            if (tecla == Qt::Key_F4) {
-                edQuantidade->setFocus();
-                return true;
-            }
-            if (tecla == Qt::Key_F7) {
-                btnNPro->click();
-                return true;
-            }
-        } else if (watched == edCodFor) {
-            if (tecla == Qt::Key_F5 || tecla == Qt::Key_F7) {
-                (tecla == Qt::Key_F5 ? btnBFor : btnNFor)->click();
-                return true;
-            }
-        }
-    }
-    return TfMovimentoManual::eventFilter(watched, e);
 }
 
 void TfEntradaEstoque::formShow() {

@@ -52,7 +52,6 @@ protected:
     bool confere(const estoque::ProdutoLido& p) override;
     void grava(const estoque::ProdutoLido& p, db::Connection& c) override;
     void zeraQuantidades() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void mostraProduto(const estoque::ProdutoLido& p);

@@ -30,6 +30,7 @@
 #include "core/controls/RadioButtonZk.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBase.h"
+#include "platform/ui/Teclas.h"
 #include "tests/support/ArquivoDeLog.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -883,7 +884,8 @@ TEST(TEditZk, NothingActsOnTheFormWhileItsFieldIsRefused) {
     ed->setMoeda(true);
     ed->setCasaDecimal(2);
     rotulo->setBuddy(ed);
-    auto* gravar = new QPushButton(QStringLiteral("F10 - Gravar"));
+    auto* gravar = new QPushButton;
+    ui::teclaDoForm(*gravar, Qt::Key_F10, QStringLiteral("F10 - Gravar"));
     auto* confirmar = new QPushButton(QStringLiteral("&Confirmar"));
     confirmar->setDefault(true);  // Enter presses it
     auto* incluir = new TBitBtnZk(QStringLiteral("Incluir"));
@@ -964,7 +966,8 @@ TEST(TEditZk, EveryKeyActsOnTheFieldAsLeavingItLeavesIt) {
     rotulo->setBuddy(ed);
     auto* data = new TEditZk;
     data->setData(true);
-    auto* gravar = new QPushButton(QStringLiteral("F10 - Gravar"));
+    auto* gravar = new QPushButton;
+    ui::teclaDoForm(*gravar, Qt::Key_F10, QStringLiteral("F10 - Gravar"));
     auto* confirmar = new QPushButton(QStringLiteral("&Confirmar"));
     confirmar->setDefault(true);
     auto* incluir = new TBitBtnZk(QStringLiteral("Incluir"));
@@ -1040,6 +1043,57 @@ TEST(TEditZk, EveryKeyActsOnTheFieldAsLeavingItLeavesIt) {
     EXPECT_TRUE(viu.isEmpty());
     EXPECT_TRUE(data->hasFocus());
     EXPECT_EQ(data->text(), QStringLiteral("10/02/2026"));
+}
+
+// A form's keys come from their declarations. A field's own key (F5 searching from a code) acts on
+// the field as it stands, never committed first: an unknown code does not stop the search. A
+// form's key commits the field first. A field's key whose button is disabled goes nowhere, and
+// the field's hint lists its keys as declared.
+TEST(Teclas, AFieldsOwnKeyTakesItAsItStandsAFormsKeyCommitsItFirst) {
+    test::ScriptedDialogs dialogos;
+    ui::FormBase f;
+    auto* l = new QVBoxLayout(&f);
+    auto* ed = new TEditZk;
+    ed->setCodigo(true);
+    auto* busca = new QPushButton(QStringLiteral("..."));
+    busca->setFocusPolicy(Qt::NoFocus);
+    auto* gravar = new QPushButton;
+    ui::teclaDoForm(*gravar, Qt::Key_F10, QStringLiteral("F10 - Gravar"));
+    auto* fechar = new QPushButton(QStringLiteral("Fechar"));
+    for (QWidget* w : std::initializer_list<QWidget*>{ed, busca, gravar, fechar}) l->addWidget(w);
+    ui::teclaDoCampo(*ed, Qt::Key_F5, *busca, QStringLiteral("F5 - Busca o cliente"));
+    int buscou = 0, gravou = 0, fechou = 0;
+    QObject::connect(busca, &QPushButton::clicked, [&] { ++buscou; });
+    QObject::connect(gravar, &QPushButton::clicked, [&] { ++gravou; });
+    QObject::connect(fechar, &QPushButton::clicked, [&] { ++fechou; });
+    QObject::connect(ed, &TEditZk::exited, [&] {
+        if (ed->text() == QLatin1String("99"))
+            ui::showMessage(ui::MessageKind::Information, {}, QStringLiteral("Não cadastrado."));
+    });
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ed->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(ed, QStringLiteral("99"));
+    QTest::keyClick(ed, Qt::Key_F5);
+    EXPECT_EQ(buscou, 1);
+    EXPECT_TRUE(dialogos.texts().isEmpty());
+    QTest::keyClick(ed, Qt::Key_F10);
+    EXPECT_EQ(gravou, 0);
+    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Não cadastrado.")});
+    busca->setEnabled(false);
+    QTest::keyClick(ed, Qt::Key_F5);
+    EXPECT_EQ(buscou, 1);
+    EXPECT_EQ(ed->text(), QStringLiteral("99"));
+    EXPECT_EQ(f.buttonForKey(Qt::Key_F10), gravar);
+    EXPECT_EQ(f.buttonForKey(Qt::Key_F5), nullptr);  // the field's, not the form's
+    EXPECT_EQ(ui::dicasDasTeclas(*ed), QStringList{QStringLiteral("F5 - Busca o cliente")});
+    EXPECT_EQ(
+        ui::dicaComTeclas(QStringLiteral("Cliente"), QStringLiteral("Digite o código ou "), *ed),
+        QStringLiteral("Cliente|Digite o código ou \r\nF5 - Busca o cliente\r\n|0"));
+    ed->setText(QStringLiteral("1"));
+    QTest::keyClick(ed, Qt::Key_Escape);
+    EXPECT_EQ(fechou, 1);
 }
 
 TEST(TEditZk, FormHandlersRunAfterTheControlsOwnWork) {

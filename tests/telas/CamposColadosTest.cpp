@@ -24,6 +24,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Atalhos.h"
 #include "platform/ui/FormBase.h"
+#include "platform/ui/Teclas.h"
 #include "reports/road/Chaves.h"
 #include "shell/MenuPrincipal.h"
 #include "shell/RegistroTelas.h"
@@ -135,6 +136,9 @@ private:
     QString teclas(TEditZk& e, const QString& colado, const QString& esperado) {
         QStringList r;
         for (const Tecla& t : std::as_const(teclas_)) {
+            // A field's own key (its search, a new record) replaces what it holds: it takes the
+            // field as it stands and acts on no form.
+            if (t.mod == Qt::NoModifier && ui::campoTemTecla(e, t.tecla)) continue;
             textos_.clear();
             pressionados_.clear();
             QTest::keyClick(&e, Qt::Key(t.tecla), t.mod);

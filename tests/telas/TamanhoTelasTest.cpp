@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QLayout>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <QTest>
@@ -32,6 +33,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FormBase.h"
 #include "platform/ui/ScrollPanel.h"
+#include "platform/ui/Teclas.h"
 #include "purchasing/Telas.h"
 #include "purchasing/invoicing/EscolhaFormaPedidoCompra.h"
 #include "purchasing/invoicing/FaturamentoPedidoCompra.h"
@@ -205,9 +207,36 @@ const struct {
 // The walk: each screen shown is measured; in each form walked Tab goes round it as it shows
 // (left to right, top to bottom), and from each grid Tab, Shift+Tab and Ctrl+Tab leave the grid
 // and Tab reaches every button.
+// The keys a form shows its clerk (a button's "F2 - …", a field's hint "F5 - Busca …") that no
+// declaration gives it: the key would do nothing, or something else.
+QStringList TeclasSemDeclaracao(const QDialog& d) {
+    static const QRegularExpression tecla(QStringLiteral("(?:^|\\n|\\|)\\s*F(\\d{1,2}) ?-"));
+    QStringList faltam;
+    const auto declarada = [&d](int k) {
+        for (const QAbstractButton* b : d.findChildren<QAbstractButton*>())
+            if (ui::teclaDoBotao(*b) == k) return true;
+        return false;
+    };
+    for (const QWidget* w : d.findChildren<QWidget*>()) {
+        const auto* b = qobject_cast<const QAbstractButton*>(w);
+        // A button the form hides takes no key, whatever its caption.
+        if (w->window() != &d || (b && !b->isVisibleTo(&d))) continue;
+        const QString texto = b ? ui::semAtalho(b->text()) : w->toolTip();
+        for (auto m = tecla.globalMatch(texto); m.hasNext();) {
+            const int k = Qt::Key_F1 + m.next().captured(1).toInt() - 1;
+            const bool ok =
+                b ? ui::teclaDoBotao(*b) == k : ui::campoTemTecla(*w, k) || declarada(k);
+            if (!ok)
+                faltam << w->objectName() + QStringLiteral(" F") +
+                              QString::number(k - Qt::Key_F1 + 1);
+        }
+    }
+    return faltam;
+}
+
 class Passeio : public test::Passeio {
 public:
-    QStringList grandes, presas, foraDaBorda, foraDeOrdem;
+    QStringList grandes, presas, foraDaBorda, foraDeOrdem, semTecla;
     int comGrade = 0;  // forms walked that hold a grid
 
 protected:
@@ -224,6 +253,7 @@ protected:
             if (const QStringList v = test::ForaDaOrdemDaTela(d); !v.isEmpty())
                 foraDeOrdem << nome + QStringLiteral(": ") + v.join(QStringLiteral(", "));
         for (const QString& p : test::GradesPrendemTab(d)) presas << nome + QLatin1Char(' ') + p;
+        for (const QString& t : TeclasSemDeclaracao(d)) semTecla << nome + QLatin1Char(' ') + t;
         if (d.findChild<QAbstractItemView*>()) ++comGrade;
     }
 };
@@ -255,6 +285,7 @@ protected:
         EXPECT_EQ(passeio.presas, QStringList());
         EXPECT_EQ(passeio.foraDaBorda, QStringList());
         EXPECT_EQ(passeio.foraDeOrdem, QStringList());
+        EXPECT_EQ(passeio.semTecla, QStringList());
     }
 
     static bool sob(const EntradaMenu& e, const char* raiz) {

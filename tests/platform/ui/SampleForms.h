@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBase.h"
 #include "platform/ui/LookupCombo.h"
+#include "platform/ui/Teclas.h"
 
 namespace sample {
 
@@ -41,8 +42,10 @@ public:
         auto* l = new QVBoxLayout(this);
         l->addWidget(edNome = new QLineEdit);
         l->addWidget(cbGrupo = new ui::LookupCombo);
-        l->addWidget(btnGravar = new QPushButton("F2 - Gravar"));
-        l->addWidget(btnLimpar = new QPushButton("F4 - Limpar"));
+        l->addWidget(btnGravar = new QPushButton);
+        ui::teclaDoForm(*btnGravar, Qt::Key_F2, QStringLiteral("F2 - Gravar"));
+        l->addWidget(btnLimpar = new QPushButton);
+        ui::teclaDoForm(*btnLimpar, Qt::Key_F4, QStringLiteral("F4 - Limpar"));
         l->addWidget(btnFechar = new QPushButton("&Fechar"));
         l->addWidget(lbStatus());
         cbGrupo->setEmptyEntry(true);
