@@ -10,7 +10,6 @@
 #include "core/Log.h"
 #include "core/schema/SaldosContas.h"
 #include "platform/db/Query.h"
-#include "platform/db/Retry.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/Waiting.h"
 
@@ -121,11 +120,10 @@ void TravaContas(std::vector<qint64> idsConta, db::Connection& c) {
     try {
         db::Query trava(
             QStringLiteral("UPDATE contas SET saldo = saldo WHERE id_conta = :id_conta"), c);
-        for (qint64 idConta : idsConta)
-            db::retryOnUpdateConflict([&] {
-                trava.bind(QStringLiteral("id_conta"), idConta);
-                trava.exec();
-            });
+        for (qint64 idConta : idsConta) {
+            trava.bind(QStringLiteral("id_conta"), idConta);
+            trava.exec();
+        }
     } catch (const db::Error& e) {
         if (db::isLockConflict(e)) throw;  // the save gives its rows back and starts again
         falhaSaldo(e);                     // logs the cause and throws the clerk's sentence

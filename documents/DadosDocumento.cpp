@@ -833,13 +833,15 @@ void TfDadosDocumento::edCodigoExit() {
     if (!edCodigo->isReadOnly() && !aindaAberta(d_.textos.naoPodeAlterar)) return;
     const qint64 codigo = inteiro(edCodigo);
     try {
-        documento::AlteraCodigo(*d_.documento, idDocumento(), codigo);
+        db::transact(db::Connection::instance(), [&] {
+            documento::AlteraCodigo(*d_.documento, idDocumento(), codigo);
+            GeraLog(d_.textos.codigoAlterado.arg(antigo, QString::number(codigo)));
+        });
     } catch (const std::exception& e) {
         core::RegistraFalha(d_.area(), d_.textos.falhaCodigo, e);
         ExibeAviso(d_.textos.falhaCodigo);
         return;
     }
-    GeraLog(d_.textos.codigoAlterado.arg(antigo, QString::number(codigo)));
     espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("CODIGO"), codigo); });
 }
 
@@ -1021,8 +1023,6 @@ void TfDadosDocumento::btnIncluirItemClick() {
         edQuantidade->setFocus();
         return;
     }
-    const qint64 contado =
-        doc.contadorLinhas.isEmpty() ? 0 : core::GeraProximoValorControle(doc.contadorLinhas);
     const qint64 idProduto = core::RetornaIdProduto(codigo);
     gravaCabecalho();
     if (idDocumento() == 0) return;
@@ -1032,7 +1032,9 @@ void TfDadosDocumento::btnIncluirItemClick() {
         db::transact(db::Connection::instance(), [&] {
             // A key drawn in an attempt given back is drawn again.
             const qint64 idLinha =
-                contado ? contado : core::RetornaProximoIdTravado(doc.tabelaLinhas, doc.chaveLinha);
+                doc.contadorLinhas.isEmpty()
+                    ? core::RetornaProximoIdTravado(doc.tabelaLinhas, doc.chaveLinha)
+                    : core::GeraProximoValorControle(doc.contadorLinhas);
             documento::GravaLinha(
                 doc, {idDocumento(), idLinha, idProduto, quantidade, unitario},
                 {deixaSemEstoque(), AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade});

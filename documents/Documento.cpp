@@ -16,7 +16,6 @@
 #include "core/usuarios/Log.h"
 #include "documents/Kit.h"
 #include "platform/db/Query.h"
-#include "platform/db/Retry.h"
 #include "platform/db/Transaction.h"
 #include "stock/DataModuleMovEstoque.h"
 #include "stock/ErroEstoque.h"
@@ -75,21 +74,19 @@ bool leProduto(const Definicao& d, qint64 id, Produto& p, db::Connection& c) {
         d.movimentaEstoque() ? QStringLiteral("quantidade") : QStringLiteral("NULL");
     const QString ativo =
         d.itemInativo.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("ativo_inativo");
-    return db::retryOnUpdateConflict([&] {
-        db::Query q(QStringLiteral("SELECT codigo, ") + colunaOuNulo(d.colunaCusto) +
-                        QStringLiteral(", ") + colunaOuNulo(d.colunaComissao) +
-                        QStringLiteral(", ") + quantidade + QStringLiteral(", ") + ativo +
-                        QStringLiteral(" FROM ") + n(d.tabelaItens) + QStringLiteral(" WHERE ") +
-                        n(d.chaveItem) + QStringLiteral(" = :id_item WITH LOCK"),
-                    c);
-        q.bind(QStringLiteral("id_item"), id);
-        q.exec();
-        if (!q.next()) return false;
-        p = {q.value(0).toString(), q.value(1).toCurrency(), q.value(2).toCurrency(),
-             q.value(3).toCurrency(), q.value(4).toString() == QLatin1String("I")};
-        q.close();
-        return true;
-    });
+    db::Query q(QStringLiteral("SELECT codigo, ") + colunaOuNulo(d.colunaCusto) +
+                    QStringLiteral(", ") + colunaOuNulo(d.colunaComissao) + QStringLiteral(", ") +
+                    quantidade + QStringLiteral(", ") + ativo + QStringLiteral(" FROM ") +
+                    n(d.tabelaItens) + QStringLiteral(" WHERE ") + n(d.chaveItem) +
+                    QStringLiteral(" = :id_item WITH LOCK"),
+                c);
+    q.bind(QStringLiteral("id_item"), id);
+    q.exec();
+    if (!q.next()) return false;
+    p = {q.value(0).toString(), q.value(1).toCurrency(), q.value(2).toCurrency(),
+         q.value(3).toCurrency(), q.value(4).toString() == QLatin1String("I")};
+    q.close();
+    return true;
 }
 
 struct Cabecalho {
@@ -109,23 +106,21 @@ QString congelado(const Definicao& d) {
 // The header under its row lock: a finishing on another workstation either commits before this
 // line (and the line sees it no longer open) or waits for it (and its total check sees the line).
 Cabecalho leCabecalho(const Definicao& d, qint64 id, db::Connection& c) {
-    return db::retryOnUpdateConflict([&] {
-        // A kind without date or status reads as open while its header exists.
-        const QString colunas = d.semSituacao ? QStringLiteral("codigo, CAST(NULL AS DATE), 'A'")
-                                              : QStringLiteral("codigo, data, situacao");
-        db::Query q(QStringLiteral("SELECT ") + colunas + QStringLiteral(", CASE WHEN ") +
-                        congelado(d) + QStringLiteral(" THEN 1 ELSE 0 END FROM ") + n(d.tabela) +
-                        QStringLiteral(" WHERE ") + n(d.chave) + QStringLiteral(" = :id WITH LOCK"),
-                    c);
-        q.bind(QStringLiteral("id"), id);
-        q.exec();
-        Cabecalho h;
-        if (q.next())
-            h = {q.value(0).toInt(), q.value(1).toDate(), q.value(2).toString(),
-                 q.value(3).toInt() == 1};
-        q.close();
-        return h;
-    });
+    // A kind without date or status reads as open while its header exists.
+    const QString colunas = d.semSituacao ? QStringLiteral("codigo, CAST(NULL AS DATE), 'A'")
+                                          : QStringLiteral("codigo, data, situacao");
+    db::Query q(QStringLiteral("SELECT ") + colunas + QStringLiteral(", CASE WHEN ") +
+                    congelado(d) + QStringLiteral(" THEN 1 ELSE 0 END FROM ") + n(d.tabela) +
+                    QStringLiteral(" WHERE ") + n(d.chave) + QStringLiteral(" = :id WITH LOCK"),
+                c);
+    q.bind(QStringLiteral("id"), id);
+    q.exec();
+    Cabecalho h;
+    if (q.next())
+        h = {q.value(0).toInt(), q.value(1).toDate(), q.value(2).toString(),
+             q.value(3).toInt() == 1};
+    q.close();
+    return h;
 }
 
 void atualizaTotal(const Definicao& d, qint64 id, db::Connection& c) {
@@ -177,7 +172,7 @@ qint64 InsereCabecalho(const Definicao& d, qint64& codigo, const std::vector<Col
         for (size_t i = 0; i < colunas.size(); ++i)
             ins.bind(QStringLiteral("p%1").arg(i), colunas[i].valor);
         ins.exec();
-        if (!log.isEmpty()) GeraLog(log.arg(usado));
+        if (!log.isEmpty()) GeraLog(log.arg(usado), c);
         codigo = usado;
         return id;
     });
@@ -212,7 +207,7 @@ bool AtualizaCabecalho(const Definicao& d, qint64 id, core::NomeSql coluna, cons
         q.bind(QStringLiteral("id"), id);
         q.exec();
         if (q.rowsAffected() == 0) return false;
-        if (!log.isEmpty()) GeraLog(log);
+        if (!log.isEmpty()) GeraLog(log, c);
         return true;
     });
 }

@@ -13,7 +13,6 @@
 #include "documents/Pagamentos.h"
 #include "finance/commissions/DataModuleComissoes.h"
 #include "platform/db/Query.h"
-#include "platform/db/Retry.h"
 
 using db::Currency;
 using db::Rounding;
@@ -127,7 +126,7 @@ Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
     const QString vendedor = t.comissao ? QStringLiteral("id_vendedor") : QStringLiteral("0");
     const QString faturado = d.colunaFaturado ? n(*d.colunaFaturado) : QStringLiteral("NULL");
     QString faturadoComo;
-    const bool achou = db::retryOnUpdateConflict([&] {
+    {
         db::Query q(QStringLiteral("SELECT codigo, data, situacao, ") + n(t.chaveCliente) +
                         QStringLiteral(", ") + vendedor + QStringLiteral(", ") + adiantamento +
                         QStringLiteral(", ") + faturado + QStringLiteral(" FROM ") + n(d.tabela) +
@@ -135,16 +134,14 @@ Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
                     c);
         q.bind(QStringLiteral("id"), p.idDocumento);
         q.exec();
-        if (!q.next()) return false;
+        if (!q.next()) recusa(t.naoEncontrado);
         v = {p.idDocumento,          q.value(0).toInt(), q.value(1).toDate(),
              q.value(3).toInt(),     q.value(4).toInt(), {},
              q.value(5).toCurrency()};
         situacao = dominio::procura<dominio::SituacaoDocumento>(q.value(2).toString());
         faturadoComo = q.value(6).toString().trimmed();
         q.close();
-        return true;
-    });
-    if (!achou) recusa(t.naoEncontrado);
+    }
     if (t.finalizacao) {
         // The form's date and hour, read before the transaction: nothing here waits on a person.
         if (!p.momento.data.isValid())

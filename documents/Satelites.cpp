@@ -6,7 +6,6 @@
 #include "core/Recusa.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/Query.h"
-#include "platform/db/Retry.h"
 
 namespace documento {
 
@@ -92,23 +91,20 @@ void GravaObservacoes(const Definicao& d, qint64 id, const QString& observacoes,
                       const QString& naoAberto, const QString& log, db::Connection& c,
                       const core::NomeSql& coluna, const QString& inexistente) {
     // Under the row's lock: a finishing or a cancel elsewhere commits first or waits.
-    const QString situacao = db::retryOnUpdateConflict([&] {
-        db::Query q(QStringLiteral("SELECT situacao FROM ") + n(d.tabela) +
-                        QStringLiteral(" WHERE ") + n(d.chave) + QStringLiteral(" = :id WITH LOCK"),
-                    c);
-        q.bind(QStringLiteral("id"), id);
-        q.exec();
-        const QString s = q.next() ? q.value(0).toString().trimmed() : QStringLiteral("?");
-        q.close();
-        return s;
-    });
+    db::Query q(QStringLiteral("SELECT situacao FROM ") + n(d.tabela) + QStringLiteral(" WHERE ") +
+                    n(d.chave) + QStringLiteral(" = :id WITH LOCK"),
+                c);
+    q.bind(QStringLiteral("id"), id);
+    q.exec();
+    const QString situacao = q.next() ? q.value(0).toString().trimmed() : QStringLiteral("?");
+    q.close();
     if (situacao == QLatin1String("?") && !inexistente.isEmpty()) throw core::Recusa(inexistente);
     if (situacao != QLatin1String("A") && !naoAberto.isEmpty()) throw core::Recusa(naoAberto);
     db::Query::execute(
         QStringLiteral("UPDATE ") + n(d.tabela) + QStringLiteral(" SET ") + n(coluna) +
             QStringLiteral(" = :observacoes WHERE ") + n(d.chave) + QStringLiteral(" = :id"),
         {{QStringLiteral("observacoes"), observacoes}, {QStringLiteral("id"), id}}, c);
-    GeraLog(log);
+    GeraLog(log, c);
 }
 
 QString LeObservacoes(const Definicao& d, qint64 id, db::Connection& c,
@@ -207,7 +203,7 @@ qint64 Duplica(const Definicao& d, const Duplicacao& dup, qint64 idOrigem, qint6
                    NaEscala(d, {id, chaves[i], linhas[i].idProduto, linhas[i].quantidade,
                                 linhas[i].valorUnitario}),
                    regra, c);
-    GeraLog(dup.log.arg(codigoOrigem).arg(codigo));
+    GeraLog(dup.log.arg(codigoOrigem).arg(codigo), c);
     return id;
 }
 
@@ -217,7 +213,7 @@ void AlteraSoCodigo(const Definicao& d, qint64 id, qint64 codigo, const QString&
                            QStringLiteral(" SET codigo = :codigo WHERE ") + n(d.chave) +
                            QStringLiteral(" = :id"),
                        {{QStringLiteral("codigo"), codigo}, {QStringLiteral("id"), id}}, c);
-    GeraLog(log);
+    GeraLog(log, c);
 }
 
 }  // namespace documento

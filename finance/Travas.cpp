@@ -5,15 +5,12 @@
 #include "core/Numeracao.h"
 #include "finance/ErroFinanceiro.h"
 #include "platform/db/Query.h"
-#include "platform/db/Retry.h"
 
 namespace finance {
 
 bool LeTravado(db::Query& q) {
-    return db::retryOnUpdateConflict([&] {
-        q.exec();
-        return q.next();
-    });
+    q.exec();
+    return q.next();
 }
 
 void TravaNumeracao(const QString& nome, db::Connection& c) {

@@ -501,7 +501,8 @@ void TfDadosKits::AtualizaTotalItens(db::Connection& c) {
     const bool mudou = !(gravado_.value(QStringLiteral("VALOR_TOTAL")).toCurrency() == total);
     if (IdKit > 0 && mudou && modo_ != dominio::ModoEntrada::Consultar) {
         const Registro r{{QStringLiteral("VALOR_TOTAL"), total}};
-        TdmKits::AtualizaKit(IdKit, r, c);
+        // In the caller's save, or after one given back in one of its own.
+        db::transact(c, [&] { TdmKits::AtualizaKit(IdKit, r, c); });
         gravado_[QStringLiteral("VALOR_TOTAL")] = total;
         espelha(r);
     }

@@ -2,7 +2,6 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
-#include "platform/db/Retry.h"
 #include "registers/uManutAgendamentosVisitas.h"
 
 namespace {
@@ -21,18 +20,16 @@ void confereChave(qint64 id) {
 // The situation, with the row held for the caller's transaction: a workstation cancelling the
 // visit meanwhile waits, and a change it committed is the one read.
 QString situacaoTravada(qint64 id, db::Connection& c) {
-    return db::retryOnUpdateConflict([&] {
-        db::Query q(QStringLiteral("SELECT situacao FROM agendamentos_visitas WHERE "
-                                   "id_agendamento_visita = :id_agendamento_visita WITH LOCK"),
-                    c);
-        q.bind(QStringLiteral("id_agendamento_visita"), id);
-        q.exec();
-        if (!q.next())
-            recusa(
-                QStringLiteral("Agendamento de visita não encontrado, verifiquese o agendamento "
-                               "não foi excluído."));
-        return q.value(0).toString().trimmed();
-    });
+    db::Query q(QStringLiteral("SELECT situacao FROM agendamentos_visitas WHERE "
+                               "id_agendamento_visita = :id_agendamento_visita WITH LOCK"),
+                c);
+    q.bind(QStringLiteral("id_agendamento_visita"), id);
+    q.exec();
+    if (!q.next())
+        recusa(
+            QStringLiteral("Agendamento de visita não encontrado, verifiquese o agendamento "
+                           "não foi excluído."));
+    return q.value(0).toString().trimmed();
 }
 
 // A statement that touched no row found the visit gone: never told as done.

@@ -13,7 +13,6 @@
 #include "core/controls/EditZk.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
-#include "platform/db/Retry.h"
 #include "platform/ui/DbGrid.h"
 #include "registers/CamposCliente.h"
 #include "registers/Clientes.h"
@@ -144,10 +143,8 @@ const cadastro::Definicao& DefinicaoAtendimentosClientes() {
                                                "id_atendimento_cliente = :id WITH LOCK"),
                                 c);
                     q.bind(QStringLiteral("id"), id);
-                    if (!db::retryOnUpdateConflict([&] {
-                            q.exec();
-                            return q.next();
-                        }))
+                    q.exec();
+                    if (!q.next())
                         throw std::runtime_error("O registro de atendimento foi excluído.");
                 }},
         // The customer's emptiness and the time's are told before the customer is looked up,

@@ -14,7 +14,6 @@
 #include "core/controls/RadioButtonZk.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/Query.h"
-#include "platform/db/Retry.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "registers/ReajustePrecosServicos.h"
@@ -61,17 +60,13 @@ void ReajustaPrecosProdutos(Currency porcentagem, AlcanceReajuste alcance, qint6
 
     db::transact(c, [&] {
         std::vector<Linha> produtos;
-        // A row another workstation commits while we wait is read again as it now stands.
-        db::retryOnUpdateConflict([&] {
-            produtos.clear();
-            db::Query q(sql, c);
-            if (alcance == AlcanceReajuste::Grupo) q.bind(QStringLiteral("id_grupo_produtos"), id);
-            if (alcance == AlcanceReajuste::Subgrupo)
-                q.bind(QStringLiteral("id_subgrupo_produtos"), id);
-            q.exec();
-            while (q.next())
-                produtos.push_back({q.value(0), q.value(1).toCurrency(), q.value(2).toCurrency()});
-        });
+        db::Query q(sql, c);
+        if (alcance == AlcanceReajuste::Grupo) q.bind(QStringLiteral("id_grupo_produtos"), id);
+        if (alcance == AlcanceReajuste::Subgrupo)
+            q.bind(QStringLiteral("id_subgrupo_produtos"), id);
+        q.exec();
+        while (q.next())
+            produtos.push_back({q.value(0), q.value(1).toCurrency(), q.value(2).toCurrency()});
         db::Query u(QStringLiteral("UPDATE produtos SET pvenda = :pvenda, margem = :margem, "
                                    "porcentagem_pcusto = :porcentagem_pcusto WHERE id_produto = "
                                    ":id_produto "),

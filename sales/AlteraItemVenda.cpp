@@ -10,7 +10,6 @@
 #include "core/ambiente/Vendas.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/Query.h"
-#include "platform/db/Retry.h"
 #include "sales/DataModuleVendas.h"
 
 using db::Currency;
@@ -31,15 +30,13 @@ void gravaLinha(qint64 idVenda, qint64 idItem, qint64 idProduto, Currency quanti
 // The stock marker first, as every line writer takes it, then the sale's row until the commit.
 bool aberta(qint64 idVenda, db::Connection& c) {
     numeracao::Trava(numeracao::Marcador::MovEstoque, c);
-    return db::retryOnUpdateConflict([&] {
-        db::Query q(
-            QStringLiteral("SELECT situacao FROM vendas WHERE id_venda = :id_venda WITH LOCK"), c);
-        q.bind(QStringLiteral("id_venda"), idVenda);
-        q.exec();
-        const bool a = q.next() && q.value(0).toString().trimmed() == QLatin1String("A");
-        q.close();
-        return a;
-    });
+    db::Query q(QStringLiteral("SELECT situacao FROM vendas WHERE id_venda = :id_venda WITH LOCK"),
+                c);
+    q.bind(QStringLiteral("id_venda"), idVenda);
+    q.exec();
+    const bool a = q.next() && q.value(0).toString().trimmed() == QLatin1String("A");
+    q.close();
+    return a;
 }
 
 }  // namespace
@@ -54,7 +51,7 @@ void AlteraItem(qint64 idVenda, qint64 idItem, qint64 idProduto, Currency quanti
                                 {idProduto, quantidade}, c);
     gravaLinha(idVenda, idItem, idProduto, quantidade,
                valorUnitario.rounded(4, db::Rounding::HalfAwayFromZero), c);
-    GeraLog(log);
+    GeraLog(log, c);
 }
 
 void IncluiKit(qint64 idVenda, qint64 idKit, qint64 kits, const QString& log, db::Connection& c) {
@@ -68,7 +65,7 @@ void IncluiKit(qint64 idVenda, qint64 idKit, qint64 kits, const QString& log, db
     for (size_t i = 0; i < linhas.size(); ++i)
         gravaLinha(idVenda, chaves[i], linhas[i].idItem, linhas[i].quantidade,
                    linhas[i].valorUnitario, c);
-    GeraLog(log);
+    GeraLog(log, c);
 }
 
 VendaGerada NovaVenda(const db::Value& idCliente, const db::Value& idVendedor,

@@ -9,7 +9,6 @@
 #include "core/usuarios/Log.h"
 #include "documents/Pagamentos.h"
 #include "platform/db/Query.h"
-#include "platform/db/Retry.h"
 #include "platform/db/Transaction.h"
 #include "sales/FinalizaVenda.h"
 #include "stock/DataModuleMovEstoque.h"
@@ -43,20 +42,16 @@ void CancelaOuExclui(qint64 idVenda, Reversao r, const QString& motivo, db::Conn
     // sale holds it before the sale's row: taken first here too, the two never wait in a circle.
     numeracao::Trava(numeracao::Marcador::MovEstoque, c);
     Venda v;
-    const bool achou = db::retryOnUpdateConflict([&] {
-        db::Query q(QStringLiteral("SELECT situacao, forma_pagamento, entrada, id_vendedor, "
-                                   "codigo FROM vendas WHERE id_venda=:id_venda WITH LOCK"),
-                    c);
-        q.bind(QStringLiteral("id_venda"), idVenda);
-        q.exec();
-        if (!q.next()) return false;
-        v = {q.value(4).toInt(), q.value(0).toString().trimmed(),
-             FinalizacaoVenda().porLetra(q.value(1).toString().trimmed()),
-             q.value(2).isNull() ? Currency() : q.value(2).toCurrency(), q.value(3).toInt()};
-        q.close();
-        return true;
-    });
-    if (!achou) throw core::Recusa(QStringLiteral("Não foi possível encontrar a venda."));
+    db::Query q(QStringLiteral("SELECT situacao, forma_pagamento, entrada, id_vendedor, "
+                               "codigo FROM vendas WHERE id_venda=:id_venda WITH LOCK"),
+                c);
+    q.bind(QStringLiteral("id_venda"), idVenda);
+    q.exec();
+    if (!q.next()) throw core::Recusa(QStringLiteral("Não foi possível encontrar a venda."));
+    v = {q.value(4).toInt(), q.value(0).toString().trimmed(),
+         FinalizacaoVenda().porLetra(q.value(1).toString().trimmed()),
+         q.value(2).isNull() ? Currency() : q.value(2).toCurrency(), q.value(3).toInt()};
+    q.close();
     const bool cancelada = v.situacao == dominio::texto(dominio::SituacaoDocumento::Cancelado);
     const bool finalizada = v.situacao == dominio::texto(dominio::SituacaoDocumento::Finalizado);
     if (cancelada && cancelar) throw core::Recusa(QStringLiteral("Venda já cancelada"));
@@ -99,14 +94,14 @@ void CancelaOuExclui(qint64 idVenda, Reversao r, const QString& motivo, db::Conn
             ":motivo_cancelamento WHERE id_venda=:id_venda",
             {{QStringLiteral("situacao"), dominio::texto(dominio::SituacaoDocumento::Cancelado)},
              {QStringLiteral("motivo_cancelamento"), motivo}});
-        GeraLog(QStringLiteral("Venda ") + codigo + QStringLiteral(" cancelada."));
+        GeraLog(QStringLiteral("Venda ") + codigo + QStringLiteral(" cancelada."), c);
         return;
     }
     executa("DELETE FROM itens_vendas WHERE id_venda=:id_venda", {});
     executa("DELETE FROM vendas WHERE id_venda=:id_venda", {});
     executa("UPDATE orcamentos_vendas SET id_venda = -1 WHERE id_venda = :id_venda", {});
     executa("UPDATE vendas_consignadas SET id_venda = -1 WHERE id_venda = :id_venda", {});
-    GeraLog(QStringLiteral("Venda ") + codigo + QStringLiteral(" excluída."));
+    GeraLog(QStringLiteral("Venda ") + codigo + QStringLiteral(" excluída."), c);
 }
 
 bool CancelarExcluirVenda(qint64 idVenda, const QString& operacao, const QString& motivo,

@@ -13,7 +13,6 @@
 #include "documents/Descontos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
-#include "platform/db/Retry.h"
 #include "platform/db/Transaction.h"
 #include "sales/DataModuleVendas.h"
 
@@ -31,16 +30,14 @@ documento::RegraEstoque semEstoque() {
 // The quote's status under its row lock: a cancellation or conversion committed by another
 // workstation is seen, and one in progress waits for this change or sees it.
 QString situacaoTravada(qint64 id, db::Connection& c) {
-    return db::retryOnUpdateConflict([&] {
-        db::Query q(QStringLiteral("SELECT situacao FROM orcamentos_vendas WHERE "
-                                   "id_orcamento_venda = :id WITH LOCK"),
-                    c);
-        q.bind(QStringLiteral("id"), id);
-        q.exec();
-        const QString s = q.next() ? q.value(0).toString().trimmed() : QString();
-        q.close();
-        return s;
-    });
+    db::Query q(QStringLiteral("SELECT situacao FROM orcamentos_vendas WHERE "
+                               "id_orcamento_venda = :id WITH LOCK"),
+                c);
+    q.bind(QStringLiteral("id"), id);
+    q.exec();
+    const QString s = q.next() ? q.value(0).toString().trimmed() : QString();
+    q.close();
+    return s;
 }
 
 void confereAberto(qint64 id, db::Connection& c) {

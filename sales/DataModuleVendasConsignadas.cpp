@@ -8,7 +8,6 @@
 #include "core/Recusa.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
-#include "platform/db/Retry.h"
 #include "sales/DataModuleVendas.h"
 #include "stock/DataModuleMovEstoque.h"
 
@@ -93,16 +92,13 @@ void TdmVendasConsignadas::CancelarExcluir(qint64 IdVendaConsignada, const QStri
     // Every stock writer takes this marker before any product row, and a line written into this
     // consignment holds it before the consignment's row: taken first here too.
     numeracao::Trava(numeracao::Marcador::MovEstoque, c);
-    const QString situacao = db::retryOnUpdateConflict([&] {
-        db::Query q(QStringLiteral("SELECT situacao FROM vendas_consignadas WHERE "
-                                   "id_venda_consignada = :id_venda_consignada WITH LOCK"),
-                    c);
-        q.bind(QStringLiteral("id_venda_consignada"), IdVendaConsignada);
-        q.exec();
-        const QString s = q.next() ? q.value(0).toString().trimmed() : QStringLiteral("?");
-        q.close();
-        return s;
-    });
+    db::Query q(QStringLiteral("SELECT situacao FROM vendas_consignadas WHERE "
+                               "id_venda_consignada = :id_venda_consignada WITH LOCK"),
+                c);
+    q.bind(QStringLiteral("id_venda_consignada"), IdVendaConsignada);
+    q.exec();
+    const QString situacao = q.next() ? q.value(0).toString().trimmed() : QStringLiteral("?");
+    q.close();
     if (situacao == QLatin1String("?"))
         throw core::Recusa(QStringLiteral("não foi possível encontrar a venda consignada."));
     if (situacao == QLatin1String("C") && cancelar)

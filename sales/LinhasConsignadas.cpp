@@ -12,7 +12,6 @@
 #include "core/usuarios/Log.h"
 #include "documents/Documento.h"
 #include "platform/db/Query.h"
-#include "platform/db/Retry.h"
 #include "sales/AlteraItemVenda.h"
 #include "sales/DataModuleVendas.h"
 #include "sales/DataModuleVendasConsignadas.h"
@@ -80,7 +79,7 @@ Devolucao DevolveUm(qint64 idVendaConsignada, const QString& codigoBarras, db::C
 void IncluiKit(qint64 idVendaConsignada, qint64 idKit, qint64 kits, bool deixarSemEstoque,
                const QString& log, db::Connection& c) {
     documento::IncluiKit(doc(), idVendaConsignada, idKit, kits, {deixarSemEstoque, casas()}, c);
-    GeraLog(log);
+    GeraLog(log, c);
 }
 
 VendaGerada Transforma(qint64 idVendaConsignada, const std::function<void()>& aposLinha,
@@ -125,16 +124,13 @@ VendaGerada Transforma(qint64 idVendaConsignada, const std::function<void()>& ap
         vendas::NovaVenda(idCliente, idVendedor, {}, linhas.size(), chaves, c);
     const qint64 idVenda = nova.id, codigo = nova.codigo;
     numeracao::Trava(numeracao::Marcador::MovEstoque, c);
-    const QString situacao = db::retryOnUpdateConflict([&] {
-        db::Query q(QStringLiteral("SELECT situacao FROM vendas_consignadas WHERE "
-                                   "id_venda_consignada = :id WITH LOCK"),
-                    c);
-        q.bind(QStringLiteral("id"), idVendaConsignada);
-        q.exec();
-        const QString s = q.next() ? q.value(0).toString().trimmed() : QString();
-        q.close();
-        return s;
-    });
+    db::Query q(QStringLiteral("SELECT situacao FROM vendas_consignadas WHERE "
+                               "id_venda_consignada = :id WITH LOCK"),
+                c);
+    q.bind(QStringLiteral("id"), idVendaConsignada);
+    q.exec();
+    const QString situacao = q.next() ? q.value(0).toString().trimmed() : QString();
+    q.close();
     if (situacao != QLatin1String("A"))
         throw core::Recusa(
             QStringLiteral("Não é possível transformar essa venda consignada em "
@@ -160,8 +156,9 @@ VendaGerada Transforma(qint64 idVendaConsignada, const std::function<void()>& ap
         {{QStringLiteral("id_venda"), idVenda}, {QStringLiteral("id"), idVendaConsignada}}, c);
     GeraLog(QStringLiteral("Venda consignada transformada em venda, código da venda "
                            "consignada:") +
-            QString::number(codigoConsignada) + QStringLiteral(", código da venda:") +
-            QString::number(codigo) + QStringLiteral("."));
+                QString::number(codigoConsignada) + QStringLiteral(", código da venda:") +
+                QString::number(codigo) + QStringLiteral("."),
+            c);
     return {idVenda, codigo};
 }
 

@@ -5,23 +5,20 @@
 #include "core/Log.h"
 #include "core/Recusa.h"
 #include "platform/db/Query.h"
-#include "platform/db/Retry.h"
 #include "platform/db/Transaction.h"
 
 namespace orcamentos_os {
 
 std::optional<QString> SituacaoTravada(qint64 IdOrcamentoOrdemServicos, db::Connection& c) {
-    return db::retryOnUpdateConflict([&] {
-        db::Query q(QStringLiteral("SELECT situacao FROM orcamentos_ordens_servicos WHERE "
-                                   "id_orcamento_ordem_servicos = :id WITH LOCK"),
-                    c);
-        q.bind(QStringLiteral("id"), IdOrcamentoOrdemServicos);
-        q.exec();
-        std::optional<QString> s;
-        if (q.next()) s = q.value(0).toString().trimmed();
-        q.close();
-        return s;
-    });
+    db::Query q(QStringLiteral("SELECT situacao FROM orcamentos_ordens_servicos WHERE "
+                               "id_orcamento_ordem_servicos = :id WITH LOCK"),
+                c);
+    q.bind(QStringLiteral("id"), IdOrcamentoOrdemServicos);
+    q.exec();
+    std::optional<QString> s;
+    if (q.next()) s = q.value(0).toString().trimmed();
+    q.close();
+    return s;
 }
 
 void CancelaOuExclui(qint64 IdOrcamentoOrdemServicos, const QString& Operacao,

@@ -16,7 +16,6 @@
 #include "finance/commissions/DataModuleComissoes.h"
 #include "finance/receivables/DataModuleRecibosClientes.h"
 #include "platform/db/Query.h"
-#include "platform/db/Retry.h"
 #include "platform/db/Transaction.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/FinalizaOrdemServicos.h"
@@ -56,14 +55,14 @@ void CancelaOuExclui(qint64 IdOrdemServicos, const QString& Operacao, const QStr
     // order holds it before the order's row: taken first here too, the two never wait in a circle.
     numeracao::Trava(numeracao::Marcador::MovEstoque, c);
     Ordem o;
-    const bool achou = db::retryOnUpdateConflict([&] {
-        db::Query q(QStringLiteral("SELECT situacao, forma_pagamento, entrada, id_vendedor, "
-                                   "adiantamento, codigo FROM ordens_servicos WHERE "
-                                   "id_ordem_servicos=:id_ordem_servicos WITH LOCK"),
-                    c);
-        q.bind(QStringLiteral("id_ordem_servicos"), IdOrdemServicos);
-        q.exec();
-        if (!q.next()) return false;
+    db::Query q(QStringLiteral("SELECT situacao, forma_pagamento, entrada, id_vendedor, "
+                               "adiantamento, codigo FROM ordens_servicos WHERE "
+                               "id_ordem_servicos=:id_ordem_servicos WITH LOCK"),
+                c);
+    q.bind(QStringLiteral("id_ordem_servicos"), IdOrdemServicos);
+    q.exec();
+    const bool achou = q.next();
+    if (achou) {
         const auto moeda = [&](int i) {
             return q.value(i).isNull() ? Currency() : q.value(i).toCurrency();
         };
@@ -73,9 +72,8 @@ void CancelaOuExclui(qint64 IdOrdemServicos, const QString& Operacao, const QStr
              moeda(2),
              q.value(3).toInt(),
              moeda(4)};
-        q.close();
-        return true;
-    });
+    }
+    q.close();
     if (!achou)
         throw core::Recusa(QStringLiteral("Não foi possível encontrar a ordem de serviços."));
     const bool cancelada = o.situacao == dominio::texto(dominio::SituacaoDocumento::Cancelado);
@@ -154,7 +152,7 @@ void CancelaOuExclui(qint64 IdOrdemServicos, const QString& Operacao, const QStr
             ":motivo_cancelamento WHERE id_ordem_servicos=:id_ordem_servicos",
             {{QStringLiteral("situacao"), dominio::texto(dominio::SituacaoDocumento::Cancelado)},
              {QStringLiteral("motivo_cancelamento"), Motivo}});
-        GeraLog(QStringLiteral("Ordem de serviços ") + codigo + QStringLiteral(" cancelada."));
+        GeraLog(QStringLiteral("Ordem de serviços ") + codigo + QStringLiteral(" cancelada."), c);
         return;
     }
     executa("DELETE FROM produtos_ordens_servicos WHERE id_ordem_servicos=:id_ordem_servicos", {});
@@ -164,7 +162,7 @@ void CancelaOuExclui(qint64 IdOrdemServicos, const QString& Operacao, const QStr
         "UPDATE orcamentos_ordens_servicos SET id_ordem_servicos = -1 WHERE "
         "id_ordem_servicos = :id_ordem_servicos",
         {});
-    GeraLog(QStringLiteral("Ordem de serviços ") + codigo + QStringLiteral(" excluída."));
+    GeraLog(QStringLiteral("Ordem de serviços ") + codigo + QStringLiteral(" excluída."), c);
 }
 
 bool CancelarExcluir(qint64 IdOrdemServicos, const QString& Operacao, const QString& Motivo,

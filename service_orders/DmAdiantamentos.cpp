@@ -17,7 +17,6 @@
 #include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
 #include "finance/receivables/DataModuleRecibosClientes.h"
 #include "platform/db/Query.h"
-#include "platform/db/Retry.h"
 #include "platform/report/Format.h"
 #include "service_orders/DmOrdensServicos.h"
 
@@ -67,17 +66,14 @@ struct Ordem {
 // meanwhile is waited for and its result read.
 Ordem travaOrdem(qint64 idOrdemServicos, db::Connection& c) {
     Ordem o;
-    db::retryOnUpdateConflict([&] {
-        db::Query q(QStringLiteral("SELECT situacao, codigo FROM ordens_servicos WHERE "
-                                   "id_ordem_servicos = :id_ordem_servicos WITH LOCK"),
-                    c);
-        q.bind(QStringLiteral("id_ordem_servicos"), idOrdemServicos);
-        q.exec();
-        o = {};
-        if (!q.next()) return;
-        o = {true, q.value(0).toString().trimmed(), q.value(1).toInt()};
-        q.close();
-    });
+    db::Query q(QStringLiteral("SELECT situacao, codigo FROM ordens_servicos WHERE "
+                               "id_ordem_servicos = :id_ordem_servicos WITH LOCK"),
+                c);
+    q.bind(QStringLiteral("id_ordem_servicos"), idOrdemServicos);
+    q.exec();
+    if (!q.next()) return o;
+    o = {true, q.value(0).toString().trimmed(), q.value(1).toInt()};
+    q.close();
     return o;
 }
 
@@ -200,7 +196,8 @@ Registrado Registra(const Pedido& p, db::Connection& c, const std::function<void
         r.idRecibo = novoRecibo(p.idOrdemServicos, codigo, p.data, p.valor, p.idCliente, c);
     feito();
     GeraLog(QStringLiteral("Adiantamento da O.S. ") + codigo + QStringLiteral(" incluída, valor:") +
-            report::currencyText(p.valor) + QStringLiteral(" f.recebimento:") + Rotulo(p.forma));
+                report::currencyText(p.valor) + QStringLiteral(" f.recebimento:") + Rotulo(p.forma),
+            c);
     feito();
     r.idAdiantamento = TDmOrdensServicos::NovoAdiantamento(p.idOrdemServicos, p.data, p.forma,
                                                            p.valor, idLancamento, c);
@@ -391,7 +388,8 @@ void TDmOrdensServicos::ExcluiAdiantamento(qint64 IdAdiantamentoOrdemServicos, d
                        ":id_adiantamento_ordem_servicos"),
         {{QStringLiteral("id_adiantamento_ordem_servicos"), IdAdiantamentoOrdemServicos}}, c);
     GeraLog(QStringLiteral("Adiantamento da O.S.:") + codigo + QStringLiteral(", data: ") +
-            data.toDate().toString(zk::FormatoData) + QStringLiteral(", valor: ") +
-            report::currencyText(valor.toCurrency()) + QStringLiteral(" excluída"));
+                data.toDate().toString(zk::FormatoData) + QStringLiteral(", valor: ") +
+                report::currencyText(valor.toCurrency()) + QStringLiteral(" excluída"),
+            c);
     GravaTotalAdiantamentos(idOrdem.toInt(), c);
 }

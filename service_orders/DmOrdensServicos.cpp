@@ -13,7 +13,6 @@
 #include "documents/Linhas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
-#include "platform/db/Retry.h"
 #include "registers/Servicos.h"
 #include "service_orders/FinalizaOrdemServicos.h"
 
@@ -210,16 +209,14 @@ documento::RegraEstoque regraEstoque() {
 // The order's status under its row lock, so a finishing or cancelling elsewhere either committed
 // before (and is seen) or waits for this change.
 QString situacaoTravada(qint64 id, db::Connection& c) {
-    return db::retryOnUpdateConflict([&] {
-        db::Query q(QStringLiteral("SELECT situacao FROM ordens_servicos WHERE id_ordem_servicos "
-                                   "= :id WITH LOCK"),
-                    c);
-        q.bind(QStringLiteral("id"), id);
-        q.exec();
-        const QString s = q.next() ? q.value(0).toString() : QString();
-        q.close();
-        return s;
-    });
+    db::Query q(QStringLiteral("SELECT situacao FROM ordens_servicos WHERE id_ordem_servicos "
+                               "= :id WITH LOCK"),
+                c);
+    q.bind(QStringLiteral("id"), id);
+    q.exec();
+    const QString s = q.next() ? q.value(0).toString() : QString();
+    q.close();
+    return s;
 }
 
 }  // namespace

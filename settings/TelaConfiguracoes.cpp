@@ -549,7 +549,7 @@ void TelaConfiguracoes::gravar() {
             return;
         }
     } else {
-        GeraLog(QString::fromUtf8(d_.log));
+        db::transact(db::Connection::instance(), [this] { GeraLog(QString::fromUtf8(d_.log)); });
     }
     atualizaAmbiente();
     ExibeMensagem(QString::fromUtf8(d_.sucesso));

@@ -15,6 +15,7 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/usuarios/Log.h"
+#include "platform/db/Transaction.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/ProgramFolder.h"
 #include "shell/uPrincipal.h"
@@ -206,7 +207,10 @@ void TfConfiguracoesToolBar::gravar() {
                             caixas[i]->isChecked() ? QStringLiteral("-1") : QStringLiteral("0"));
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* principal = qobject_cast<TfPrincipal*>(w)) principal->AplicaBarraBotoes();
-        GeraLog(QStringLiteral("Alterou as configurações de barra de botões da tela principal."));
+        db::transact(db::Connection::instance(), [] {
+            GeraLog(
+                QStringLiteral("Alterou as configurações de barra de botões da tela principal."));
+        });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcSistema(), QStringLiteral("Barra de botões não gravada"), e);
         ExibeMensagem(core::Frases(

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QLocale>
-#include <optional>
 #include <span>
 
 #include "core/Ambiente.h"
@@ -246,20 +245,19 @@ void CarregaConfiguracoesAmbiente() {
     {
         // One transaction for every row: each read on its own would start one, and each start
         // rewrites the database's header, a synchronous write with forced writes on.
-        std::optional<db::Transaction> t;
-        if (!db::Connection::instance().inTransaction()) t.emplace();
-        TDmConfiguracoesOrdemServicos::CarregaConfiguracoes();
-        CopiaLinha("configuracoes", camposGerais);  // the new-version and login switches
-        TDmConfiguracoesContasReceber::CarregaConfiguracoes();
-        TDmConfiguracoesContasPagar::CarregaConfiguracoes();
-        TDmConfiguracoesCasasDecimais::CarregaConfiguracoes();
-        TdmConfiguracoesBuscaProdutos::CarregaConfiguracoes();
-        TdmConfiguracoesVendas::CarregaConfiguracoes();
-        TDmConfiguracoesClientes::CarregaConfiguracoes();
-        TDmConfiguracoesFornecedores::CarregaConfiguracoes();
-        TDmConfiguracoesMovEstoque::CarregaConfiguracoes();
-        TdmConfiguracoesBuscaServicos::CarregaConfiguracoes();
-        if (t) t->commit();
+        db::transact(db::Connection::instance(), [] {
+            TDmConfiguracoesOrdemServicos::CarregaConfiguracoes();
+            CopiaLinha("configuracoes", camposGerais);  // the new-version and login switches
+            TDmConfiguracoesContasReceber::CarregaConfiguracoes();
+            TDmConfiguracoesContasPagar::CarregaConfiguracoes();
+            TDmConfiguracoesCasasDecimais::CarregaConfiguracoes();
+            TdmConfiguracoesBuscaProdutos::CarregaConfiguracoes();
+            TdmConfiguracoesVendas::CarregaConfiguracoes();
+            TDmConfiguracoesClientes::CarregaConfiguracoes();
+            TDmConfiguracoesFornecedores::CarregaConfiguracoes();
+            TDmConfiguracoesMovEstoque::CarregaConfiguracoes();
+            TdmConfiguracoesBuscaServicos::CarregaConfiguracoes();
+        });
     }
     CarregaConfigImp();  // may warn about its file: outside the transaction
 }

@@ -9,7 +9,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 #include "core/Permissoes.h"
@@ -403,12 +402,11 @@ void MenuPrincipal::SetaPermissoesMenu() {
     if (amb.AMB_Login == ChaveLogin::Desligado || amb.AMB_IdPerfilUsuario == 1) return;
     // Every code read in one transaction: a read on its own starts one, and each start rewrites
     // the database's header, a synchronous write with forced writes on.
-    std::optional<db::Transaction> t;
-    if (!db::Connection::instance().inTransaction()) t.emplace();
-    for (const EntradaMenu& e : EntradasMenu())
-        if (*e.codigo && !TemPermissao(QLatin1StringView(e.codigo), false))
-            acoes_.value(QLatin1StringView(e.objeto))->setVisible(false);
-    if (t) t->commit();
+    db::transact(db::Connection::instance(), [this] {
+        for (const EntradaMenu& e : EntradasMenu())
+            if (*e.codigo && !TemPermissao(QLatin1StringView(e.codigo), false))
+                acoes_.value(QLatin1StringView(e.objeto))->setVisible(false);
+    });
 }
 
 void MenuPrincipal::AtualizaDisponibilidade() {

@@ -13,6 +13,7 @@
 #include "core/usuarios/Log.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Services.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EscolheArquivo.h"
 #include "shell/Backup.h"
@@ -98,8 +99,15 @@ void TfBackup::btnBackupClick() {
         return;
     }
     qCInfo(lcSistema).noquote() << "Backup feito em" << arquivo;
-    GeraLog(QStringLiteral("Gerou backup"));
-    TdmBackup::SetDataUltimoBackup();
+    try {
+        db::transact(db::Connection::instance(), [] {
+            GeraLog(QStringLiteral("Gerou backup"));
+            TdmBackup::SetDataUltimoBackup();
+        });
+    } catch (const std::exception& e) {
+        // The copy is made all the same: only the reminder's date is missing.
+        core::RegistraFalha(lcSistema(), QStringLiteral("Data do backup em ") + arquivo, e);
+    }
     ExibeMensagem(QStringLiteral("Backup feito com sucesso, o backup foi salvo em:") + arquivo);
 }
 
@@ -149,7 +157,7 @@ void TfRestauraBackup::btnRestauraClick() {
         QStringLiteral("\nO banco de dados anterior foi guardado em: ") + anterior);
     qCInfo(lcSistema).noquote() << "Backup" << arquivo << "restaurado; o banco anterior ficou em"
                                 << anterior;
-    GeraLog(QStringLiteral("Restaurou backup"));
+    db::transact(db::Connection::instance(), [] { GeraLog(QStringLiteral("Restaurou backup")); });
     // The program ends: its windows still hold what they read from the old database.
     ui::requestTermination();
     done(QDialog::Accepted);

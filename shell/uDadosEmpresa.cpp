@@ -10,6 +10,7 @@
 #include "core/controls/LabelZk.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
+#include "platform/db/Transaction.h"
 #include "shell/DataModuleDadosEmpresa.h"
 
 TfDadosEmpresa::TfDadosEmpresa(QWidget* parent) : ui::FormBase(parent) {
@@ -57,8 +58,10 @@ void TfDadosEmpresa::formShow() {
 }
 
 void TfDadosEmpresa::btnGravarClick() {
-    TDmDadosEmpresa::GravaEmpresa(edNome->text(), edCidade->text());
-    GeraLog(QStringLiteral("Alterou os dados da empresa"));
+    db::transact(db::Connection::instance(), [this] {
+        TDmDadosEmpresa::GravaEmpresa(edNome->text(), edCidade->text());
+        GeraLog(QStringLiteral("Alterou os dados da empresa"));
+    });
     ExibeMensagem(QStringLiteral("Dados gravados com sucesso."));
     close();
 }

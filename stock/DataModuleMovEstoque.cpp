@@ -13,7 +13,6 @@
 #include "core/usuarios/Log.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
-#include "platform/db/Retry.h"
 #include "stock/ErroEstoque.h"
 
 using db::Currency;
@@ -64,25 +63,22 @@ void confereVariacao(const Produto& p, Currency variacao, Currency custo) {
 // Locks the product's row for the rest of the caller's transaction and reads it as it stands
 // after any other workstation's commit. False when there is no such product.
 bool leProdutoTravado(qint64 idProduto, Produto& p, db::Connection& c) {
-    return db::retryOnUpdateConflict([&] {
-        db::Query q(
-            QStringLiteral("SELECT codigo, descricao, quantidade, pcusto, margem, pvenda, "
-                           "porcentagem_pcusto FROM produtos WHERE id_produto = :id_produto "
-                           "WITH LOCK"),
-            c);
-        q.bind(QStringLiteral("id_produto"), idProduto);
-        q.exec();
-        if (!q.next()) return false;
-        p.codigo = q.value(0).toString();
-        p.descricao = q.value(1).toString();
-        p.quantidade = q.value(2).toCurrency();
-        p.pcusto = q.value(3).toCurrency();
-        p.margem = q.value(4).toCurrency();
-        p.pvenda = q.value(5).toCurrency();
-        p.porcentagem = q.value(6).toCurrency();
-        q.close();
-        return true;
-    });
+    db::Query q(QStringLiteral("SELECT codigo, descricao, quantidade, pcusto, margem, pvenda, "
+                               "porcentagem_pcusto FROM produtos WHERE id_produto = :id_produto "
+                               "WITH LOCK"),
+                c);
+    q.bind(QStringLiteral("id_produto"), idProduto);
+    q.exec();
+    if (!q.next()) return false;
+    p.codigo = q.value(0).toString();
+    p.descricao = q.value(1).toString();
+    p.quantidade = q.value(2).toCurrency();
+    p.pcusto = q.value(3).toCurrency();
+    p.margem = q.value(4).toCurrency();
+    p.pvenda = q.value(5).toCurrency();
+    p.porcentagem = q.value(6).toCurrency();
+    q.close();
+    return true;
 }
 
 }  // namespace
@@ -485,23 +481,21 @@ void TDmMovEstoque::ExcluirMovEstoque(qint64 idMovEstoque, db::Connection& c, QS
     };
     // The movement's row first: a second workstation reversing it waits here and then finds it
     // gone, instead of moving the stock back twice.
-    const std::optional<Linha> linha = db::retryOnUpdateConflict([&]() -> std::optional<Linha> {
-        db::Query q(QStringLiteral("SELECT id_produto, quantidade, modulo, oper, valor, "
-                                   "documento FROM mov_estoque WHERE id_mov_estoque = "
-                                   ":id_mov_estoque WITH LOCK"),
-                    c);
-        q.bind(QStringLiteral("id_mov_estoque"), idMovEstoque);
-        q.exec();
-        if (!q.next()) return std::nullopt;
-        Linha l{q.value(0).isNull() ? 0 : q.value(0).toInt(),
-                q.value(1).toCurrency(),
-                q.value(4).toCurrency(),
-                q.value(2).toString(),
-                q.value(3).toString(),
-                q.value(5).toString()};
-        q.close();
-        return l;
-    });
+    std::optional<Linha> linha;
+    db::Query mov(QStringLiteral("SELECT id_produto, quantidade, modulo, oper, valor, "
+                                 "documento FROM mov_estoque WHERE id_mov_estoque = "
+                                 ":id_mov_estoque WITH LOCK"),
+                  c);
+    mov.bind(QStringLiteral("id_mov_estoque"), idMovEstoque);
+    mov.exec();
+    if (mov.next())
+        linha = Linha{mov.value(0).isNull() ? 0 : mov.value(0).toInt(),
+                      mov.value(1).toCurrency(),
+                      mov.value(4).toCurrency(),
+                      mov.value(2).toString(),
+                      mov.value(3).toString(),
+                      mov.value(5).toString()};
+    mov.close();
     if (!linha)
         throw ErroEstoque(
             "Essa movimentação de estoque não existe mais, ela pode ter sido excluída em outro "

@@ -169,7 +169,7 @@ bool AtualizaBancoDados(const QString& versaoBanco, const QString& versaoProgram
                                textoErro(e));
     }
     if (modo == Modo::Estrito) {
-        gravaVersao(versaoPrograma);
+        db::transact(db::Connection::instance(), [&] { gravaVersao(versaoPrograma); });
         return true;
     }
     if (!GravaVersaoBancoDados(versaoPrograma)) return false;
@@ -180,7 +180,7 @@ bool AtualizaBancoDados(const QString& versaoBanco, const QString& versaoProgram
 
 bool GravaVersaoBancoDados(const QString& versao) {
     try {
-        gravaVersao(versao);
+        db::transact(db::Connection::instance(), [&] { gravaVersao(versao); });
         return true;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcBanco(), QStringLiteral("Versão do banco de dados não gravada"), e);

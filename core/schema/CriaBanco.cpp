@@ -12,6 +12,7 @@
 #include "core/schema/Progresso.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/sys/FileLock.h"
 #include "platform/sys/ProgramFolder.h"
 
@@ -95,6 +96,7 @@ QStringList ComandosScriptBase() {
 
 void ExecutaScriptBase() {
     // Each statement commits on its own: a table must exist before rows go into it.
+    const db::StandaloneWrites cadaUm;
     for (const QString& comando : ComandosScriptBase()) {
         InformaProgresso(comando.left(60));
         db::Query::execute(comando);

@@ -5,7 +5,9 @@ class TdmConfiguracoes {
 public:
     static TdmConfiguracoes& instancia();
 
-    // Switches login off in the database (in the caller's transaction, if any) and in AMB_Login.
-    // Database errors reach the caller.
+    // Writes the login switch, in the caller's transaction. Database errors reach the caller.
+    void GravaLogin(bool ligado);
+    // Switches login off in the database, in the caller's save or one of its own, and in
+    // AMB_Login. Database errors reach the caller.
     void DesabilitaLogin();
 };

@@ -1,6 +1,7 @@
 #include "core/usuarios/DataModulePermissoes.h"
 
 #include <QSet>
+#include <stdexcept>
 
 #include "core/Permissoes.h"
 #include "platform/db/DataSet.h"
@@ -75,6 +76,16 @@ void TdmPermissoes::ConcedeCodigoSemLinha(int idPerfil, const QString& codigo,
         q.bind(QStringLiteral("codigo_modulo"), codigo);
         if (q.scalar().toInt() == 0) InsertPermissaoPerfil(idPerfil, codigo, modulo);
     });
+}
+
+void TdmPermissoes::SelaPermissao(int idPermissaoPerfil, const QString& selo) {
+    db::Query q(
+        QStringLiteral("UPDATE permissoes_perfis SET permissao = :permissao"
+                       " WHERE id_permissao_perfil = :id_permissao_perfil"));
+    q.bind(QStringLiteral("permissao"), selo);
+    q.bind(QStringLiteral("id_permissao_perfil"), idPermissaoPerfil);
+    q.exec();
+    if (q.rowsAffected() != 1) throw std::runtime_error("permissão não encontrada");
 }
 
 bool TdmPermissoes::TemPermissao(const QString& codigoModulo, bool mostraMensagem) {

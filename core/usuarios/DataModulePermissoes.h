@@ -25,6 +25,8 @@ public:
     // Grants the profile a code it has no row of, in its own transaction; nothing when another
     // workstation gave it one meanwhile. Database errors reach the caller.
     static void ConcedeCodigoSemLinha(int idPerfil, const QString& codigo, const QString& modulo);
+    // Writes the row's seal, in the caller's transaction; throws when the row is gone.
+    static void SelaPermissao(int idPermissaoPerfil, const QString& selo);
     // Every profile but the administrator, by description.
     db::DataSet* CdsPerfis;
 };

@@ -4,6 +4,7 @@
 #include "core/ambiente/Sessao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 namespace {
 
@@ -33,17 +34,24 @@ TDmLogs::TDmLogs(QObject* parent) : QObject(parent), CdsLogs(new db::DataSet(thi
     CdsLogs->setBeforeOpen([](db::DataSet& ds) { ds.setIndex(db::DataSet::DefaultOrder); });
 }
 
-void TDmLogs::GeraLog(const QString& descricao) {
+void GeraLog(const QString& descricao, std::source_location onde) {
+    TDmLogs::GeraLog(descricao, db::Connection::instance(), onde);
+}
+
+void TDmLogs::GeraLog(const QString& descricao, db::Connection& c, std::source_location onde) {
+    // The line belongs to the save it records, with login off as well, where it writes nothing.
+    db::checkInSave(descricao, onde);
     const AmbienteSessao& amb = AmbSessao();
     if (amb.AMB_Login == ChaveLogin::Desligado) return;
-    const qint64 id = core::GeraProximoValorControle(QStringLiteral("ID_LOG"));
+    const qint64 id = core::GeraProximoValorControle(QStringLiteral("ID_LOG"), c);
     db::Query::execute(
         QStringLiteral("INSERT INTO log_usuarios (id_log, id_usuario, descricao, data, hora)"
                        " VALUES (:id_log, :id_usuario, :descricao, CURRENT_DATE,"
                        " CURRENT_TIMESTAMP)"),
         {{QStringLiteral("id_log"), id},
          {QStringLiteral("id_usuario"), amb.AMB_IdUsuario},
-         {QStringLiteral("descricao"), MaiusculasWin1252(descricao).left(200)}});
+         {QStringLiteral("descricao"), MaiusculasWin1252(descricao).left(200)}},
+        c);
 }
 
 TDmLogs& DmLogs() {

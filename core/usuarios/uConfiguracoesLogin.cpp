@@ -9,8 +9,10 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/LabelZk.h"
+#include "core/startup/DataModuleConfiguracoes.h"
 #include "core/usuarios/DataModuleUsuarios.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -62,9 +64,8 @@ void TfConfiguracoesLogin::btnGravarClick() {
         return;
     }
     const bool ligar = cbLogin->currentText() == kSim;
-    const QString valor = ligar ? QStringLiteral("S") : QStringLiteral("N");
-    db::Query::execute(QStringLiteral("UPDATE configuracoes SET login = :login"),
-                       {{QStringLiteral("login"), valor}});
+    db::transact(db::Connection::instance(),
+                 [ligar] { TdmConfiguracoes::instancia().GravaLogin(ligar); });
     AmbSessao().AMB_Login = ligar ? ChaveLogin::Ligado : ChaveLogin::Desligado;
     ExibeMensagem(QStringLiteral("Configurações gravadas com sucesso."));
     if (!ligar) return;

@@ -14,7 +14,7 @@
 #include "core/usuarios/DataModulePermissoes.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/LookupCombo.h"
@@ -99,13 +99,7 @@ void TfManutPermissoes::btnAlterarClick() {
             ds.locate(QStringLiteral("CODIGO_MODULO"), codigo);
             return;
         }
-        db::Query q(
-            QStringLiteral("UPDATE permissoes_perfis SET permissao = :permissao"
-                           " WHERE id_permissao_perfil = :id_permissao_perfil"));
-        q.bind(QStringLiteral("permissao"), selo);
-        q.bind(QStringLiteral("id_permissao_perfil"), id);
-        q.exec();
-        if (q.rowsAffected() != 1) throw std::runtime_error("permissão não encontrada");
+        db::transact(db::Connection::instance(), [&] { TdmPermissoes::SelaPermissao(id, selo); });
         const bool registrava = ds.logChanges();
         ds.setLogChanges(false);
         ds.editRecord({{QStringLiteral("PERMISSAO"), selo}});
@@ -125,5 +119,8 @@ void TfManutPermissoes::hideEvent(QHideEvent* e) {
     ui::FormBase::hideEvent(e);
     if (e->spontaneous() || !Alterou) return;
     Alterou = false;
-    ui::guarded([] { GeraLog(QStringLiteral("Alterou permissões de perfis.")); });
+    ui::guarded([] {
+        db::transact(db::Connection::instance(),
+                     [] { GeraLog(QStringLiteral("Alterou permissões de perfis.")); });
+    });
 }

@@ -119,42 +119,28 @@ void TDmLancamentosContas::TransfereComCaixa(qint64 idConta, dominio::DebitoCred
         c);
 }
 
-bool TDmLancamentosContas::TransferirContaConta(qint64 idContaOrigem, qint64 idContaDestino,
+void TDmLancamentosContas::TransferirContaConta(qint64 idContaOrigem, qint64 idContaDestino,
                                                 const QString& historicoOrigem,
                                                 const QString& historicoDestino, db::Currency valor,
                                                 const QDate& data, db::Connection& c) {
-    try {
-        db::transact(c, [&] {
-            const core::LancamentoConta debito = transferencia(
-                idContaOrigem, dominio::DebitoCredito::Debito, historicoOrigem, valor, data, c);
-            // Both accounts in key order: two transfers between the same accounts in opposite
-            // directions wait for each other instead of each holding one.
-            core::TravaContas({idContaOrigem, idContaDestino}, c);
-            core::InsereLancamentoConta(debito, c);
-            core::InsereLancamentoConta(
-                transferencia(idContaDestino, dominio::DebitoCredito::Credito, historicoDestino,
-                              valor, data, c),
-                c);
-        });
-        return true;
-    } catch (const std::exception& e) {
-        core::RegistraFalha(lcFinanceiro(), QStringLiteral("Transferência entre contas"), e);
-        return false;
-    }
+    db::transact(c, [&] {
+        const core::LancamentoConta debito = transferencia(
+            idContaOrigem, dominio::DebitoCredito::Debito, historicoOrigem, valor, data, c);
+        // Both accounts in key order: two transfers between the same accounts in opposite
+        // directions wait for each other instead of each holding one.
+        core::TravaContas({idContaOrigem, idContaDestino}, c);
+        core::InsereLancamentoConta(debito, c);
+        core::InsereLancamentoConta(transferencia(idContaDestino, dominio::DebitoCredito::Credito,
+                                                  historicoDestino, valor, data, c),
+                                    c);
+    });
 }
 
-bool TDmLancamentosContas::TransferirContaCaixa(qint64 idConta, const QString& historicoConta,
+void TDmLancamentosContas::TransferirContaCaixa(qint64 idConta, const QString& historicoConta,
                                                 const QString& historicoCaixa, db::Currency valor,
                                                 const QDate& data, db::Connection& c) {
-    try {
-        db::transact(c, [&] {
-            TransfereComCaixa(idConta, dominio::DebitoCredito::Credito, historicoConta,
-                              historicoCaixa, valor, data, c);
-        });
-        return true;
-    } catch (const std::exception& e) {
-        core::RegistraFalha(lcFinanceiro(), QStringLiteral("Transferência da conta para o caixa"),
-                            e);
-        return false;
-    }
+    db::transact(c, [&] {
+        TransfereComCaixa(idConta, dominio::DebitoCredito::Credito, historicoConta, historicoCaixa,
+                          valor, data, c);
+    });
 }

@@ -38,10 +38,10 @@ public:
     static qint64 GravaLancamentoManual(core::LancamentoConta lancamento, const QString& log,
                                         db::Connection& c = db::Connection::instance());
 
-    // A transfer in a transaction of its own: the origin's debit and the destination's credit
-    // ("CONTA", key 0, carrying no reference to each other) under keys drawn inside it, both
-    // accounts held in key order first. True once committed; false after a rollback (never throws).
-    static bool TransferirContaConta(qint64 idContaOrigem, qint64 idContaDestino,
+    // A transfer in the caller's save, or one of its own: the origin's debit and the
+    // destination's credit ("CONTA", key 0, carrying no reference to each other) under keys
+    // drawn inside it, both accounts held in key order first. Throws.
+    static void TransferirContaConta(qint64 idContaOrigem, qint64 idContaDestino,
                                      const QString& historicoOrigem,
                                      const QString& historicoDestino, db::Currency valor,
                                      const QDate& data,
@@ -52,8 +52,9 @@ public:
     static void TransfereComCaixa(qint64 idConta, dominio::DebitoCredito caixa,
                                   const QString& historicoConta, const QString& historicoCaixa,
                                   db::Currency valor, const QDate& data, db::Connection& c);
-    // The account's debit and a cash credit, both tagged "CONTA", in a transaction of its own.
-    static bool TransferirContaCaixa(qint64 idConta, const QString& historicoConta,
+    // The account's debit and a cash credit, both tagged "CONTA", in the caller's save, or one
+    // of its own. Throws.
+    static void TransferirContaCaixa(qint64 idConta, const QString& historicoConta,
                                      const QString& historicoCaixa, db::Currency valor,
                                      const QDate& data,
                                      db::Connection& c = db::Connection::instance());

@@ -155,14 +155,15 @@ void TfTransferenciaCaixaConta::transfere() {
                 para.id, QStringLiteral("Transferência do caixa"),
                 ContasBancarias::historico(QStringLiteral("Transf.para Conta:"), para).left(50),
                 valor(), data());
+            GeraLog(QStringLiteral("Transferência de caixa para conta:") + para.apelido +
+                    QStringLiteral(", data:") + edData->text() + QStringLiteral(", valor:") +
+                    valorTexto);
         });
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), kFalhaCaixa, e);
         ExibeAviso(core::TextoFalha(kFalhaCaixa, e));
         return;
     }
-    GeraLog(QStringLiteral("Transferência de caixa para conta:") + para.apelido +
-            QStringLiteral(", data:") + edData->text() + QStringLiteral(", valor:") + valorTexto);
     limpa();
     contasPara->recarrega();
     ExibeMensagem(kSucesso);
@@ -219,11 +220,19 @@ void TfTransferenciaContas::transfere() {
         return;
     }
     const QString valorTexto = edValor->text();
-    if (!TDmLancamentosContas::TransferirContaConta(
-            de.id, para.id,
-            ContasBancarias::historico(QStringLiteral("Transf.para Conta:"), para).left(80),
-            ContasBancarias::historico(QStringLiteral("Transf.da Conta:"), de).left(80), valor(),
-            data())) {
+    try {
+        db::transact(db::Connection::instance(), [&] {
+            TDmLancamentosContas::TransferirContaConta(
+                de.id, para.id,
+                ContasBancarias::historico(QStringLiteral("Transf.para Conta:"), para).left(80),
+                ContasBancarias::historico(QStringLiteral("Transf.da Conta:"), de).left(80),
+                valor(), data());
+            GeraLog(QStringLiteral("Transferência entre contas, conta origem:") + de.apelido +
+                    QStringLiteral(", conta destino:") + para.apelido + QStringLiteral(",data:") +
+                    edData->text() + QStringLiteral(", valor:") + valorTexto);
+        });
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcFinanceiro(), QStringLiteral("Transferência entre contas"), e);
         ExibeAviso(QStringLiteral(
             "Não foi possível fazer a transferência, tente novamente, caso o problema persista "
             "entre em contato com o suporte técnico."));
@@ -232,9 +241,6 @@ void TfTransferenciaContas::transfere() {
     origem->recarrega();
     contasPara->recarrega();
     detalhaOrigem();
-    GeraLog(QStringLiteral("Transferência entre contas, conta origem:") + de.apelido +
-            QStringLiteral(", conta destino:") + para.apelido + QStringLiteral(",data:") +
-            edData->text() + QStringLiteral(", valor:") + valorTexto);
     ExibeMensagem(kSucesso);
     limpa();
 }
@@ -270,16 +276,22 @@ void TfTransferenciaContaCaixa::transfere() {
         return;
     }
     const QString valorTexto = edValor->text();
-    if (!TDmLancamentosContas::TransferirContaCaixa(
-            de.id, QStringLiteral("Transferência para o caixa"),
-            ContasBancarias::historico(QStringLiteral("Transf.da Conta:"), de).left(50), valor(),
-            data())) {
+    try {
+        db::transact(db::Connection::instance(), [&] {
+            TDmLancamentosContas::TransferirContaCaixa(
+                de.id, QStringLiteral("Transferência para o caixa"),
+                ContasBancarias::historico(QStringLiteral("Transf.da Conta:"), de).left(50),
+                valor(), data());
+            GeraLog(QStringLiteral("Transferência da conta ") + de.apelido +
+                    QStringLiteral(" para o caixa, data:") + edData->text() +
+                    QStringLiteral(", valor:") + valorTexto);
+        });
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcFinanceiro(), QStringLiteral("Transferência da conta para o caixa"),
+                            e);
         ExibeAviso(kFalhaCaixa);
         return;
     }
-    GeraLog(QStringLiteral("Transferência da conta ") + de.apelido +
-            QStringLiteral(" para o caixa, data:") + edData->text() + QStringLiteral(", valor:") +
-            valorTexto);
     limpa();
     origem->recarrega();
     detalhaConta();

@@ -117,7 +117,7 @@ Atual MarcaVoltou(core::NomeSql tabela, core::NomeSql chave, qint64 id, const QS
     db::Query::execute(QStringLiteral("UPDATE %1 SET situacao = 'V' WHERE %2 = :id")
                            .arg(tabela.texto(), chave.texto()),
                        {{QStringLiteral("id"), id}}, c);
-    GeraLog(log + QString::number(a.codigo));
+    GeraLog(log + QString::number(a.codigo), c);
     return a;
 }
 
@@ -126,7 +126,7 @@ void DesfazBaixa(core::NomeSql tabela, core::NomeSql chave, qint64 id, const QSt
     db::Query::execute(QStringLiteral("UPDATE %1 SET data_baixa = NULL WHERE %2 = :id")
                            .arg(tabela.texto(), chave.texto()),
                        {{QStringLiteral("id"), id}}, c);
-    GeraLog(log);
+    GeraLog(log, c);
 }
 
 QString BaixaDesfeita(const QString& dinheiro, const QString& depois) {

@@ -278,7 +278,7 @@ void TdmLancamentosCartoes::PagaLancamentoCartao(qint64 idLancamentoCartao,
     lancamento(QStringLiteral("Recebimento de lanc.cartão, documento:"), valor,
                dominio::DebitoCredito::Credito);
     TdmComissoes::LiberarComissao(idLancamentoCartao, kLanca, c);
-    GeraLog(QStringLiteral("Pagamento de lançamento cartão, documento ") + documento);
+    GeraLog(QStringLiteral("Pagamento de lançamento cartão, documento ") + documento, c);
 }
 
 void TdmLancamentosCartoes::ExcluirCancelar(qint64 idLancamentoCartao, const QString& operacao,
@@ -321,18 +321,19 @@ void TdmLancamentosCartoes::ExcluirCancelar(qint64 idLancamentoCartao, const QSt
         db::Query::execute(QStringLiteral("UPDATE lancamentos_cartoes SET situacao = 'C' "
                                           "WHERE id_lancamento_cartao = :id_lancamento_cartao"),
                            {{QStringLiteral("id_lancamento_cartao"), idLancamentoCartao}}, c);
-        GeraLog(QStringLiteral("Cancelamento de lançamento de cartão/conv.:") + cartao + fim);
+        GeraLog(QStringLiteral("Cancelamento de lançamento de cartão/conv.:") + cartao + fim, c);
     } else if (excluir) {
         db::Query::execute(QStringLiteral("DELETE FROM lancamentos_cartoes "
                                           "WHERE id_lancamento_cartao = :id_lancamento_cartao"),
                            {{QStringLiteral("id_lancamento_cartao"), idLancamentoCartao}}, c);
-        GeraLog(QStringLiteral("Exclusão de lançamento de cartão/conv.:") + cartao + fim);
+        GeraLog(QStringLiteral("Exclusão de lançamento de cartão/conv.:") + cartao + fim, c);
     } else {
         db::Query::execute(QStringLiteral("UPDATE lancamentos_cartoes SET situacao = 'A', "
                                           "data_pagamento = NULL "
                                           "WHERE id_lancamento_cartao = :id_lancamento_cartao"),
                            {{QStringLiteral("id_lancamento_cartao"), idLancamentoCartao}}, c);
-        GeraLog(QStringLiteral("Exclusão do recebimento de lanç.de cartão/conv.:") + cartao + fim);
+        GeraLog(QStringLiteral("Exclusão do recebimento de lanç.de cartão/conv.:") + cartao + fim,
+                c);
         return;  // a commission released by the settlement stays payable
     }
     const qint64 idComissao = TdmComissoes::GetIdComissao(idLancamentoCartao, kLanca, c);

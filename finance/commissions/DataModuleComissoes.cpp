@@ -93,7 +93,8 @@ void ReabreComissoes(const TdmPagamentosVendedores::Desfeito& d, db::Connection&
                      : QStringLiteral("essas comissões voltaram a ficar em aberto")),
         c);
     GeraLog(QStringLiteral("Comissões reabertas com a exclusão do cheque emitido código ") +
-            QString::number(d.codigoCheque) + QStringLiteral(", documentos ") + documentos);
+                QString::number(d.codigoCheque) + QStringLiteral(", documentos ") + documentos,
+            c);
 }
 
 }  // namespace
@@ -198,7 +199,8 @@ qint64 TdmComissoes::PagaComissao(qint64 idComissao, const QDate& dataPagamento,
                         {QStringLiteral("id_comissao"), idComissao}},
                        c);
     GeraLog(QStringLiteral("Pagamento de comissão, vendedor ") + v.codigo + QLatin1Char('/') +
-            v.nome + QStringLiteral(", documento ") + documento);
+                v.nome + QStringLiteral(", documento ") + documento,
+            c);
     return idPagamento;
 }
 
@@ -271,12 +273,14 @@ void TdmComissoes::ExcluirCancelar(qint64 idComissao, const QString& operacao, d
                            "id_comissao = :id_comissao"),
             {{QStringLiteral("id_comissao"), idComissao}}, c);
         GeraLog(QStringLiteral("Cancelamento de comissão do vendedor ") + textoVendedor +
-                QStringLiteral(", documento ") + documento + QStringLiteral(" ."));
+                    QStringLiteral(", documento ") + documento + QStringLiteral(" ."),
+                c);
     } else {
         db::Query::execute(QStringLiteral("DELETE FROM comissoes WHERE id_comissao = :id_comissao"),
                            {{QStringLiteral("id_comissao"), idComissao}}, c);
         GeraLog(QStringLiteral("Exclusão de comissão do vendedor ") + textoVendedor +
-                QStringLiteral(", documento ") + documento + QStringLiteral(" ."));
+                    QStringLiteral(", documento ") + documento + QStringLiteral(" ."),
+                c);
     }
 }
 
@@ -345,7 +349,7 @@ QString TdmComissoes::DesfazCheque(qint64 idCheque, db::Connection& c) {
                                     "O pagamento feito com esse cheque foi desfeito: "
                                     "%1.")
                                     .arg(desfeito.join(QStringLiteral("; ")));
-    GeraLog(QStringLiteral("Cheque emitido voltou. ") + texto);
+    GeraLog(QStringLiteral("Cheque emitido voltou. ") + texto, c);
     return texto;
 }
 

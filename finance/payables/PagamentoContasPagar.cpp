@@ -186,7 +186,7 @@ qint64 Grava(Operacao op, qint64 id, const Lancamento& l, const Pagamento& p, db
 
     const QString numero = QString::number(l.lancamento);
     if (op == Operacao::Novo) {
-        GeraLog(QStringLiteral("Novo lançamento de contas a pagar, lançamento:") + numero);
+        GeraLog(QStringLiteral("Novo lançamento de contas a pagar, lançamento:") + numero, c);
     } else {
         const QString acao = op == Operacao::Alterar
                                  ? QStringLiteral("Lançamento de contas a pagar alterado")
@@ -195,7 +195,8 @@ qint64 Grava(Operacao op, qint64 id, const Lancamento& l, const Pagamento& p, db
                     ? QString(acao + QStringLiteral(", lançamento antigo:") +
                               QString::number(antes.lancamento) +
                               QStringLiteral(", novo lançamento:") + numero)
-                    : QString(acao + QStringLiteral(", lancamento:") + numero));
+                    : QString(acao + QStringLiteral(", lancamento:") + numero),
+                c);
     }
     return id;
 }
@@ -246,7 +247,8 @@ int PagaVarias(const Varias& v, db::Connection& c) {
             ++pagas;
         }
         GeraLog(QStringLiteral("Lançamento de contas a pagar pago, lancamento:") +
-                QString::number(l.lancamento));
+                    QString::number(l.lancamento),
+                c);
     }
     // A payment larger than what the instalments owe would leave money on no instalment.
     if (rateio.resta()) throw ErroFinanceiro(kAcimaDoDevido);

@@ -309,7 +309,7 @@ qint64 Grava(Operacao op, qint64 id, const Lancamento& l, const Pagamento& p, db
 
     const QString numero = QString::number(l.lancamento);
     if (novo) {
-        GeraLog(QStringLiteral("Novo lançamento de contas a receber, lançamento:") + numero);
+        GeraLog(QStringLiteral("Novo lançamento de contas a receber, lançamento:") + numero, c);
     } else {
         const QString verbo =
             op == Operacao::Quitar ? QStringLiteral("recebido") : QStringLiteral("alterado");
@@ -318,7 +318,8 @@ qint64 Grava(Operacao op, qint64 id, const Lancamento& l, const Pagamento& p, db
                                      "novo lançamento:%3.")
                           .arg(verbo, QString::number(lancamentoAntigo), numero)
                     : QStringLiteral("Lançamento de contas a receber %1, lançamento:%2.")
-                          .arg(verbo, numero));
+                          .arg(verbo, numero),
+                c);
     }
     return id;
 }
@@ -403,7 +404,8 @@ ResultadoVarias RecebeVarias(const Varias& v, db::Connection& c) {
                                      c));
         if (quita) TdmComissoes::LiberarComissao(id, kCrece, c);
         GeraLog(QStringLiteral("Lançamento de contas a receber recebido, lancamento:") +
-                QString::number(l.lancamento));
+                    QString::number(l.lancamento),
+                c);
     }
     // A payment larger than what the instalments owe would leave money on no instalment.
     if (rateio.resta())

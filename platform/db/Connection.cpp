@@ -4,10 +4,13 @@
 
 #include <QDebug>
 #include <QLoggingCategory>
+#include <QSet>
 #include <atomic>
 #include <cerrno>
+#include <mutex>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -539,6 +542,74 @@ Transaction* Connection::activeTransaction() const {
     return d_->active;
 }
 
+namespace {
+// The transactions alive on this thread, on any connection.
+thread_local std::vector<const Transaction*> transacoesAqui;
+std::mutex offRoadMutex;
+OffRoadWrites offRoadMode = OffRoadWrites::Log;
+std::function<bool(const char*)> offRoadExempt;
+std::function<void(const QString&)> offRoadRefused;
+QSet<QString> offRoadLogged;  // each statement logged once, not at every save
+}  // namespace
+
+void setOffRoadWrites(OffRoadWrites mode, std::function<bool(const char* file)> exempt,
+                      std::function<void(const QString& text)> refused) {
+    std::lock_guard lock(offRoadMutex);
+    offRoadMode = mode;
+    offRoadExempt = std::move(exempt);
+    offRoadRefused = std::move(refused);
+}
+
+StandaloneWrites::StandaloneWrites(Connection& c) : c_(c) {
+    ++c_.impl().standalone;
+}
+StandaloneWrites::~StandaloneWrites() {
+    --c_.impl().standalone;
+}
+
+namespace {
+
+bool onRoad(const Transaction* t, const std::function<bool(const char*)>& exempt) {
+    return t && (t->isSave() || (exempt && exempt(t->origin())));
+}
+
+void offRoad(std::unique_lock<std::mutex>& lock, const QString& what,
+             const std::source_location& where) {
+    const QString texto = QStringLiteral("Gravação fora de uma transação de gravação (%1:%2): %3")
+                              .arg(QString::fromUtf8(where.file_name()))
+                              .arg(where.line())
+                              .arg(what.simplified().left(120));
+    if (offRoadMode == OffRoadWrites::Refuse) {
+        const auto refused = offRoadRefused;
+        lock.unlock();
+        if (refused) refused(texto);
+        throw std::logic_error(texto.toStdString());
+    }
+    if (offRoadLogged.size() >= 500 || offRoadLogged.contains(texto)) return;
+    offRoadLogged.insert(texto);
+    lock.unlock();
+    qCWarning(lcConexao).noquote() << texto;
+}
+
+}  // namespace
+
+void checkOnRoad(Connection& c, const QString& what, const std::source_location& where) {
+    const Transaction* t = c.activeTransaction();
+    if (t && t->isSave()) return;
+    if (!t && c.impl().standalone > 0) return;
+    std::unique_lock lock(offRoadMutex);
+    if (onRoad(t, offRoadExempt) || (offRoadExempt && offRoadExempt(where.file_name()))) return;
+    offRoad(lock, what, where);
+}
+
+void checkInSave(const QString& what, const std::source_location& where) {
+    std::unique_lock lock(offRoadMutex);
+    for (const Transaction* t : transacoesAqui)
+        if (t->connection().activeTransaction() == t && onRoad(t, offRoadExempt)) return;
+    if (offRoadExempt && offRoadExempt(where.file_name())) return;
+    offRoad(lock, what, where);
+}
+
 void shutdownEngine() {
     fb::StatusHolder s;
     try {
@@ -550,16 +621,23 @@ void shutdownEngine() {
 
 // ---- Transaction
 
-Transaction::Transaction(Connection& c) : conn_(c) {
+Transaction::Transaction(Connection& c, std::source_location where)
+    : conn_(c), origin_(where.file_name()) {
     static std::atomic<std::uint64_t> ultimo{0};
     serial_ = ++ultimo;
     if (c.d_->active) throw Error(QStringLiteral("Já existe uma transação ativa nesta conexão."));
     c.ensureOpen();
     tra_ = c.d_->startTransaction();
     c.d_->active = this;
+    transacoesAqui.push_back(this);
+}
+
+Transaction::Transaction(Connection& c, Save) : Transaction(c) {
+    save_ = true;
 }
 
 Transaction::~Transaction() {
+    std::erase(transacoesAqui, this);
     rollback();
 }
 

@@ -152,6 +152,7 @@ struct ConnectionImpl : fb::Link {
     bool everOpened = false;
     Firebird::IAttachment* att = nullptr;
     Transaction* active = nullptr;
+    int standalone = 0;  // StandaloneWrites alive on it
     // Commit-retaining mode keeps the committed transaction to serve the next one.
     Firebird::ITransaction* retained = nullptr;
     quint64 generation = 0;  // bumped at each open, so prepared statements know they are stale

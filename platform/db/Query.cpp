@@ -78,10 +78,34 @@ QString decodeText(const char* p, int bytes, unsigned charSet) {
     return QString::fromLatin1(p, bytes);
 }
 
+// Anything but a query (SELECT, or WITH ... SELECT) writes or changes the schema.
+bool writes(const QString& sql) {
+    int i = 0;
+    const int n = int(sql.size());
+    for (;;) {
+        while (i < n && sql[i].isSpace()) ++i;
+        if (sql.mid(i, 2) == QLatin1String("--")) {
+            while (i < n && sql[i] != QLatin1Char('\n')) ++i;
+        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const int fim = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = fim < 0 ? n : fim + 2;
+        } else {
+            break;
+        }
+    }
+    int j = i;
+    while (j < n && sql[j].isLetter()) ++j;
+    const QStringView palavra = QStringView(sql).mid(i, j - i);
+    return palavra.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) != 0 &&
+           palavra.compare(QLatin1String("WITH"), Qt::CaseInsensitive) != 0;
+}
+
 }  // namespace
 
 struct QueryImpl final : OpenCursor {
     Connection* conn;
+    std::source_location where;
+    bool writes = false;      // not a plain SELECT: belongs in a save (checkOnRoad)
     bool reading = false;     // own read-only snapshot, even inside the caller's transaction
     bool registered = false;  // in the connection's list of cursors with their own transaction
     bool cutOff = false;      // the connection closed under the open cursor
@@ -514,10 +538,13 @@ struct QueryImpl final : OpenCursor {
     }
 };
 
-Query::Query(const QString& sql, Connection& c) : d_(std::make_unique<QueryImpl>()) {
+Query::Query(const QString& sql, Connection& c, std::source_location where)
+    : d_(std::make_unique<QueryImpl>()) {
     d_->conn = &c;
     d_->sql = sql;
+    d_->where = where;
     d_->parsed = parseSqlParams(sql);
+    d_->writes = writes(sql) || d_->parsed.withLock;
     d_->params.assign(size_t(d_->parsed.names.size()), Value());
 }
 
@@ -559,6 +586,7 @@ qint64 Query::executed() {
 
 void Query::exec() {
     d_->conn->impl().refuseCancelled();
+    if (d_->writes && !d_->reading) checkOnRoad(*d_->conn, d_->sql, d_->where);
     executados.fetch_add(1, std::memory_order_relaxed);
     // The statement's own savepoint undid what it did before the lock time-out: it runs again.
     fb::LockWait wait;
@@ -766,8 +794,8 @@ Value Query::scalar() {
 }
 
 void Query::execute(const QString& sql, std::initializer_list<std::pair<QString, Value>> params,
-                    Connection& c) {
-    Query q(sql, c);
+                    Connection& c, std::source_location where) {
+    Query q(sql, c, where);
     for (const auto& [k, v] : params) q.bind(k, v);
     q.exec();
     q.close();

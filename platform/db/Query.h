@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <source_location>
 #include <vector>
 
 #include "platform/db/Connection.h"
@@ -28,7 +29,9 @@ struct QueryImpl;
 //   q.bind("id", 10); q.exec(); while (q.next()) use(q.value(0));
 class Query {
 public:
-    explicit Query(const QString& sql, Connection& c = Connection::instance());
+    // `where`: the line that wrote it, named when it writes off the road (checkOnRoad).
+    explicit Query(const QString& sql, Connection& c = Connection::instance(),
+                   std::source_location where = std::source_location::current());
     ~Query();
     Query(Query&&) noexcept;
     Query& operator=(Query&&) noexcept;
@@ -58,7 +61,8 @@ public:
     Value scalar();
     static void execute(const QString& sql,
                         std::initializer_list<std::pair<QString, Value>> params = {},
-                        Connection& c = Connection::instance());
+                        Connection& c = Connection::instance(),
+                        std::source_location where = std::source_location::current());
     // Statements run by this process so far (every exec, datasets' included): benchmarks count
     // a report's round trips with it.
     static qint64 executed();

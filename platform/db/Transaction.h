@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <source_location>
 #include <type_traits>
 #include <vector>
 
@@ -17,7 +18,11 @@ namespace db {
 // running on their own.
 class Transaction {
 public:
-    explicit Transaction(Connection& c = Connection::instance());
+    explicit Transaction(Connection& c = Connection::instance(),
+                         std::source_location where = std::source_location::current());
+    // The one transact() opens for a save: the program's only road for a write.
+    struct Save {};
+    Transaction(Connection& c, Save);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -42,6 +47,9 @@ public:
     // No other transaction of the process has had it: upper layers key what they keep about
     // one transaction on it, and a record of an older one can never pass for this one's.
     std::uint64_t serial() const { return serial_; }
+    bool isSave() const { return save_; }
+    // The file that opened it.
+    const char* origin() const { return origin_; }
 
 private:
     friend class Connection;
@@ -51,6 +59,8 @@ private:
     void* tra_ = nullptr;
     bool broken_ = false;
     bool conflicted_ = false;
+    bool save_ = false;
+    const char* origin_ = "";
     QString conflictCause_;
     std::uint64_t serial_;
     std::vector<std::function<void()>> afterCommit_;
@@ -102,7 +112,7 @@ auto transact(Connection& c, F&& work) {
         std::exception_ptr cause;
         QString motivo;
         {
-            Transaction t(c);
+            Transaction t(c, Transaction::Save{});
             try {
                 if constexpr (std::is_void_v<R>) {
                     run(t);
@@ -128,5 +138,34 @@ auto transact(Connection& c, F&& work) {
         attempts.pause(cause, motivo);
     }
 }
+
+// A write (any statement but a SELECT, and a SELECT that locks rows) belongs in a save:
+// a transaction that transact() opened. The program logs one written elsewhere, once per
+// statement, and runs it; the suite refuses it (tells `refused`, then throws, so a form that
+// catches it still fails its test), except what its own files write or open (fixtures,
+// another workstation's rows), which `exempt` knows by the file's name.
+enum class OffRoadWrites { Log, Refuse };
+void setOffRoadWrites(OffRoadWrites mode, std::function<bool(const char* file)> exempt = {},
+                      std::function<void(const QString& text)> refused = {});
+
+// While it lives, writes on `c` outside a transaction each commit on their own by design: the
+// statements of a database's creation script, each table there before rows go into it.
+class StandaloneWrites {
+public:
+    explicit StandaloneWrites(Connection& c = Connection::instance());
+    ~StandaloneWrites();
+    StandaloneWrites(const StandaloneWrites&) = delete;
+    StandaloneWrites& operator=(const StandaloneWrites&) = delete;
+
+private:
+    Connection& c_;
+};
+
+// For a write about to run on `c` (`what`: its text), written at `where`: nothing when it is
+// on the road; otherwise logs it or throws, as setOffRoadWrites() says.
+void checkOnRoad(Connection& c, const QString& what, const std::source_location& where);
+// The same for a writer that writes nothing in some cases (the user-action log with login
+// off): whether this thread is inside a save, on any connection.
+void checkInSave(const QString& what, const std::source_location& where);
 
 }  // namespace db

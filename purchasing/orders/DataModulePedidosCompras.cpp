@@ -11,7 +11,6 @@
 #include "documents/Pagamentos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
-#include "platform/db/Retry.h"
 #include "purchasing/invoicing/FaturamentoPedidoCompra.h"
 #include "stock/DataModuleMovEstoque.h"
 #include "stock/ErroEstoque.h"
@@ -47,20 +46,18 @@ struct Cabecalho {
 // The order's row held for the caller's transaction: another workstation's receipt, invoice,
 // cancellation or item waits for it and then reads what this one wrote.
 Cabecalho leTravado(qint64 id, db::Connection& c) {
-    return db::retryOnUpdateConflict([&] {
-        db::Query q(QStringLiteral("SELECT situacao, forma_pagamento, id_fornecedor, entrada FROM "
-                                   "pedidos_compras WHERE id_pedido_compra = :id_pedido_compra "
-                                   "WITH LOCK"),
-                    c);
-        q.bind(QStringLiteral("id_pedido_compra"), id);
-        q.exec();
-        Cabecalho h;
-        if (q.next())
-            h = {true, q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
-                 q.value(2).isNull() ? 0 : q.value(2).toInt(), q.value(3).toCurrency()};
-        q.close();
-        return h;
-    });
+    db::Query q(QStringLiteral("SELECT situacao, forma_pagamento, id_fornecedor, entrada FROM "
+                               "pedidos_compras WHERE id_pedido_compra = :id_pedido_compra "
+                               "WITH LOCK"),
+                c);
+    q.bind(QStringLiteral("id_pedido_compra"), id);
+    q.exec();
+    Cabecalho h;
+    if (q.next())
+        h = {true, q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
+             q.value(2).isNull() ? 0 : q.value(2).toInt(), q.value(3).toCurrency()};
+    q.close();
+    return h;
 }
 
 std::vector<qint64> chaves(const QString& sql, qint64 id, db::Connection& c) {

@@ -657,7 +657,7 @@ Resultado Importa(const Nota& n, const Configuracao& cfg, db::Connection& c,
             {true, AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade}, c);
         if (progresso && !progresso(qsizetype(k) + 1, qsizetype(n.itens.size()))) throw Cancelada();
     }
-    GeraLog(QStringLiteral("Importou NFE, cód.pedido:") + QString::number(r.codigo));
+    GeraLog(QStringLiteral("Importou NFE, cód.pedido:") + QString::number(r.codigo), c);
     r.observacoes =
         QStringLiteral("O código do pedido gerado é:") + QString::number(r.codigo) + observacoes;
     return r;

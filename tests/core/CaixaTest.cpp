@@ -10,6 +10,7 @@
 #include "platform/db/Transaction.h"
 #include "tests/support/Concorrencia.h"
 #include "tests/support/ErroDe.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/SchemaDatabase.h"
 
 using namespace core;
@@ -83,14 +84,16 @@ TEST_F(Caixa, CashRowsTakeTheNextKeyCutTheTextAndStoreNoneAsNull) {
     a.IdCaixa = 500;  // not read
     a.IdFornecedor = -1;
     a.Documento = QStringLiteral("NF 1");
-    InsereLancamentoCaixa(a);
+    test::Grava([&] { InsereLancamentoCaixa(a); });
     TVOCaixa b = lancamento(QStringLiteral("Venda à vista"), "0,01", "C");
     b.IdCliente = 7;
     b.IdFornecedor = 9;
     b.IdModulo = 31;
     b.Modulo = QStringLiteral("VVIST");
-    InsereLancamentoCaixa(b);
-    InsereLancamentoCaixa(lancamento(QStringLiteral("c"), "1", "C"));  // IdFornecedor 0
+    test::Grava([&] { InsereLancamentoCaixa(b); });
+    test::Grava([&] {
+        InsereLancamentoCaixa(lancamento(QStringLiteral("c"), "1", "C"));  // IdFornecedor 0
+    });
 
     db::Query q(
         QStringLiteral("SELECT id_caixa, descricao, data, valor, modulo, dc, id_cliente, "
@@ -123,11 +126,11 @@ TEST_F(Caixa, CashRowsTakeTheNextKeyCutTheTextAndStoreNoneAsNull) {
 TEST_F(Caixa, RefusedCashRowThrowsTheTextAndLeavesNothing) {
     TVOCaixa l = lancamento(QStringLiteral("Documento longo"), "10", "C");
     l.Documento = QStringLiteral("12345678901");  // 11 characters
-    EXPECT_EQ(erroDe([&] { InsereLancamentoCaixa(l); }),
+    EXPECT_EQ(erroDe([&] { test::Grava([&] { InsereLancamentoCaixa(l); }); }),
               QStringLiteral("Não foi possível gerar o lançamento de caixa."));
     l.Documento.clear();
     l.IdCliente = 404;  // no such customer
-    EXPECT_EQ(erroDe([&] { InsereLancamentoCaixa(l); }),
+    EXPECT_EQ(erroDe([&] { test::Grava([&] { InsereLancamentoCaixa(l); }); }),
               QStringLiteral("Não foi possível gerar o lançamento de caixa."));
     EXPECT_EQ(linhas("caixa"), 0);
     // The writer logs nothing itself: the engine's cause travels with the sentence, for the
@@ -150,11 +153,11 @@ TEST_F(Caixa, DeletesExactlyTheRowsOfOneDocument) {
         TVOCaixa l = lancamento(QStringLiteral("x"), "1", "C");
         l.Modulo = QString::fromLatin1(modulo);
         l.IdModulo = id;
-        InsereLancamentoCaixa(l);
+        test::Grava([&] { InsereLancamentoCaixa(l); });
     }
-    ExcluiLancamentosCaixa(QStringLiteral("VVIST"), 99);
+    test::Grava([&] { ExcluiLancamentosCaixa(QStringLiteral("VVIST"), 99); });
     EXPECT_EQ(linhas("caixa"), 4);
-    ExcluiLancamentosCaixa(QStringLiteral("VVIST"), 5);
+    test::Grava([&] { ExcluiLancamentosCaixa(QStringLiteral("VVIST"), 5); });
     EXPECT_EQ(escalar(QStringLiteral("SELECT LIST(modulo || id_modulo, ',') FROM "
                                      "(SELECT modulo, id_modulo FROM caixa ORDER BY id_caixa)"))
                   .toString(),

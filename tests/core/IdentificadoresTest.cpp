@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/TestDatabase.h"
 
 using namespace core;
@@ -88,24 +89,29 @@ TEST_F(Identificadores, ProductKeyByStoredCode) {
     EXPECT_EQ(RetornaIdProduto(QStringLiteral("            124")), -1);
 }
 
+// A value drawn as the program draws it: in a save.
+qint64 proximo(const char* campo) {
+    return test::Grava([&] { return GeraProximoValorControle(QString::fromLatin1(campo)); });
+}
+
 TEST_F(Identificadores, CounterIsCreatedAndNamedInUpperCase) {
-    EXPECT_EQ(GeraProximoValorControle(QStringLiteral("id_log")), 1);
-    EXPECT_EQ(GeraProximoValorControle(QStringLiteral("ID_LOG")), 2);
+    EXPECT_EQ(proximo("id_log"), 1);
+    EXPECT_EQ(proximo("ID_LOG"), 2);
     EXPECT_EQ(valorControle(QStringLiteral("ID_LOG")).toInt(), 2);
     EXPECT_TRUE(valorControle(QStringLiteral("id_log")).isNull());
 
     db::Query::execute(
         QStringLiteral("INSERT INTO controle (campo, valor) VALUES ('ID_KIT', NULL)"));
-    EXPECT_EQ(GeraProximoValorControle(QStringLiteral("ID_KIT")), 1);
+    EXPECT_EQ(proximo("ID_KIT"), 1);
 }
 
 TEST_F(Identificadores, CounterRolledBackWithTheCaller) {
-    EXPECT_EQ(GeraProximoValorControle(QStringLiteral("ID_KIT")), 1);
+    EXPECT_EQ(proximo("ID_KIT"), 1);
     {
         db::Transaction t;
         EXPECT_EQ(GeraProximoValorControle(QStringLiteral("ID_KIT")), 2);
     }
-    EXPECT_EQ(GeraProximoValorControle(QStringLiteral("ID_KIT")), 2);
+    EXPECT_EQ(proximo("ID_KIT"), 2);
 }
 
 TEST_F(Identificadores, CounterGivesUpWithAMessageWhenItCannotWrite) {
@@ -123,7 +129,7 @@ TEST_F(Identificadores, CounterGivesUpWithAMessageWhenItCannotWrite) {
 // A second workstation takes the counter while the first holds it uncommitted: it waits, loses
 // the compare, reads again and gets the next number.
 TEST_F(Identificadores, CounterRaceWaitsAndRetries) {
-    ASSERT_EQ(GeraProximoValorControle(QStringLiteral("ID_ITEM_VENDA")), 1);
+    ASSERT_EQ(proximo("ID_ITEM_VENDA"), 1);
     db::Connection outra, monitor;
     outra.open(banco.params());
     monitor.open(banco.params());
@@ -155,7 +161,8 @@ TEST_F(Identificadores, CounterUnderContentionHandsOutEachValueOnce) {
     const auto toma = [](db::Connection* c) {
         std::vector<qint64> valores;
         for (int i = 0; i < kPorEstacao; ++i)
-            valores.push_back(GeraProximoValorControle(QStringLiteral("ID_LOG"), *c));
+            valores.push_back(db::transact(
+                *c, [&] { return GeraProximoValorControle(QStringLiteral("ID_LOG"), *c); }));
         return valores;
     };
     auto fa = std::async(std::launch::async, toma, &a);

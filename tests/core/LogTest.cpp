@@ -1,6 +1,9 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <source_location>
+#include <stdexcept>
 
 #include "core/ambiente/Sessao.h"
 #include "core/usuarios/Log.h"
@@ -28,6 +31,10 @@ protected:
         AmbSessao().AMB_IdUsuario = 7;
     }
     void TearDown() override { test::ReiniciaAmbiente(); }
+    // As the program writes it: in the save it records.
+    static void gera(const QString& texto) {
+        db::transact(db::Connection::instance(), [&] { GeraLog(texto); });
+    }
     test::SchemaDatabase banco;
 };
 
@@ -35,9 +42,9 @@ protected:
 
 TEST_F(Log, WritesTheTextUpperCasedAndCutWithUserServerDateAndCounterKey) {
     const db::Value antes = contador();
-    GeraLog(QString(195, QLatin1Char('a')) + QStringLiteral("çãoéíXYZ"));
-    GeraLog(QStringLiteral("Produto excluído da venda:12"));
-    GeraLog(QStringLiteral("Capacitor 10µF, straße, œuvre, ÿ"));
+    gera(QString(195, QLatin1Char('a')) + QStringLiteral("çãoéíXYZ"));
+    gera(QStringLiteral("Produto excluído da venda:12"));
+    gera(QStringLiteral("Capacitor 10µF, straße, œuvre, ÿ"));
 
     Query q(
         QStringLiteral("SELECT id_log, id_usuario, descricao, data, hora FROM log_usuarios"
@@ -62,7 +69,7 @@ TEST_F(Log, WritesTheTextUpperCasedAndCutWithUserServerDateAndCounterKey) {
 TEST_F(Log, LoginOffWritesNothingAndLeavesTheCounter) {
     AmbSessao().AMB_Login = ChaveLogin::Desligado;
     const db::Value antes = contador();
-    GeraLog(QStringLiteral("Alterou as configurações de vendas."));
+    gera(QStringLiteral("Alterou as configurações de vendas."));
     EXPECT_EQ(conta(), 0);
     EXPECT_EQ(contador(), antes);
 }
@@ -84,6 +91,28 @@ TEST_F(Log, JoinsTheCallersTransaction) {
 
 TEST_F(Log, ErrorsReachTheCaller) {
     // A text the database cannot hold fails loudly instead of being stored with "?".
-    EXPECT_ANY_THROW(GeraLog(QStringLiteral("Venda 1 \u4e2d")));
+    EXPECT_ANY_THROW(gera(QStringLiteral("Venda 1 \u4e2d")));
     EXPECT_EQ(conta(), 0);
+}
+
+// A line the program writes outside a save fails the suite, with login off too, where it would
+// write nothing and the fault would go unseen.
+TEST_F(Log, OutsideASaveFailsWithLoginOnOrOff) {
+    for (const ChaveLogin login : {ChaveLogin::Ligado, ChaveLogin::Desligado}) {
+        SCOPED_TRACE(int(login));
+        AmbSessao().AMB_Login = login;
+        const db::Value antes = contador();
+        // A default location names no file: the call stands for the program's own.
+        EXPECT_NONFATAL_FAILURE(
+            EXPECT_THROW(TDmLogs::GeraLog(QStringLiteral("solta"), db::Connection::instance(),
+                                          std::source_location{}),
+                         std::logic_error),
+            "fora de uma transação de gravação");
+        EXPECT_EQ(contador(), antes);
+        db::transact(db::Connection::instance(), [] {
+            TDmLogs::GeraLog(QStringLiteral("gravada"), db::Connection::instance(),
+                             std::source_location{});
+        });
+    }
+    EXPECT_EQ(conta(), 1);
 }

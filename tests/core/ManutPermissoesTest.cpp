@@ -14,6 +14,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/LookupCombo.h"
 #include "tests/support/AmbienteTeste.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -67,15 +68,18 @@ protected:
         AmbSessao().AMB_IdUsuario = 5;
         criaPerfil(2, "VENDAS");
         criaPerfil(3, "CAIXA");
-        for (int perfil : {2, 3}) {
-            InsertPermissaoPerfil(perfil, QStringLiteral("01.02"),
-                                  QStringLiteral("Cadastros->Clientes"));
-            InsertPermissaoPerfil(perfil, QStringLiteral("05.20"),
-                                  QStringLiteral("Utilitários->A"));
-            InsertPermissaoPerfil(perfil, QStringLiteral("05.20"),
-                                  QStringLiteral("Utilitários->B"));
-        }
-        InsertPermissaoPerfil(3, QStringLiteral("01.03"), QStringLiteral("Cadastros->Produtos"));
+        test::Grava([] {
+            for (int perfil : {2, 3}) {
+                InsertPermissaoPerfil(perfil, QStringLiteral("01.02"),
+                                      QStringLiteral("Cadastros->Clientes"));
+                InsertPermissaoPerfil(perfil, QStringLiteral("05.20"),
+                                      QStringLiteral("Utilitários->A"));
+                InsertPermissaoPerfil(perfil, QStringLiteral("05.20"),
+                                      QStringLiteral("Utilitários->B"));
+            }
+            InsertPermissaoPerfil(3, QStringLiteral("01.03"),
+                                  QStringLiteral("Cadastros->Produtos"));
+        });
         Query::execute(
             QStringLiteral("UPDATE permissoes_perfis SET permissao = 'X' WHERE"
                            " codigo_modulo = '01.03'"));

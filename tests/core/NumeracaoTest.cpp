@@ -8,6 +8,7 @@
 #include "platform/db/Transaction.h"
 #include "tests/support/Concorrencia.h"
 #include "tests/support/ErroDe.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/TestDatabase.h"
 
 using namespace numeracao;
@@ -106,7 +107,7 @@ TEST_F(Numeracao, TheRecordEndsWithItsTransaction) {
         t.rollback();
     }
     EXPECT_FALSE(InicioDasTravas());
-    EXPECT_EQ(erroDe([] { Trava(Comissoes); }), kSemErro);
+    EXPECT_EQ(erroDe([] { test::Grava([] { Trava(Comissoes); }); }), kSemErro);
     db::Transaction t;
     EXPECT_EQ(erroDe([] { Trava(Comissoes); }), kSemErro);
     t.commit();
@@ -147,7 +148,7 @@ TEST_F(Numeracao, AKeyDrawnUnderItsMarkerWaitsForTheOtherWorkstation) {
     db::Connection outra, monitor;
     outra.open(banco.params());
     monitor.open(banco.params());
-    Trava(MovEstoque);  // the marker exists, as after the first movement ever
+    test::Grava([] { Trava(MovEstoque); });  // the marker exists, as after the first movement ever
     db::Transaction primeira;
     const qint64 id = ProximoId(MovEstoque);
     db::Query::execute(QStringLiteral("INSERT INTO mov_estoque VALUES (:id)"),

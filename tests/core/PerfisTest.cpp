@@ -14,6 +14,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
 #include "tests/support/AmbienteTeste.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -234,9 +235,11 @@ TEST_F(Perfis, AdministratorAndNoSelectionAreRefused) {
 TEST_F(Perfis, DeleteIsBlockedByUsersAndThenRemovesTheProfileWithItsRows) {
     criaPerfil(2, "CAIXA");
     criaPerfil(3, "VENDAS");
-    for (const auto& c : CodigosPermissao())
-        InsertPermissaoPerfil(2, QString::fromUtf8(c.codigo), QString::fromUtf8(c.modulo));
-    InsertPermissaoPerfil(3, QStringLiteral("01"), QStringLiteral("Cadastros"));
+    test::Grava([] {
+        for (const auto& c : CodigosPermissao())
+            InsertPermissaoPerfil(2, QString::fromUtf8(c.codigo), QString::fromUtf8(c.modulo));
+        InsertPermissaoPerfil(3, QStringLiteral("01"), QStringLiteral("Cadastros"));
+    });
     criaUsuario(10, 2);
 
     naLista([&](TfManutPerfis& l) {
@@ -274,7 +277,8 @@ TEST_F(Perfis, DeleteIsBlockedByUsersAndThenRemovesTheProfileWithItsRows) {
 
 TEST_F(Perfis, FailedDeleteRollsBackAndReloads) {
     criaPerfil(2, "CAIXA");
-    InsertPermissaoPerfil(2, QStringLiteral("01"), QStringLiteral("Cadastros"));
+    test::Grava(
+        [] { InsertPermissaoPerfil(2, QStringLiteral("01"), QStringLiteral("Cadastros")); });
     // The profile row cannot go: its permission rows must come back.
     Query::execute(QStringLiteral("CREATE EXCEPTION EX_TESTE 'bloqueado'"));
     Query::execute(

@@ -7,6 +7,7 @@
 #include "core/ambiente/Sessao.h"
 #include "platform/db/Query.h"
 #include "tests/support/AmbienteTeste.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -112,8 +113,10 @@ TEST_F(Permissoes, ReturnsSOnlyForTheGrantedSealOfThatRow) {
 }
 
 TEST_F(Permissoes, InsertedRowIsGrantedAndTakesTheNextKey) {
-    InsertPermissaoPerfil(2, QStringLiteral("03.00.31"),
-                          QStringLiteral("Faturamento->Vendas->Finalizar Venda a Prazo"));
+    test::Grava([] {
+        InsertPermissaoPerfil(2, QStringLiteral("03.00.31"),
+                              QStringLiteral("Faturamento->Vendas->Finalizar Venda a Prazo"));
+    });
     Query q(
         QStringLiteral("SELECT id_permissao_perfil, modulo, permissao FROM permissoes_perfis"
                        " WHERE id_perfil = 2 AND codigo_modulo = '03.00.31'"));

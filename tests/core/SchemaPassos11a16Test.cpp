@@ -11,6 +11,7 @@
 #include "core/schema/Versoes.h"
 #include "platform/db/Query.h"
 #include "platform/sys/IniFile.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/SchemaConsultas.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -171,7 +172,9 @@ TEST_F(Passos11a16, ProductMarginIsThePriceOverTheCostOrZero) {
 TEST_F(Passos11a16, SaleItemCounterStartsAtOneWithoutItems) {
     atualizaAte("12.0.0-01092020");
     EXPECT_EQ(contadorItensVendas(), 1);
-    EXPECT_EQ(core::GeraProximoValorControle(QStringLiteral("ID_ITEM_VENDA")), 2);
+    EXPECT_EQ(
+        test::Grava([] { return core::GeraProximoValorControle(QStringLiteral("ID_ITEM_VENDA")); }),
+        2);
 }
 
 // Dropping the old counter and seeding the new one commit together, so a failure in between

@@ -10,6 +10,7 @@
 #include "core/schema/Versoes.h"
 #include "platform/db/Query.h"
 #include "platform/sys/IniFile.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/SchemaConsultas.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -223,7 +224,8 @@ TEST_F(Passos, LogCounterRestartsAfterTheHighestLogKey) {
     ASSERT_TRUE(schema::ExecutaPasso(passo("8.0.2-08082018")));
     EXPECT_EQ(valor(QStringLiteral("SELECT valor FROM controle WHERE campo = 'ID_LOG'")).toInt(),
               501);
-    EXPECT_EQ(core::GeraProximoValorControle(QStringLiteral("ID_LOG")), 502);
+    EXPECT_EQ(test::Grava([] { return core::GeraProximoValorControle(QStringLiteral("ID_LOG")); }),
+              502);
 }
 
 TEST_F(Passos, StepNineRenamesTextsForEveryProfileAndTwoStepsGrantTheSameCode) {

@@ -20,6 +20,7 @@
 #include "finance/cash_bank/uSelecionaContaBancaria.h"
 #include "finance/cash_bank/uTransferencias.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Transaction.h"
 #include "platform/sys/LogFile.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/LookupCombo.h"
@@ -399,10 +400,14 @@ TEST_F(Telas, TwoWorkstationsTransferringIntoOneAccountNeverShareAKey) {
         db::Connection c;
         c.open(banco.params());
         int feitas = 0;
-        for (int i = 0; i < kVezes; ++i)
-            feitas += TDmLancamentosContas::TransferirContaConta(
-                origem, 2, QStringLiteral("DE %1").arg(origem), QStringLiteral("PARA"), R("1.25"),
-                QDate(2025, 5, 1), c);
+        for (int i = 0; i < kVezes; ++i) {
+            db::transact(c, [&] {
+                TDmLancamentosContas::TransferirContaConta(
+                    origem, 2, QStringLiteral("DE %1").arg(origem), QStringLiteral("PARA"),
+                    R("1.25"), QDate(2025, 5, 1), c);
+            });
+            ++feitas;
+        }
         return feitas;
     };
     auto a = std::async(std::launch::async, estacao, 1);

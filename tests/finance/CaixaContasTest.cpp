@@ -3,6 +3,7 @@
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "platform/db/Transaction.h"
 #include "tests/finance/FinanceiroFixture.h"
+#include "tests/support/Gravacao.h"
 
 using namespace fin;
 using db::Currency;
@@ -17,7 +18,7 @@ void caixa(const char* data, const char* valor, const char* dc) {
     l.Valor = R(valor);
     l.Modulo = QStringLiteral("VVIST");
     l.DC = QString::fromLatin1(dc);
-    core::InsereLancamentoCaixa(l);
+    test::Grava([&] { core::InsereLancamentoCaixa(l); });
 }
 
 void conta(qint64 id, int idConta, const char* data, const char* valor, const char* dc,
@@ -49,7 +50,7 @@ TEST_F(CaixaContas, CashTotalsOfThePeriodOrUpToItsEnd) {
     EXPECT_EQ(
         TDmCaixa::TotalCaixa(QDate(2024, 1, 1), QDate(2024, 2, 1), QStringLiteral("D"), false),
         Currency());
-    TDmCaixa::ExcluiCaixaById(2);
+    test::Grava([&] { TDmCaixa::ExcluiCaixaById(2); });
     EXPECT_EQ(TDmCaixa::TotalCaixa(de, ate, QStringLiteral("C"), false), Currency());
 }
 

@@ -7,6 +7,7 @@
 #include "platform/db/Transaction.h"
 #include "tests/finance/FinanceiroFixture.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 
 using namespace fin;
 using db::Currency;
@@ -37,28 +38,32 @@ protected:
     }
     void gera(qint64 id, int cartao, const char* valor = "100", const char* tarifaR = "0,50",
               const char* tarifaP = "2,5") {
-        L::GeraLancamento({.idLancamentoCartao = id,
-                           .idCartao = cartao,
-                           .data = kDia,
-                           .valor = R(valor),
-                           .modulo = dominio::Modulo::VendaCartao,
-                           .idModulo = 9,
-                           .documento = QStringLiteral("V9"),
-                           .numeroParcelas = 1,
-                           .parcela = 1,
-                           .tarifaR = R(tarifaR),
-                           .tarifaP = R(tarifaP)});
+        test::Grava([&] {
+            L::GeraLancamento({.idLancamentoCartao = id,
+                               .idCartao = cartao,
+                               .data = kDia,
+                               .valor = R(valor),
+                               .modulo = dominio::Modulo::VendaCartao,
+                               .idModulo = 9,
+                               .documento = QStringLiteral("V9"),
+                               .numeroParcelas = 1,
+                               .parcela = 1,
+                               .tarifaR = R(tarifaR),
+                               .tarifaP = R(tarifaP)});
+        });
     }
     // The seller's pending commission on card row 1.
     static void comissaoDoPrimeiro() {
-        TdmComissoes::GeraComissao({.idVendedor = 3,
-                                    .data = kDia,
-                                    .valor = R("2"),
-                                    .modulo = dominio::Modulo::LancamentoCartao,
-                                    .idModulo = 1,
-                                    .situacao = dominio::SituacaoComissao::Pendente,
-                                    .documento = QStringLiteral("V9"),
-                                    .valorTotal = R("100")});
+        test::Grava([&] {
+            TdmComissoes::GeraComissao({.idVendedor = 3,
+                                        .data = kDia,
+                                        .valor = R("2"),
+                                        .modulo = dominio::Modulo::LancamentoCartao,
+                                        .idModulo = 1,
+                                        .situacao = dominio::SituacaoComissao::Pendente,
+                                        .documento = QStringLiteral("V9"),
+                                        .valorTotal = R("100")});
+        });
     }
     QString situacao(qint64 id) {
         return escalar(QStringLiteral("SELECT situacao FROM lancamentos_cartoes WHERE "
@@ -117,7 +122,7 @@ TEST_F(Cartoes, SettlingIntoTheCashBookCreditsTheValueAndDebitsTheFee) {
     gera(1, 1);
     comissaoDoPrimeiro();
     EXPECT_EQ(situacao(1), QStringLiteral("A"));
-    L::PagaLancamentoCartao(1, kRecebido);
+    test::Grava([&] { L::PagaLancamentoCartao(1, kRecebido); });
 
     db::Query q(
         QStringLiteral("SELECT descricao, valor, dc, modulo, id_modulo, documento, data "
@@ -155,11 +160,11 @@ TEST_F(Cartoes, RefusalsOfTheWriterAndOfTheSettlement) {
     EXPECT_EQ(erroDe([&] { gera(1, 99); }),
               QStringLiteral("Não foi possível encontrar o cadastro do cartão/convênio."));
     EXPECT_EQ(erroDe([&] { gera(1, 4); }), QStringLiteral("Cartão/convênio inativo."));
-    EXPECT_EQ(erroDe([] { L::PagaLancamentoCartao(5, kRecebido); }),
+    EXPECT_EQ(erroDe([] { test::Grava([] { L::PagaLancamentoCartao(5, kRecebido); }); }),
               QStringLiteral("Lançamento de cartão não encontrado."));
     gera(2, 1);
-    L::ExcluirCancelar(2, QStringLiteral("Cancelar"));
-    EXPECT_EQ(erroDe([] { L::PagaLancamentoCartao(2, kRecebido); }),
+    test::Grava([&] { L::ExcluirCancelar(2, QStringLiteral("Cancelar")); });
+    EXPECT_EQ(erroDe([] { test::Grava([] { L::PagaLancamentoCartao(2, kRecebido); }); }),
               QStringLiteral("O lançamento de cartão está cancelado."));
     EXPECT_EQ(linhas(QStringLiteral("caixa")), 0);
 }
@@ -176,7 +181,7 @@ TEST_F(Cartoes, CardThatSettlesAtOnceIsPaidTodayWithoutFeesRowWhenFree) {
 TEST_F(Cartoes, UndoingABankSettlementRemovesBothRowsAndKeepsTheCommission) {
     gera(1, 2);
     comissaoDoPrimeiro();
-    L::PagaLancamentoCartao(1, kRecebido);
+    test::Grava([&] { L::PagaLancamentoCartao(1, kRecebido); });
     EXPECT_EQ(saldoConta(1), R("97"));
     EXPECT_EQ(linhas(QStringLiteral("lancamentos_contas WHERE modulo = 'LANCA'")), 2);
 
@@ -194,7 +199,7 @@ TEST_F(Cartoes, CancellingAReceivedRowRemovesItsMoneyAndCancelsItsCommission) {
     gera(1, 1);
     gera(2, 1);
     comissaoDoPrimeiro();
-    L::PagaLancamentoCartao(1, kRecebido);
+    test::Grava([&] { L::PagaLancamentoCartao(1, kRecebido); });
     L::PagaLancamentoCartao(2, kRecebido);
     L::ExcluirCancelar(1, QStringLiteral("Cancelar"));
     EXPECT_EQ(situacao(1), QStringLiteral("C"));

@@ -35,6 +35,7 @@
 #include "tests/finance/FinanceiroFixture.h"
 #include "tests/support/AtivaJanela.h"
 #include "tests/support/CapturaTela.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/PercorreTab.h"
 #include "tests/support/RelayTcp.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -605,13 +606,15 @@ TEST_F(ChequesTelas, AReturnedSellerChequeUndoesItsPaymentAndIsNeverCleared) {
 TEST_F(ChequesTelas, PaidCommissionKeepsItsSeller) {
     recebido(1, "A", 0, "250");
     sql(QStringLiteral("UPDATE cheques_recebidos SET id_vendedor = 3, comissao = 2"));
-    TdmComissoes::GeraComissao({.idVendedor = 3,
-                                .data = QDate::currentDate(),
-                                .valor = R("5"),
-                                .modulo = dominio::Modulo::ChequeRecebido,
-                                .idModulo = 1,
-                                .situacao = dominio::SituacaoComissao::Quitada,
-                                .valorTotal = R("250")});
+    test::Grava([&] {
+        TdmComissoes::GeraComissao({.idVendedor = 3,
+                                    .data = QDate::currentDate(),
+                                    .valor = R("5"),
+                                    .modulo = dominio::Modulo::ChequeRecebido,
+                                    .idModulo = 1,
+                                    .situacao = dominio::SituacaoComissao::Quitada,
+                                    .valorTotal = R("250")});
+    });
     TfManutChequesRecebidos f;
     mostra(f, [&] {
         abre<TfDadosChequesRecebidos>(f.btnAlterar, [&](TfDadosChequesRecebidos& d) {

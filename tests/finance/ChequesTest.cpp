@@ -8,6 +8,7 @@
 #include "platform/db/Transaction.h"
 #include "tests/finance/FinanceiroFixture.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 
 using namespace fin;
 using db::Currency;
@@ -26,14 +27,16 @@ protected:
                 .arg(id)
                 .arg(QLatin1String(situacao))
                 .arg(comVendedor ? QStringLiteral("3") : QStringLiteral("NULL")));
-        TdmComissoes::GeraComissao({.idVendedor = 3,
-                                    .data = kDia,
-                                    .valor = R("5"),
-                                    .modulo = dominio::Modulo::ChequeRecebido,
-                                    .idModulo = id,
-                                    .situacao = dominio::SituacaoComissao::Pendente,
-                                    .documento = QStringLiteral("CH"),
-                                    .valorTotal = R("250")});
+        test::Grava([&] {
+            TdmComissoes::GeraComissao({.idVendedor = 3,
+                                        .data = kDia,
+                                        .valor = R("5"),
+                                        .modulo = dominio::Modulo::ChequeRecebido,
+                                        .idModulo = id,
+                                        .situacao = dominio::SituacaoComissao::Pendente,
+                                        .documento = QStringLiteral("CH"),
+                                        .valorTotal = R("250")});
+        });
     }
     // A deposit of 100,00 into account 1, the first bank entry.
     static void deposita() {
@@ -68,7 +71,9 @@ TEST_F(Cheques, DeletingAClearedReceivedChequeTakesItsBankCreditAndRestoresTheBa
     compensaNaConta(1);
     ASSERT_EQ(saldoConta(1), R("350"));
 
-    TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(1, QStringLiteral("Excluir"));
+    test::Grava([&] {
+        TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(1, QStringLiteral("Excluir"));
+    });
     EXPECT_EQ(linhas(QStringLiteral("cheques_recebidos")), 0);
     EXPECT_EQ(linhas(QStringLiteral("lancamentos_contas WHERE modulo = 'CHERE'")), 0);
     EXPECT_EQ(saldoConta(1), R("100"));
@@ -86,7 +91,7 @@ TEST_F(Cheques, CancellingAnOpenReceivedChequeCancelsOnlyItAndItsCommission) {
     outra.Modulo = QStringLiteral("CHERE");
     outra.DC = QStringLiteral("C");
     outra.IdModulo = 2;
-    core::InsereLancamentoCaixa(outra);
+    test::Grava([&] { core::InsereLancamentoCaixa(outra); });
 
     TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(1, QStringLiteral("Cancelar"));
     EXPECT_EQ(escalar(QStringLiteral("SELECT situacao FROM cheques_recebidos WHERE "
@@ -142,10 +147,10 @@ TEST_F(Cheques, IssuedChequeUndo) {
     emitido(3, "B");  // its debit no longer exists
     ASSERT_EQ(saldoConta(1), R("20"));
 
-    TDmChequesEmitidos::CancelarExcluir(1, QStringLiteral("excluir"));
+    test::Grava([&] { TDmChequesEmitidos::CancelarExcluir(1, QStringLiteral("excluir")); });
     EXPECT_EQ(linhas(QStringLiteral("cheques_emitidos WHERE id_cheque_emitido = 1")), 0);
     EXPECT_EQ(saldoConta(1), R("100"));
-    TDmChequesEmitidos::CancelarExcluir(2, QStringLiteral("Cancelar"));
+    test::Grava([&] { TDmChequesEmitidos::CancelarExcluir(2, QStringLiteral("Cancelar")); });
     TDmChequesEmitidos::CancelarExcluir(3, QStringLiteral("cancelar"));
     EXPECT_EQ(escalar(QStringLiteral("SELECT LIST(situacao, '') FROM cheques_emitidos")).toString(),
               QStringLiteral("CC"));

@@ -5,6 +5,7 @@
 #include "platform/db/Transaction.h"
 #include "tests/finance/FinanceiroFixture.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 
 using namespace fin;
 using db::Currency;
@@ -18,15 +19,17 @@ class Comissoes : public Financeiro {
 protected:
     // A commission of 5,00 on 100,00 for seller 3, tagged (modulo, idModulo).
     qint64 gera(const char* situacao, const char* modulo = "VVIST", qint64 idModulo = 11) {
-        TdmComissoes::GeraComissao(
-            {.idVendedor = 3,
-             .data = kDia,
-             .valor = R("5"),
-             .modulo = dominio::le<dominio::Modulo>(QString::fromLatin1(modulo)),
-             .idModulo = idModulo,
-             .situacao = dominio::le<dominio::SituacaoComissao>(QString::fromLatin1(situacao)),
-             .documento = QStringLiteral("V11"),
-             .valorTotal = R("100")});
+        test::Grava([&] {
+            TdmComissoes::GeraComissao(
+                {.idVendedor = 3,
+                 .data = kDia,
+                 .valor = R("5"),
+                 .modulo = dominio::le<dominio::Modulo>(QString::fromLatin1(modulo)),
+                 .idModulo = idModulo,
+                 .situacao = dominio::le<dominio::SituacaoComissao>(QString::fromLatin1(situacao)),
+                 .documento = QStringLiteral("V11"),
+                 .valorTotal = R("100")});
+        });
         return escalar(QStringLiteral("SELECT MAX(id_comissao) FROM comissoes")).toInt();
     }
     QString situacao(qint64 id) {
@@ -36,8 +39,10 @@ protected:
     }
     qint64 paga(qint64 id, const char* forma = "CAI", qint64 conta = 0,
                 const char* pendentes = "N") {
-        return TdmComissoes::PagaComissao(id, kPagamento, QString::fromLatin1(forma), conta,
-                                          QString::fromLatin1(pendentes));
+        return test::Grava([&] {
+            return TdmComissoes::PagaComissao(id, kPagamento, QString::fromLatin1(forma), conta,
+                                              QString::fromLatin1(pendentes));
+        });
     }
 };
 
@@ -98,7 +103,7 @@ TEST_F(Comissoes, CancellingOrDeletingAPaidOneRemovesItsPaymentAndMoneyRow) {
     paga(emConta, "CON", 1);
     ASSERT_EQ(saldoConta(1), R("-5"));
 
-    TdmComissoes::ExcluirCancelar(emCaixa, QStringLiteral("Cancelar"));
+    test::Grava([&] { TdmComissoes::ExcluirCancelar(emCaixa, QStringLiteral("Cancelar")); });
     EXPECT_EQ(situacao(emCaixa), QStringLiteral("C"));
     EXPECT_EQ(linhas(QStringLiteral("caixa")), 0);
     // Its payment undone, it shows no day it was paid.
@@ -122,8 +127,11 @@ TEST_F(Comissoes, PaidOneWhosePaymentIsGoneCannotBeUndone) {
     const qint64 pagamento = paga(id);
     sql(QStringLiteral("DELETE FROM pagamentos_vendedores WHERE id_pagamento_vendedor = %1")
             .arg(pagamento));
-    EXPECT_EQ(erroDe([&] { TdmComissoes::ExcluirCancelar(id, QStringLiteral("Cancelar")); }),
-              QStringLiteral("lançamento para exclusão não foi selecionado."));
+    EXPECT_EQ(
+        erroDe([&] {
+            test::Grava([&] { TdmComissoes::ExcluirCancelar(id, QStringLiteral("Cancelar")); });
+        }),
+        QStringLiteral("lançamento para exclusão não foi selecionado."));
 }
 
 TEST_F(Comissoes, ReleaseTouchesOnlyThePendingOnesOfThePair) {
@@ -132,7 +140,7 @@ TEST_F(Comissoes, ReleaseTouchesOnlyThePendingOnesOfThePair) {
     const qint64 aberta = gera("A", "CRECE", 40);
     const qint64 outra = gera("P", "CRECE", 41);
     const qint64 outroModulo = gera("P", "CHERE", 40);
-    TdmComissoes::LiberarComissao(40, QStringLiteral("CRECE"));
+    test::Grava([&] { TdmComissoes::LiberarComissao(40, QStringLiteral("CRECE")); });
     EXPECT_EQ(situacao(pendente), QStringLiteral("A"));
     EXPECT_EQ(situacao(cancelada), QStringLiteral("C"));
     EXPECT_EQ(situacao(aberta), QStringLiteral("A"));
@@ -143,21 +151,25 @@ TEST_F(Comissoes, ReleaseTouchesOnlyThePendingOnesOfThePair) {
 TEST_F(Comissoes, LookUpsAndChangesByPair) {
     EXPECT_EQ(TdmComissoes::GetIdComissao(50, QStringLiteral("CHERE")), 0);
     EXPECT_EQ(TdmComissoes::GetSituacaoComissao(50, QStringLiteral("CHERE")), QString());
-    EXPECT_TRUE(TdmComissoes::AlterarComissao(50, QStringLiteral("CHERE"), 3, R("1"), R("2"),
-                                              QStringLiteral("X"), kDia));
+    test::Grava([&] {
+        EXPECT_TRUE(TdmComissoes::AlterarComissao(50, QStringLiteral("CHERE"), 3, R("1"), R("2"),
+                                                  QStringLiteral("X"), kDia));
+    });
     EXPECT_EQ(linhas(QStringLiteral("comissoes")), 0);
 
     const qint64 cancelada = gera("C", "CHERE", 50);
     EXPECT_EQ(TdmComissoes::GetIdComissao(50, QStringLiteral("CHERE")), cancelada);
     EXPECT_EQ(TdmComissoes::GetSituacaoComissao(50, QStringLiteral("CHERE")), QStringLiteral("C"));
-    EXPECT_TRUE(TdmComissoes::AlterarComissao(50, QStringLiteral("CHERE"), 3, R("7,5"), R("150"),
-                                              QStringLiteral("CH9"), kPagamento));
+    test::Grava([&] {
+        EXPECT_TRUE(TdmComissoes::AlterarComissao(50, QStringLiteral("CHERE"), 3, R("7,5"),
+                                                  R("150"), QStringLiteral("CH9"), kPagamento));
+    });
     EXPECT_EQ(escalar(QStringLiteral("SELECT valor || '/' || valor_total || '/' || documento || "
                                      "'/' || data FROM comissoes"))
                   .toString(),
               QStringLiteral("7.50/150.00/CH9/2025-04-02"));
 
-    const qint64 paga_ = gera("A", "CHERE", 51);
+    const qint64 paga_ = test::Grava([&] { return gera("A", "CHERE", 51); });
     paga(paga_);
     EXPECT_FALSE(TdmComissoes::AlterarComissao(51, QStringLiteral("CHERE"), 3, R("1"), R("1"),
                                                QStringLiteral("X"), kDia));
@@ -169,14 +181,16 @@ TEST_F(Comissoes, LookUpsAndChangesByPair) {
 
 TEST_F(Comissoes, ListShowsThePercentageAndZeroOnAZeroBase) {
     gera("A");
-    TdmComissoes::GeraComissao({.idVendedor = 3,
-                                .data = kDia,
-                                .valor = R("2"),
-                                .modulo = dominio::Modulo::OrdemServico,
-                                .idModulo = 1,
-                                .situacao = dominio::SituacaoComissao::Pendente,
-                                .documento = QStringLiteral("OS1"),
-                                .valorTotal = Currency()});
+    test::Grava([&] {
+        TdmComissoes::GeraComissao({.idVendedor = 3,
+                                    .data = kDia,
+                                    .valor = R("2"),
+                                    .modulo = dominio::Modulo::OrdemServico,
+                                    .idModulo = 1,
+                                    .situacao = dominio::SituacaoComissao::Pendente,
+                                    .documento = QStringLiteral("OS1"),
+                                    .valorTotal = Currency()});
+    });
     db::DataSet& ds = *DmComissoes().CdsComissoes;
     ds.setCommandText(QString(ds.commandText())
                           .replace(QStringLiteral("WHERE com.id_comissao = -1"),

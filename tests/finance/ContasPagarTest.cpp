@@ -9,6 +9,7 @@
 #include "platform/db/Transaction.h"
 #include "tests/finance/FinanceiroFixture.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 
 using namespace fin;
 using db::Currency;
@@ -55,7 +56,7 @@ protected:
         l.Modulo = QStringLiteral("CPAGA");
         l.DC = QStringLiteral("D");
         l.IdModulo = int(idModulo);
-        core::InsereLancamentoCaixa(l);
+        test::Grava([&] { core::InsereLancamentoCaixa(l); });
     }
     static void debito(qint64 id, const char* data, const char* valor, qint64 idModulo = 10) {
         core::InsereLancamentoConta(
@@ -207,7 +208,7 @@ TEST_F(ContasPagar, EntryNumbersNotesAndTheAmountToPay) {
     EXPECT_EQ(CP::ProximoLancamento(), 11);
     EXPECT_TRUE(CP::LancamentoExiste(10, 0));
     EXPECT_FALSE(CP::LancamentoExiste(10, 10));
-    CP::GravaObservacoes(10, QStringLiteral("ENTREGA PARCIAL"));
+    test::Grava([&] { CP::GravaObservacoes(10, QStringLiteral("ENTREGA PARCIAL")); });
     EXPECT_EQ(CP::GetObservacoes(10), QStringLiteral("ENTREGA PARCIAL"));
     EXPECT_EQ(CP::GetObservacoes(99), QString());
 

@@ -10,6 +10,7 @@
 #include "platform/db/Transaction.h"
 #include "tests/finance/FinanceiroFixture.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 
 using namespace fin;
 using db::Currency;
@@ -54,7 +55,7 @@ protected:
         l.Modulo = QStringLiteral("CRECE");
         l.DC = QStringLiteral("C");
         l.IdModulo = int(idModulo);
-        core::InsereLancamentoCaixa(l);
+        test::Grava([&] { core::InsereLancamentoCaixa(l); });
     }
     QString estado() {
         return escalar(QStringLiteral("SELECT valor_recebido || '|' || juros_recebido || '|' || "
@@ -76,16 +77,18 @@ TEST_F(ContasReceber, DeletingTheOnlyCashReceiptRemovesExactlyItsCashRow) {
     caixaCrece("2025-03-11", "50");
     caixaCrece("2025-03-10", "40");
     caixaCrece("2025-03-10", "50", 11);
-    TdmComissoes::GeraComissao({.idVendedor = 3,
-                                .data = QDate(2025, 3, 1),
-                                .valor = R("2"),
-                                .modulo = dominio::Modulo::ContaReceber,
-                                .idModulo = 10,
-                                .situacao = dominio::SituacaoComissao::APagar,
-                                .documento = QStringLiteral("D"),
-                                .valorTotal = R("100")});
+    test::Grava([&] {
+        TdmComissoes::GeraComissao({.idVendedor = 3,
+                                    .data = QDate(2025, 3, 1),
+                                    .valor = R("2"),
+                                    .modulo = dominio::Modulo::ContaReceber,
+                                    .idModulo = 10,
+                                    .situacao = dominio::SituacaoComissao::APagar,
+                                    .documento = QStringLiteral("D"),
+                                    .valorTotal = R("100")});
+    });
 
-    EXPECT_EQ(recebimento::ExcluiRecebimento(1), QString());
+    test::Grava([&] { EXPECT_EQ(recebimento::ExcluiRecebimento(1), QString()); });
     EXPECT_EQ(estado(), QStringLiteral("0.00|0.00|0.00|0.00|0.00|A|-"));
     EXPECT_EQ(linhas(QStringLiteral("recebimentos_contas_receber")), 0);
     EXPECT_EQ(linhas(QStringLiteral("caixa")), 4);
@@ -108,16 +111,18 @@ TEST_F(ContasReceber, DeletingOneOfTwoReceiptsWarnsOfTheResidueAndKeepsTheOtherD
                                  .modulo = dominio::Modulo::ContaReceber,
                                  .idModulo = 10});
     caixaCrece("2025-03-20", "50");
-    TdmComissoes::GeraComissao({.idVendedor = 3,
-                                .data = QDate(2025, 3, 1),
-                                .valor = R("2"),
-                                .modulo = dominio::Modulo::ContaReceber,
-                                .idModulo = 10,
-                                .situacao = dominio::SituacaoComissao::Quitada,
-                                .documento = QStringLiteral("D"),
-                                .valorTotal = R("100")});
+    test::Grava([&] {
+        TdmComissoes::GeraComissao({.idVendedor = 3,
+                                    .data = QDate(2025, 3, 1),
+                                    .valor = R("2"),
+                                    .modulo = dominio::Modulo::ContaReceber,
+                                    .idModulo = 10,
+                                    .situacao = dominio::SituacaoComissao::Quitada,
+                                    .documento = QStringLiteral("D"),
+                                    .valorTotal = R("100")});
+    });
 
-    EXPECT_EQ(recebimento::ExcluiRecebimento(2), kResiduo);
+    test::Grava([&] { EXPECT_EQ(recebimento::ExcluiRecebimento(2), kResiduo); });
     EXPECT_EQ(estado(), QStringLiteral("30.00|0.00|0.00|0.00|0.00|A|2025-03-05"));
     // The bank row of the same instalment, value and day belongs to no cash receipt.
     EXPECT_EQ(linhas(QStringLiteral("caixa")), 0);
@@ -143,7 +148,7 @@ TEST_F(ContasReceber, BankChequeAndCardReceiptsUndoTheirRowOrWarn) {
                                  .valor = R("30"),
                                  .modulo = dominio::Modulo::ContaReceber,
                                  .idModulo = 10});
-    EXPECT_EQ(recebimento::ExcluiRecebimento(1), QString());
+    test::Grava([&] { EXPECT_EQ(recebimento::ExcluiRecebimento(1), QString()); });
     EXPECT_EQ(saldoConta(1), Currency());
 
     recebimento(2, "2025-03-10", "100", "CHE");
@@ -151,12 +156,15 @@ TEST_F(ContasReceber, BankChequeAndCardReceiptsUndoTheirRowOrWarn) {
         QStringLiteral("INSERT INTO cheques_recebidos (id_cheque_recebido, codigo, data, valor, "
                        "situacao, modulo, id_modulo) VALUES (1, 1, '2025-03-10', 100, 'A', "
                        "'CRECE', 10)"));
-    EXPECT_EQ(recebimento::ExcluiRecebimento(2), QString());
+    test::Grava([&] { EXPECT_EQ(recebimento::ExcluiRecebimento(2), QString()); });
     EXPECT_EQ(linhas(QStringLiteral("cheques_recebidos")), 0);
     recebimento(3, "2025-03-10", "100", "CHE");
-    EXPECT_EQ(recebimento::ExcluiRecebimento(3),
-              QStringLiteral("O cheque recebido não foi encontrado, provalvemente foi excluído ou "
-                             "várias parcelas foram quitadas utilizando um único cheque."));
+    test::Grava([&] {
+        EXPECT_EQ(
+            recebimento::ExcluiRecebimento(3),
+            QStringLiteral("O cheque recebido não foi encontrado, provalvemente foi excluído ou "
+                           "várias parcelas foram quitadas utilizando um único cheque."));
+    });
 
     // A card receipt written before receipts kept their card rows' key: its rows are found by
     // instalment, date and sum, all three of them, and another run of the same day stays.
@@ -227,7 +235,7 @@ TEST_F(ContasReceber, ReceiptOfAVanishedInstalmentFailsAsAWhole) {
 TEST_F(ContasReceber, NotesAndEntryNumbers) {
     EXPECT_EQ(CR::ProximoLancamento(), 1);
     parcela("0");
-    CR::GravaObservacoes(10, QStringLiteral("LIGAR ANTES"));
+    test::Grava([&] { CR::GravaObservacoes(10, QStringLiteral("LIGAR ANTES")); });
     EXPECT_EQ(CR::GetObservacoes(10), QStringLiteral("LIGAR ANTES"));
     EXPECT_EQ(CR::GetObservacoes(99), QString());
     EXPECT_TRUE(CR::LancamentoExiste(1, 11));
@@ -326,14 +334,16 @@ TEST_F(ContasReceber, ReversalCancelsOrDeletesTheInstalmentWithItsMoneyRows) {
         sql(
             QStringLiteral("INSERT INTO cartoes (id_cartao, nome, ai, quitar, local_credito) "
                            "VALUES (1, 'VISTA', 'A', 'N', 'CAI')"));
-        TdmLancamentosCartoes::GeraLancamento({.idLancamentoCartao = 1,
-                                               .idCartao = 1,
-                                               .data = QDate(2025, 3, 10),
-                                               .valor = R("10"),
-                                               .modulo = dominio::Modulo::ContaReceber,
-                                               .idModulo = 10,
-                                               .numeroParcelas = 1,
-                                               .parcela = 1});
+        test::Grava([&] {
+            TdmLancamentosCartoes::GeraLancamento({.idLancamentoCartao = 1,
+                                                   .idCartao = 1,
+                                                   .data = QDate(2025, 3, 10),
+                                                   .valor = R("10"),
+                                                   .modulo = dominio::Modulo::ContaReceber,
+                                                   .idModulo = 10,
+                                                   .numeroParcelas = 1,
+                                                   .parcela = 1});
+        });
         sql(
             QStringLiteral("INSERT INTO comissoes (id_comissao, id_vendedor, valor, modulo, "
                            "id_modulo, situacao) VALUES (1, 3, 5, 'CRECE', 10, 'A')"));

@@ -20,6 +20,7 @@
 #include "platform/ui/LookupCombo.h"
 #include "tests/finance/FinanceiroFixture.h"
 #include "tests/support/AtivaJanela.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/PercorreTab.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -59,13 +60,15 @@ protected:
                            "VALUES (2, 'AMEX', 'A', 'N', 'CAI')"));
     }
     void gera(qint64 id, int cartao, const char* valor) {
-        L::GeraLancamento({.idLancamentoCartao = id,
-                           .idCartao = cartao,
-                           .data = kHoje,
-                           .valor = R(valor),
-                           .modulo = dominio::Modulo::VendaCartao,
-                           .idModulo = 9,
-                           .documento = QStringLiteral("V%1").arg(id)});
+        test::Grava([&] {
+            L::GeraLancamento({.idLancamentoCartao = id,
+                               .idCartao = cartao,
+                               .data = kHoje,
+                               .valor = R(valor),
+                               .modulo = dominio::Modulo::VendaCartao,
+                               .idModulo = 9,
+                               .documento = QStringLiteral("V%1").arg(id)});
+        });
     }
     static void confirma(TfTelaDataRecebimentoLancamentoCartoes& d, const QDate& data) {
         d.edDataRecebimento->setText(data.toString(QStringLiteral("dd/MM/yyyy")));
@@ -154,7 +157,7 @@ TEST_F(CartoesLista, ReceiveAllSettlesTheOpenRowsOnly) {
     gera(1, 1, "100");
     gera(2, 2, "40");
     gera(3, 1, "7");
-    L::ExcluirCancelar(3, QStringLiteral("Cancelar"));
+    test::Grava([&] { L::ExcluirCancelar(3, QStringLiteral("Cancelar")); });
     TfManutLancamentosCartoes f;
     mostra(f, [&] {
         EXPECT_EQ(f.lbTotal->text(), QStringLiteral("R$ 147,00"));
@@ -188,14 +191,16 @@ class ComissoesLista : public Listas {
 protected:
     void comissao(qint64 idModulo, dominio::SituacaoComissao s, const char* valor,
                   qint64 vendedor = 3) {
-        TdmComissoes::GeraComissao({.idVendedor = vendedor,
-                                    .data = kHoje,
-                                    .valor = R(valor),
-                                    .modulo = dominio::Modulo::VendaVista,
-                                    .idModulo = idModulo,
-                                    .situacao = s,
-                                    .documento = QStringLiteral("V%1").arg(idModulo),
-                                    .valorTotal = R("100")});
+        test::Grava([&] {
+            TdmComissoes::GeraComissao({.idVendedor = vendedor,
+                                        .data = kHoje,
+                                        .valor = R(valor),
+                                        .modulo = dominio::Modulo::VendaVista,
+                                        .idModulo = idModulo,
+                                        .situacao = s,
+                                        .documento = QStringLiteral("V%1").arg(idModulo),
+                                        .valorTotal = R("100")});
+        });
     }
     void forma(int posicao) {
         depois<TfTelaFormaPagamentoComissao>([posicao](auto& d) {

@@ -10,6 +10,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/LookupCombo.h"
 #include "tests/finance/FinanceiroFixture.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/ScriptedDialogs.h"
 
 using namespace fin;
@@ -21,8 +22,10 @@ namespace {
 const QDate kDia(2025, 8, 5);
 
 qint64 novo(const char* forma, qint64 conta = 0, const char* valor = "120") {
-    return P::Novo(kDia, 3, QStringLiteral("ADIANTAMENTO"), R(valor), QStringLiteral("OBS"),
-                   QStringLiteral("PAGVE"), 0, QString::fromLatin1(forma), conta);
+    return test::Grava([&] {
+        return P::Novo(kDia, 3, QStringLiteral("ADIANTAMENTO"), R(valor), QStringLiteral("OBS"),
+                       QStringLiteral("PAGVE"), 0, QString::fromLatin1(forma), conta);
+    });
 }
 
 using Pagamentos = Financeiro;
@@ -53,13 +56,13 @@ TEST_F(Pagamentos, CashAndBankPaymentsWriteTheirDebitAndDeletionUndoesIt) {
                   .toString(),
               QStringLiteral("Pag.Vend./Func.:ADIANTAMENTO"));
 
-    P::Excluir(conta);
+    test::Grava([&] { P::Excluir(conta); });
     EXPECT_EQ(saldoConta(1), R("490,10"));
     EXPECT_EQ(saldoConta(1), somaConta(1));
     EXPECT_EQ(linhas(QStringLiteral("lancamentos_contas WHERE id_modulo = %1 AND modulo = 'PAGVE'")
                          .arg(conta2)),
               1);
-    P::Excluir(caixa);
+    test::Grava([&] { P::Excluir(caixa); });
     EXPECT_EQ(linhas(QStringLiteral("caixa")), 0);
     EXPECT_EQ(linhas(QStringLiteral("pagamentos_vendedores")), 1);
 
@@ -95,7 +98,7 @@ TEST_F(Pagamentos, DeletingAChequePaymentRemovesItsClearedChequeAndDebit) {
                                  .modulo = dominio::Modulo::ChequeEmitido,
                                  .idModulo = 1});
     EXPECT_EQ(saldoConta(1), R("-120"));
-    P::Excluir(id);
+    test::Grava([&] { P::Excluir(id); });
     EXPECT_EQ(linhas(QStringLiteral("cheques_emitidos")), 1);
     EXPECT_EQ(saldoConta(1), Currency());
 }
@@ -104,14 +107,16 @@ class ChequeVendedor : public Financeiro {
 protected:
     void SetUp() override {
         Financeiro::SetUp();
-        TdmComissoes::GeraComissao({.idVendedor = 3,
-                                    .data = kDia,
-                                    .valor = R("5"),
-                                    .modulo = dominio::Modulo::VendaVista,
-                                    .idModulo = 11,
-                                    .situacao = dominio::SituacaoComissao::APagar,
-                                    .documento = QStringLiteral("V11"),
-                                    .valorTotal = R("100")});
+        test::Grava([&] {
+            TdmComissoes::GeraComissao({.idVendedor = 3,
+                                        .data = kDia,
+                                        .valor = R("5"),
+                                        .modulo = dominio::Modulo::VendaVista,
+                                        .idModulo = 11,
+                                        .situacao = dominio::SituacaoComissao::APagar,
+                                        .documento = QStringLiteral("V11"),
+                                        .valorTotal = R("100")});
+        });
     }
     // The cheque is collected first, with nothing held; the payment and the cheque are then
     // written in one transaction, as the commission screen does. Returns the refusal, if any.
@@ -179,7 +184,7 @@ TEST_F(ChequeVendedor, SavedChequeJoinsThePaymentAndClosingCancelsIt) {
     EXPECT_EQ(saldoConta(1), Currency());  // the account pays when the cheque clears
 
     // The cheque leaves with the payment when the commission is cancelled.
-    TdmComissoes::ExcluirCancelar(1, QStringLiteral("Cancelar"));
+    test::Grava([&] { TdmComissoes::ExcluirCancelar(1, QStringLiteral("Cancelar")); });
     EXPECT_EQ(linhas(QStringLiteral("cheques_emitidos")), 0);
 }
 
@@ -228,13 +233,15 @@ TEST_F(ChequeVendedor, AnOpenDialogHoldsNothingAndTheLaterPaymentIsRefused) {
     EXPECT_EQ(linhas(QStringLiteral("cheques_emitidos")), 1);
 
     // A second commission paid by A with the code B's cheque took is refused by the code.
-    TdmComissoes::GeraComissao({.idVendedor = 3,
-                                .data = kDia,
-                                .valor = R("5"),
-                                .modulo = dominio::Modulo::VendaVista,
-                                .idModulo = 12,
-                                .situacao = dominio::SituacaoComissao::APagar,
-                                .documento = QStringLiteral("V12")});
+    test::Grava([&] {
+        TdmComissoes::GeraComissao({.idVendedor = 3,
+                                    .data = kDia,
+                                    .valor = R("5"),
+                                    .modulo = dominio::Modulo::VendaVista,
+                                    .idModulo = 12,
+                                    .situacao = dominio::SituacaoComissao::APagar,
+                                    .documento = QStringLiteral("V12")});
+    });
     ChequePagamento ch{.codigo = 1, .data = kDia, .bomPara = kDia, .idConta = 1, .valor = R("5")};
     EXPECT_EQ(erroDe([&] {
                   db::Transaction t;

@@ -12,6 +12,7 @@
 #include "tests/reversals/Reversoes.h"
 #include "tests/support/ArquivoDeLog.h"
 #include "tests/support/AtivaJanela.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/Vigia.h"
 
 namespace reversoes {
@@ -205,14 +206,16 @@ TEST_F(Recusas, EachRefusalToldIsLoggedWithItsWindowAndWhere) {
          "pois está vinculado a", "Excluir, id_cliente 8"},
         {"a commission another workstation cancelled, paid from the list",
          [&] {
-             TdmComissoes::GeraComissao({.idVendedor = 3,
-                                         .data = hoje,
-                                         .valor = R("10"),
-                                         .modulo = dominio::Modulo::VendaVista,
-                                         .idModulo = 9,
-                                         .situacao = dominio::SituacaoComissao::APagar,
-                                         .documento = QStringLiteral("V9"),
-                                         .valorTotal = R("100")});
+             test::Grava([&] {
+                 TdmComissoes::GeraComissao({.idVendedor = 3,
+                                             .data = hoje,
+                                             .valor = R("10"),
+                                             .modulo = dominio::Modulo::VendaVista,
+                                             .idModulo = 9,
+                                             .situacao = dominio::SituacaoComissao::APagar,
+                                             .documento = QStringLiteral("V9"),
+                                             .valorTotal = R("100")});
+             });
              naComissoes([&](TfManutComissoes& f) {
                  ASSERT_TRUE(DmComissoes().CdsComissoes->locate(
                      QStringLiteral("ID_COMISSAO"),

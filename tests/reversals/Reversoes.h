@@ -61,6 +61,7 @@
 #include "shell/RegistroTelas.h"
 #include "tests/finance/Dinheiro.h"
 #include "tests/finance/Recebimentos.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace reversoes {
@@ -494,15 +495,17 @@ protected:
     }
     // Two open commissions of seller 3 paid at once with one cheque from the commissions screen.
     void pagaComissoesComCheque() {
-        for (int i : {1, 2})
-            TdmComissoes::GeraComissao({.idVendedor = 3,
-                                        .data = hoje,
-                                        .valor = R("10"),
-                                        .modulo = dominio::Modulo::VendaVista,
-                                        .idModulo = i,
-                                        .situacao = dominio::SituacaoComissao::APagar,
-                                        .documento = QStringLiteral("V%1").arg(i),
-                                        .valorTotal = R("100")});
+        test::Grava([&] {
+            for (int i : {1, 2})
+                TdmComissoes::GeraComissao({.idVendedor = 3,
+                                            .data = hoje,
+                                            .valor = R("10"),
+                                            .modulo = dominio::Modulo::VendaVista,
+                                            .idModulo = i,
+                                            .situacao = dominio::SituacaoComissao::APagar,
+                                            .documento = QStringLiteral("V%1").arg(i),
+                                            .valorTotal = R("100")});
+        });
         pagaTodasComCheque();
     }
     // "Pagar Todas" of the open commissions with one cheque, code 40.

@@ -343,7 +343,8 @@ TEST_P(EsperaOutraEstacao, KeepsTheLoopAliveAndShowsTheWaitingWindow) {
         numeracao::Trava(numeracao::Marcador::Caixa, outra);
         primeira.commit();
     }
-    auto segura = std::make_unique<db::Transaction>(outra);
+    // Opened here, as the other workstation's save, not by the library's make_unique.
+    auto segura = std::make_unique<db::Transaction>(outra, std::source_location::current());
     numeracao::Trava(numeracao::Marcador::Caixa, outra);
     int batidas = 0;
     qint64 janelaEm = -1;

@@ -26,6 +26,7 @@
 #include "service_orders/uManutOrdensServicos.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
+#include "tests/support/Gravacao.h"
 
 using namespace test;
 using ordens_servicos::CancelarExcluir;
@@ -82,7 +83,7 @@ protected:
             "modulo, id_modulo) VALUES (1, 1, '2026-03-01', 30, 'A', 'OS', 1)");
         sql("INSERT INTO recibos_clientes (id_recibo_cliente, codigo, data, valor, modulo, "
             "id_modulo) VALUES (1, 1, '2026-03-11', 50, 'OS', 1)");
-        DM::GravaTotalAdiantamentos(id);
+        test::Grava([&] { DM::GravaTotalAdiantamentos(id); });
     }
     static QString restos() {
         return linhas(QStringLiteral(

@@ -27,6 +27,7 @@
 #include "tests/service_orders/ComoALista.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 
 using namespace test;
 
@@ -153,10 +154,10 @@ TEST_F(OrdensServicos, AdvancesTotalIsZeroNotNoneOnceTheLastIsDeleted) {
                                       "forma_recebimento, valor) VALUES (1, :id, '2026-03-10', "
                                       "'DIN', 25)"),
                        {{QStringLiteral("id"), id}});
-    DM::GravaTotalAdiantamentos(id);
+    test::Grava([&] { DM::GravaTotalAdiantamentos(id); });
     EXPECT_EQ(cabecalho("adiantamento"), QStringLiteral("25,0000"));
     db::Query::execute(QStringLiteral("DELETE FROM adiantamentos_ordens_servicos"));
-    DM::GravaTotalAdiantamentos(id);
+    test::Grava([&] { DM::GravaTotalAdiantamentos(id); });
     EXPECT_EQ(cabecalho("COALESCE(adiantamento, -1)"), QStringLiteral("0,0000"));
     EXPECT_EQ(DM::RetornaTotalAdiantamentos(id), R("0"));
 }

@@ -25,6 +25,7 @@
 #include "shell/uBackup.h"
 #include "tests/support/AmbienteTeste.h"
 #include "tests/support/CapturaTela.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/MataFilho.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/SchemaDatabase.h"
@@ -127,11 +128,11 @@ protected:
 
 TEST_F(Backup, LastBackupDateIsReadAndRecordedInTheSingleRow) {
     EXPECT_EQ(ultimoBackup(), QDate(2000, 1, 1));
-    TdmBackup::SetDataUltimoBackup(QDate(2026, 3, 9));
+    test::Grava([] { TdmBackup::SetDataUltimoBackup(QDate(2026, 3, 9)); });
     EXPECT_EQ(ultimoBackup(), QDate(2026, 3, 9));
     Query::execute(QStringLiteral("DELETE FROM backup"));
     EXPECT_EQ(ultimoBackup(), QDate(2000, 1, 1));
-    TdmBackup::SetDataUltimoBackup(QDate(2026, 3, 10));
+    test::Grava([] { TdmBackup::SetDataUltimoBackup(QDate(2026, 3, 10)); });
     EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM backup")).scalar().toInt(), 0);
     EXPECT_EQ(ultimoBackup(), QDate(2000, 1, 1));
 }

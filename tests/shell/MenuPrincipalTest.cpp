@@ -32,6 +32,7 @@
 #include "tests/shell/JanelaTeste.h"
 #include "tests/support/AmbienteTeste.h"
 #include "tests/support/AtivaJanela.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -84,9 +85,12 @@ protected:
     void perfilSem(const QStringList& negados) {
         Query::execute(
             QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'BALCAO')"));
-        for (const CodigoPermissao& c : CodigosPermissao())
-            if (!negados.contains(QLatin1StringView(c.codigo)))
-                InsertPermissaoPerfil(2, QLatin1StringView(c.codigo), QString::fromUtf8(c.modulo));
+        test::Grava([&] {
+            for (const CodigoPermissao& c : CodigosPermissao())
+                if (!negados.contains(QLatin1StringView(c.codigo)))
+                    InsertPermissaoPerfil(2, QLatin1StringView(c.codigo),
+                                          QString::fromUtf8(c.modulo));
+        });
         AmbSessao().AMB_Login = ChaveLogin::Ligado;
         AmbSessao().AMB_IdUsuario = 5;
         AmbSessao().AMB_IdPerfilUsuario = 2;

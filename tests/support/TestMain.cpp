@@ -3,9 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <source_location>
+#include <string>
+#include <string_view>
 
 #include "core/Numeracao.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Application.h"
 #include "tests/support/Vigia.h"
 
@@ -27,6 +31,16 @@ int main(int argc, char** argv) {
     if (config.isValid()) qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     // A marker taken out of its order fails the test at once instead of a warning in the log.
     numeracao::DefineVerificacao(numeracao::Verificacao::Recusa);
+    // A write of the program outside a save fails its test; the tests' own files write their
+    // fixtures, and another workstation's rows, as they need. Their names have the form this
+    // file's has (the compiler's, under the same root).
+    const std::string_view aqui = std::source_location::current().file_name();
+    const std::string testes(
+        aqui.substr(0, aqui.size() - std::string_view("support/TestMain.cpp").size()));
+    db::setOffRoadWrites(
+        db::OffRoadWrites::Refuse,
+        [testes](const char* arquivo) { return std::string_view(arquivo).starts_with(testes); },
+        [](const QString& texto) { ADD_FAILURE() << texto.toStdString(); });
     testing::InitGoogleTest(&argc, argv);
     // Below the runner's own time-out, so a hang names its test; CORVANE_TEST_LIMITE (seconds)
     // lifts it for a debugger session.
