@@ -136,7 +136,7 @@ TEST_F(Caixa, RefusedCashRowThrowsTheTextAndLeavesNothing) {
     // The writer logs nothing itself: the engine's cause travels with the sentence, for the
     // form's line.
     try {
-        InsereLancamentoCaixa(l);
+        test::Grava([&] { InsereLancamentoCaixa(l); });
         ADD_FAILURE() << "the row was written";
     } catch (const std::exception& e) {
         EXPECT_TRUE(core::CausaNoLog(e).startsWith(

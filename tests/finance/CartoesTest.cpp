@@ -151,7 +151,7 @@ TEST_F(Cartoes, SettlingIntoTheCashBookCreditsTheValueAndDebitsTheFee) {
               QStringLiteral("PCAI2025-06-19"));
     EXPECT_EQ(TdmComissoes::GetSituacaoComissao(1, QStringLiteral("LANCA")), QStringLiteral("A"));
 
-    EXPECT_EQ(erroDe([] { L::PagaLancamentoCartao(1, kRecebido); }),
+    EXPECT_EQ(erroDe([] { test::Grava([] { L::PagaLancamentoCartao(1, kRecebido); }); }),
               QStringLiteral("O lançamento de cartão já foi pago."));
     EXPECT_EQ(linhas(QStringLiteral("caixa")), 2);
 }
@@ -185,7 +185,7 @@ TEST_F(Cartoes, UndoingABankSettlementRemovesBothRowsAndKeepsTheCommission) {
     EXPECT_EQ(saldoConta(1), R("97"));
     EXPECT_EQ(linhas(QStringLiteral("lancamentos_contas WHERE modulo = 'LANCA'")), 2);
 
-    L::ExcluirCancelar(1, QStringLiteral("Excluir_Recebimento"));
+    test::Grava([&] { L::ExcluirCancelar(1, QStringLiteral("Excluir_Recebimento")); });
     EXPECT_EQ(linhas(QStringLiteral("lancamentos_contas")), 0);
     EXPECT_EQ(saldoConta(1), Currency());
     EXPECT_EQ(escalar(QStringLiteral("SELECT situacao || IIF(data_pagamento IS NULL, '-', '+') || "
@@ -200,17 +200,17 @@ TEST_F(Cartoes, CancellingAReceivedRowRemovesItsMoneyAndCancelsItsCommission) {
     gera(2, 1);
     comissaoDoPrimeiro();
     test::Grava([&] { L::PagaLancamentoCartao(1, kRecebido); });
-    L::PagaLancamentoCartao(2, kRecebido);
-    L::ExcluirCancelar(1, QStringLiteral("Cancelar"));
+    test::Grava([&] { L::PagaLancamentoCartao(2, kRecebido); });
+    test::Grava([&] { L::ExcluirCancelar(1, QStringLiteral("Cancelar")); });
     EXPECT_EQ(situacao(1), QStringLiteral("C"));
     EXPECT_EQ(linhas(QStringLiteral("caixa WHERE id_modulo = 1")), 0);
     EXPECT_EQ(linhas(QStringLiteral("caixa WHERE id_modulo = 2")), 2);
     EXPECT_EQ(TdmComissoes::GetSituacaoComissao(1, QStringLiteral("LANCA")), QStringLiteral("C"));
 
-    L::ExcluirCancelar(2, QStringLiteral("Excluir"));
+    test::Grava([&] { L::ExcluirCancelar(2, QStringLiteral("Excluir")); });
     EXPECT_EQ(linhas(QStringLiteral("lancamentos_cartoes")), 1);
     EXPECT_EQ(linhas(QStringLiteral("caixa")), 0);
-    EXPECT_EQ(erroDe([] { L::ExcluirCancelar(2, QStringLiteral("Excluir")); }),
+    EXPECT_EQ(erroDe([] { test::Grava([] { L::ExcluirCancelar(2, QStringLiteral("Excluir")); }); }),
               QStringLiteral("Não foi possível encontrar o lançamento de cartão/convênio, "
                              "verifique se o lançamento não foi excluído."));
 }
@@ -235,7 +235,7 @@ TEST_F(Cartoes, TwoWorkstationsSettlingOneRowSettleItOnce) {
     outra.open(banco.params());
     monitor.open(banco.params());
     db::Transaction primeira;
-    L::PagaLancamentoCartao(1, kRecebido);
+    test::Grava([&] { L::PagaLancamentoCartao(1, kRecebido); });
     auto segunda = std::async(std::launch::async, [&] {
         return erroDe(
             [&] { db::transact(outra, [&] { L::PagaLancamentoCartao(1, kRecebido, outra); }); });

@@ -93,7 +93,9 @@ TEST_F(Cheques, CancellingAnOpenReceivedChequeCancelsOnlyItAndItsCommission) {
     outra.IdModulo = 2;
     test::Grava([&] { core::InsereLancamentoCaixa(outra); });
 
-    TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(1, QStringLiteral("Cancelar"));
+    test::Grava([&] {
+        TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(1, QStringLiteral("Cancelar"));
+    });
     EXPECT_EQ(escalar(QStringLiteral("SELECT situacao FROM cheques_recebidos WHERE "
                                      "id_cheque_recebido = 1"))
                   .toString(),
@@ -101,7 +103,9 @@ TEST_F(Cheques, CancellingAnOpenReceivedChequeCancelsOnlyItAndItsCommission) {
     EXPECT_EQ(TdmComissoes::GetSituacaoComissao(1, QStringLiteral("CHERE")), QStringLiteral("C"));
 
     // A bounced cheque has no clearing rows, and without a seller its commission stays.
-    TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(2, QStringLiteral("Excluir"));
+    test::Grava([&] {
+        TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(2, QStringLiteral("Excluir"));
+    });
     EXPECT_EQ(linhas(QStringLiteral("cheques_recebidos")), 1);
     EXPECT_EQ(linhas(QStringLiteral("caixa")), 1);
     EXPECT_EQ(TdmComissoes::GetSituacaoComissao(2, QStringLiteral("CHERE")), QStringLiteral("P"));
@@ -114,7 +118,9 @@ TEST_F(Cheques, MissingReceivedChequeThrowsAndTheCallerRollsBack) {
     compensaNaConta(1);
     {
         db::Transaction t;
-        TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(1, QStringLiteral("Excluir"));
+        test::Grava([&] {
+            TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(1, QStringLiteral("Excluir"));
+        });
         EXPECT_EQ(erroDe([] {
                       TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(
                           404, QStringLiteral("Excluir"));
@@ -151,12 +157,15 @@ TEST_F(Cheques, IssuedChequeUndo) {
     EXPECT_EQ(linhas(QStringLiteral("cheques_emitidos WHERE id_cheque_emitido = 1")), 0);
     EXPECT_EQ(saldoConta(1), R("100"));
     test::Grava([&] { TDmChequesEmitidos::CancelarExcluir(2, QStringLiteral("Cancelar")); });
-    TDmChequesEmitidos::CancelarExcluir(3, QStringLiteral("cancelar"));
+    test::Grava([&] { TDmChequesEmitidos::CancelarExcluir(3, QStringLiteral("cancelar")); });
     EXPECT_EQ(escalar(QStringLiteral("SELECT LIST(situacao, '') FROM cheques_emitidos")).toString(),
               QStringLiteral("CC"));
     EXPECT_EQ(saldoConta(1), R("100"));
-    EXPECT_EQ(erroDe([] { TDmChequesEmitidos::CancelarExcluir(9, QStringLiteral("Excluir")); }),
-              QStringLiteral("Cheque não encontrado"));
+    EXPECT_EQ(
+        erroDe([] {
+            test::Grava([] { TDmChequesEmitidos::CancelarExcluir(9, QStringLiteral("Excluir")); });
+        }),
+        QStringLiteral("Cheque não encontrado"));
 }
 
 // Two workstations writing cheques each take the next code; the second waits until the first

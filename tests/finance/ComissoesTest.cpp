@@ -111,15 +111,18 @@ TEST_F(Comissoes, CancellingOrDeletingAPaidOneRemovesItsPaymentAndMoneyRow) {
                          .arg(emCaixa)),
               1);
 
-    TdmComissoes::ExcluirCancelar(emConta, QStringLiteral("Excluir"));
+    test::Grava([&] { TdmComissoes::ExcluirCancelar(emConta, QStringLiteral("Excluir")); });
     EXPECT_EQ(linhas(QStringLiteral("comissoes WHERE id_comissao = %1").arg(emConta)), 0);
     EXPECT_EQ(linhas(QStringLiteral("pagamentos_vendedores")), 0);
     EXPECT_EQ(linhas(QStringLiteral("lancamentos_contas")), 0);
     EXPECT_EQ(saldoConta(1), Currency());
 
-    EXPECT_EQ(erroDe([&] { TdmComissoes::ExcluirCancelar(emConta, QStringLiteral("Excluir")); }),
-              QStringLiteral("Não foi possível encontrar a comissão, verifique se a comissão não "
-                             "foi excluída."));
+    EXPECT_EQ(
+        erroDe([&] {
+            test::Grava([&] { TdmComissoes::ExcluirCancelar(emConta, QStringLiteral("Excluir")); });
+        }),
+        QStringLiteral("Não foi possível encontrar a comissão, verifique se a comissão não "
+                       "foi excluída."));
 }
 
 TEST_F(Comissoes, PaidOneWhosePaymentIsGoneCannotBeUndone) {
@@ -171,8 +174,10 @@ TEST_F(Comissoes, LookUpsAndChangesByPair) {
 
     const qint64 paga_ = test::Grava([&] { return gera("A", "CHERE", 51); });
     paga(paga_);
-    EXPECT_FALSE(TdmComissoes::AlterarComissao(51, QStringLiteral("CHERE"), 3, R("1"), R("1"),
-                                               QStringLiteral("X"), kDia));
+    test::Grava([&] {
+        EXPECT_FALSE(TdmComissoes::AlterarComissao(51, QStringLiteral("CHERE"), 3, R("1"), R("1"),
+                                                   QStringLiteral("X"), kDia));
+    });
     EXPECT_EQ(
         escalar(QStringLiteral("SELECT valor FROM comissoes WHERE id_comissao = %1").arg(paga_))
             .toCurrency(),

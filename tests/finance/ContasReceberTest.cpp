@@ -129,11 +129,12 @@ TEST_F(ContasReceber, DeletingOneOfTwoReceiptsWarnsOfTheResidueAndKeepsTheOtherD
     EXPECT_EQ(saldoConta(1), R("50"));
     EXPECT_EQ(TdmComissoes::GetSituacaoComissao(10, QStringLiteral("CRECE")), QStringLiteral("Q"));
 
-    EXPECT_EQ(recebimento::ExcluiRecebimento(1), QString());  // nothing owed any more
+    EXPECT_EQ(test::Grava([&] { return recebimento::ExcluiRecebimento(1); }),
+              QString());  // nothing owed any more
     EXPECT_EQ(estado(), QStringLiteral("0.00|0.00|0.00|0.00|0.00|A|-"));
-    EXPECT_EQ(erroDe([] { recebimento::ExcluiRecebimento(1); }),
+    EXPECT_EQ(erroDe([] { test::Grava([] { recebimento::ExcluiRecebimento(1); }); }),
               QStringLiteral("Esse recebimento já foi excluído por outra estação."));
-    EXPECT_EQ(erroDe([] { recebimento::ExcluiRecebimento(0); }),
+    EXPECT_EQ(erroDe([] { test::Grava([] { recebimento::ExcluiRecebimento(0); }); }),
               QStringLiteral("Esse recebimento já foi excluído por outra estação."));
 }
 
@@ -176,38 +177,42 @@ TEST_F(ContasReceber, BankChequeAndCardReceiptsUndoTheirRowOrWarn) {
     const auto cartao = [&](int primeira, const char* total) {
         const auto ps = TdmLancamentosCartoes::DivideParcelas(R(total), 2, Currency(), Currency(),
                                                               QStringLiteral("S"));
-        for (int i = 0; i < 2; ++i)
-            TdmLancamentosCartoes::GeraLancamento({.idLancamentoCartao = primeira + i,
+        test::Grava([&] {
+            for (int i = 0; i < 2; ++i)
+                TdmLancamentosCartoes::GeraLancamento({.idLancamentoCartao = primeira + i,
+                                                       .idCartao = 1,
+                                                       .data = QDate(2025, 3, 10),
+                                                       .valor = ps[i].Valor,
+                                                       .modulo = dominio::Modulo::ContaReceber,
+                                                       .idModulo = 10,
+                                                       .numeroParcelas = 2,
+                                                       .parcela = i + 1,
+                                                       .tarifaR = ps[i].TarifaR,
+                                                       .tarifaP = ps[i].TarifaP});
+        });
+    };
+    cartao(1, "60");
+    test::Grava([&] {
+        for (int i = 0; i < 3; ++i)
+            TdmLancamentosCartoes::GeraLancamento({.idLancamentoCartao = i + 3,
                                                    .idCartao = 1,
                                                    .data = QDate(2025, 3, 10),
                                                    .valor = ps[i].Valor,
                                                    .modulo = dominio::Modulo::ContaReceber,
                                                    .idModulo = 10,
-                                                   .numeroParcelas = 2,
+                                                   .numeroParcelas = 3,
                                                    .parcela = i + 1,
                                                    .tarifaR = ps[i].TarifaR,
                                                    .tarifaP = ps[i].TarifaP});
-    };
-    cartao(1, "60");
-    for (int i = 0; i < 3; ++i)
-        TdmLancamentosCartoes::GeraLancamento({.idLancamentoCartao = i + 3,
-                                               .idCartao = 1,
-                                               .data = QDate(2025, 3, 10),
-                                               .valor = ps[i].Valor,
-                                               .modulo = dominio::Modulo::ContaReceber,
-                                               .idModulo = 10,
-                                               .numeroParcelas = 3,
-                                               .parcela = i + 1,
-                                               .tarifaR = ps[i].TarifaR,
-                                               .tarifaP = ps[i].TarifaP});
+    });
     recebimento(4, "2025-03-10", "100", "CAR");
-    EXPECT_EQ(recebimento::ExcluiRecebimento(4), QString());
+    EXPECT_EQ(test::Grava([&] { return recebimento::ExcluiRecebimento(4); }), QString());
     EXPECT_EQ(escalar(QStringLiteral("SELECT LIST(id_lancamento_cartao, ' ') FROM "
                                      "lancamentos_cartoes"))
                   .toString(),
               QStringLiteral("1 2"));
     recebimento(5, "2025-03-10", "100", "CAR");
-    EXPECT_EQ(recebimento::ExcluiRecebimento(5),
+    EXPECT_EQ(test::Grava([] { return recebimento::ExcluiRecebimento(5); }),
               QStringLiteral("O lançcamento de cartão não foi encontrado, provalvemente foi "
                              "excluído ou várias parcelas foram quitadas utilizando um lançamento "
                              "de cartão."));
@@ -225,7 +230,7 @@ TEST_F(ContasReceber, ReceiptOfAVanishedInstalmentFailsAsAWhole) {
     sql(QStringLiteral("DELETE FROM contas_receber"));
     {
         db::Transaction t;
-        EXPECT_EQ(erroDe([] { recebimento::ExcluiRecebimento(1); }),
+        EXPECT_EQ(erroDe([] { test::Grava([] { recebimento::ExcluiRecebimento(1); }); }),
                   QStringLiteral("O lançamento de contas a receber não foi encontrado."));
     }
     EXPECT_EQ(linhas(QStringLiteral("caixa")), 1);

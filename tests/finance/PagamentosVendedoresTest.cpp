@@ -66,9 +66,9 @@ TEST_F(Pagamentos, CashAndBankPaymentsWriteTheirDebitAndDeletionUndoesIt) {
     EXPECT_EQ(linhas(QStringLiteral("caixa")), 0);
     EXPECT_EQ(linhas(QStringLiteral("pagamentos_vendedores")), 1);
 
-    P::Excluir(999);  // not in the table: nothing happens
+    test::Grava([&] { P::Excluir(999); });  // not in the table: nothing happens
     EXPECT_EQ(linhas(QStringLiteral("pagamentos_vendedores")), 1);
-    EXPECT_EQ(erroDe([] { P::Excluir(0); }),
+    EXPECT_EQ(erroDe([] { test::Grava([] { P::Excluir(0); }); }),
               QStringLiteral("lançamento para exclusão não foi selecionado."));
     EXPECT_EQ(erroDe([] {
                   P::Novo(kDia, 404, QStringLiteral("X"), R("1"), QString(),
