@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <source_location>
 #include <string>
@@ -12,6 +13,27 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Application.h"
 #include "tests/support/Vigia.h"
+
+namespace {
+
+// The source tree this binary was built from, as its build folder's CMakeCache.txt names it. Read
+// at run time, never compiled in: the compiler cache shares objects between clones, and a path
+// built into one would point another clone's tests at the first one's files.
+QString pastaDasFontes() {
+    QDir d = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absoluteDir();
+    do {
+        QFile cache(d.filePath(QStringLiteral("CMakeCache.txt")));
+        if (cache.open(QIODevice::ReadOnly | QIODevice::Text))
+            while (!cache.atEnd()) {
+                const QByteArray linha = cache.readLine().trimmed();
+                if (linha.startsWith("CMAKE_HOME_DIRECTORY:INTERNAL="))
+                    return QString::fromUtf8(linha.mid(linha.indexOf('=') + 1));
+            }
+    } while (d.cdUp());
+    return {};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // The engine keeps its shared lock files, and the mutexes inside them, in FIREBIRD_LOCK. Each
@@ -24,7 +46,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Fixture files (layouts, sample documents) are found from the source tree.
     if (qEnvironmentVariableIsEmpty("CORVANE_SOURCE_DIR"))
-        qputenv("CORVANE_SOURCE_DIR", CORVANE_SOURCE_DIR_DEFAULT);
+        qputenv("CORVANE_SOURCE_DIR", QFile::encodeName(pastaDasFontes()));
     // Qt keeps per-user state (the file dialogs' last folder and history) in the config folder:
     // each test process has its own, so suites run side by side never steer each other's dialogs.
     QTemporaryDir config;
