@@ -656,11 +656,7 @@ void TfDadosDocumento::NovoCodigo() {
 }
 
 void TfDadosDocumento::avisaCodigoTrocado(qint64 antes, qint64 depois) {
-    const QString texto = QStringLiteral(
-                              "O código %1 foi usado em outra estação: este fica com o "
-                              "código %2.")
-                              .arg(antes)
-                              .arg(depois);
+    const QString texto = documento::CodigoTrocado(antes, depois);
     qCInfo(d_.area()).noquote() << core::Onde(this) << "-" << texto;
     mostraStatus(texto, 5000);
 }

@@ -223,6 +223,12 @@ void confereLinha(const Definicao& d, const Linha& l) {
 
 }  // namespace
 
+QString CodigoTrocado(qint64 proposto, qint64 usado) {
+    return QStringLiteral("O código %1 foi usado em outra estação: este fica com o código %2.")
+        .arg(proposto)
+        .arg(usado);
+}
+
 Linha NaEscala(const Definicao& d, Linha l) {
     l.quantidade = l.quantidade.rounded(d.casasQuantidade, Rounding::HalfAwayFromZero);
     l.valorUnitario = l.valorUnitario.rounded(d.casasValorUnitario(), Rounding::HalfAwayFromZero);

@@ -90,6 +90,10 @@ struct Definicao {
     }
 };
 
+// What the clerk is told when a code the program proposed was taken by another workstation and
+// the document got the next free one.
+QString CodigoTrocado(qint64 proposto, qint64 usado);
+
 // One column of a new header row.
 struct Coluna {
     core::NomeSql coluna;

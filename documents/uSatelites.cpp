@@ -20,6 +20,7 @@
 #include "core/controls/MemoZk.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "documents/DadosDocumento.h"
+#include "documents/Documento.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
 
@@ -152,6 +153,9 @@ TfDuplicarDocumento::TfDuplicarDocumento(const documento::Satelites& s, qint64 i
             v->addWidget(*cb);
         }
     botoes(v, {btnDuplicar, btnFechar});
+    // What moved on the clerk's behalf (a proposed code taken elsewhere), cut rather than widen.
+    lbStatus()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    v->addWidget(lbStatus());
     resize(420, sizeHint().height());
     connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
     connect(btnDuplicar, &QPushButton::clicked, this, [this] { btnDuplicarClick(); });
@@ -159,7 +163,8 @@ TfDuplicarDocumento::TfDuplicarDocumento(const documento::Satelites& s, qint64 i
 }
 
 void TfDuplicarDocumento::novoCodigo() {
-    edCodigo->setText(QString::number(core::RetornaProximoCodigo(s_.documento->tabela)));
+    proposto_ = core::RetornaProximoCodigo(s_.documento->tabela);
+    edCodigo->setText(QString::number(proposto_));
 }
 
 void TfDuplicarDocumento::formShow() {
@@ -173,25 +178,33 @@ void TfDuplicarDocumento::edCodigoExit() {
         novoCodigo();
         return;
     }
-    if (core::VerificaCodigoEmUso(s_.documento->tabela, inteiro(edCodigo), s_.documento->chave,
-                                  0)) {
-        ExibeMensagem(s_.emUsoCampo.arg(edCodigo->text().trimmed()));
+    const qint64 codigo = inteiro(edCodigo);
+    if (!core::VerificaCodigoEmUso(s_.documento->tabela, codigo, s_.documento->chave, 0)) return;
+    // The code this dialog proposed, taken by another workstation: the clerk chose none of it.
+    if (codigo == proposto_) {
         novoCodigo();
-        edCodigo->setFocus();
+        mostraStatus(documento::CodigoTrocado(codigo, proposto_), 5000);
+        return;
     }
+    ExibeMensagem(s_.emUsoCampo.arg(edCodigo->text().trimmed()));
+    novoCodigo();
+    edCodigo->setFocus();
 }
 
 void TfDuplicarDocumento::btnDuplicarClick() {
+    const qint64 noCampo = inteiro(edCodigo);
+    const bool proposto = noCampo == proposto_;
     if (edCodigo->text().trimmed().isEmpty() ||
-        core::VerificaCodigoEmUso(s_.documento->tabela, inteiro(edCodigo), s_.documento->chave,
-                                  0)) {
-        if (!edCodigo->text().trimmed().isEmpty())
+        core::VerificaCodigoEmUso(s_.documento->tabela, noCampo, s_.documento->chave, 0)) {
+        if (!edCodigo->text().trimmed().isEmpty() && !proposto)
             ExibeMensagem(s_.emUsoDuplicar.arg(edCodigo->text().trimmed()));
         novoCodigo();
         edCodigo->setFocus();
     }
-    // A code another workstation takes meanwhile is replaced by the next free one.
+    // A code another workstation takes meanwhile is replaced by the next free one; the proposed
+    // one moving on is said with the success.
     qint64 codigo = inteiro(edCodigo);
+    const qint64 pedido = proposto ? noCampo : codigo;
     try {
         db::transact(db::Connection::instance(), [&] {
             documento::Duplica(*s_.documento, s_.duplicacao, idOrigem_, codigo,
@@ -211,7 +224,9 @@ void TfDuplicarDocumento::btnDuplicarClick() {
         return;
     }
     if (depois_) depois_();
-    ExibeMensagem(s_.duplicado);
+    ExibeMensagem(codigo == pedido
+                      ? s_.duplicado
+                      : core::Frases({s_.duplicado, documento::CodigoTrocado(pedido, codigo)}));
     close();
 }
 

@@ -80,10 +80,12 @@ protected:
     void formShow() override;
 
 private:
+    // The next free code into the field: the one the dialog proposes.
     void novoCodigo();
     const documento::Satelites& s_;
     qint64 idOrigem_;
     std::function<void()> depois_;
+    qint64 proposto_ = 0;
 };
 
 class TfAlteraCodigoDocumento : public ui::FormBase {

@@ -372,4 +372,48 @@ TEST_F(ListaVendasDoMenu, EachButtonRunsTheSalesOwnScreenAndReadsTheListAgain) {
     EXPECT_EQ(resumo(), QStringLiteral("caixa= comissoes= mov=1 estoque=98"));
 }
 
+// The copy's proposed code taken at another workstation while the dialog was open: the copy takes
+// the next free code, said with the success, never refused; a code typed that another sale has
+// is refused as before.
+TEST_F(ListaVendasDoMenu, ADuplicateWhoseProposedCodeWasTakenMovesOnAndSaysSo) {
+    venda(1, "F", "V", "90", 1, 1, 9);
+    dialogos.onModal([&](QDialog& d) {
+        auto& lista = dynamic_cast<TfManutVendas&>(d);
+        ASSERT_TRUE(DmVendas().CdsVendas->locate(QStringLiteral("ID_VENDA"), 1));
+        qint64 proposto = 0;
+        dialogos.onModal([&](QDialog& dd) {
+            auto& x = dynamic_cast<TfDuplicarDocumento&>(dd);
+            proposto = x.edCodigo->text().toLongLong();
+            venda(50, "C", nullptr, "0", 1, 1, 0);
+            db::Query::execute(QStringLiteral("UPDATE vendas SET codigo = :c WHERE id_venda = 50"),
+                               {{QStringLiteral("c"), proposto}});
+            x.btnDuplicar->click();
+        });
+        lista.btnDuplicar->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Venda duplicada com sucesso! O código %1 foi usado em outra "
+                                 "estação: este fica com o código %2.")
+                      .arg(proposto)
+                      .arg(proposto + 1));
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM vendas WHERE situacao = 'A' AND "
+                                       "codigo = %1")
+                            .arg(proposto + 1)),
+                  1);
+        dialogos.clear();
+        dialogos.onModal([&](QDialog& dd) {
+            auto& x = dynamic_cast<TfDuplicarDocumento&>(dd);
+            x.edCodigo->setText(QString::number(proposto));
+            x.edCodigoExit();
+            x.close();
+        });
+        lista.btnDuplicar->click();
+        ASSERT_FALSE(dialogos.texts().isEmpty());
+        EXPECT_TRUE(dialogos.texts().front().startsWith(QStringLiteral("O código %1 já está sendo "
+                                                                       "utilizado")
+                                                            .arg(proposto)))
+            << dialogos.texts().front().toStdString();
+    });
+    ASSERT_TRUE(AbreTela(QStringLiteral("mVendas"), nullptr));
+}
+
 }  // namespace
