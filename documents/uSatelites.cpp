@@ -152,10 +152,14 @@ TfDuplicarDocumento::TfDuplicarDocumento(const documento::Satelites& s, qint64 i
             (*cb)->setChecked(true);
             v->addWidget(*cb);
         }
-    botoes(v, {btnDuplicar, btnFechar});
-    // What moved on the clerk's behalf (a proposed code taken elsewhere), cut rather than widen.
+    // Beside the buttons, what moved on the clerk's behalf (a proposed code taken elsewhere), cut
+    // rather than widening the dialog.
+    auto* linha = new QHBoxLayout;
     lbStatus()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    v->addWidget(lbStatus());
+    linha->addWidget(lbStatus(), 1);
+    linha->addWidget(btnDuplicar);
+    linha->addWidget(btnFechar);
+    v->addLayout(linha);
     resize(420, sizeHint().height());
     connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
     connect(btnDuplicar, &QPushButton::clicked, this, [this] { btnDuplicarClick(); });
