@@ -56,6 +56,16 @@ void botoes(QVBoxLayout* v, std::initializer_list<TBitBtnZk*> bs) {
     v->addLayout(h);
 }
 
+// The buttons with the form's status line beside them: what moved on the clerk's behalf (a
+// proposed code taken elsewhere), cut rather than widening the dialog.
+void botoesComStatus(ui::FormBase& f, QVBoxLayout* v, std::initializer_list<TBitBtnZk*> bs) {
+    auto* h = new QHBoxLayout;
+    f.lbStatus()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    h->addWidget(f.lbStatus(), 1);
+    for (TBitBtnZk* b : bs) h->addWidget(b);
+    v->addLayout(h);
+}
+
 QString texto(const std::exception& e) {
     if (const auto* r = dynamic_cast<const core::Recusa*>(&e)) return r->texto();
     return core::CausaFalha(e);
@@ -152,14 +162,7 @@ TfDuplicarDocumento::TfDuplicarDocumento(const documento::Satelites& s, qint64 i
             (*cb)->setChecked(true);
             v->addWidget(*cb);
         }
-    // Beside the buttons, what moved on the clerk's behalf (a proposed code taken elsewhere), cut
-    // rather than widening the dialog.
-    auto* linha = new QHBoxLayout;
-    lbStatus()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    linha->addWidget(lbStatus(), 1);
-    linha->addWidget(btnDuplicar);
-    linha->addWidget(btnFechar);
-    v->addLayout(linha);
+    botoesComStatus(*this, v, {btnDuplicar, btnFechar});
     resize(420, sizeHint().height());
     connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
     connect(btnDuplicar, &QPushButton::clicked, this, [this] { btnDuplicarClick(); });
@@ -257,7 +260,7 @@ TfAlteraCodigoDocumento::TfAlteraCodigoDocumento(const documento::Satelites& s, 
         h->addLayout(c);
     }
     v->addLayout(h);
-    botoes(v, {btnGravar, btnFechar});
+    botoesComStatus(*this, v, {btnGravar, btnFechar});
     resize(360, sizeHint().height());
     connect(edCodigoNovo, &TEditZk::exited, this, [this] { CodigoEmUso(); });
     connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
@@ -265,16 +268,27 @@ TfAlteraCodigoDocumento::TfAlteraCodigoDocumento(const documento::Satelites& s, 
 }
 
 void TfAlteraCodigoDocumento::formShow() {
-    edCodigoNovo->setText(QString::number(core::RetornaProximoCodigo(s_.documento->tabela)));
+    novoCodigo();
     edCodigoNovo->setFocus();
+}
+
+void TfAlteraCodigoDocumento::novoCodigo() {
+    proposto_ = core::RetornaProximoCodigo(s_.documento->tabela);
+    edCodigoNovo->setText(QString::number(proposto_));
 }
 
 bool TfAlteraCodigoDocumento::CodigoEmUso() {
     const qint64 codigo = inteiro(edCodigoNovo);
     if (!core::VerificaCodigoEmUso(s_.documento->tabela, codigo, s_.documento->chave, id_))
         return false;
-    ExibeMensagem(s_.emUsoCodigo.arg(codigo));
-    edCodigoNovo->setText(QString::number(core::RetornaProximoCodigo(s_.documento->tabela)));
+    // The code this dialog proposed, taken by another workstation: the clerk chose none of it.
+    if (codigo == proposto_) {
+        novoCodigo();
+        mostraStatus(documento::CodigoTrocado(codigo, proposto_), 5000);
+    } else {
+        ExibeMensagem(s_.emUsoCodigo.arg(codigo));
+        novoCodigo();
+    }
     edCodigoNovo->setFocus();
     return true;
 }

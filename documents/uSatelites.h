@@ -93,7 +93,8 @@ class TfAlteraCodigoDocumento : public ui::FormBase {
 public:
     TfAlteraCodigoDocumento(const documento::Satelites& s, qint64 id, const QString& antigo,
                             std::function<void()> depois, QWidget* parent);
-    // True (told, a fresh code in the field) when another document has the typed code.
+    // True when another document has the code in the field, a fresh one put in its place: told
+    // in a box for a typed code, in the status line for the one this dialog proposed.
     bool CodigoEmUso();
     void btnGravarClick();
     TEditZk *edCodigoAntigo, *edCodigoNovo;
@@ -103,9 +104,12 @@ protected:
     void formShow() override;
 
 private:
+    // The next free code into the field: the one the dialog proposes.
+    void novoCodigo();
     const documento::Satelites& s_;
     qint64 id_;
     std::function<void()> depois_;
+    qint64 proposto_ = 0;
 };
 
 class TfCancelamentoDocumento : public ui::FormBase {

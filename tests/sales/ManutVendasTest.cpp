@@ -374,7 +374,7 @@ TEST_F(ListaVendasDoMenu, EachButtonRunsTheSalesOwnScreenAndReadsTheListAgain) {
 
 // The copy's proposed code taken at another workstation while the dialog was open: the copy takes
 // the next free code, said with the success, never refused; a code typed that another sale has
-// is refused as before.
+// is refused as before. The same for the new code "Alterar Código" proposes.
 TEST_F(ListaVendasDoMenu, ADuplicateWhoseProposedCodeWasTakenMovesOnAndSaysSo) {
     venda(1, "F", "V", "90", 1, 1, 9);
     dialogos.onModal([&](QDialog& d) {
@@ -412,6 +412,27 @@ TEST_F(ListaVendasDoMenu, ADuplicateWhoseProposedCodeWasTakenMovesOnAndSaysSo) {
                                                                        "utilizado")
                                                             .arg(proposto)))
             << dialogos.texts().front().toStdString();
+
+        // So does the new code "Alterar Código" proposes.
+        dialogos.clear();
+        QString status;
+        qint64 novo = 0;
+        dialogos.onModal([&](QDialog& dd) {
+            auto& a = dynamic_cast<TfAlteraCodigoDocumento&>(dd);
+            novo = a.edCodigoNovo->text().toLongLong();
+            db::Query::execute(QStringLiteral("UPDATE vendas SET codigo = :c WHERE id_venda = 50"),
+                               {{QStringLiteral("c"), novo}});
+            a.btnGravar->click();
+            status = a.lbStatus()->text();
+            EXPECT_EQ(a.edCodigoNovo->text(), QString::number(novo + 1));
+            a.close();
+        });
+        lista.btnAlterarCodigo->click();
+        EXPECT_EQ(dialogos.texts(), QStringList());
+        EXPECT_EQ(status, QStringLiteral("O código %1 foi usado em outra estação: este fica com o "
+                                         "código %2.")
+                              .arg(novo)
+                              .arg(novo + 1));
     });
     ASSERT_TRUE(AbreTela(QStringLiteral("mVendas"), nullptr));
 }
