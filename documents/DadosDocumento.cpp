@@ -67,11 +67,6 @@ TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
     return b;
 }
 
-QString dica(const QString& titulo, const QStringList& linhas) {
-    return titulo + QStringLiteral("|") + linhas.join(QStringLiteral("\r\n")) +
-           QStringLiteral("|0");
-}
-
 // The hints of the header and product inputs, shown while the document can be edited: their
 // title and first line, then the lines of the keys each declares.
 std::pair<QString, QString> dicaDe(const QString& campo) {
@@ -571,7 +566,7 @@ void TfDadosDocumento::mostraDicas(bool mostra) {
     for (TEditZk* e : {edCodCli, edCodVen, edCodPro, edCodigoBarras, edQuantidade})
         if (mostra) {
             const auto [titulo, primeira] = dicaDe(e->objectName());
-            TfHintPadrao::aplica(e, dica(titulo, QStringList{primeira} + ui::dicasDasTeclas(*e)));
+            TfHintPadrao::aplica(e, ui::dicaComTeclas(titulo, primeira, *e));
         } else
             e->setToolTip(QString());
 }
@@ -633,9 +628,6 @@ bool TfDadosDocumento::eventFilter(QObject* watched, QEvent* e) {
         tecla > Qt::Key_F12 || (foco && ui::campoTemTecla(*foco, tecla)))
         return ui::FormBase::eventFilter(watched, e);
     QAbstractButton* b = buttonForKey(tecla);
-    // A line is included only for a product looked up: F2 on an empty or unknown code (told
-    // when the code was committed) does nothing more.
-    if (b == btnIncluirItem && edDescPro->text().isEmpty()) return true;
     if (b && deixaCampo(b)) b->click();
     return true;
 }

@@ -17,11 +17,12 @@ void confereChave(qint64 id) {
     if (id == 0) recusa(kNaoSelecionado);
 }
 
-// The situation, with the row held for the caller's transaction: a workstation cancelling the
-// visit meanwhile waits, and a change it committed is the one read.
-QString situacaoTravada(qint64 id, db::Connection& c) {
+// The visit's situation; `travada`: with the row held for the caller's transaction, so a
+// workstation cancelling the visit meanwhile waits, and a change it committed is the one read.
+QString leSituacao(qint64 id, bool travada, db::Connection& c) {
     db::Query q(QStringLiteral("SELECT situacao FROM agendamentos_visitas WHERE "
-                               "id_agendamento_visita = :id_agendamento_visita WITH LOCK"),
+                               "id_agendamento_visita = :id_agendamento_visita") +
+                    (travada ? QStringLiteral(" WITH LOCK") : QString()),
                 c);
     q.bind(QStringLiteral("id_agendamento_visita"), id);
     q.exec();
@@ -50,7 +51,7 @@ TdmAgendamentosVisitas::TdmAgendamentosVisitas(QObject* parent)
 
 void TdmAgendamentosVisitas::ConfereAlteravel(qint64 IdAgendamentoVisita, db::Connection& c) {
     confereChave(IdAgendamentoVisita);
-    if (situacaoTravada(IdAgendamentoVisita, c) != QLatin1String("P"))
+    if (leSituacao(IdAgendamentoVisita, true, c) != QLatin1String("P"))
         recusa(
             QStringLiteral("O agendamento está como visitado ou cancelado, um agendamento de "
                            "visitas cancelado ou já visitado não pode ser alterado."));
@@ -72,7 +73,7 @@ bool TdmAgendamentosVisitas::Cancela(qint64 IdAgendamentoVisita, db::Connection&
 
 bool TdmAgendamentosVisitas::Visitado(qint64 IdAgendamentoVisita, db::Connection& c) {
     confereChave(IdAgendamentoVisita);
-    if (situacaoTravada(IdAgendamentoVisita, c) == QLatin1String("C"))
+    if (leSituacao(IdAgendamentoVisita, true, c) == QLatin1String("C"))
         recusa(
             QStringLiteral("Agendamento de visita cancelado, um agendamento de visita "
                            "cancelado não pode ser alterado."));
@@ -95,14 +96,5 @@ bool TdmAgendamentosVisitas::AlteraSituacao(qint64 IdAgendamentoVisita, const QS
 }
 
 QString TdmAgendamentosVisitas::RetornaSituacao(qint64 IdAgendamentoVisita, db::Connection& c) {
-    db::Query q(QStringLiteral("SELECT situacao FROM agendamentos_visitas WHERE "
-                               "id_agendamento_visita = :id_agendamento_visita"),
-                c);
-    q.bind(QStringLiteral("id_agendamento_visita"), IdAgendamentoVisita);
-    q.exec();
-    if (!q.next())
-        recusa(
-            QStringLiteral("Agendamento de visita não encontrado, verifiquese o agendamento "
-                           "não foi excluído."));
-    return q.value(0).toString().trimmed();
+    return leSituacao(IdAgendamentoVisita, false, c);
 }

@@ -294,17 +294,22 @@ bool FormBase::eventFilter(QObject* watched, QEvent* e) {
     if (w->window() != this) return false;
     auto* k = static_cast<QKeyEvent*>(e);
     if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-    if (property(kEnterMovesOn).toBool() &&
-        (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && qobject_cast<QLineEdit*>(w)) {
+    const int tecla = k->key();
+    const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+    const bool seguePeloEnter = enter && property(kEnterMovesOn).toBool();
+    if (!seguePeloEnter && tecla != Qt::Key_Escape && (tecla < Qt::Key_F1 || tecla > Qt::Key_F12))
+        return false;
+    // A field's own key (F5 searching from a code, Enter after a barcode) is the field's.
+    if (const QWidget* foco = QApplication::focusWidget(); foco && campoTemTecla(*foco, tecla))
+        return false;
+    if (seguePeloEnter) {
+        if (!qobject_cast<QLineEdit*>(w)) return false;
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QCoreApplication::sendEvent(w, &tab);
         return true;
     }
-    // A field's own key (F5 searching from a code) is the field's.
-    if (const QWidget* foco = QApplication::focusWidget(); foco && campoTemTecla(*foco, k->key()))
-        return false;
-    QAbstractButton* b = buttonForKey(k->key());
-    if (!b) return k->key() == Qt::Key_Escape;  // Esc without "Fechar" does nothing
+    QAbstractButton* b = buttonForKey(tecla);
+    if (!b) return tecla == Qt::Key_Escape;  // Esc without "Fechar" does nothing
     b->click();
     return true;
 }
@@ -341,14 +346,14 @@ bool FormBase::refusedBeforeActing(QObject* watched, QEvent* e) {
             return false;
         const auto* k = static_cast<QKeyEvent*>(e);
         if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-        // A field's own key looks its value up or leaves it: the field is not committed first.
-        if (campoTemTecla(*campo, k->key())) return false;
         const bool funcao = k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12;
         // In a text of several lines Enter breaks the line.
         const bool enter = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
                            !qobject_cast<QPlainTextEdit*>(campo) &&
                            !qobject_cast<QTextEdit*>(campo);
         if (!funcao && !enter) return false;
+        // A field's own key looks its value up or leaves it: the field is not committed first.
+        if (campoTemTecla(*campo, k->key())) return false;
     } else if (t == QEvent::Shortcut) {
         // Closing keeps nothing, as Esc.
         if (watched == buttonForKey(Qt::Key_Escape)) return false;

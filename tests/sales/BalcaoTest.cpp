@@ -22,6 +22,7 @@
 #include "sales/uFinalizaVenda.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/ArquivoDeLog.h"
+#include "tests/support/CapturaTela.h"
 #include "tests/support/TabNasGrades.h"
 
 using namespace test;
@@ -389,6 +390,7 @@ TEST_F(Balcao, EachFinishingFormOpensOnAFieldToType) {
                 dialogos.onModal([&](QDialog& d) {
                     ativa(&d);
                     aberto = foco() ? foco()->objectName() : QStringLiteral("(nenhum)");
+                    test::fotografa(d, QStringLiteral("finalizacao-abre-") + d.objectName());
                     EXPECT_FALSE(qobject_cast<QAbstractButton*>(foco())) << aberto.toStdString();
                     d.close();
                 });

@@ -331,6 +331,7 @@ TEST_F(CodigoDigitado, AProposedCodeTakenElsewhereMovesOnATypedOneIsRefused) {
             sai(f.edCodigo);
             ficou = f.edCodigo->text().toLongLong();
             status = f.lbStatus()->text();
+            test::fotografa(f, QStringLiteral("codigo-proposto-seguiu-") + f.objectName());
             EXPECT_EQ(dialogos.texts(), QStringList());
             // Typed, it is the clerk's choice: refused.
             f.edCodigo->setFocus();
