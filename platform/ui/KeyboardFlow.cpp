@@ -6,7 +6,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>

@@ -1,8 +1,5 @@
 #pragma once
-#include <initializer_list>
-#include <utility>
 
-class QAbstractButton;
 class QAbstractItemView;
 class QDialog;
 class QWidget;

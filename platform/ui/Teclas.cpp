@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QPointer>
 #include <QVariant>
 #include <vector>
@@ -51,7 +50,7 @@ public:
     const std::vector<Tecla>& teclas() const { return teclas_; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
+    bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() != QEvent::KeyPress) return false;
         const Tecla* t = acha(static_cast<QKeyEvent*>(e)->key());
         if (!t) return false;
@@ -59,7 +58,6 @@ protected:
             t->faz();
         else if (t->botao && t->botao->isEnabled())
             t->botao->click();
-        (void)watched;
         return true;
     }
 
@@ -68,11 +66,6 @@ private:
 };
 
 }  // namespace
-
-QString nomeDaTecla(int tecla) {
-    if (tecla == Qt::Key_Escape) return QStringLiteral("Esc");
-    return QKeySequence(tecla).toString(QKeySequence::PortableText);
-}
 
 void teclaDoForm(QAbstractButton& botao, int tecla, const QString& texto) {
     botao.setProperty(kTeclaDoForm, tecla);

@@ -43,7 +43,5 @@ bool campoTemTecla(const QWidget& campo, int tecla);
 QStringList dicasDasTeclas(const QWidget& campo);
 // A field's hint ("Título|texto|0"): its title, its first line, then the lines of its keys.
 QString dicaComTeclas(const QString& titulo, const QString& primeira, const QWidget& campo);
-// "F2", "Esc": a key's name as captions and hints write it.
-QString nomeDaTecla(int tecla);
 
 }  // namespace ui
