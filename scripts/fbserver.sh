@@ -4,14 +4,16 @@
 #   fbserver.sh stop STATEDIR             -> stops the server if this script started it
 # Debian's package sets a random administrator password at install and keeps it in
 # /etc/firebird/3.0/SYSDBA.password; the tests connect with it.
-# FBSERVER_PORT: the port (3050 by default). A server already listening there is used as it is.
+# FBSERVER_PORT: the port; a server already listening there is used as it is. Without it the
+# script starts a server of its own on a free port (a shop's server on 3050, or another test
+# run's, is never used), and a second start on the same STATEDIR uses the one it started.
 # FBSERVER_NETNS=NAME (root only): the server runs in a network namespace of that name, reached
 # over a virtual cable, with the dead-peer settings docs/OPERATIONS.md gives a firm's server (they are
 # the namespace's own; the machine's stay as they are); start then exports
 # CORVANE_TEST_SERVER_NETNS instead of CORVANE_TEST_SERVER.
 set -euo pipefail
 cmd=$1; state=$2
-port=${FBSERVER_PORT:-3050}
+port=${FBSERVER_PORT:-}
 netns=${FBSERVER_NETNS:-}
 address=127.0.0.1
 if [ -n "$netns" ]; then
@@ -88,15 +90,38 @@ start)
     # shellcheck disable=SC1091
     . /etc/firebird/3.0/SYSDBA.password
     if [ -n "$netns" ] && [ ! -f "$state/netns" ]; then namespace; fi
-    if ! listening; then
+    # The server this folder started and still runs is used again.
+    if [ -z "$port" ] && [ -f "$state/server.pid" ] && [ -f "$state/port" ] &&
+        alive "$(cat "$state/server.pid")"; then
+        port=$(cat "$state/port")
+    fi
+    # Our own server: with no port asked, one nothing listens on. Two runs may pick the same
+    # port at once; the one whose server did not get it (its process ended) tries another.
+    propria=0
+    [ -n "$port" ] || propria=1
+    for _ in $(seq 1 20); do
+        if ((propria)) && [ -n "$netns" ]; then
+            port=3050  # the namespace's own address: nothing else listens there
+        elif ((propria)); then
+            port=$((30500 + RANDOM % 2000))
+            listening && continue
+        fi
+        listening && break
         settings "$state/firebird"
         run=()
         [ -z "$netns" ] || run=(ip netns exec "$netns")
         FIREBIRD="$state/firebird" nohup "${run[@]}" /usr/sbin/firebird >"$state/server.log" 2>&1 &
-        echo $! > "$state/server.pid"
-        for _ in $(seq 1 100); do listening && break; sleep 0.1; done
-        listening || { echo "O servidor Firebird não respondeu na porta $port" >&2; exit 1; }
-    fi
+        pid=$!
+        echo "$pid" > "$state/server.pid"
+        echo "$port" > "$state/port"
+        # Listening is not enough: another run's server may have taken the port meanwhile.
+        for _ in $(seq 1 300); do { listening && alive "$pid"; } && break; alive "$pid" || break; sleep 0.1; done
+        if alive "$pid" && listening; then break; fi
+        kill -KILL "$pid" 2>/dev/null || true
+        rm -f "$state/server.pid" "$state/port"
+        ((propria)) || { echo "O servidor Firebird não respondeu na porta $port" >&2; exit 1; }
+    done
+    listening || { echo "O servidor Firebird não respondeu na porta $port" >&2; exit 1; }
     printf 'export CORVANE_TEST_SERVER%s=%s/%s\nexport CORVANE_DB_PASSWORD=%q\n' \
         "${netns:+_NETNS}" "$address" "$port" "$ISC_PASSWORD"
     ;;
