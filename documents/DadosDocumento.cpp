@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QTime>
 #include <QVBoxLayout>
 
@@ -34,6 +35,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Teclas.h"
 #include "registers/Clientes.h"
 #include "registers/DataModuleProdutos.h"
@@ -423,6 +425,7 @@ void TfDadosDocumento::LimparCampos() {
     for (TEditZk* e : {edCodigo, edCodCli, edNomeCli, edCodVen, edNomeVen, edCodPro, edCodigoBarras,
                        edDescPro, edUnidade})
         e->clear();
+    produtoBuscado_.clear();
     edData->setText(QDate::currentDate().toString(zk::FormatoData));
     edHora->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
     edQuantAtual->setText(quantidadeUm());
@@ -434,6 +437,7 @@ void TfDadosDocumento::LimparCampos() {
 
 void TfDadosDocumento::limpaProduto() {
     for (TEditZk* e : {edCodPro, edCodigoBarras, edDescPro, edUnidade}) e->clear();
+    produtoBuscado_.clear();
     edQuantAtual->setText(quantidadeUm());
     edQuantidade->setText(quantidadeUm());
     edValorUnitario->setText(preco(Currency()));
@@ -501,7 +505,17 @@ std::vector<std::pair<db::DataSet*, ui::DbGrid*>> TfDadosDocumento::gruposLinhas
     return {{d_.linhas, dbgLinhas}};
 }
 
+bool TfDadosDocumento::pessoasEmDia() {
+    if (idDocumento() == 0) return true;  // a new document reads them as its row is written
+    const quint64 avisos = ui::shownCount();
+    saiPessoa(d_.cliente, edCodCli, edNomeCli);
+    if (d_.vendedor.registro && ui::shownCount() == avisos)
+        saiPessoa(d_.vendedor, edCodVen, edNomeVen);
+    return ui::shownCount() == avisos;
+}
+
 bool TfDadosDocumento::linhasAceitas() {
+    if (!pessoasEmDia()) return false;
     for (const auto& [linhas, grade] : gruposLinhas()) {
         const auto r = documento::LinhaAcima(*linhas);
         if (!r) continue;
@@ -931,7 +945,8 @@ void TfDadosDocumento::mostraProduto(const cadastro::Registro& p) {
     edValorUnitario->setText(preco(p.value(d_.colunaPreco).toCurrency()));
     produtoMostrado(p);
     CalculaVTotal();
-    if (incluiAoSair()) btnIncluirItem->click();
+    produtoBuscado_ = core::FormataCodigoProduto(edCodPro->text());
+    if (incluiAoSair() && !buscandoParaIncluir_) btnIncluirItem->click();
 }
 
 // By code the stock is checked before the product's status, by barcode after it.
@@ -939,6 +954,8 @@ void TfDadosDocumento::buscaProduto(bool porBarras) {
     TEditZk* campo = porBarras ? edCodigoBarras : edCodPro;
     const auto p = porBarras ? documento::ProdutoPor("codigo_barras", campo->text().trimmed())
                              : documento::ProdutoPor("codigo", campo->text());
+    // Looked up to the end, found or refused; a refused product is refused again by the writer.
+    if (!porBarras) produtoBuscado_ = core::FormataCodigoProduto(campo->text());
     auto recusa = [campo](const QString& texto) {
         zk::recusaCampo(campo, texto);
         campo->setFocus();
@@ -960,6 +977,7 @@ void TfDadosDocumento::edCodProExit() {
     if (fechandoVazio()) return;
     const QString codigo = core::FormataCodigoProduto(edCodPro->text());
     edCodPro->setText(codigo);
+    produtoBuscado_.clear();
     edDescPro->clear();
     edUnidade->clear();
     edQuantAtual->setText(quantidadeZero());
@@ -971,12 +989,31 @@ void TfDadosDocumento::edCodProExit() {
 void TfDadosDocumento::edCodigoBarrasExit() {
     if (fechandoVazio()) return;
     if (edCodigoBarras->text().trimmed().isEmpty()) return;
+    produtoBuscado_.clear();
     edCodPro->clear();
     edDescPro->clear();
     edUnidade->clear();
     edQuantAtual->setText(quantidadeZero());
     produtoLimpo();
     buscaProduto(true);
+}
+
+bool TfDadosDocumento::produtoBuscado(const QString& codigo) {
+    if (produtoBuscado_ == codigo) return true;
+    const QString preco = edValorUnitario->text();
+    {
+        buscandoParaIncluir_ = true;
+        const auto fim = qScopeGuard([this] { buscandoParaIncluir_ = false; });
+        edCodProExit();  // refused: told there, the focus on the code
+    }
+    if (produtoBuscado_ != codigo) return false;
+    if (edValorUnitario->text() == preco) return true;
+    recusa(core::Frases(
+        {d_.textos.naoIncluido,
+         QStringLiteral("O produto %1 acaba de ser buscado, pelo preço de %2: confira e inclua "
+                        "o item de novo.")
+             .arg(codigo.trimmed(), edValorUnitario->text())}));
+    return false;
 }
 
 void TfDadosDocumento::btnIncluirItemClick() {
@@ -997,6 +1034,8 @@ void TfDadosDocumento::btnIncluirItemClick() {
     }
     // A quantity or price that is no number is told as such, never read as zero.
     if (!zk::camposAceitos(this)) return;
+    // The line takes the price its product's lookup showed, never one left from before.
+    if (!produtoBuscado(codigo) || !pessoasEmDia()) return;
     const Currency quantidade = core::ConverteTextoMoeda(edQuantidade->text());
     // Any quantity that reads as nothing (whatever its decimals) is refused, not only "0,000".
     if (quantidade <= Currency()) {

@@ -187,9 +187,10 @@ public:
     // Whether the open document can still be changed; otherwise the refusal, the list
     // refreshed and the form closed.
     bool aindaAberta(const QString& texto);
-    // Before the document is finished: a line beyond the largest value (stored by an older
-    // version or by hand) is selected in its grid and refused by name; false after the refusal,
-    // shown and logged.
+    // Before the document is finished: its customer and seller as their codes show them
+    // (pessoasEmDia), then a line beyond the largest value (stored by an older version or by
+    // hand) is selected in its grid and refused by name; false after the refusal, shown and
+    // logged.
     bool linhasAceitas();
 
     TEditZk *edCodigo, *edData, *edHora, *edCodCli, *edNomeCli, *edCodVen, *edNomeVen;
@@ -324,8 +325,19 @@ private:
     QDate dataOpcional() const;  // invalid when empty
     qint64 codigoProposto_ = 0;  // the code NovoCodigo last put in; 0: none
     void saiPessoa(const Pessoa& p, TEditZk* codigo, TEditZk* nome);
+    // An open document's customer and seller as their codes show them: one whose code was left
+    // while a lost server interrupted writing it is written now, as leaving the code writes it.
+    // False when that told the clerk something.
+    bool pessoasEmDia();
     void mostraProduto(const QHash<QString, db::Value>& produto);
     void buscaProduto(bool porBarras);
+    // Whether `codigo` (formatted) is the product whose lookup completed (shown, or refused and
+    // told, as its writer refuses it again). When not
+    // (a lost server interrupted it as the code was left), the lookup runs now, as leaving the
+    // code does, and a price it shows other than the one on screen is told, not included.
+    bool produtoBuscado(const QString& codigo);
+    QString produtoBuscado_;  // the code whose lookup completed; empty while none did
+    bool buscandoParaIncluir_ = false;
     // Tells and logs a refusal of the document or its lines, with the form and the document.
     void recusa(const QString& texto) const;
 

@@ -134,6 +134,20 @@ bool TfDialogoLinhaOrdem::codigoDigitado(const QString& codigo, const QString& i
     return false;
 }
 
+bool TfDialogoLinhaOrdem::itemBuscado(const QString& item,
+                                      const std::function<void(const QString&)>& recusa) {
+    if (buscado_ == campoCodigo()->text().trimmed()) return true;
+    const QString preco = edValorUnitario->text();
+    buscaItem();
+    const QString codigo = campoCodigo()->text().trimmed();
+    if (buscado_.isEmpty() || buscado_ != codigo) return false;
+    if (edValorUnitario->text() == preco) return true;
+    recusa(QStringLiteral("O %1 %2 acaba de ser buscado, pelo preço de %3: confira e inclua o "
+                          "item de novo.")
+               .arg(item, codigo, edValorUnitario->text()));
+    return false;
+}
+
 bool TfDialogoLinhaOrdem::valoresDigitados(db::Currency& q, db::Currency& v) {
     // A quantity that is no number is told as such, not as a quantity missing.
     if (!zk::camposAceitos(this)) return false;
@@ -272,6 +286,7 @@ QString TfDialogoProdutoOrdem::quantidade(Currency v) {
 
 void TfDialogoProdutoOrdem::LimpaCampos() {
     for (TEditZk* e : {edCodPro, edCodigoBarras, edDescPro, edUnidade}) e->clear();
+    buscado_.clear();
     edQuantAtual->setText(quantidadeZero());
     limpaValores(quantidadeUm());
 }
@@ -286,6 +301,7 @@ void TfDialogoProdutoOrdem::mostraLinha(db::DataSet& p) {
     edUnidade->setText(p.field(QStringLiteral("UNIDADE")).asString());
     edValorUnitario->setText(moeda(p.field(QStringLiteral("VALOR_UNITARIO")).asCurrency()));
     edQuantidade->setText(quantidade(p.field(QStringLiteral("QUANTIDADE")).asCurrency()));
+    buscado_ = edCodPro->text().trimmed();
     if (const auto r =
             documento::ProdutoPor("codigo", p.field(QStringLiteral("CODIGO")).asString())) {
         edCodigoBarras->setText(r->value(QStringLiteral("CODIGO_BARRAS")).toString());
@@ -300,6 +316,8 @@ void TfDialogoProdutoOrdem::busca(bool porBarras) {
     TEditZk* campo = porBarras ? edCodigoBarras : edCodPro;
     const auto p = porBarras ? documento::ProdutoPor("codigo_barras", campo->text().trimmed())
                              : documento::ProdutoPor("codigo", campo->text());
+    // Looked up to the end, found or refused: a refused item is refused again at the button.
+    if (!porBarras) buscado_ = edCodPro->text().trimmed();
     const QString motivo =
         p ? recusa(*p, porBarras) : QStringLiteral("Produto não cadstrado, tente outro código.");
     if (!motivo.isEmpty()) {
@@ -315,10 +333,12 @@ void TfDialogoProdutoOrdem::busca(bool porBarras) {
     edValorUnitario->setText(moeda(p->value(QStringLiteral("PVENDA")).toCurrency()));
     edObservacoes->setPlainText(p->value(QStringLiteral("OBSERVACOES")).toString());
     CalculaVTotal();
+    buscado_ = edCodPro->text().trimmed();
 }
 
 void TfDialogoProdutoOrdem::edCodProExit() {
     edCodPro->setText(core::FormataCodigoProduto(edCodPro->text()));
+    buscado_.clear();
     for (TEditZk* e : {edCodigoBarras, edDescPro, edUnidade}) e->clear();
     edObservacoes->clear();
     edQuantAtual->setText(quantidadeZero());
@@ -327,6 +347,7 @@ void TfDialogoProdutoOrdem::edCodProExit() {
 
 void TfDialogoProdutoOrdem::edCodigoBarrasExit() {
     if (edCodigoBarras->text().trimmed().isEmpty()) return;
+    buscado_.clear();
     for (TEditZk* e : {edCodPro, edDescPro, edUnidade}) e->clear();
     edObservacoes->clear();
     edQuantAtual->setText(quantidadeZero());
@@ -400,6 +421,7 @@ void TfDialogoServicoOrdem::LimpaCampos() {
     for (TEditZk* e : {edCodSer, edDescSer, edUnidade}) e->clear();
     limpaValores(quantidadeUm());
     idServico_ = 0;
+    buscado_.clear();
 }
 
 TEditZk* TfDialogoServicoOrdem::campoCodigo() const {
@@ -414,6 +436,7 @@ void TfDialogoServicoOrdem::mostraLinha(db::DataSet& s) {
     edQuantidade->setText(numero(s.field(QStringLiteral("QUANTIDADE")).asCurrency(),
                                  AmbDecimais().AMB_CasasDecimais_ServicoQuantidade));
     edValorUnitario->setText(moeda(s.field(QStringLiteral("VALOR_UNITARIO")).asCurrency()));
+    buscado_ = edCodSer->text().trimmed();
     edObservacoes->setPlainText(TDmServicos::GetObservacoesServico(int(idServico_)));
     CalculaVTotal();
     edQuantidade->setFocus();
@@ -425,6 +448,7 @@ void TfDialogoServicoOrdem::edCodSerExit() {
     edUnidade->clear();
     edObservacoes->clear();
     idServico_ = 0;
+    buscado_.clear();
     const QString codigo = edCodSer->text().trimmed();
     if (codigo.isEmpty()) return;
     db::Query q(
@@ -437,7 +461,9 @@ void TfDialogoServicoOrdem::edCodSerExit() {
         ExibeMensagem(texto);
         edCodSer->setFocus();
     };
-    if (!q.next()) return recusa(QStringLiteral("Serviço não cadstrado, tente outro código."));
+    const bool achou = q.next();
+    buscado_ = codigo;  // looked up to the end, found or refused
+    if (!achou) return recusa(QStringLiteral("Serviço não cadstrado, tente outro código."));
     const QString situacao = q.value(4).toString().trimmed();
     if (situacao == QLatin1String("I"))
         return recusa(QStringLiteral("Serviço inativo, um serviço inativo não pode ser incluído "

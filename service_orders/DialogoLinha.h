@@ -48,6 +48,15 @@ protected:
     // Whether the item's code ("produto", "serviço") was typed; otherwise told, and `foco`
     // focused when given.
     static bool codigoDigitado(const QString& codigo, const QString& item, TEditZk* foco);
+    // Whether the code on screen is the one whose lookup completed and shows its item. When a
+    // lost server interrupted its lookup as the code was left, the lookup runs now (its refusal
+    // told there); an item it shows at a price other than the one on screen is told with
+    // `recusa` ("produto", "serviço" as `item`), not taken.
+    bool itemBuscado(const QString& item, const std::function<void(const QString&)>& recusa);
+    // The code's lookup, as leaving it runs it.
+    virtual void buscaItem() = 0;
+    // The code whose lookup completed, found or refused (a change's: its line's); empty: none.
+    QString buscado_;
     // The quantity and unit value typed into `q` and `v` when every field holds a value it takes,
     // the quantity reads as more than nothing and their product is within the largest value;
     // otherwise told and focused.
@@ -86,6 +95,7 @@ protected:
     // notes; the focus on the quantity.
     void mostraLinha(db::DataSet& linhas) override;
     TEditZk* campoCodigo() const override;
+    void buscaItem() override { edCodProExit(); }
     static QString quantidade(db::Currency v);
 
 private:
@@ -110,6 +120,7 @@ protected:
     // The selected line of `linhas` shown for "Alterar"; the focus on the quantity.
     void mostraLinha(db::DataSet& linhas) override;
     TEditZk* campoCodigo() const override;
+    void buscaItem() override { edCodSerExit(); }
     QString quantidadeUm() const;
 
     qint64 idServico_ = 0;  // the service the code exit found; 0 when none or refused

@@ -61,7 +61,9 @@ void TfProdutosOrcamentoOs::btnIncluirProdutoClick() {
     const QString codigo = core::FormataCodigoProduto(edCodPro->text());
     edCodPro->setText(codigo);
     Currency q, v;
-    if (!codigoDigitado(codigo, QStringLiteral("produto"), edCodPro) || !valoresDigitados(q, v))
+    if (!codigoDigitado(codigo, QStringLiteral("produto"), edCodPro) ||
+        !itemBuscado(QStringLiteral("produto"), [](const QString& t) { ExibeMensagem(t); }) ||
+        !valoresDigitados(q, v))
         return;
     // Refused before a new quote is written for it.
     const auto produto = documento::ProdutoPor("codigo", codigo);

@@ -73,7 +73,11 @@ void TfProdutosOrdemServicos::btnIncluirProdutoClick() {
     const QString codigo = core::FormataCodigoProduto(edCodPro->text());
     edCodPro->setText(codigo);
     Currency q, v;
-    if (!codigoDigitado(codigo, QStringLiteral("produto"), edCodPro) || !valoresDigitados(q, v))
+    if (!codigoDigitado(codigo, QStringLiteral("produto"), edCodPro) ||
+        !itemBuscado(
+            QStringLiteral("produto"),
+            [this](const QString& t) { core::ExibeRecusa(lcOrdensServicos(), onde(), t); }) ||
+        !valoresDigitados(q, v))
         return;
     const qint64 idProduto = core::RetornaIdProduto(codigo);
     const bool alterar = Operacao == kAlterar;

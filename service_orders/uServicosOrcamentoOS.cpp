@@ -50,6 +50,7 @@ void TfServicosOrcamentoOS::formShow() {
 void TfServicosOrcamentoOS::btnIncluirServicoClick() {
     Currency q, v;
     if (!codigoDigitado(edCodSer->text(), QStringLiteral("serviço"), nullptr) ||
+        !itemBuscado(QStringLiteral("serviço"), [](const QString& t) { ExibeMensagem(t); }) ||
         !valoresDigitados(q, v))
         return;
     const qint64 idServico =

@@ -70,6 +70,9 @@ QString TfServicosOrdemServicos::onde() const {
 void TfServicosOrdemServicos::btnIncluirServicoClick() {
     Currency q, v;
     if (!codigoDigitado(edCodSer->text(), QStringLiteral("serviço"), edCodSer) ||
+        !itemBuscado(
+            QStringLiteral("serviço"),
+            [this](const QString& t) { core::ExibeRecusa(lcOrdensServicos(), onde(), t); }) ||
         !valoresDigitados(q, v))
         return;
     const QString descricao = edCodSer->text().trimmed() + QLatin1Char('/') + edDescSer->text() +

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QToolTip>
 #include <QValidator>
 
@@ -145,10 +146,17 @@ bool TEditZk::confirma() {
     if (saindo_ || (confirmado_ && *confirmado_ == text())) return true;
     const QPointer<TEditZk> eu(this);
     const quint64 avisos = ui::shownCount();
-    saindo_ = true;
-    const bool aceito = sai();
+    bool aceito = false;
+    {
+        // Work a lost server or any failure interrupted was not done: the next key or leave does
+        // it again, never takes it as committed.
+        saindo_ = true;
+        const auto fim = qScopeGuard([&eu] {
+            if (eu) eu->saindo_ = false;
+        });
+        aceito = sai();
+    }
     if (!eu) return false;  // the exit work closed its form
-    saindo_ = false;
     if (!aceito || ui::shownCount() != avisos) return false;
     confirmado_ = text();
     return true;

@@ -16,6 +16,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <functional>
+#include <stdexcept>
 
 #include "core/Funcoes.h"
 #include "core/controls/BitBtnZk.h"
@@ -28,6 +29,7 @@
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
 #include "core/controls/RadioButtonZk.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBase.h"
 #include "platform/ui/Teclas.h"
@@ -1043,6 +1045,54 @@ TEST(TEditZk, EveryKeyActsOnTheFieldAsLeavingItLeavesIt) {
     EXPECT_TRUE(viu.isEmpty());
     EXPECT_TRUE(data->hasFocus());
     EXPECT_EQ(data->text(), QStringLiteral("10/02/2026"));
+}
+
+// Exit work a failure interrupted (a lost server's lookup) was not done: the failure is shown, the
+// key does not act, and the next key or leave runs the work again before anything acts.
+TEST(TEditZk, ExitWorkAFailureInterruptedRunsAgain) {
+    test::ScriptedDialogs dialogos;
+    FormComF2 f;
+    auto* l = new QVBoxLayout(&f);
+    auto* ed = new TEditZk;
+    ed->setCodigo(true);
+    auto* outro = new QLineEdit;
+    l->addWidget(ed);
+    l->addWidget(outro);
+    int falhas = 0;  // the next exits that fail
+    QStringList feito;
+    QObject::connect(ed, &TEditZk::exited, [&] {
+        if (falhas > 0) {
+            --falhas;
+            throw std::runtime_error("servidor perdido");
+        }
+        feito << ed->text();
+    });
+    QStringList agiu;
+    f.aoF2 = [&] { agiu << ed->text(); };
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ed->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(ed, QStringLiteral("102"));
+    falhas = 1;
+    QTest::keyClick(ed, Qt::Key_F2);  // the event guard shows the failure
+    EXPECT_EQ(dialogos.texts().size(), 1);
+    EXPECT_TRUE(agiu.isEmpty());
+    EXPECT_TRUE(feito.isEmpty());
+    QTest::keyClick(ed, Qt::Key_F2);
+    EXPECT_EQ(feito, QStringList{QStringLiteral("102")});
+    EXPECT_EQ(agiu, QStringList{QStringLiteral("102")});
+
+    // Left while failing: entered and left again, the work runs.
+    feito.clear();
+    ed->setFocus(Qt::TabFocusReason);
+    ed->setText(QStringLiteral("103"));
+    falhas = 1;
+    ui::guarded([&] { outro->setFocus(Qt::TabFocusReason); });
+    EXPECT_TRUE(feito.isEmpty());
+    ed->setFocus(Qt::TabFocusReason);
+    outro->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(feito, QStringList{QStringLiteral("103")});
 }
 
 // A form's keys come from their declarations. A field's own key (F5 searching from a code) acts on

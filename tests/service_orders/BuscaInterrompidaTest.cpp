@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <functional>
+
+#include "core/ambiente/OrdemServico.h"
+#include "core/controls/LabelZk.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/LogFile.h"
+#include "platform/ui/Application.h"
+#include "service_orders/DmOrdensServicos.h"
+#include "service_orders/uDadosOrdensServicos.h"
+#include "service_orders/uProdutosOrdemServicos.h"
+#include "service_orders/uServicosOrdemServicos.h"
+#include "tests/sales/Vendas.h"
+#include "tests/support/RelayTcp.h"
+
+using namespace test;
+
+namespace {
+
+// Network mode, the server stopped while a code's lookup runs and started again: the key that met
+// the lost server does nothing but say so, and the same key afterwards stores what the lookup
+// shows, read back from the database.
+class BuscaInterrompida : public VendasTeste {
+protected:
+    void SetUp() override {
+        VendasTeste::SetUp();
+        servidor_ = qEnvironmentVariable("CORVANE_TEST_SERVER");  // "host/port"
+        if (servidor_.isEmpty())
+            GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
+        AmbOrdemServico().AMB_OrdemServico_DeixarVenderSemEstoque = true;
+        DmOrdensServicos().CdsOrdensServicos->close();
+        DmOrdensServicos().CdsProdutosOrdemServicos->close();
+        DmOrdensServicos().CdsServicosOrdemServicos->close();
+        produto(1, "10", "1500,50");
+        produto(2, "10", "20");
+        cliente(1, 5);
+        cliente(2, 6);
+        vendedor(1, 7);
+        vendedor(2, 8);
+        db::Query::execute(
+            QStringLiteral("INSERT INTO servicos (id_servico, codigo, descricao, valor, unidade, "
+                           "comissao, ativo_inativo_bloqueado) VALUES (1, 1, 'REVISAO', 250.25, "
+                           "'UN', 0, 'A')"));
+        auto& conexao = db::Connection::instance();
+        conexao.close();
+        rede_ = std::make_unique<RelayTcp>(servidor_.section(u'/', 1).toInt());
+        ASSERT_TRUE(rede_->inicia());
+        p_.database = QStringLiteral("127.0.0.1/%1:%2").arg(rede_->porta()).arg(banco.path());
+        p_.password = qEnvironmentVariable("CORVANE_DB_PASSWORD");
+        sys::addLogSecret(p_.password);
+        conexao.open(p_);
+    }
+    void TearDown() override {
+        db::Connection::instance().close();
+        rede_.reset();
+        TfDadosOrdensServicos::ganchos() = {};
+        VendasTeste::TearDown();
+    }
+    void paraServidor() { rede_->para(); }
+    // The server back; the program's reconnection, as its keep-alive does it.
+    void voltaServidor() {
+        auto& conexao = db::Connection::instance();
+        conexao.close();
+        ASSERT_TRUE(rede_->inicia());
+        conexao.open(p_);
+    }
+    static void ativa(QWidget* janela) {
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    }
+    static void tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+    static void digita(const QString& t) { QTest::keyClicks(QApplication::focusWidget(), t); }
+    // Types `codigo` in `campo`, stops the server and presses `k` there: the lost server is told
+    // and nothing acts; with the server back the same key acts.
+    void interrompeEVolta(TEditZk* campo, const QString& codigo, Qt::Key k) {
+        campo->setFocus();
+        campo->selectAll();
+        digita(codigo);
+        paraServidor();
+        dialogos.clear();
+        tecla(k);
+        EXPECT_EQ(dialogos.texts(), QStringList{ui::lostServerText()});
+        voltaServidor();
+        dialogos.clear();
+        tecla(k);
+        EXPECT_EQ(dialogos.texts(), QStringList());
+    }
+
+    QString servidor_;
+    std::unique_ptr<RelayTcp> rede_;
+    db::ConnectionParams p_;
+};
+
+// The sale's product, customer and seller codes: the key pressed in the code while the server was
+// away, pressed again once it is back, stores the line at the product's price with the customer
+// and seller the codes show; the form's total is the lines'.
+TEST_F(BuscaInterrompida, TheSaleFormsCodesAreLookedUpAgainByTheNextKey) {
+    const struct {
+        const char* nome;
+        TEditZk* TfDadosVendas::*campo;
+        const char* codigo;
+        const char* pessoas;  // id_cliente|id_vendedor stored
+    } casos[] = {
+        {"product", &TfDadosVendas::edCodPro, "1", "1|1"},
+        {"customer", &TfDadosVendas::edCodCli, "6", "2|1"},
+        {"seller", &TfDadosVendas::edCodVen, "8", "1|2"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db::Query::execute(QStringLiteral("DELETE FROM itens_vendas"));
+        db::Query::execute(QStringLiteral("DELETE FROM mov_estoque"));
+        db::Query::execute(QStringLiteral("DELETE FROM vendas"));
+        DmVendas().CdsVendas->close();
+        DmVendas().CDSItensVendas->close();
+        naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+            ativa(&v);
+            // An open sale with a line: customer 5, seller 7, product 2.
+            v.edCodCli->setText(QStringLiteral("5"));
+            sai(v.edCodCli);
+            v.edCodVen->setText(QStringLiteral("7"));
+            sai(v.edCodVen);
+            inclui(v, 2, "1,000");
+            ASSERT_NE(v.IDVenda, 0);
+            if (&(v.*c.campo) != &v.edCodPro) {
+                v.edCodPro->setFocus();
+                digita(QStringLiteral("1"));
+                tecla(Qt::Key_Tab);
+                ASSERT_EQ(v.edValorUnitario->text(), QStringLiteral("R$ 1.500,50"));
+            }
+            interrompeEVolta(v.*c.campo, QString::fromLatin1(c.codigo), Qt::Key_F2);
+            EXPECT_EQ(v.lbTotal->text(), QStringLiteral("Valor Total dos Produtos: R$ 1.520,50"));
+            v.close();
+        });
+        EXPECT_EQ(
+            linhas(QStringLiteral("SELECT TRIM(p.codigo), i.quantidade, i.valor_unitario FROM "
+                                  "itens_vendas i JOIN produtos p ON p.id_produto = "
+                                  "i.id_produto ORDER BY i.id_item_venda")),
+            QStringLiteral("2|1,0000|20,0000 1|1,0000|1500,5000"));
+        EXPECT_EQ(linhas(QStringLiteral("SELECT id_cliente, id_vendedor FROM vendas")),
+                  QString::fromLatin1(c.pessoas));
+    }
+}
+
+// A product code left while the server was away was never looked up: F2 from the quantity looks it
+// up first and, its price not the one on screen, says so and includes nothing; the next F2
+// includes it at that price.
+TEST_F(BuscaInterrompida, ACodeLeftWhileTheServerWasAwayIsLookedUpBeforeItsLine) {
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+        ativa(&v);
+        inclui(v, 2, "1,000");
+        ASSERT_EQ(v.IDVenda, 1);
+        v.edCodPro->setFocus();
+        digita(QStringLiteral("1"));
+        paraServidor();
+        dialogos.clear();
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(dialogos.texts(), QStringList{ui::lostServerText()});
+        voltaServidor();
+        v.edQuantidade->setFocus();
+        dialogos.clear();
+        tecla(Qt::Key_F2);
+        EXPECT_EQ(dialogos.texts(),
+                  QStringList{QStringLiteral("Não foi possível incluir o produto na venda. O "
+                                             "produto 1 acaba de ser buscado, pelo preço de "
+                                             "R$ 1.500,50: confira e inclua o item de novo.")});
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM itens_vendas")), 1);
+        dialogos.clear();
+        tecla(Qt::Key_F2);
+        EXPECT_EQ(dialogos.texts(), QStringList());
+        v.close();
+    });
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_produto, valor_unitario FROM itens_vendas "
+                                    "ORDER BY id_item_venda")),
+              QStringLiteral("2|20,0000 1|1500,5000"));
+}
+
+// The service order's product and service dialogs: F2 in the code while the server was away,
+// pressed again once it is back, stores the line at the item's price.
+TEST_F(BuscaInterrompida, TheServiceOrdersCodesAreLookedUpAgainByTheNextKey) {
+    LigaProdutosOrdemServicos();
+    LigaServicosOrdemServicos();
+    TfDadosOrdensServicos os;
+    dialogos.onModal([&](QDialog& d) {
+        auto& f = static_cast<TfDadosOrdensServicos&>(d);
+        f.edCodCli->setText(QStringLiteral("5"));
+        sai(f.edCodCli);
+        dialogos.onModal([&](QDialog& d) {
+            auto& s = static_cast<TfServicosOrdemServicos&>(d);
+            ativa(&s);
+            interrompeEVolta(s.edCodSer, QStringLiteral("1"), Qt::Key_F2);
+            s.close();
+        });
+        f.btnIncluirServico->click();
+        dialogos.onModal([&](QDialog& d) {
+            auto& s = static_cast<TfProdutosOrdemServicos&>(d);
+            ativa(&s);
+            interrompeEVolta(s.edCodPro, QStringLiteral("1"), Qt::Key_F2);
+            s.close();
+        });
+        f.btnIncluirProduto->click();
+        f.close();
+    });
+    os.Operacao = QStringLiteral("Nova");
+    os.showModal();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_servico, valor_unitario FROM "
+                                    "servicos_ordens_servicos")),
+              QStringLiteral("1|250,2500"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_produto, valor_unitario FROM "
+                                    "produtos_ordens_servicos")),
+              QStringLiteral("1|1500,5000"));
+}
+
+}  // namespace
