@@ -149,6 +149,9 @@ TfLinhaKit::TfLinhaKit(const Tipo& tipo, TfDadosKits* kit)
     edCodigo->setToolTip(QStringLiteral("F5 - Buscar, F7 - Novo cadastro, F4 - Quantidade"));
     edQuantidade->setToolTip(QStringLiteral("F4 - Voltar ao código"));
     ui::teclaDoCampo(*edCodigo, Qt::Key_F4, [this] { edQuantidade->setFocus(); });
+    // From the code they take it as it stands: an unknown code is what they are for.
+    ui::teclaDoCampo(*edCodigo, Qt::Key_F5, *btnBusca);
+    ui::teclaDoCampo(*edCodigo, Qt::Key_F7, *btnNovo);
     ui::teclaDoCampo(*edQuantidade, Qt::Key_F4, [this] { edCodigo->setFocus(); });
 
     connect(edCodigo, &TEditZk::exited, this, [this] {
@@ -156,15 +159,18 @@ TfLinhaKit::TfLinhaKit(const Tipo& tipo, TfDadosKits* kit)
     });
     connect(edQuantidade, &TEditZk::exited, this, [this] { calculaTotal(); });
     connect(edValorUnitario, &TEditZk::exited, this, [this] { calculaTotal(); });
+    // A code chosen is looked up at once; none chosen, the code typed waits for its leaving.
     connect(btnBusca, &QPushButton::clicked, this, [this] {
+        const QString antes = edCodigo->text();
         busca();
         edCodigo->setFocus();
-        carregaItem();
+        if (edCodigo->text() != antes) carregaItem();
     });
     connect(btnNovo, &QPushButton::clicked, this, [this] {
+        const QString antes = edCodigo->text();
         novo();
         edCodigo->setFocus();
-        if (!edCodigo->text().trimmed().isEmpty()) carregaItem();
+        if (edCodigo->text() != antes && !edCodigo->text().trimmed().isEmpty()) carregaItem();
     });
     connect(btnIncluir, &QPushButton::clicked, this, [this] { btnIncluirClick(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);

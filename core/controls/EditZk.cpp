@@ -4,9 +4,12 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDate>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -76,9 +79,12 @@ QString TEditZk::recusa() const {
     if (numero_) {
         if (text().trimmed().isEmpty()) return {};
         const std::optional<QString> lido = core::NormalizaNumero(text());
-        if (!lido)
-            return core::MensagemValorInvalido(zk::nomeCampo(this),
-                                               casaDecimal_ == 0 && !Moeda() && !Porcentagem());
+        const bool inteiro = casaDecimal_ == 0 && !Moeda() && !Porcentagem();
+        // A count or code pasted or dropped with a fraction ("2,5") is refused as typing its comma
+        // is, never rounded to another.
+        if (!lido || (inteiro &&
+                      lido->section(u',', 1).contains(QRegularExpression(QStringLiteral("[1-9]")))))
+            return core::MensagemValorInvalido(zk::nomeCampo(this), inteiro);
         // The key filter keeps the minus out of what is typed, not of what is pasted or dropped.
         if (!aceitaNegativo_ && lido->startsWith(u'-') &&
             lido->contains(QRegularExpression(QStringLiteral("[1-9]"))))
@@ -281,8 +287,20 @@ QChar TEditZk::teclaRecusada(const QString& tecla, const QString& aceita) {
 }
 
 bool TEditZk::cabe(const QString& entra, bool colado) {
+    if (isReadOnly() || entra.isEmpty()) return true;
+    // A count or code takes digits only, pasted as typed: "2,5" or "12a" is not read as another
+    // number.
+    if (colado && numero_ && casaDecimal_ == 0 && !moeda_ && !porcentagem_) {
+        QString digitos = entra.trimmed();
+        if (digitos.startsWith(u'-')) digitos.remove(0, 1);  // a minus is told on leaving
+        if (!digitos.isEmpty() &&
+            !QRegularExpression(QStringLiteral("^[0-9]+$")).match(digitos).hasMatch()) {
+            avisa(this, core::MensagemTextoRecusado(zk::nomeCampo(this), entra, true));
+            return false;
+        }
+    }
     // The validator alone would undo a refused paste or key without a word.
-    if (!validator() || isReadOnly() || entra.isEmpty()) return true;
+    if (!validator()) return true;
     const int inicio = hasSelectedText() ? selectionStart() : cursorPosition();
     QString novo = text();
     novo.replace(inicio, int(selectedText().size()), entra);
@@ -295,6 +313,24 @@ bool TEditZk::cabe(const QString& entra, bool colado) {
 
 void TEditZk::colaConferindo() {
     if (cabe(QApplication::clipboard()->text(), true)) paste();
+}
+
+void TEditZk::mouseReleaseEvent(QMouseEvent* e) {
+    // The middle button pastes the selection: checked as Ctrl+V is.
+    if (e->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection() &&
+        !cabe(QApplication::clipboard()->text(QClipboard::Selection), true)) {
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(e);
+}
+
+void TEditZk::dropEvent(QDropEvent* e) {
+    if (e->mimeData()->hasText() && !cabe(e->mimeData()->text(), true)) {
+        e->ignore();
+        return;
+    }
+    QLineEdit::dropEvent(e);
 }
 
 void TEditZk::contextMenuEvent(QContextMenuEvent* e) {

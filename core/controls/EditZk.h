@@ -71,7 +71,8 @@ public:
     // to its decimals, checked, the form's exit work done), the focus kept: what a key, shortcut
     // or button acting from the field sees. False when the text was refused or the clerk was told
     // something on the way: what was to act then does not. Leaving it afterwards with the same
-    // text does not do the work again.
+    // text does not do the work again; work a failure interrupted (a lost server) was not done,
+    // and the next key or leave does it.
     bool confirma();
 
 Q_SIGNALS:
@@ -85,8 +86,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     // A composed character (a dead key's "á") is a typed key: the same filter and words.
     void inputMethodEvent(QInputMethodEvent* e) override;
-    // The menu's paste is checked as Ctrl+V is.
+    // The menu's paste is checked as Ctrl+V is, and so are the selection's and a drop.
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     void DoEnter();

@@ -427,7 +427,12 @@ rec::Lancamento TfDadosContasReceber::digitado() const {
 void TfDadosContasReceber::CalculaValorTotalAReceberFormatado() {
     if (Operacao == u"Consultar") return;
     const rec::Guardado g = operacao() == rec::Operacao::Novo ? rec::Guardado{} : guardado_;
+    const Currency antes = edValorAReceber->numeroDigitado();
     edValorAReceber->setText(textoMoeda(rec::Calcula(g, digitado()).ValorAReceber));
+    // A settlement proposes receiving all that is owed: the proposal follows a discount, an
+    // addition or the charges of another date; an amount the clerk typed stays.
+    if (operacao() == rec::Operacao::Quitar && edValorRecebido->numeroDigitado() == antes)
+        edValorRecebido->setText(edValorAReceber->text());
 }
 
 bool TfDadosContasReceber::ChecaLancamento() {
@@ -507,9 +512,9 @@ bool TfDadosContasReceber::confereAntes() {
           QStringLiteral("A data do último recebimento precisa ser preenchida, preencha a data "
                          "do último recebimento e tente novamente."),
           [&] { return op == rec::Operacao::Quitar && semRecebimento; }},
-         {nullptr,
-          QStringLiteral("O valor que está sendo recebido que deve ser menor ou igual ao valor "
-                         "total que cliente está devendo."),
+         {edValorRecebido,
+          QStringLiteral("O valor que está recebendo do cliente não pode ser maior que o valor "
+                         "que ele está devendo."),
           [&] {
               return op != rec::Operacao::Alterar &&
                      centavos(edValorRecebido) > centavos(edValorAReceber);

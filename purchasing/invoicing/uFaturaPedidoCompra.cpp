@@ -52,10 +52,9 @@ bool TfFaturaPedidoCompra::mostra() {
     intitula(consulta);
     Fatura->mostra(registro(), consulta, recebendo());
     if (!mostraTotais(totalItens(pedidoCompra()))) return false;
-    // Only the transfer asks for something to be typed first. A form declared as cash-like has
-    // the cash screen, and starts where cash does.
-    const bool vista = pagamento::DaForma(linha().forma).tela == finalizacao::TelaVista;
-    if (!consulta) (vista ? static_cast<QWidget*>(btnFechar) : Fatura->edDocumento)->setFocus();
+    // Every form, cash too, starts at the invoice's document: on "Fechar" the clerk's Enter would
+    // close it unseen.
+    if (!consulta) Fatura->edDocumento->setFocus();
     return true;
 }
 

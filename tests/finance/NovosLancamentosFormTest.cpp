@@ -1,4 +1,10 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTableWidget>
+#include <QTest>
+#include <QToolTip>
 
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -86,4 +92,43 @@ TEST_F(NovosLancamentosForm, GeneratesEditsAndSavesOnlyWhatAddsUpToTheTotal) {
                                      "ORDER BY numero_parcela)"))
                   .toString(),
               QStringLiteral("33.33-0.00 33.34-3.33 33.34-0.00"));
+}
+
+// A count pasted with a fraction or a letter is refused at once naming the field, as typing it
+// is: the count stays what it was, never read as another number.
+TEST_F(NovosLancamentosForm, AFractionOrLetterPastedInTheCountIsRefusedNamingIt) {
+    naTela([&](TfNovosLancamentosContasReceber& t) {
+        t.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+        // Pasted by the keys, dropped, or by the middle button where the system has a selection.
+        enum Como { Cola, Solta, Meio };
+        for (const Como como : {Cola, Solta, Meio})
+            for (const char* colado : {"12a", "2,5"}) {
+                if (como == Meio && !QApplication::clipboard()->supportsSelection()) continue;
+                SCOPED_TRACE(std::string(colado) + " " + std::to_string(int(como)));
+                t.edParcelas->setFocus();
+                t.edParcelas->selectAll();
+                QToolTip::hideText();
+                const QString texto = QString::fromLatin1(colado);
+                if (como == Cola) {
+                    QApplication::clipboard()->setText(texto);
+                    QTest::keyClick(t.edParcelas, Qt::Key_V, Qt::ControlModifier);
+                } else if (como == Solta) {
+                    QMimeData dados;
+                    dados.setText(texto);
+                    QDropEvent solta(QPointF(2, 2), Qt::CopyAction, &dados, Qt::LeftButton,
+                                     Qt::NoModifier);
+                    QApplication::sendEvent(t.edParcelas, &solta);
+                } else {
+                    QApplication::clipboard()->setText(texto, QClipboard::Selection);
+                    QTest::mouseClick(t.edParcelas, Qt::MiddleButton);
+                }
+                EXPECT_EQ(t.edParcelas->text(), QStringLiteral("1"));
+                EXPECT_TRUE(QToolTip::isVisible());
+                EXPECT_TRUE(QToolTip::text().startsWith(
+                    QStringLiteral("O campo \"Número de Parcelas\" aceita somente números")))
+                    << QToolTip::text().toStdString();
+            }
+        EXPECT_TRUE(dialogos.texts().isEmpty());
+    });
 }

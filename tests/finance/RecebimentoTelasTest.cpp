@@ -107,6 +107,50 @@ TEST_F(TelasRecebimento, QuitarFromTheListReceivesInCashAndWritesTheCustomerRece
     EXPECT_EQ(linhas(QStringLiteral("recebimentos_contas_receber WHERE id_conta_receber = 2")), 0);
 }
 
+// A settlement's "Valor Recebido" proposes all that is owed and follows a discount typed after it;
+// an amount the clerk typed stays; one above what is owed is refused at "Gravar" naming the field,
+// in the box and its log line, and nothing is received.
+TEST_F(TelasRecebimento, QuitarWithADiscountProposesWhatIsOwedAfterIt) {
+    parcela(1, "100", 5);
+    naLista([&](TfManutContasReceber& f) {
+        seleciona(1);
+        dialogos.onModal([&](QDialog& d) {
+            auto& e = dynamic_cast<TfDadosContasReceber&>(d);
+            ASSERT_EQ(e.edValorRecebido->text(), QStringLiteral("R$ 100,00"));
+            e.edDesconto->setFocus();
+            e.edDesconto->setText(QStringLiteral("10"));
+            e.edAcrescimo->setFocus();
+            EXPECT_EQ(e.edValorAReceber->text(), QStringLiteral("R$ 90,00"));
+            EXPECT_EQ(e.edValorRecebido->text(), QStringLiteral("R$ 90,00"));
+            e.edValorRecebido->setFocus();
+            e.edValorRecebido->setText(QStringLiteral("40"));
+            e.edDesconto->setFocus();
+            e.edDesconto->setText(QStringLiteral("20"));
+            e.edAcrescimo->setFocus();
+            EXPECT_EQ(e.edValorAReceber->text(), QStringLiteral("R$ 80,00"));
+            EXPECT_EQ(e.edValorRecebido->text(), QStringLiteral("R$ 40,00"));
+
+            // Above what is owed, put there past the field's own check.
+            e.edValorRecebido->setText(QStringLiteral("R$ 95,00"));
+            const test::ArquivoDeLog log;
+            dialogos.clear();
+            e.btnGravar->click();
+            const QString recusa = QStringLiteral(
+                "O valor que está recebendo do cliente não pode ser maior que o valor que ele "
+                "está devendo.");
+            EXPECT_EQ(dialogos.texts(), QStringList{recusa});
+            EXPECT_TRUE(e.edValorRecebido->hasFocus());
+            const QStringList linhas = log.linhas(QStringLiteral("- recusa: ") + recusa);
+            ASSERT_EQ(linhas.size(), 1);
+            EXPECT_TRUE(linhas.front().contains(QStringLiteral("campo Valor Recebido")))
+                << linhas.front().toStdString();
+            e.close();
+        });
+        f.btnQuitar->click();
+    });
+    EXPECT_EQ(estado(), QStringLiteral("A0.00"));
+}
+
 // The cheque dialog refuses a cheque without "Bom Para"; closed, the save stops and writes
 // nothing; confirmed, the cheque is the receipt's money row.
 TEST_F(TelasRecebimento, ACashierReceivingByChequeMustFillItsData) {

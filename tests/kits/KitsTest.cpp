@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "core/ambiente/Decimais.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -175,6 +177,31 @@ TEST_F(Kits, FirstLineSavesTheKitAndLinesMergeOnlyAtTheSameValue) {
               QStringList{QStringLiteral("22,5000")});
     EXPECT_EQ(logs().first(), QStringLiteral("NOVO KIT, CÓDIGO:1."));
     EXPECT_EQ(logs().size(), 4);
+}
+
+// As in the sale's and the order's dialogs, F5 and F7 from the line's code take it as it stands:
+// an unknown code opens the search or the new product at once, and one left unchosen waits for
+// the code's leaving, told once.
+TEST_F(Kits, SearchAndNewFromAnUnknownCodeOpenAtOnce) {
+    noKit(lista.btnNovo, [&](TfDadosKits& k) {
+        k.edDescricao->setText(QStringLiteral("REVISAO"));
+        naLinha<TfProdutosKits>(k.btnIncluirProduto, [&](TfProdutosKits& l) {
+            ativa(&l);
+            l.edCodigo->setFocus();
+            QTest::keyClicks(l.edCodigo, QStringLiteral("99"));
+            for (const Qt::Key tecla : {Qt::Key_F5, Qt::Key_F7}) {
+                const size_t abertas = dialogos.modalClasses.size();
+                QTest::keyClick(l.edCodigo, tecla);
+                EXPECT_EQ(dialogos.modalClasses.size(), abertas + 1) << tecla;
+                EXPECT_EQ(dialogos.texts(), QStringList()) << tecla;
+                EXPECT_EQ(l.edCodigo->text(), QStringLiteral("99"));
+            }
+            ativa(&l);
+            l.edQuantidade->setFocus();
+            EXPECT_EQ(dialogos.texts(),
+                      QStringList{QStringLiteral("Produto não cadstrado, tente outro código.")});
+        });
+    });
 }
 
 TEST_F(Kits, ServiceLinesRefuseBlockedServicesAndTheTypeFollowsTheLines) {

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <future>
 
 #include "core/Funcoes.h"
@@ -319,6 +320,10 @@ TEST_F(FaturamentoTela, DiscountLimitsAndKinds) {
             auto& f = static_cast<TfFaturaPedidoCompra&>(d);
             EXPECT_EQ(f.windowTitle(), QStringLiteral("Faturamento Ped.Compra a Vista"));
             EXPECT_FALSE(f.Fatura->edDataEntrega->isVisible());
+            // Opens on the document, as the other forms do: Enter moves on, never closes it.
+            EXPECT_EQ(f.focusWidget(), f.Fatura->edDocumento);
+            QTest::keyClick(f.Fatura->edDocumento, Qt::Key_Return);
+            EXPECT_TRUE(f.isVisible());
             EXPECT_EQ(f.edValorTotal->text(), QStringLiteral("R$ 200,00"));
             const struct {
                 int tipo;

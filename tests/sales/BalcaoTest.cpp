@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 #include "core/Funcoes.h"
@@ -215,6 +216,51 @@ TEST_F(Balcao, F2RefusesAPriceOrQuantityThatIsNoNumber) {
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque")), 0);
     EXPECT_EQ(log.linhas(QStringLiteral("campo Valor Unitário - recusa:")).size(), 9);
     EXPECT_EQ(log.linhas(QStringLiteral("campo Quantidade - recusa:")).size(), 2);
+}
+
+// The instalment count takes a whole number as typing it does: "2,5" pasted is refused at once
+// naming the field, and one that got there otherwise is refused on leaving, never rounded to 3.
+TEST_F(Balcao, AFractionInTheInstalmentCountIsRefusedNamingIt) {
+    AmbVendas().AMB_Vendas_FocoInicioVenda = FocoVenda::CodPro;
+    AmbVendas().AMB_Vendas_NumeroMaxParcelasPrazo = 12;
+    produto(1, "10", "100");
+    cliente(1, 1);
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+        ativa(&v);
+        v.edCodCli->setText(QStringLiteral("1"));
+        sai(v.edCodCli);
+        v.edCodPro->setFocus();
+        digita("1");
+        tecla(Qt::Key_F2);
+        ASSERT_EQ(v.IDVenda, 1);
+        dialogos.onModal([&](QDialog& escolha) {
+            dialogos.onModal([&](QDialog& d) {
+                auto& prazo = static_cast<TfFinalizaVenda&>(d);
+                TEditZk* n = prazo.Plano->edNumeroParcelas;
+                n->setFocus();
+                n->selectAll();
+                QToolTip::hideText();
+                QApplication::clipboard()->setText(QStringLiteral("2,5"));
+                tecla(Qt::Key_V, Qt::ControlModifier);
+                EXPECT_EQ(n->text(), QStringLiteral("1"));
+                EXPECT_TRUE(QToolTip::isVisible() &&
+                            QToolTip::text().startsWith(QStringLiteral(
+                                "O campo \"Número de Parcelas\" aceita somente números")))
+                    << QToolTip::text().toStdString();
+                dialogos.clear();
+                n->setText(QStringLiteral("2,5"));
+                tecla(Qt::Key_Tab);
+                EXPECT_EQ(avisos(), QStringList{core::MensagemValorInvalido(
+                                        QStringLiteral("Número de Parcelas"), true)});
+                EXPECT_EQ(n->text(), QStringLiteral("2,5"));
+                EXPECT_EQ(foco(), n);
+                prazo.btnFechar->click();
+            });
+            static_cast<TfFormaPagamentoVenda&>(escolha).botao(F::APrazo)->click();
+        });
+        tecla(Qt::Key_F10);
+    });
+    EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(), QStringLiteral("A"));
 }
 
 // After an instalment sale the screen is cleared for the next one with the focus on the empty
