@@ -27,9 +27,9 @@ QString Motivo(const std::exception& e) {
     if (erro && (db::isCancelled(*erro) || db::isLockConflict(*erro))) return erro->message();
     db::Cause causa;
     if (!Perdida(e, causa)) return {};
-    return QStringLiteral(
-        "O servidor do banco de dados não respondeu ou não pôde ser alcançado (verifique a rede "
-        "e se o servidor está ligado); nada foi gravado.");
+    // Told of a save: one whose failure did not come out of transact() never began.
+    const db::SaveEnd fim = db::saveEndOf(e);
+    return db::lostServerText(fim == db::SaveEnd::None ? db::SaveEnd::Undone : fim);
 }
 
 }  // namespace

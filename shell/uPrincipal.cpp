@@ -308,7 +308,8 @@ void TfPrincipal::TimerConexaoTimer() {
     // tick while a call waits on the server: the connection is busy with it.
     if (db::Connection::instance().inTransaction() || db::callUnderWay(db::Connection::instance()))
         return;
-    // A save the clerk starts meanwhile runs once the check is over, not lost behind its window.
+    // Each call of the check is given up after a while and shown meanwhile, counting, with
+    // "Cancelar": a link the server no longer serves never holds the window.
     ui::EsperaBanco::Verificacao verificacao;
     // Once per outage in the log: the timer ticks every few seconds.
     static bool semConexao = false;
@@ -319,6 +320,11 @@ void TfPrincipal::TimerConexaoTimer() {
             core::RegistraFalha(lcBanco(), QStringLiteral("Conexão verificada falhou"), e);
         auto& conexao = db::Connection::instance();
         conexao.close();
+        // Given up by the clerk: the next tick tries again.
+        if (verificacao.desistiu()) {
+            semConexao = true;
+            return;
+        }
         try {
             conexao.ensureOpen();
             semConexao = false;

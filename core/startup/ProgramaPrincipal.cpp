@@ -12,6 +12,7 @@
 #include "core/startup/DataModuleConexao.h"
 #include "core/startup/uAbertura.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Waiting.h"
 #include "platform/report/Fonts.h"
 #include "platform/sys/LogFile.h"
 #include "platform/sys/ProgramFolder.h"
@@ -154,7 +155,14 @@ int ExecutaPrograma(int argc, char** argv, const std::function<QWidget*()>& cria
     }
     delete principal;
     delete abertura;
-    db::Connection::instance().close();
+    // Released with no event run meanwhile: the display gone, one would end the process inside
+    // the release, and its exit would release the connection again. A link that does not
+    // answer holds the end a few seconds at most.
+    db::setWaiting(nullptr);
+    {
+        const db::CallLimit limite(std::chrono::seconds(5));
+        db::Connection::instance().close();
+    }
     db::shutdownEngine();
     // A launcher script tells a start-up that stopped (no database, another copy open, a
     // failed upgrade, login given up) from a normal end.

@@ -2,21 +2,35 @@
 
 #include <sys/socket.h>
 
+#include <QLoggingCategory>
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <utility>
 
 namespace db::watch {
+
+namespace {
+Q_LOGGING_CATEGORY(lcConexao, "corvane.conexao")
+
+QString nameOf(const peer::Server& s) {
+    return s.host + QLatin1Char('/') + s.port;
+}
+}  // namespace
 
 struct Watched {
     peer::Server server;
     std::vector<int> fds;
     std::vector<ino_t> before;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    std::chrono::milliseconds limit{0};  // the caller's CallLimit; zero for none
     std::atomic<qint64> silentMs{0};
     // Only the watchdog's thread touches these: when the server was last asked, and last
     // answered (the call's start until it does).
     std::chrono::steady_clock::time_point asked{}, answered = start;
     std::atomic<bool> cutAsked{false};
+    // The server stopped answering during the call (logged as it did, and again at its end).
+    std::atomic<bool> stalled{false};
     std::mutex m;  // a cut never reaches a socket of a call that has ended
     bool active = true;
 
@@ -64,7 +78,8 @@ private:
             const auto now = std::chrono::steady_clock::now();
             const auto deadPeer = std::chrono::seconds(peer::deadPeerSeconds());
             for (const auto& w : calls) {
-                if (w->cutAsked) {
+                if (w->cutAsked || (w->limit.count() > 0 && now - w->start >= w->limit)) {
+                    w->cutAsked = true;
                     w->cutNow();
                     continue;
                 }
@@ -78,6 +93,11 @@ private:
                     continue;
                 }
                 const auto after = std::chrono::steady_clock::now();
+                if (!w->stalled.exchange(true))
+                    qCWarning(lcConexao).noquote()
+                        << QStringLiteral(
+                               "O servidor do banco de dados %1 não responde; a chamada aguarda.")
+                               .arg(nameOf(w->server));
                 w->silentMs = std::max<qint64>(
                     1, std::chrono::duration_cast<std::chrono::milliseconds>(after - w->start)
                            .count());
@@ -98,11 +118,17 @@ int& callsUnderWayHere() {
     return n;
 }
 
+std::chrono::milliseconds& callLimitHere() {
+    thread_local std::chrono::milliseconds limit{0};
+    return limit;
+}
+
 Call::Call(const peer::Server& server, std::vector<int> fds, std::vector<ino_t> before)
-    : w_(std::make_shared<Watched>()) {
+    : w_(std::make_shared<Watched>()), failing_(std::uncaught_exceptions()) {
     w_->server = server;
     w_->fds = std::move(fds);
     w_->before = std::move(before);
+    w_->limit = callLimitHere();
     Watchdog::instance().add(w_);
 }
 
@@ -112,6 +138,24 @@ Call::~Call() {
         w_->active = false;
     }
     Watchdog::instance().remove(w_);
+    // A wait that ended well leaves its line too: the log tells a stall from a lost server.
+    if (!w_->stalled && !w_->cutAsked) return;
+    const qint64 s = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::steady_clock::now() - w_->start)
+                         .count();
+    if (std::uncaught_exceptions() > failing_)
+        qCWarning(lcConexao).noquote()
+            << QStringLiteral(
+                   "A chamada ao servidor do banco de dados %1 terminou sem resposta depois de "
+                   "%2 s%3.")
+                   .arg(nameOf(w_->server))
+                   .arg(s)
+                   .arg(w_->cutAsked ? QStringLiteral(" (interrompida)") : QString());
+    else
+        qCInfo(lcConexao).noquote()
+            << QStringLiteral("O servidor do banco de dados %1 voltou a responder depois de %2 s.")
+                   .arg(nameOf(w_->server))
+                   .arg(s);
 }
 
 std::chrono::milliseconds Call::silence() const {
@@ -162,3 +206,14 @@ void Runner::loop() {
 }
 
 }  // namespace db::watch
+
+namespace db {
+
+CallLimit::CallLimit(std::chrono::milliseconds limit)
+    : before_(std::exchange(watch::callLimitHere(), limit)) {}
+
+CallLimit::~CallLimit() {
+    watch::callLimitHere() = before_;
+}
+
+}  // namespace db

@@ -2,6 +2,7 @@
 // Private to platform/db: calls to a server that may stop answering.
 #include <sys/types.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -46,6 +47,7 @@ public:
 
 private:
     std::shared_ptr<Watched> w_;
+    int failing_;  // exceptions under way as it began: more at its end, the call failed
 };
 
 // Runs calls to the server on a thread of their own while the user's thread waits with its
@@ -71,6 +73,10 @@ private:
 
 // Calls of any link run on a runner while this thread's waiting runs the event loop.
 int& callsUnderWayHere();
+// The CallLimit of this thread; zero when none.
+std::chrono::milliseconds& callLimitHere();
+// A limited call that has not come back after this long is shown, though the server answers.
+inline constexpr std::chrono::milliseconds ShowLimitedAfter{3000};
 
 // The stretch of calls of a WatchedWork, on the user's thread: told to the waiting at least every
 // TellEvery, so the event loop runs across many short calls as during a long one.
@@ -153,9 +159,14 @@ auto run(const std::optional<peer::Server>& server, const std::vector<int>& fds,
         }
     });
     bool told = false;
+    const auto limit = call ? callLimitHere() : std::chrono::milliseconds(0);
+    const auto start = std::chrono::steady_clock::now();
     while (!runner->waitFor(work ? std::chrono::milliseconds(20) : std::chrono::milliseconds(50))) {
         const auto silent = call ? call->silence() : std::chrono::milliseconds(0);
-        if (silent.count() == 0) {
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+        const bool limited = limit.count() > 0;
+        if (silent.count() == 0 && !told && !(limited && waited >= ShowLimitedAfter)) {
             if (!work)
                 waiting->proceed(WaitKind::Server, std::chrono::milliseconds(0));
             else if (!work->tell(*waiting) && stoppable && !work->sent) {
@@ -164,8 +175,10 @@ auto run(const std::optional<peer::Server>& server, const std::vector<int>& fds,
             }
             continue;
         }
+        // Once shown, the count goes on from the call's start, also after the server answers
+        // again while this call still waits on its own link.
         told = true;
-        if (!waiting->proceed(WaitKind::Server, silent)) call->cut();
+        if (!waiting->proceed(WaitKind::Server, std::max(silent, waited))) call->cut();
     }
     if (told) {
         waiting->done();

@@ -350,6 +350,10 @@ void ConnectionImpl::endCursors() noexcept {
 }
 
 void ConnectionImpl::releaseAttachment() noexcept {
+    // Released once: a close asked by an event that the waiting of its own detach runs finds the
+    // release under way and leaves it to finish.
+    if (releasing) return;
+    releasing = true;
     endCursors();
     ++transactionsEnded;
     fb::StatusHolder s;
@@ -372,6 +376,7 @@ void ConnectionImpl::releaseAttachment() noexcept {
         attachmentId = 0;
     }
     fds.clear();
+    releasing = false;
 }
 
 Connection::Connection() : d_(std::make_unique<ConnectionImpl>()) {}
@@ -393,6 +398,13 @@ void ConnectionImpl::linkLost() noexcept {
 }
 
 Connection::~Connection() {
+    // The process ends (exit() from an event the waiting ran: the display went away) while a
+    // call or the release is under way: that one still uses the attachment, and its frames are
+    // never resumed. The system drops the link.
+    if (d_->releasing || d_->depth > 0) {
+        [[maybe_unused]] ConnectionImpl* left = d_.release();
+        return;
+    }
     close();
 }
 
@@ -517,7 +529,12 @@ bool Connection::forcedWrites() {
 }
 
 void Connection::close() noexcept {
-    if (d_->active) d_->active->abandon();
+    if (d_->releasing) return;
+    if (d_->active) {
+        d_->releasing = true;  // its rollback's waiting runs events too
+        d_->active->abandon();
+        d_->releasing = false;
+    }
     d_->releaseAttachment();
 }
 
@@ -688,6 +705,7 @@ void Transaction::commit() {
         if (fb::isConnectionLost(err)) {
             conn_.d_->linkLost();
             conn_.close();
+            err.setCommitUnknown();
         }
         throw err;
     }
@@ -733,7 +751,32 @@ void Transaction::abandon() noexcept {
 
 // ---- transact
 
+namespace {
+// The last failure that came out of transact() on this thread: held, so no other exception can
+// take its address while saveEndOf() compares it.
+thread_local std::exception_ptr ultimaFalhaGravacao;
+}  // namespace
+
+SaveEnd saveEndOf(const std::exception& e) {
+    if (!ultimaFalhaGravacao) return SaveEnd::None;
+    try {
+        std::rethrow_exception(ultimaFalhaGravacao);
+    } catch (const std::exception& guardada) {
+        // Only compared: the failure is the caller's to tell.
+        if (&guardada != &e) return SaveEnd::None;
+        const auto* erro = dynamic_cast<const Error*>(&e);
+        return erro && erro->commitUnknown() ? SaveEnd::Unknown : SaveEnd::Undone;
+    } catch (...) {
+        // Kept only from the failures of std::exception a save throws; nothing else compares.
+    }
+    return SaveEnd::None;
+}
+
 namespace detail {
+
+void noteSaveFailed(const std::exception_ptr& failure) noexcept {
+    ultimaFalhaGravacao = failure;
+}
 
 namespace {
 // Past this, a thread nobody is shown the wait on gives up (the user's thread has "Cancelar").

@@ -24,6 +24,9 @@ public:
     // Another transaction changed the row and committed while this one waited for it: the same
     // statement run again sees the committed row and goes through.
     bool isUpdateConflict() const { return code_ == UpdateConflict; }
+    // The link was lost while a commit was on its way: the server may have committed or not.
+    bool commitUnknown() const { return commitUnknown_; }
+    void setCommitUnknown() { commitUnknown_ = true; }
     static constexpr long UpdateConflict = 335544451;  // isc_update_conflict
     // A statement of a transaction met a row another transaction holds (Transaction::conflict).
     static constexpr long LockConflict = -2;
@@ -32,6 +35,7 @@ private:
     long code_;
     std::vector<long> codes_;
     int systemError_ = 0;
+    bool commitUnknown_ = false;
 };
 
 inline bool isLockConflict(const Error& e) {

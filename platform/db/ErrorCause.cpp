@@ -23,7 +23,16 @@ constexpr CodeCause codeCauses[] = {
     {isc_net_write_err, Cause::ConnectionLost},
     {isc_lost_db_connection, Cause::ConnectionLost},
     {isc_att_shutdown, Cause::ConnectionLost},
+    {isc_net_server_shutdown, Cause::ConnectionLost},
+    {isc_shutdown, Cause::ConnectionLost},
     {isc_network_error, Cause::Unreachable},
+    // A server starting, or a forwarder whose server is not there yet, turns the link away.
+    {isc_connect_reject, Cause::Unreachable},
+    {isc_net_init_error, Cause::Unreachable},
+    {isc_net_connect_listen_err, Cause::Unreachable},
+    {isc_net_event_connect_err, Cause::Unreachable},
+    {isc_net_event_listen_err, Cause::Unreachable},
+    {isc_net_event_connect_timeout, Cause::Unreachable},
     {isc_net_connect_err, Cause::Unreachable},
     {isc_net_lookup_err, Cause::Unreachable},
     {isc_host_unknown, Cause::Unreachable},
@@ -88,6 +97,29 @@ QString causeText(Cause cause) {
             return QStringLiteral("A conexão com o servidor do banco de dados foi perdida.");
     }
     return {};
+}
+
+QString lostServerText(SaveEnd end) {
+    const QString volta = QStringLiteral(
+        " Aguarde o servidor voltar (verifique a rede e se o servidor está ligado): o programa se "
+        "reconecta sozinho.");
+    switch (end) {
+        case SaveEnd::None: break;
+        case SaveEnd::Undone:
+            return QStringLiteral(
+                       "A conexão com o servidor do banco de dados foi perdida; nada foi "
+                       "gravado.") +
+                   volta + QStringLiteral(" Depois tente de novo.");
+        case SaveEnd::Unknown:
+            return QStringLiteral(
+                       "A conexão com o servidor do banco de dados foi perdida enquanto a "
+                       "gravação era confirmada: ela pode ter sido gravada ou não.") +
+                   volta + QStringLiteral(" Depois confira se foi gravada antes de repetir.");
+    }
+    return causeText(Cause::ConnectionLost) +
+           QStringLiteral(
+               " Aguarde o servidor voltar: o programa se reconecta sozinho. Depois tente de "
+               "novo.");
 }
 
 QString backupCauseText(const Error& e) {

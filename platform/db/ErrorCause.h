@@ -2,6 +2,7 @@
 #include <QString>
 
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 
 namespace db {
 
@@ -22,6 +23,11 @@ Cause causeOf(const Error& e);
 qint64 lostAfterMs(const Connection& c);
 // The cause in Portuguese, one sentence; empty for Cause::Other.
 QString causeText(Cause cause);
+
+// A server lost or out of reach, told to the clerk: the program reconnects by itself once it
+// is back; after a save that failed (`end`), also that nothing of it was written, or that its
+// commit was on the way and it must be looked at before doing it again.
+QString lostServerText(SaveEnd end);
 
 // Why a backup or restore failed, in Portuguese, for the causes a user can act on (the backup
 // file cannot be opened or written, or is no backup); empty for any other.

@@ -4,6 +4,7 @@
 #include <ibase.h>
 
 #include <QString>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <exception>
@@ -32,6 +33,9 @@ Error toError(const Firebird::FbException& e);
 bool isConnectionLost(const Error& e);
 // The error of a statement or commit in a transaction whose connection was lost.
 Error brokenTransaction();
+
+// Seconds at least before an attach that has not come back is given up (Link::attach).
+constexpr int kAttachLimitSeconds = 20;
 
 // Seconds the engine waits for a lock before it fails the statement.
 constexpr int kLockStepSeconds = 1;
@@ -119,6 +123,13 @@ struct Link {
         server = s;
         fds.clear();
         attaching = s ? peer::sockets() : std::vector<ino_t>{};
+        // An attach the server answers but never completes (a forwarder holding a link to a
+        // server that went) is shown with its count after a few seconds and given up after a
+        // while, as a silent server's is; a tighter limit of the caller's stands.
+        const auto bound = std::chrono::milliseconds(
+            std::max(peer::deadPeerSeconds(), kAttachLimitSeconds) * 1000);
+        const auto current = watch::callLimitHere();
+        const CallLimit limit(current.count() > 0 ? std::min(current, bound) : bound);
         auto made = call(std::forward<F>(f));
         if (s) peer::guard(*s, attaching, peer::deadPeerSeconds(), &fds);
         attaching.clear();
@@ -174,7 +185,8 @@ struct ConnectionImpl : fb::Link {
     void releaseAttachment() noexcept;
     // The link died under a call: the detach will not reach the server either.
     void linkLost() noexcept;
-    bool lost = false;  // until the next open, which logs the connection regained
+    bool lost = false;       // until the next open, which logs the connection regained
+    bool releasing = false;  // close() under way
     std::chrono::milliseconds lostAfter{0};  // how long the call that lost it waited
     void endCursors() noexcept;
 };

@@ -66,7 +66,16 @@ private:
     std::vector<std::function<void()>> afterCommit_;
 };
 
+// How a save whose failure came out of transact() ended: nothing of it was committed, or its
+// link was lost while its commit was on the way, so the server may have committed it or not.
+enum class SaveEnd { None, Undone, Unknown };
+// For the last failure that came out of transact() on this thread; None for any other.
+SaveEnd saveEndOf(const std::exception& e);
+
 namespace detail {
+// Keeps the failure coming out of transact() on `c`, for saveEndOf().
+void noteSaveFailed(const std::exception_ptr& failure) noexcept;
+
 // The attempts of one transact(): the pause between them, the waiting shown meanwhile, the log.
 class Attempts {
 public:
@@ -108,34 +117,41 @@ auto transact(Connection& c, F&& work) {
     using R = decltype(run(std::declval<Transaction&>()));
     if (Transaction* outer = c.activeTransaction()) return run(*outer);
     detail::Attempts attempts;
-    for (;;) {
-        std::exception_ptr cause;
-        QString motivo;
-        {
-            Transaction t(c, Transaction::Save{});
-            try {
-                if constexpr (std::is_void_v<R>) {
-                    run(t);
-                    t.commit();
-                    attempts.succeeded();
-                    return;
-                } else {
-                    R r = run(t);
-                    t.commit();
-                    attempts.succeeded();
-                    return r;
+    // Whatever comes out ended the save without a commit (or with one lost on its way).
+    try {
+        for (;;) {
+            std::exception_ptr cause;
+            QString motivo;
+            {
+                Transaction t(c, Transaction::Save{});
+                try {
+                    if constexpr (std::is_void_v<R>) {
+                        run(t);
+                        t.commit();
+                        attempts.succeeded();
+                        return;
+                    } else {
+                        R r = run(t);
+                        t.commit();
+                        attempts.succeeded();
+                        return r;
+                    }
+                } catch (...) {
+                    // Whatever a writer made of the conflict (its own sentence), the cause is the
+                    // lock.
+                    if (!t.conflicted()) {
+                        attempts.failed(std::current_exception());
+                        throw;
+                    }
+                    cause = std::current_exception();
+                    motivo = t.conflictCause();
                 }
-            } catch (...) {
-                // Whatever a writer made of the conflict (its own sentence), the cause is the lock.
-                if (!t.conflicted()) {
-                    attempts.failed(std::current_exception());
-                    throw;
-                }
-                cause = std::current_exception();
-                motivo = t.conflictCause();
-            }
-        }  // rolled back: every row it held is free for the other workstation
-        attempts.pause(cause, motivo);
+            }  // rolled back: every row it held is free for the other workstation
+            attempts.pause(cause, motivo);
+        }
+    } catch (...) {
+        detail::noteSaveFailed(std::current_exception());
+        throw;
     }
 }
 

@@ -72,6 +72,24 @@ private:
     bool outer_;
 };
 
+// While it lives, a call to a server made on this thread that has not come back after `limit` is
+// cut as a silent server's is, though the server answers others, whether or not a waiting is
+// shown: the program's own calls (the
+// idle check, its reconnect), which a link the server no longer serves would hold for good (a
+// forwarder that kept the workstation's side open after the server ended). Past a few seconds
+// the waiting is told the time from the call's start, so its count goes on and it may be given
+// up. Nested limits: the inner one counts until it ends.
+class CallLimit {
+public:
+    explicit CallLimit(std::chrono::milliseconds limit);
+    ~CallLimit();
+    CallLimit(const CallLimit&) = delete;
+    CallLimit& operator=(const CallLimit&) = delete;
+
+private:
+    std::chrono::milliseconds before_;
+};
+
 // A call to the server is under way on `c`, or on another link of this thread (a backup's),
 // while its waiting runs the event loop: a timer must not start another.
 bool callUnderWay(const Connection& c);

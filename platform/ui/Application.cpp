@@ -94,13 +94,6 @@ void setExceptionLog(ExceptionLog log) {
     exceptionLog = log;
 }
 
-QString lostServerText() {
-    return db::causeText(db::Cause::ConnectionLost) +
-           QStringLiteral(
-               " Aguarde o servidor voltar: o programa se reconecta sozinho. Depois tente de "
-               "novo.");
-}
-
 void showException(const std::exception& e) {
     QString text = QString::fromUtf8(e.what());
     // The engine speaks English: its cause goes first in Portuguese. A server that cannot be
@@ -110,7 +103,7 @@ void showException(const std::exception& e) {
         db::Cause cause = db::causeOf(*dbError);
         if (cause == db::Cause::Unreachable) cause = db::Cause::ConnectionLost;
         if (cause == db::Cause::ConnectionLost)
-            text = lostServerText();
+            text = db::lostServerText(db::saveEndOf(e));
         else if (cause != db::Cause::Other)
             text = db::causeText(cause) + QStringLiteral("\r\r") + text;
     }

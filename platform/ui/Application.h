@@ -29,7 +29,4 @@ void showException(const std::exception& e);
 using ExceptionLog = void (*)(const QString& shown, const std::exception& e);
 void setExceptionLog(ExceptionLog log);
 
-// What the clerk reads for a lost server: what happened and what to do.
-QString lostServerText();
-
 }  // namespace ui

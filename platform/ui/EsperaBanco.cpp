@@ -9,6 +9,9 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
+
+#include "platform/db/PeerWatch.h"
 
 namespace ui {
 
@@ -33,16 +36,12 @@ QString EsperaBanco::texto(db::WaitKind kind, std::chrono::milliseconds elapsed)
 namespace {
 
 // A plain dialog: its title bar has the close button only, which gives the wait up as
-// "Cancelar" does, and nothing while the window has no "Cancelar" (the program's own check).
+// "Cancelar" does.
 class JanelaEspera final : public QDialog {
 public:
     explicit JanelaEspera(QWidget* parent)
         : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint) {}
-    void reject() override {
-        if (cancelar && cancelar->isVisible()) QDialog::reject();
-    }
-    QPushButton* cancelar = nullptr;
 };
 
 }  // namespace
@@ -67,15 +66,18 @@ void EsperaBanco::cria() {
     v->addWidget(texto_);
     auto* h = new QHBoxLayout;
     h->addStretch();
-    auto* cancelar = cancelar_ = d->cancelar = new QPushButton(QStringLiteral("Cancelar"), d);
+    auto* cancelar = cancelar_ = new QPushButton(QStringLiteral("Cancelar"), d);
     cancelar->setObjectName(QStringLiteral("btnCancelar"));
     cancelar->setAutoDefault(false);
     h->addWidget(cancelar);
     h->addStretch();
     v->addLayout(h);
-    QObject::connect(cancelar, &QPushButton::clicked, d, [this] { cancelada_ = true; });
+    const auto desiste = [this] {
+        if (!std::exchange(cancelada_, true)) ++desistencias_;
+    };
+    QObject::connect(cancelar, &QPushButton::clicked, d, desiste);
     // Esc and the title bar's close button give up too, as in the report's preparation window.
-    QObject::connect(d, &QDialog::rejected, d, [this] { cancelada_ = true; });
+    QObject::connect(d, &QDialog::rejected, d, desiste);
     janela_ = d;
 }
 
@@ -85,7 +87,6 @@ bool EsperaBanco::proceed(db::WaitKind kind, std::chrono::milliseconds elapsed) 
     if (elapsed.count() > 0 && elapsed >= apos_) {
         if (!janela_) cria();
         texto_->setText(texto(kind, elapsed));
-        cancelar_->setVisible(verificacoes_ == 0);
         janela_->setWindowTitle(kind == db::WaitKind::Reading ? QStringLiteral("Aguarde......")
                                                               : QStringLiteral("Aguarde"));
         if (!janela_->isVisible()) {
@@ -95,17 +96,16 @@ bool EsperaBanco::proceed(db::WaitKind kind, std::chrono::milliseconds elapsed) 
         }
     }
     // Before the window shows, no key or click may start other work on the connection; they
-    // wait in the queue. Once it shows the clerk may give up, but what was waiting would reach a
-    // window the modal one blocks and be dropped: a check the clerk did not start keeps them
-    // waiting to its end.
-    QCoreApplication::processEvents(janela_ && janela_->isVisible() && verificacoes_ == 0
+    // wait in the queue. Once it shows, it answers: its count goes on and the clerk may give up;
+    // a key or click aimed at a window behind it is refused there, as under any modal window.
+    QCoreApplication::processEvents(janela_ && janela_->isVisible()
                                         ? QEventLoop::AllEvents
                                         : QEventLoop::ExcludeUserInputEvents);
     return !cancelada_;
 }
 
 bool EsperaBanco::lastLook() {
-    if (janela_ && janela_->isVisible() && verificacoes_ == 0 && cancelar_->isVisible()) {
+    if (janela_ && janela_->isVisible()) {
         // The clerk may have pressed "Cancelar" after the last statement, while the work went
         // on without the event loop: the click waits in the queue, or the button is still held
         // down, and the window closes next. Either gives the work up.
@@ -123,12 +123,14 @@ void EsperaBanco::done() {
     janela_->hide();
 }
 
-EsperaBanco::Verificacao::Verificacao() {
-    ++instancia().verificacoes_;
-}
+EsperaBanco::Verificacao::Verificacao()
+    : limite_(std::chrono::seconds(db::peer::deadPeerSeconds())),
+      desistenciasAntes_(instancia().desistencias_) {}
 
-EsperaBanco::Verificacao::~Verificacao() {
-    --instancia().verificacoes_;
+EsperaBanco::Verificacao::~Verificacao() = default;
+
+bool EsperaBanco::Verificacao::desistiu() const {
+    return instancia().desistencias_ != desistenciasAntes_;
 }
 
 QDialog* EsperaBanco::janela() const {

@@ -32,15 +32,22 @@ public:
     void setMostraApos(std::chrono::milliseconds apos) { apos_ = apos; }
     static QString texto(db::WaitKind kind, std::chrono::milliseconds elapsed);
 
-    // A check the program makes by itself while it lives (the idle connection check): the
-    // clerk's keys and clicks wait until it is over and then go where they were aimed, instead
-    // of being lost behind the window, which shows what is going on without "Cancelar".
+    // A check the program makes by itself while it lives (the idle connection check and its
+    // reconnect): each of its calls to the server is given up after the dead-peer time, though
+    // the server answers (db::CallLimit), and is shown as any wait is, counting, with
+    // "Cancelar"; the next check tries again.
     class Verificacao {
     public:
         Verificacao();
         ~Verificacao();
         Verificacao(const Verificacao&) = delete;
         Verificacao& operator=(const Verificacao&) = delete;
+        // The clerk gave a wait of the check up.
+        bool desistiu() const;
+
+    private:
+        db::CallLimit limite_;
+        int desistenciasAntes_;
     };
 
 private:
@@ -50,7 +57,7 @@ private:
     QPointer<QDialog> janela_;
     QLabel* texto_ = nullptr;
     QPushButton* cancelar_ = nullptr;
-    int verificacoes_ = 0;
+    int desistencias_ = 0;
     bool cancelada_ = false;
     std::chrono::milliseconds apos_ = MostraApos;
 };

@@ -1,10 +1,24 @@
 #include <gtest/gtest.h>
 #include <ibase.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "core/Falha.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/Waiting.h"
+#include "platform/ui/Application.h"
+#include "tests/support/RelayTcp.h"
+#include "tests/support/SchemaDatabase.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/Vigia.h"
+
+using db::Query;
 
 namespace {
 
@@ -18,8 +32,9 @@ db::Error erro(long codigo) {
 TEST(TextoFalha, TellsAServerThatIsDownOrUnreachableAndACancelledWait) {
     const QString frase = QStringLiteral("Não foi possível finalizar a venda, tente novamente.");
     const QString servidor = QStringLiteral(
-        "O servidor do banco de dados não respondeu ou não pôde ser alcançado (verifique a rede e "
-        "se o servidor está ligado); nada foi gravado.");
+        "A conexão com o servidor do banco de dados foi perdida; nada foi gravado. Aguarde o "
+        "servidor voltar (verifique a rede e se o servidor está ligado): o programa se reconecta "
+        "sozinho. Depois tente de novo.");
     const struct {
         const char* nome;
         std::exception_ptr falha;
@@ -50,3 +65,184 @@ TEST(TextoFalha, TellsAServerThatIsDownOrUnreachableAndACancelledWait) {
 }
 
 }  // namespace
+
+namespace {
+
+// A waiting of the test's own: what it does at each step of a wait.
+struct Roteiro final : db::Waiting {
+    std::function<bool(db::WaitKind, std::chrono::milliseconds)> passo;
+    bool proceed(db::WaitKind kind, std::chrono::milliseconds elapsed) override {
+        return passo ? passo(kind, elapsed) : true;
+    }
+    void done() override {}
+};
+
+}  // namespace
+
+// Every way a save over the network can end without its commit, the server gone (a forwarder
+// stopped: the link closes as a killed server's does) or silent: the clerk reads that nothing was
+// written and that the program reconnects by itself once the server is back, in the form's box
+// and in the box of a failure no form caught. A link lost as the commit was on its way says the
+// save may have gone and must be looked at. Nothing of an undone save is in the database.
+TEST(FalhaServidor, ASaveThatLosesItsServerSaysNothingWasWrittenAndThatItComesBack) {
+    const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");  // "host/port"
+    if (servidor.isEmpty())
+        GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
+    test::LimiteDeTempo(std::chrono::seconds(180));
+    qputenv("CORVANE_DB_DEAD_PEER_SECONDS", "3");
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("corvane.fdb"));
+    ASSERT_TRUE(
+        QFile::copy(test::SchemaDatabase::modelo(test::SchemaDatabase::Nivel::Atual), arquivo));
+    test::RelayTcp rede(servidor.section(u'/', 1).toInt());
+    ASSERT_TRUE(rede.inicia());
+    db::ConnectionParams p;
+    p.database = QStringLiteral("127.0.0.1/%1:%2").arg(rede.porta()).arg(arquivo);
+    p.password = qEnvironmentVariable("CORVANE_DB_PASSWORD");
+    db::ConnectionParams direto = p;
+    direto.database = servidor + QLatin1Char(':') + arquivo;
+    auto& c = db::Connection::instance();
+    c.close();
+    c.open(p);
+    db::transact(c, [] {
+        Query::execute(
+            QStringLiteral("INSERT INTO controle (campo, valor) VALUES ('TESTE_TRAVA', 1)"));
+    });
+    test::ScriptedDialogs dialogos;
+    Roteiro roteiro;
+    db::setWaiting(&roteiro);
+    const auto insere = [](int n) {
+        Query::execute(QStringLiteral("INSERT INTO controle (campo, valor) VALUES (:c, 0)"),
+                       {{QStringLiteral("c"), QStringLiteral("TESTE_PERDA_%1").arg(n)}});
+    };
+    const auto desiste = [](db::WaitKind k, std::chrono::milliseconds e) {
+        return !(k == db::WaitKind::Server && e.count() > 0);
+    };
+    const QString volta = QStringLiteral(
+        " Aguarde o servidor voltar (verifique a rede e se o servidor está ligado): o programa se "
+        "reconecta sozinho.");
+    const QString nada =
+        QStringLiteral(
+            "A conexão com o servidor do banco de dados foi perdida; nada foi gravado.") +
+        volta + QStringLiteral(" Depois tente de novo.");
+    const QString talvez =
+        QStringLiteral(
+            "A conexão com o servidor do banco de dados foi perdida enquanto a gravação era "
+            "confirmada: ela pode ter sido gravada ou não.") +
+        volta + QStringLiteral(" Depois confira se foi gravada antes de repetir.");
+    db::Connection outra;
+    std::optional<db::Transaction> segura;  // the other workstation's hold on the row
+    const struct {
+        const char* nome;
+        std::function<void()> antes;  // before the save
+        std::function<void()> grava;  // the save's work
+        std::function<bool(db::WaitKind, std::chrono::milliseconds)> passo;
+        QString esperado;
+    } casos[] = {
+        {"servidor cai no meio",
+         {},
+         [&] {
+             insere(1);
+             rede.para();
+             insere(2);
+         },
+         {},
+         nada},
+        {"servidor cai esperando outra estação",
+         [&] {
+             outra.open(direto);
+             segura.emplace(outra);
+             Query::execute(
+                 QStringLiteral("UPDATE controle SET valor = 2 WHERE campo = 'TESTE_TRAVA'"), {},
+                 outra);
+         },
+         [&] {
+             insere(3);
+             Query::execute(
+                 QStringLiteral("UPDATE controle SET valor = 3 WHERE campo = 'TESTE_TRAVA'"));
+         },
+         [&](db::WaitKind k, std::chrono::milliseconds e) {
+             if (k == db::WaitKind::Lock && e.count() > 0) rede.para();
+             return true;
+         },
+         nada},
+        {"servidor caiu antes", [&] { rede.para(); }, [&] { insere(4); }, {}, nada},
+        {"servidor mudo, desistência",
+         {},
+         [&] {
+             insere(5);
+             rede.silencia();
+             insere(6);
+         },
+         desiste,
+         nada},
+        {"servidor mudo além do tempo",
+         {},
+         [&] {
+             insere(7);
+             rede.silencia();
+             insere(8);
+         },
+         {},
+         nada},
+        {"confirmação a caminho",
+         {},
+         [&] {
+             insere(9);
+             rede.silencia();
+         },
+         desiste,
+         talvez},
+    };
+    const QString frase = QStringLiteral("Não foi possível gravar, tente novamente.");
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Query::execute(QStringLiteral("SELECT 1 FROM rdb$database"));  // connected
+        if (caso.antes) caso.antes();
+        roteiro.passo = caso.passo;
+        dialogos.clear();
+        try {
+            db::transact(c, caso.grava);
+            ADD_FAILURE() << "the save went through";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(core::TextoFalha(frase, e), frase + QStringLiteral("\r\r") + caso.esperado);
+            EXPECT_EQ(core::CausaFalha(e), caso.esperado);
+            ui::showException(e);  // as the event loop does with a failure no form caught
+            EXPECT_EQ(dialogos.lastText(), caso.esperado);
+        }
+        roteiro.passo = {};
+        segura.reset();
+        outra.close();
+        rede.retoma();
+        rede.para();
+        ASSERT_TRUE(rede.inicia());
+        c.close();
+        c.open(p);
+    }
+    // Undone: none of them is there (the commit on its way never reached the server either).
+    EXPECT_EQ(Query(QStringLiteral(
+                        "SELECT COUNT(*) FROM controle WHERE campo STARTING WITH 'TESTE_PERDA'"))
+                  .scalar()
+                  .toInt(),
+              0);
+    EXPECT_EQ(Query(QStringLiteral("SELECT valor FROM controle WHERE campo = 'TESTE_TRAVA'"))
+                  .scalar()
+                  .toInt(),
+              1);
+    // A read no save was part of is told without a word of a save.
+    rede.para();
+    dialogos.clear();
+    try {
+        Query(QStringLiteral("SELECT COUNT(*) FROM controle")).scalar();
+        ADD_FAILURE() << "the read went through";
+    } catch (const std::exception& e) {
+        ui::showException(e);
+    }
+    EXPECT_EQ(dialogos.lastText(),
+              QStringLiteral("A conexão com o servidor do banco de dados foi perdida. Aguarde o "
+                             "servidor voltar: o programa se reconecta sozinho. Depois tente de "
+                             "novo."));
+    db::setWaiting(nullptr);
+    c.close();
+    qunsetenv("CORVANE_DB_DEAD_PEER_SECONDS");
+}

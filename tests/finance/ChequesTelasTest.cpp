@@ -227,8 +227,9 @@ TEST_F(ChequesTelas, AReturnOrCancelThatLosesTheServerSaysNothingWasWritten) {
         }
     });
     const QString perdido = QStringLiteral(
-        "\r\rO servidor do banco de dados não respondeu ou não pôde ser alcançado (verifique a "
-        "rede e se o servidor está ligado); nada foi gravado.");
+        "\r\rA conexão com o servidor do banco de dados foi perdida; nada foi gravado. Aguarde o "
+        "servidor voltar (verifique a rede e se o servidor está ligado): o programa se reconecta "
+        "sozinho. Depois tente de novo.");
     for (const QString& sentenca :
          {QStringLiteral("Não foi possível alterar a situação do cheque, tente novamente."),
           QStringLiteral("Não foi possível cancelar o cheque recebido.")})

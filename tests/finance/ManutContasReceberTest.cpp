@@ -475,9 +475,10 @@ TEST_F(ListaContasReceber, AReceiptDeletionThatLosesTheServerIsToldInPortuguese)
     const QStringList ditas = dialogos.texts().filter(sentenca);
     ASSERT_EQ(ditas.size(), 1) << dialogos.texts().join(u'\n').toStdString();
     EXPECT_EQ(ditas.front(),
-              sentenca + QStringLiteral(" O servidor do banco de dados não respondeu ou não pôde "
-                                        "ser alcançado (verifique a rede e se o servidor está "
-                                        "ligado); nada foi gravado."));
+              sentenca + QStringLiteral(" A conexão com o servidor do banco de dados foi "
+                                        "perdida; nada foi gravado. Aguarde o servidor voltar "
+                                        "(verifique a rede e se o servidor está ligado): o "
+                                        "programa se reconecta sozinho. Depois tente de novo."));
     QFile arquivo(pasta.filePath(QStringLiteral("corvane.log")));
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     const QString log = QString::fromUtf8(arquivo.readAll());

@@ -124,7 +124,8 @@ TEST_F(RegistroFalhas, ASaveRefusedByAStoppedServerLeavesItsCauseInTheLog) {
         EXPECT_LT(segundos, caso.silencia ? kSilencio + 10 : 10);
         EXPECT_TRUE(dialogos.lastText().startsWith(sentenca)) << dialogos.lastText().toStdString();
         EXPECT_TRUE(dialogos.lastText().contains(
-            QStringLiteral("O servidor do banco de dados não respondeu ou não pôde ser alcançado")))
+            QStringLiteral("A conexão com o servidor do banco de dados foi perdida; nada foi "
+                           "gravado.")))
             << dialogos.lastText().toStdString();
         const QString log = registro();
         const qsizetype linha = log.indexOf(QStringLiteral("AVISO corvane.cadastros: ") + sentenca);

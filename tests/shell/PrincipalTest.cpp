@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,12 +16,16 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest/QTest>
+#include <atomic>
+#include <functional>
+#include <thread>
 
 #include "core/Funcoes.h"
 #include "core/ambiente/Listas.h"
@@ -36,6 +41,7 @@
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Atalhos.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EsperaBanco.h"
 #include "shell/uPrincipal.h"
 #include "tests/shell/JanelaTeste.h"
 #include "tests/support/AmbienteTeste.h"
@@ -44,6 +50,8 @@
 #include "tests/support/RelayTcp.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ServidorProprio.h"
+#include "tests/support/Vigia.h"
 
 using db::Query;
 
@@ -396,4 +404,136 @@ TEST_F(Principal, KeepAliveReconnectsAfterTheServerIsStoppedAndStartedAgain) {
         "[A-Za-z].*"));
     EXPECT_TRUE(linha.match(linhas[0]).hasMatch()) << linhas[0].toStdString();
     conexao.close();
+}
+
+namespace {
+
+// The wait window as the clerk sees it, looked at every 50 ms: whether the loop ran, whether the
+// count went on and "Cancelar" was there each time it showed.
+struct OlhaEspera {
+    QTimer tique;
+    QElapsedTimer relogio, desdeTique, mesmoTexto;
+    qint64 maiorIntervalo = 0, maiorParado = 0;
+    int vezesVista = 0, semCancelar = 0;
+    QString texto, primeiro;
+    std::function<void()> aCadaTique;
+    OlhaEspera() {
+        tique.setInterval(50);
+        QObject::connect(&tique, &QTimer::timeout, [this] {
+            maiorIntervalo = std::max(maiorIntervalo, desdeTique.restart());
+            QDialog* j = ui::EsperaBanco::instancia().janela();
+            const QString agora = j ? j->findChild<QLabel*>()->text() : QString();
+            if (j) {
+                ++vezesVista;
+                if (primeiro.isEmpty()) primeiro = agora;
+                const auto* cancelar = j->findChild<QPushButton*>(QStringLiteral("btnCancelar"));
+                if (!cancelar || !cancelar->isVisible()) ++semCancelar;
+            }
+            if (agora != texto) {
+                texto = agora;
+                mesmoTexto.restart();
+            } else if (j) {
+                maiorParado = std::max(maiorParado, mesmoTexto.elapsed());
+            }
+            if (aCadaTique) aCadaTique();
+        });
+        relogio.start();
+        desdeTique.start();
+        mesmoTexto.start();
+        tique.start();
+    }
+};
+
+}  // namespace
+
+// A counter reaching its server through a forwarder that keeps the counter's side of a link open
+// after the server's side ended. The server hangs (SIGSTOP), then is killed and started again
+// while the idle check waits on it: the window answers throughout (the loop runs, the count goes
+// on, "Cancelar" is there), each attempt is given up after the dead-peer time and the next tick
+// tries again, nothing is shown in the engine's words, and the next save goes through on the
+// restarted server.
+TEST_F(Principal, ACounterBehindAForwarderAnswersAsItsServerHangsDiesAndComesBack) {
+    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+        GTEST_SKIP() << "FIREBIRD_LOCK not set (the test command sets it)";
+    test::LimiteDeTempo(std::chrono::seconds(240));
+    qputenv("CORVANE_DB_DEAD_PEER_SECONDS", "6");
+    db::Connection::instance().close();
+    test::ServidorProprio servidor;
+    ASSERT_TRUE(QFile::copy(test::SchemaDatabase::modelo(test::SchemaDatabase::Nivel::Atual),
+                            servidor.pasta.filePath(QStringLiteral("corvane.fdb"))));
+    ASSERT_TRUE(servidor.inicia());
+    test::RelayTcp relay(servidor.porta);
+    relay.seguraEstacao();
+    ASSERT_TRUE(relay.inicia());
+    auto& conexao = db::Connection::instance();
+    conexao.open(servidor.encaminhado(relay));
+    ui::EsperaBanco::install();
+    test::ArquivoDeLog log;
+    {
+        auto w = janela();
+        w->show();
+        ASSERT_TRUE(w->TimerConexao->isActive()) << dialogos.texts().join(u'|').toStdString();
+        w->TimerConexao->setInterval(300);
+        QTest::qWait(1000);  // the reminders the window posts to itself have run
+        ::kill(servidor.pid, SIGSTOP);
+
+        OlhaEspera olha;
+        std::atomic<bool> reiniciado{false}, reiniciou{false};
+        std::thread reinicio;
+        qint64 vistaEm = -1;
+        olha.aCadaTique = [&] {
+            if (vistaEm < 0 && olha.vezesVista > 0) vistaEm = olha.relogio.elapsed();
+            // Killed and started again while the check waits on it, a few seconds into the wait.
+            if (vistaEm >= 0 && !reinicio.joinable() && olha.relogio.elapsed() - vistaEm > 3000)
+                reinicio = std::thread([&] {
+                    reiniciou = servidor.reinicia();
+                    reiniciado = true;
+                });
+        };
+        // Back once a check went through on the restarted server.
+        const auto devolta = [&] {
+            return reiniciado && conexao.isOpen() && !ui::EsperaBanco::instancia().janela() &&
+                   log.linhas(QStringLiteral("Conexão com o banco de dados restabelecida")).size() >
+                       0;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(devolta, 150000));
+        if (reinicio.joinable()) reinicio.join();
+        ASSERT_TRUE(reiniciou);
+        w->TimerConexao->stop();
+        olha.tique.stop();
+        std::printf(
+            "window first seen %lld ms in; longest gap of the loop %lld ms; count held "
+            "%lld ms at most; seen %d times\n",
+            static_cast<long long>(vistaEm), static_cast<long long>(olha.maiorIntervalo),
+            static_cast<long long>(olha.maiorParado), olha.vezesVista);
+        EXPECT_GE(vistaEm, 0);
+        EXPECT_TRUE(
+            olha.primeiro.startsWith(QStringLiteral("O servidor do banco de dados não responde")))
+            << olha.primeiro.toStdString();
+        EXPECT_EQ(olha.semCancelar, 0);
+        EXPECT_LT(olha.maiorParado, 2500) << "the count stopped while the window showed";
+        EXPECT_LT(olha.maiorIntervalo, 2500) << "the window did not answer";
+        // Whatever was told meanwhile was told in the program's words.
+        for (const QString& t : dialogos.texts())
+            EXPECT_TRUE(t.startsWith(
+                QStringLiteral("A conexão com o servidor do banco de dados foi perdida")))
+                << t.toStdString();
+
+        // The next save goes through, on the restarted server.
+        db::transact(conexao, [] {
+            Query::execute(QStringLiteral(
+                "INSERT INTO controle (campo, valor) VALUES ('TESTE_DEPOIS_DA_VOLTA', 1)"));
+        });
+        EXPECT_EQ(Query(QStringLiteral(
+                            "SELECT COUNT(*) FROM controle WHERE campo = 'TESTE_DEPOIS_DA_VOLTA'"))
+                      .scalar()
+                      .toInt(),
+                  1);
+    }
+    // The wait and how it ended are in the log.
+    EXPECT_FALSE(log.linhas(QStringLiteral("não responde; a chamada aguarda")).isEmpty());
+    EXPECT_FALSE(log.linhas(QStringLiteral("terminou sem resposta depois de")).isEmpty());
+    db::setWaiting(nullptr);
+    conexao.close();
+    qunsetenv("CORVANE_DB_DEAD_PEER_SECONDS");
 }

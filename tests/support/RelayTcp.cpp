@@ -74,6 +74,7 @@ void RelayTcp::para() {
 
 void RelayTcp::executa() {
     std::vector<std::pair<int, int>> pares;  // client, server
+    std::vector<int> seguras;                // clients whose server went, held open
     bool mudo = false;
     for (;;) {
         std::vector<pollfd> fds{{sinal_[0], POLLIN, 0}, {escuta_, POLLIN, 0}};
@@ -83,7 +84,10 @@ void RelayTcp::executa() {
         if (fds[0].revents) {
             char c = 'x';
             ::read(sinal_[0], &c, 1);
-            if (c == 'x') break;
+            if (c == 'x') {
+                ++feitos_;  // a later life of the relay counts its commands from here
+                break;
+            }
             mudo = c == 's';
             silencioso(escuta_, mudo);
             for (auto [cl, sv] : pares) silencioso(cl, mudo), silencioso(sv, mudo);
@@ -108,23 +112,27 @@ void RelayTcp::executa() {
         std::vector<std::pair<int, int>> vivos;
         for (size_t i = 0; i < pares.size(); ++i) {
             auto [c, s] = pares[i];
-            bool vivo = true;
+            bool vivo = true, servidorFoi = false;
             for (auto [de, para] : {std::pair{c, s}, std::pair{s, c}}) {
                 const pollfd& f = fds[2 + 2 * i + (de == c ? 0 : 1)];
                 if (!(f.revents & (POLLIN | POLLHUP | POLLERR))) continue;
                 char buf[65536];
                 const ssize_t lidos = ::read(de, buf, sizeof buf);
+                if (lidos <= 0 && de == s) servidorFoi = true;
                 if (lidos <= 0 || ::send(para, buf, size_t(lidos), MSG_NOSIGNAL) != lidos)
                     vivo = false;
             }
             if (vivo)
                 vivos.emplace_back(c, s);
+            else if (servidorFoi && seguraEstacao_)
+                ::close(s), seguras.push_back(c);
             else
                 ::close(c), ::close(s);
         }
         pares = std::move(vivos);
     }
     for (auto [c, s] : pares) ::close(c), ::close(s);
+    for (const int c : seguras) ::close(c);
 }
 
 }  // namespace test

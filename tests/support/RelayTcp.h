@@ -20,6 +20,10 @@ public:
     RelayTcp& operator=(const RelayTcp&) = delete;
 
     int porta() const { return porta_; }  // the same port again after a stop
+    // A forwarder that keeps the workstation's side of a link open, silent, after the server's
+    // side ended (some port forwards do): the workstation's call on it never comes back, while
+    // new links reach the server. Set before inicia().
+    void seguraEstacao() { seguraEstacao_ = true; }
     bool inicia();
     void para();
     void silencia() { comanda('s'); }
@@ -30,6 +34,7 @@ private:
     void comanda(char c);
 
     int destino_, porta_ = 0, escuta_ = -1, sinal_[2] = {-1, -1};
+    bool seguraEstacao_ = false;
     std::string enderecoDestino_;
     std::atomic<unsigned> pedidos_{0}, feitos_{0};  // silence and resume take effect on return
     std::thread fio_;

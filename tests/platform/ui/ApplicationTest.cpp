@@ -53,6 +53,9 @@ TEST(Application, AnEngineFailureThatLosesTheServerIsToldInPortugueseAlone) {
         // A server that cannot be reached again while the program runs: the connection was lost.
         {isc_network_error, perdida},
         {isc_net_read_err, perdida},
+        // A forwarder whose server is starting again turns the link away in the engine's words.
+        {isc_connect_reject, perdida},
+        {isc_net_server_shutdown, perdida},
         {isc_dsql_error, QString()},
     };
     for (const auto& c : casos) {

@@ -19,25 +19,28 @@ protected:
     ui::EsperaBanco& espera = ui::EsperaBanco::instancia();
 };
 
-// The close button of the title bar is "Cancelar"; the program's own check, shown without
-// "Cancelar", is given up by nothing the clerk does, that button included.
-TEST_F(EsperaBancoTest, TheTitleBarsCloseGivesUpOnlyWhatCancelarWould) {
+// The close button of the title bar is "Cancelar", in the program's own check too (its window
+// counts and may be given up as any): the check knows it was given up.
+TEST_F(EsperaBancoTest, TheTitleBarsCloseGivesTheWaitUpAsCancelarDoes) {
     {
         ui::EsperaBanco::Verificacao verificacao;
         ASSERT_TRUE(espera.proceed(db::WaitKind::Server, 2s));
         QDialog* janela = espera.janela();
         ASSERT_NE(janela, nullptr);
-        EXPECT_FALSE(janela->findChild<QPushButton*>(QStringLiteral("btnCancelar"))->isVisible());
+        EXPECT_TRUE(janela->findChild<QPushButton*>(QStringLiteral("btnCancelar"))->isVisible());
+        EXPECT_FALSE(verificacao.desistiu());
         janela->close();
-        EXPECT_TRUE(espera.proceed(db::WaitKind::Server, 3s));
-        EXPECT_EQ(espera.janela(), janela) << "closed while nothing can be given up";
+        EXPECT_FALSE(espera.proceed(db::WaitKind::Server, 3s));
+        EXPECT_TRUE(verificacao.desistiu());
         espera.done();
     }
+    ui::EsperaBanco::Verificacao outra;
     ASSERT_TRUE(espera.proceed(db::WaitKind::Lock, 2s));
     QDialog* janela = espera.janela();
     ASSERT_NE(janela, nullptr);
     janela->close();
     EXPECT_FALSE(espera.proceed(db::WaitKind::Lock, 3s));
+    EXPECT_TRUE(outra.desistiu());
 }
 
 }  // namespace

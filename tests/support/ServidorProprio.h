@@ -1,0 +1,99 @@
+#pragma once
+// A Firebird server of the test's own, started by scripts/fbserver.sh (the including test target
+// defines CORVANE_FBSERVER as its path).
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "platform/db/Connection.h"
+#include "tests/support/RelayTcp.h"
+#include "tests/support/Vigia.h"
+
+namespace test {
+
+// A loopback server of the test's own on a free port, so stopping it touches no one else's.
+class ServidorProprio {
+public:
+    bool inicia() {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+        porta = ntohs(a.sin_port);
+        ::close(s);
+        return sobe();
+    }
+    // Killed (SIGKILL, stopped or not) and started again on the same port and folder, as a
+    // server the shop restarts.
+    bool reinicia() {
+        mata();
+        return sobe();
+    }
+    void mata() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGKILL);
+        // Gone once its port no longer answers; its process may be nobody's child to collect.
+        for (int i = 0; i < 300 && ::kill(pid, 0) == 0; ++i) {
+            QFile estado(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (estado.open(QIODevice::ReadOnly) && estado.readAll().contains(") Z ")) break;
+            ::usleep(20000);
+        }
+        EsqueceFilho(pid);
+        pid = 0;
+    }
+    // The same database reached through a forwarder (a tunnel, a VPN's port forward): it
+    // accepts every connection itself, for a hung server too.
+    db::ConnectionParams encaminhado(const RelayTcp& relay) const {
+        db::ConnectionParams p = params;
+        p.database = QStringLiteral("127.0.0.1/%1:%2")
+                         .arg(relay.porta())
+                         .arg(pasta.filePath(QStringLiteral("corvane.fdb")));
+        return p;
+    }
+    ~ServidorProprio() {
+        if (pid > 0) ::kill(pid, SIGCONT);
+        QProcess::execute(QStringLiteral("bash"),
+                          {QStringLiteral(CORVANE_FBSERVER), QStringLiteral("stop"), pasta.path()});
+        if (pid > 0) EsqueceFilho(pid);
+    }
+    QTemporaryDir pasta;
+    int porta = 0;
+    pid_t pid = 0;
+    db::ConnectionParams params;
+
+private:
+    bool sobe() {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FBSERVER_PORT"), QString::number(porta));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("bash"),
+                {QStringLiteral(CORVANE_FBSERVER), QStringLiteral("start"), pasta.path()});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0) return false;
+        const QString saida = QString::fromUtf8(p.readAllStandardOutput());
+        const auto senha =
+            QRegularExpression(QStringLiteral("CORVANE_DB_PASSWORD=(\\S*)")).match(saida);
+        QFile arquivoPid(pasta.filePath(QStringLiteral("server.pid")));
+        if (!senha.hasMatch() || !arquivoPid.open(QIODevice::ReadOnly)) return false;
+        pid = arquivoPid.readAll().trimmed().toInt();
+        params.password = senha.captured(1);
+        params.database = QStringLiteral("127.0.0.1/%1:%2")
+                              .arg(porta)
+                              .arg(pasta.filePath(QStringLiteral("corvane.fdb")));
+        // A test past its time limit ends without its destructors: the vigil kills the server,
+        // stopped or not, so it never holds its port for good.
+        if (pid > 0) RegistraFilho(pid);
+        return pid > 0;
+    }
+};
+
+}  // namespace test
