@@ -94,6 +94,10 @@ void setExceptionLog(ExceptionLog log) {
     exceptionLog = log;
 }
 
+QString lostServerText() {
+    return db::lostServerText(db::SaveEnd::None);
+}
+
 void showException(const std::exception& e) {
     QString text = QString::fromUtf8(e.what());
     // The engine speaks English: its cause goes first in Portuguese. A server that cannot be

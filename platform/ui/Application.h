@@ -29,4 +29,7 @@ void showException(const std::exception& e);
 using ExceptionLog = void (*)(const QString& shown, const std::exception& e);
 void setExceptionLog(ExceptionLog log);
 
+// What the clerk reads for a lost server outside a save: what happened and what to do.
+QString lostServerText();
+
 }  // namespace ui
