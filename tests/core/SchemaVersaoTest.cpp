@@ -290,7 +290,8 @@ TEST_F(ChecaVersao, UnknownOlderVersionIsRefusedNotStampedCurrentAndLogged) {
 // The next release as the developer map writes it: a step at the chain's end that runs from
 // today's program version and grants a permission code, with the program's version raised to
 // its target. Start-up decides to upgrade a database today's program made, and the chain brings
-// the step's table, data and code, no earlier step running again.
+// the step's table, data and code, no earlier step running again. Its name, code and text are
+// the test's own, none the map gives the next developer: a real next step stands beside it.
 TEST_F(ChecaVersao, ANewStepWithARaisedVersionUpgradesADatabaseOfTodaysProgram) {
     ASSERT_EQ(schema::LeVersaoBancoDados(), QLatin1String(schema::VersaoSistema));
     db::Query::execute(
@@ -298,12 +299,11 @@ TEST_F(ChecaVersao, ANewStepWithARaisedVersionUpgradesADatabaseOfTodaysProgram) 
     const QByteArray proximaTexto = VersaoDoDia("999.0.0", 10).toLatin1();
     const char* proxima = proximaTexto.constData();
     const schema::Acao esquema[] = {{"CREATE TABLE proximo_passo (id INTEGER)"}};
-    const schema::Permissao permissoes[] = {
-        {"03.00.37", "Faturamento->Vendas->Finalizar Venda com Boleto"}};
+    const schema::Permissao permissoes[] = {{"99.99.99", "Teste->Passo do teste"}};
     const schema::Acao dados[] = {{"INSERT INTO proximo_passo (id) VALUES (1);"}};
     std::vector<schema::Passo> cadeia(schema::Passos().begin(), schema::Passos().end());
     cadeia.push_back(
-        {"AtualizaVersao23_0_3", proxima, schema::VersaoSistema, esquema, permissoes, dados});
+        {"AtualizaVersaoDoTeste", proxima, schema::VersaoSistema, esquema, permissoes, dados});
 
     EXPECT_EQ(schema::DecideVersao(QLatin1String(proxima), schema::LeVersaoBancoDados(), true),
               DecisaoVersao::Atualizar);
@@ -314,7 +314,7 @@ TEST_F(ChecaVersao, ANewStepWithARaisedVersionUpgradesADatabaseOfTodaysProgram) 
     EXPECT_EQ(schema::LeVersaoBancoDados(), QLatin1String(proxima));
     EXPECT_EQ(test::esquema::conta(QStringLiteral("SELECT COUNT(*) FROM proximo_passo")), 1);
     EXPECT_EQ(test::esquema::conta(QStringLiteral("SELECT COUNT(*) FROM permissoes_perfis WHERE "
-                                                  "codigo_modulo = '03.00.37'")),
+                                                  "codigo_modulo = '99.99.99'")),
               2);
 }
 
