@@ -761,8 +761,10 @@ void TfDadosDocumento::gravaCabecalho() {
     if (idDocumento() != 0) return;
     const std::optional<Novo> n = confereNovo();
     if (!n) return;
-    // A code another document took meanwhile is replaced when the row is written.
+    // A proposed code another document took meanwhile is replaced when the row is written; a
+    // typed one is the clerk's choice: refused, naming it, and nothing written.
     const qint64 digitado = inteiro(edCodigo);
+    const bool proposto = digitado == codigoProposto_;
     qint64 codigo = digitado;
     std::vector<documento::Coluna> colunas = {
         {"data", n->data},
@@ -778,8 +780,17 @@ void TfDadosDocumento::gravaCabecalho() {
     colunasNovas(colunas);
     qint64 id = 0;
     try {
-        id = documento::InsereCabecalho(*d_.documento, codigo, colunas, d_.textos.cadastrado);
+        id = documento::InsereCabecalho(*d_.documento, codigo, colunas, d_.textos.cadastrado,
+                                        db::Connection::instance(),
+                                        proposto ? QString() : d_.textos.codigoEmUso);
     } catch (const std::exception& e) {
+        const auto* r = dynamic_cast<const core::Recusa*>(&e);
+        if (r && !proposto && r->texto() == d_.textos.codigoEmUso.arg(digitado)) {
+            zk::recusaCampo(edCodigo, r->texto());
+            NovoCodigo();
+            edCodigo->setFocus();
+            return;
+        }
         core::ExibeFalha(d_.area(), core::Onde(this), d_.textos.falhaCadastro, e);
         return;
     }

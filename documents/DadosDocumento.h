@@ -175,7 +175,8 @@ public:
     void edCodigoBarrasExit();
     // Writes the row of a new document (code, date, hour, customer, seller, open) when it has
     // none, and its in-memory row; a field missing or a code not registered is told and
-    // focused, and IdDocumento stays 0.
+    // focused, and IdDocumento stays 0. The proposed code, taken meanwhile by another
+    // workstation, moves on (told in the status line); a typed one is refused, like that.
     virtual void gravaCabecalho();
     void btnIncluirItemClick();
     void btnExcluirItemClick();

@@ -146,13 +146,18 @@ void excluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrad
 
 }  // namespace
 
+qint64 CodigoLivre(const Definicao& d, qint64 codigo, qint64 id, const QString& emUso,
+                   db::Connection& c) {
+    cadastro::TravaTabela(d.tabela, c);
+    if (codigo > 0 && !core::VerificaCodigoEmUso(d.tabela, codigo, d.chave, id, c)) return codigo;
+    if (codigo > 0 && !emUso.isEmpty()) throw core::Recusa(emUso.arg(codigo));
+    return core::RetornaProximoCodigo(d.tabela, "codigo", c);
+}
+
 qint64 InsereCabecalho(const Definicao& d, qint64& codigo, const std::vector<Coluna>& colunas,
-                       const QString& log, db::Connection& c) {
+                       const QString& log, db::Connection& c, const QString& emUso) {
     return db::transact(c, [&] {
-        cadastro::TravaTabela(d.tabela, c);
-        qint64 usado = codigo;
-        if (usado <= 0 || core::VerificaCodigoEmUso(d.tabela, usado, d.chave, 0, c))
-            usado = core::RetornaProximoCodigo(d.tabela, "codigo", c);
+        const qint64 usado = CodigoLivre(d, codigo, 0, emUso, c);
         const qint64 id = core::RetornaProximoId(d.tabela, d.chave, c);
         QString nomes = n(d.chave) + QStringLiteral(", codigo");
         QString valores = QStringLiteral(":p_chave, :p_codigo");

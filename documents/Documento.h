@@ -106,8 +106,18 @@ struct Coluna {
 // `log` (with "%1" for the code) is written in the same transaction. Inside the caller's
 // transaction when one is active on `c` (a conversion or a duplicate writes its header and lines as
 // one), otherwise in its own, committed. Throws; nothing is left.
+// `emUso`: a code the clerk typed, refused (core::Recusa, "%1" the code) when another document
+// took it meanwhile instead of moving on; empty for a code the program proposed or chose.
 qint64 InsereCabecalho(const Definicao& d, qint64& codigo, const std::vector<Coluna>& colunas,
-                       const QString& log, db::Connection& c = db::Connection::instance());
+                       const QString& log, db::Connection& c = db::Connection::instance(),
+                       const QString& emUso = {});
+
+// The code a header is given under the kind's lock (held to the end of the caller's transaction):
+// `codigo` when no other document than `id` has it; otherwise the next free one for a code the
+// program proposed (`emUso` empty), a refusal (core::Recusa, "%1" the code) for one the clerk
+// typed.
+qint64 CodigoLivre(const Definicao& d, qint64 codigo, qint64 id, const QString& emUso,
+                   db::Connection& c);
 
 // The stored status ("A" for a kind without one); empty when the document does not exist.
 QString Situacao(const Definicao& d, qint64 id, db::Connection& c = db::Connection::instance());

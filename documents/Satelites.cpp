@@ -117,7 +117,8 @@ QString LeObservacoes(const Definicao& d, qint64 id, db::Connection& c,
 }
 
 qint64 Duplica(const Definicao& d, const Duplicacao& dup, qint64 idOrigem, qint64& codigo,
-               bool observacoes, db::Connection& c, bool opcional, bool opcional2) {
+               bool observacoes, db::Connection& c, bool opcional, bool opcional2,
+               const QString& emUso) {
     std::vector<core::NomeSql> copia = dup.copia;
     if (dup.opcional && opcional) copia.push_back(dup.opcional->coluna);
     if (dup.opcional2 && opcional2) copia.push_back(dup.opcional2->coluna);
@@ -192,7 +193,7 @@ qint64 Duplica(const Definicao& d, const Duplicacao& dup, qint64 idOrigem, qint6
                 {l.value(0).toInt(), l.value(1).toCurrency(), l.value(2).toCurrency()});
         }
     }
-    const qint64 id = InsereCabecalho(d, codigo, novas, {}, c);
+    const qint64 id = InsereCabecalho(d, codigo, novas, {}, c, emUso);
     if (dup.copiaLinhas) dup.copiaLinhas(idOrigem, id, c);
     // The keys come before the stock marker, as in every writer's order.
     const std::vector<qint64> chaves =
@@ -207,13 +208,14 @@ qint64 Duplica(const Definicao& d, const Duplicacao& dup, qint64 idOrigem, qint6
     return id;
 }
 
-void AlteraSoCodigo(const Definicao& d, qint64 id, qint64 codigo, const QString& log,
-                    db::Connection& c) {
+void AlteraSoCodigo(const Definicao& d, qint64 id, qint64& codigo, const QString& emUso,
+                    const QString& log, db::Connection& c) {
+    codigo = CodigoLivre(d, codigo, id, emUso, c);
     db::Query::execute(QStringLiteral("UPDATE ") + n(d.tabela) +
                            QStringLiteral(" SET codigo = :codigo WHERE ") + n(d.chave) +
                            QStringLiteral(" = :id"),
                        {{QStringLiteral("codigo"), codigo}, {QStringLiteral("id"), id}}, c);
-    GeraLog(log, c);
+    GeraLog(log.arg(codigo), c);
 }
 
 }  // namespace documento

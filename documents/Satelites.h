@@ -77,14 +77,18 @@ QString LeObservacoes(const Definicao& d, qint64 id, db::Connection& c = db::Con
 // A new open document of today with the source's customer, seller (and `copia` columns),
 // its observations when asked, and every line written again through the line writer (today's
 // stock exits, equal lines merged). `codigo` is replaced by the next free one when another
-// document has it; returns the new key.
+// document has it, or refused with `emUso` when the clerk typed it (see InsereCabecalho);
+// returns the new key.
 // `opcional` copies Duplicacao::opcional, `opcional2` Duplicacao::opcional2.
 qint64 Duplica(const Definicao& d, const Duplicacao& dup, qint64 idOrigem, qint64& codigo,
                bool observacoes, db::Connection& c = db::Connection::instance(),
-               bool opcional = true, bool opcional2 = true);
+               bool opcional = true, bool opcional2 = true, const QString& emUso = {});
 
-// The header's code alone (rows written on its behalf keep their `documento`), any status.
-void AlteraSoCodigo(const Definicao& d, qint64 id, qint64 codigo, const QString& log,
-                    db::Connection& c = db::Connection::instance());
+// The header's code alone (rows written on its behalf keep their `documento`), any status, under
+// the kind's lock: a code another document has is replaced by the next free one, or refused with
+// `emUso` when the clerk typed it (see CodigoLivre); `codigo` is left as written. `log` has "%1"
+// for it.
+void AlteraSoCodigo(const Definicao& d, qint64 id, qint64& codigo, const QString& emUso,
+                    const QString& log, db::Connection& c = db::Connection::instance());
 
 }  // namespace documento

@@ -56,14 +56,31 @@ void botoes(QVBoxLayout* v, std::initializer_list<TBitBtnZk*> bs) {
     v->addLayout(h);
 }
 
-// The buttons with the form's status line beside them: what moved on the clerk's behalf (a
-// proposed code taken elsewhere), cut rather than widening the dialog.
+// The buttons under the form's status line, which says what moved on the clerk's behalf (a
+// proposed code taken elsewhere): the dialog's width, wrapped, read whole.
 void botoesComStatus(ui::FormBase& f, QVBoxLayout* v, std::initializer_list<TBitBtnZk*> bs) {
-    auto* h = new QHBoxLayout;
-    f.lbStatus()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    h->addWidget(f.lbStatus(), 1);
-    for (TBitBtnZk* b : bs) h->addWidget(b);
-    v->addLayout(h);
+    QLabel* status = f.lbStatus();
+    status->setWordWrap(true);
+    status->setMinimumHeight(status->fontMetrics().lineSpacing());
+    v->addWidget(status);
+    botoes(v, bs);
+}
+
+// A code the dialog proposed that another workstation took, moved on to `depois`: said in the
+// status line and in the log.
+void avisaTroca(ui::FormBase& f, qint64 antes, qint64 depois) {
+    const QString texto = documento::CodigoTrocado(antes, depois);
+    qCInfo(lcVendas()).noquote() << core::Onde(&f) << "-" << texto;
+    f.mostraStatus(texto, 5000);
+}
+
+// The success sentence, with the move when the code written is not the one the clerk was
+// proposed (logged: the dialog closes on it).
+QString comTroca(const ui::FormBase& f, const QString& sucesso, qint64 pedido, qint64 usado) {
+    if (usado == pedido) return sucesso;
+    const QString texto = documento::CodigoTrocado(pedido, usado);
+    qCInfo(lcVendas()).noquote() << core::Onde(&f) << "-" << texto;
+    return core::Frases({sucesso, texto});
 }
 
 QString texto(const std::exception& e) {
@@ -170,8 +187,15 @@ TfDuplicarDocumento::TfDuplicarDocumento(const documento::Satelites& s, qint64 i
 }
 
 void TfDuplicarDocumento::novoCodigo() {
+    mostrado_ = proposto_ = core::RetornaProximoCodigo(s_.documento->tabela);
+    edCodigo->setText(QString::number(proposto_));
+}
+
+void TfDuplicarDocumento::segue() {
+    const qint64 antes = proposto_;
     proposto_ = core::RetornaProximoCodigo(s_.documento->tabela);
     edCodigo->setText(QString::number(proposto_));
+    avisaTroca(*this, antes, proposto_);
 }
 
 void TfDuplicarDocumento::formShow() {
@@ -187,39 +211,40 @@ void TfDuplicarDocumento::edCodigoExit() {
     }
     const qint64 codigo = inteiro(edCodigo);
     if (!core::VerificaCodigoEmUso(s_.documento->tabela, codigo, s_.documento->chave, 0)) return;
-    // The code this dialog proposed, taken by another workstation: the clerk chose none of it.
-    if (codigo == proposto_) {
-        novoCodigo();
-        mostraStatus(documento::CodigoTrocado(codigo, proposto_), 5000);
-        return;
-    }
+    // The code this dialog proposed, taken by another workstation: the clerk chose none of it,
+    // and the focus stays where the clerk sent it (a click on "Duplicar" duplicates).
+    if (codigo == proposto_) return segue();
     ExibeMensagem(s_.emUsoCampo.arg(edCodigo->text().trimmed()));
     novoCodigo();
     edCodigo->setFocus();
 }
 
 void TfDuplicarDocumento::btnDuplicarClick() {
-    const qint64 noCampo = inteiro(edCodigo);
-    const bool proposto = noCampo == proposto_;
-    if (edCodigo->text().trimmed().isEmpty() ||
-        core::VerificaCodigoEmUso(s_.documento->tabela, noCampo, s_.documento->chave, 0)) {
-        if (!edCodigo->text().trimmed().isEmpty() && !proposto)
-            ExibeMensagem(s_.emUsoDuplicar.arg(edCodigo->text().trimmed()));
+    if (edCodigo->text().trimmed().isEmpty()) novoCodigo();
+    qint64 codigo = inteiro(edCodigo);
+    // A proposed code another workstation takes, now or while the copy is written, moves on to
+    // the next free one, said with the success; a typed one is the clerk's choice: refused,
+    // naming it, and nothing written.
+    const bool proposto = codigo == proposto_;
+    const qint64 pedido = proposto ? mostrado_ : codigo;
+    const QString emUso = proposto ? QString() : s_.emUsoDuplicar.arg(codigo);
+    const auto recusaCodigo = [this](const QString& texto) {
+        zk::recusaCampo(edCodigo, texto);
         novoCodigo();
         edCodigo->setFocus();
-    }
-    // A code another workstation takes meanwhile is replaced by the next free one; the proposed
-    // one moving on is said with the success.
-    qint64 codigo = inteiro(edCodigo);
-    const qint64 pedido = proposto ? noCampo : codigo;
+    };
+    if (!proposto &&
+        core::VerificaCodigoEmUso(s_.documento->tabela, codigo, s_.documento->chave, 0))
+        return recusaCodigo(emUso);
     try {
         db::transact(db::Connection::instance(), [&] {
-            documento::Duplica(*s_.documento, s_.duplicacao, idOrigem_, codigo,
-                               cbObservacoes->isChecked(), db::Connection::instance(),
-                               !cbOpcional || cbOpcional->isChecked(),
-                               !cbOpcional2 || cbOpcional2->isChecked());
+            documento::Duplica(
+                *s_.documento, s_.duplicacao, idOrigem_, codigo, cbObservacoes->isChecked(),
+                db::Connection::instance(), !cbOpcional || cbOpcional->isChecked(),
+                !cbOpcional2 || cbOpcional2->isChecked(), proposto ? QString() : s_.emUsoDuplicar);
         });
     } catch (const core::Recusa& e) {
+        if (!proposto && e.texto() == emUso) return recusaCodigo(emUso);
         core::ExibeRecusa(
             lcVendas(), core::Onde(this, QStringLiteral("registro %1").arg(idOrigem_)), e.texto());
         if (e.texto() == s_.duplicacao.naoEncontrado) close();
@@ -231,9 +256,7 @@ void TfDuplicarDocumento::btnDuplicarClick() {
         return;
     }
     if (depois_) depois_();
-    ExibeMensagem(codigo == pedido
-                      ? s_.duplicado
-                      : core::Frases({s_.duplicado, documento::CodigoTrocado(pedido, codigo)}));
+    ExibeMensagem(comTroca(*this, s_.duplicado, pedido, codigo));
     close();
 }
 
@@ -273,7 +296,7 @@ void TfAlteraCodigoDocumento::formShow() {
 }
 
 void TfAlteraCodigoDocumento::novoCodigo() {
-    proposto_ = core::RetornaProximoCodigo(s_.documento->tabela);
+    mostrado_ = proposto_ = core::RetornaProximoCodigo(s_.documento->tabela);
     edCodigoNovo->setText(QString::number(proposto_));
 }
 
@@ -281,14 +304,17 @@ bool TfAlteraCodigoDocumento::CodigoEmUso() {
     const qint64 codigo = inteiro(edCodigoNovo);
     if (!core::VerificaCodigoEmUso(s_.documento->tabela, codigo, s_.documento->chave, id_))
         return false;
-    // The code this dialog proposed, taken by another workstation: the clerk chose none of it.
+    // The code this dialog proposed, taken by another workstation: the clerk chose none of it,
+    // and the focus stays where the clerk sent it (a click on "Gravar" saves).
     if (codigo == proposto_) {
-        novoCodigo();
-        mostraStatus(documento::CodigoTrocado(codigo, proposto_), 5000);
-    } else {
-        ExibeMensagem(s_.emUsoCodigo.arg(codigo));
-        novoCodigo();
+        const qint64 antes = proposto_;
+        proposto_ = core::RetornaProximoCodigo(s_.documento->tabela);
+        edCodigoNovo->setText(QString::number(proposto_));
+        avisaTroca(*this, antes, proposto_);
+        return false;
     }
+    ExibeMensagem(s_.emUsoCodigo.arg(codigo));
+    novoCodigo();
     edCodigoNovo->setFocus();
     return true;
 }
@@ -298,17 +324,29 @@ void TfAlteraCodigoDocumento::btnGravarClick() {
         return zk::recusaCampo(edCodigoNovo,
                                QStringLiteral("O novo código precisa ser preenchido."));
     if (CodigoEmUso()) return;
+    // A proposed code taken while it is written moves on as above; a typed one is refused.
+    qint64 codigo = inteiro(edCodigoNovo);
+    const bool proposto = codigo == proposto_;
+    const qint64 pedido = proposto ? mostrado_ : codigo;
+    const QString emUso = proposto ? QString() : s_.emUsoCodigo.arg(codigo);
     try {
         db::transact(db::Connection::instance(), [&] {
-            documento::AlteraSoCodigo(
-                *s_.documento, id_, inteiro(edCodigoNovo),
-                s_.logCodigo.arg(edCodigoAntigo->text().trimmed(), edCodigoNovo->text().trimmed()));
+            documento::AlteraSoCodigo(*s_.documento, id_, codigo,
+                                      proposto ? QString() : s_.emUsoCodigo,
+                                      s_.logCodigo.arg(edCodigoAntigo->text().trimmed()));
         });
     } catch (const std::exception& e) {
+        if (const auto* r = dynamic_cast<const core::Recusa*>(&e);
+            r && !emUso.isEmpty() && r->texto() == emUso) {
+            zk::recusaCampo(edCodigoNovo, emUso);
+            novoCodigo();
+            edCodigoNovo->setFocus();
+            return;
+        }
         core::RegistraFalha(lcVendas(), s_.falhaCodigo, e);
         return ExibeMensagem(core::Frases({s_.falhaCodigo, texto(e)}));
     }
-    ExibeMensagem(s_.codigoAlterado);
+    ExibeMensagem(comTroca(*this, s_.codigoAlterado, pedido, codigo));
     if (depois_) depois_();
     close();
 }

@@ -82,10 +82,13 @@ protected:
 private:
     // The next free code into the field: the one the dialog proposes.
     void novoCodigo();
+    // The proposed code taken elsewhere: the next free one in its place, said.
+    void segue();
     const documento::Satelites& s_;
     qint64 idOrigem_;
     std::function<void()> depois_;
-    qint64 proposto_ = 0;
+    qint64 proposto_ = 0;  // the proposed code in the field
+    qint64 mostrado_ = 0;  // the one the clerk was proposed, before any moved on
 };
 
 class TfAlteraCodigoDocumento : public ui::FormBase {
@@ -93,8 +96,9 @@ class TfAlteraCodigoDocumento : public ui::FormBase {
 public:
     TfAlteraCodigoDocumento(const documento::Satelites& s, qint64 id, const QString& antigo,
                             std::function<void()> depois, QWidget* parent);
-    // True when another document has the code in the field, a fresh one put in its place: told
-    // in a box for a typed code, in the status line for the one this dialog proposed.
+    // True when another document has the code the clerk typed: told in a box, a fresh code put
+    // in its place. The code this dialog proposed, taken, moves on to the next free one, said in
+    // the status line: false, the save goes on with it.
     bool CodigoEmUso();
     void btnGravarClick();
     TEditZk *edCodigoAntigo, *edCodigoNovo;
@@ -109,7 +113,8 @@ private:
     const documento::Satelites& s_;
     qint64 id_;
     std::function<void()> depois_;
-    qint64 proposto_ = 0;
+    qint64 proposto_ = 0;  // the proposed code in the field
+    qint64 mostrado_ = 0;  // the one the clerk was proposed, before any moved on
 };
 
 class TfCancelamentoDocumento : public ui::FormBase {

@@ -413,9 +413,9 @@ TEST_F(ListaVendasDoMenu, ADuplicateWhoseProposedCodeWasTakenMovesOnAndSaysSo) {
                                                             .arg(proposto)))
             << dialogos.texts().front().toStdString();
 
-        // So does the new code "Alterar Código" proposes.
+        // So does the new code "Alterar Código" proposes, and "Gravar" saves with it.
         dialogos.clear();
-        QString status;
+        ASSERT_TRUE(DmVendas().CdsVendas->locate(QStringLiteral("ID_VENDA"), 1));
         qint64 novo = 0;
         dialogos.onModal([&](QDialog& dd) {
             auto& a = dynamic_cast<TfAlteraCodigoDocumento&>(dd);
@@ -423,16 +423,15 @@ TEST_F(ListaVendasDoMenu, ADuplicateWhoseProposedCodeWasTakenMovesOnAndSaysSo) {
             db::Query::execute(QStringLiteral("UPDATE vendas SET codigo = :c WHERE id_venda = 50"),
                                {{QStringLiteral("c"), novo}});
             a.btnGravar->click();
-            status = a.lbStatus()->text();
-            EXPECT_EQ(a.edCodigoNovo->text(), QString::number(novo + 1));
-            a.close();
         });
         lista.btnAlterarCodigo->click();
-        EXPECT_EQ(dialogos.texts(), QStringList());
-        EXPECT_EQ(status, QStringLiteral("O código %1 foi usado em outra estação: este fica com o "
-                                         "código %2.")
-                              .arg(novo)
-                              .arg(novo + 1));
+        EXPECT_EQ(dialogos.texts(),
+                  QStringList{QStringLiteral("Código da venda alterado. O código %1 foi usado em "
+                                             "outra estação: este fica com o código %2.")
+                                  .arg(novo)
+                                  .arg(novo + 1)});
+        EXPECT_EQ(um(QStringLiteral("SELECT codigo FROM vendas WHERE id_venda = 1")).toInt(),
+                  novo + 1);
     });
     ASSERT_TRUE(AbreTela(QStringLiteral("mVendas"), nullptr));
 }

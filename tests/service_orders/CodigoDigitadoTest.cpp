@@ -7,21 +7,29 @@
 #include <QTest>
 #include <functional>
 
+#include "core/Identificadores.h"
+#include "core/Recusa.h"
 #include "core/ambiente/Decimais.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "documents/Documento.h"
+#include "documents/uSatelites.h"
 #include "purchasing/orders/DataModulePedidosCompras.h"
 #include "purchasing/orders/uDadosPedidosCompras.h"
+#include "purchasing/orders/uManutPedidosCompras.h"
 #include "sales/DataModuleOrcamentosVendas.h"
 #include "sales/DataModuleVendasConsignadas.h"
+#include "sales/SatelitesVendas.h"
 #include "sales/uDadosOrcamentosVendas.h"
 #include "sales/uDadosVendasConsignadas.h"
 #include "service_orders/DataModuleOrcamentosOS.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/uDadosOrcamentosOS.h"
 #include "service_orders/uDadosOrdensServicos.h"
+#include "service_orders/uManutOrcamentosOS.h"
+#include "service_orders/uManutOrdensServicos.h"
 #include "tests/sales/Vendas.h"
+#include "tests/support/ArquivoDeLog.h"
 #include "tests/support/CapturaTela.h"
 
 using namespace test;
@@ -49,6 +57,7 @@ protected:
         db::Query::execute(QStringLiteral(
             "INSERT INTO fornecedores (id_fornecedor, codigo, razao, ativo_inativo_bloqueado) "
             "VALUES (1, 4, 'FORNECEDOR', 'A')"));
+        outra.open(banco.params());
     }
     void TearDown() override {
         TfDadosVendasConsignadas::ganchos() = {};
@@ -74,7 +83,47 @@ protected:
         TEditZk* TfDadosDocumento::*campo = &TfDadosDocumento::edCodVen;
         const char* coluna = "id_vendedor";
         const char* codigo = "1";  // the code of the person whose key is 1
+        const documento::Satelites& (*satelites)() = nullptr;  // its list's dialogs
     };
+
+    // Another workstation, on its own connection, saves a document of the kind with `codigo`.
+    void outraEstacao(const documento::Definicao& doc, qint64 codigo) {
+        db::transact(outra, [&] {
+            documento::InsereCabecalho(
+                doc, codigo, {{"data", QDate::currentDate()}, {"situacao", QStringLiteral("A")}},
+                {}, outra);
+        });
+    }
+    static qint64 comCodigo(const documento::Definicao& doc, qint64 codigo) {
+        return conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE codigo = %2")
+                         .arg(doc.tabela.texto())
+                         .arg(codigo));
+    }
+    static qint64 documentos(const documento::Definicao& doc) {
+        return conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(doc.tabela.texto()));
+    }
+    // The key of a document of the kind saved here (no lines, no person).
+    static qint64 documentoAqui(const documento::Definicao& doc) {
+        qint64 codigo = 0;
+        return db::transact(db::Connection::instance(), [&] {
+            return documento::InsereCabecalho(
+                doc, codigo, {{"data", QDate::currentDate()}, {"situacao", QStringLiteral("A")}},
+                {});
+        });
+    }
+    // The dialog shown as its list opens it, active, `f` run in it.
+    template <class Dialogo>
+    void noDialogo(const std::function<void()>& abre, const std::function<void(Dialogo&)>& f) {
+        dialogos.onModal([&](QDialog& d) {
+            auto& x = dynamic_cast<Dialogo&>(d);
+            x.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&x));
+            f(x);
+            if (x.isVisible()) x.close();
+        });
+        abre();
+        dialogos.handlers.clear();
+    }
 
     // The person's key the document's row held when the action began; -1 when it did not begin.
     qint64 pessoaAoAgir(const Caso& c, const char* codigo) {
@@ -138,24 +187,30 @@ protected:
         auto gancho = [](auto& g) {
             return [&g](std::function<void()> agiu) { g = [agiu](auto&) { agiu(); }; };
         };
+        const auto vendedor = &TfDadosDocumento::edCodVen;
         return {
             {"venda", &form, QStringLiteral("Nova"), form.btnFinalizarVenda, Qt::Key_F10, true,
-             modal},
+             modal, vendedor, "id_vendedor", "1", SatelitesVenda},
             {"consignada", &consignada, QStringLiteral("Nova"), consignada.btnTransformar, 0, true,
-             gancho(TfDadosVendasConsignadas::ganchos().transforma)},
+             gancho(TfDadosVendasConsignadas::ganchos().transforma), vendedor, "id_vendedor", "1",
+             SatelitesVendaConsignada},
             {"orçamento de venda", &orcamento, QStringLiteral("Novo"), orcamento.btnTransformar, 0,
-             true, gancho(TfDadosOrcamentosVendas::ganchos().transforma)},
+             true, gancho(TfDadosOrcamentosVendas::ganchos().transforma), vendedor, "id_vendedor",
+             "1", SatelitesOrcamentoVenda},
             {"ordem de serviços", &ordem, QStringLiteral("Nova"), ordem.btnFinalizar, Qt::Key_F10,
-             false, gancho(TfDadosOrdensServicos::ganchos().formaPagamento)},
+             false, gancho(TfDadosOrdensServicos::ganchos().formaPagamento), vendedor,
+             "id_vendedor", "1", SatelitesOrdemServicos},
             {"orçamento de ordem de serviços", &orcamentoOS, QStringLiteral("Novo"),
              orcamentoOS.btnFinalizar, Qt::Key_F10, false,
-             gancho(TfDadosOrcamentosOS::ganchos().transforma)},
+             gancho(TfDadosOrcamentosOS::ganchos().transforma), vendedor, "id_vendedor", "1",
+             SatelitesOrcamentoOS},
             {"pedido de compra", &pedido, QStringLiteral("Novo"), pedido.btnFaturar, 0, true,
              gancho(TfDadosPedidosCompras::ganchos().faturar), &TfDadosDocumento::edCodCli,
-             "id_fornecedor", "4"},
+             "id_fornecedor", "4", SatelitesPedidoCompra},
         };
     }
 
+    db::Connection outra;
     TfDadosVendasConsignadas consignada;
     TfDadosOrcamentosVendas orcamento;
     TfDadosOrdensServicos ordem;
@@ -310,13 +365,6 @@ TEST_F(CodigoDigitado, AProposedCodeTakenElsewhereMovesOnATypedOneIsRefused) {
     for (const Caso& c : casos()) {
         SCOPED_TRACE(c.nome);
         const documento::Definicao& doc = *c.form->declaracaoDocumento().documento;
-        const auto outraEstacao = [&doc](qint64 codigo) {
-            db::transact(db::Connection::instance(), [&] {
-                documento::InsereCabecalho(
-                    doc, codigo,
-                    {{"data", QDate::currentDate()}, {"situacao", QStringLiteral("A")}}, {});
-            });
-        };
         dialogos.clear();
         qint64 proposto = 0, ficou = 0;
         QString status, recusa;
@@ -326,7 +374,7 @@ TEST_F(CodigoDigitado, AProposedCodeTakenElsewhereMovesOnATypedOneIsRefused) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
             proposto = f.edCodigo->text().toLongLong();
             ASSERT_GT(proposto, 0);
-            outraEstacao(proposto);
+            outraEstacao(doc, proposto);
             f.edCodigo->setFocus();
             sai(f.edCodigo);
             ficou = f.edCodigo->text().toLongLong();
@@ -349,6 +397,196 @@ TEST_F(CodigoDigitado, AProposedCodeTakenElsewhereMovesOnATypedOneIsRefused) {
                               .arg(proposto)
                               .arg(proposto + 1));
         EXPECT_EQ(recusa, c.form->declaracaoDocumento().textos.codigoEmUso.arg(proposto));
+    }
+}
+
+// The code left in the field, free then, taken by another workstation before the document's row
+// is written: the proposed one moves on at the save (told in the status line), the one the clerk
+// typed is refused naming it, and nothing of the document is written.
+TEST_F(CodigoDigitado, AtTheSaveAProposedCodeTakenMovesOnATypedOneIsRefused) {
+    int digitados = 0;
+    for (const Caso& c : casos()) {
+        const documento::Definicao& doc = *c.form->declaracaoDocumento().documento;
+        for (const bool digitado : {false, true}) {
+            SCOPED_TRACE(std::string(c.nome) + (digitado ? ", typed" : ", proposed"));
+            dialogos.clear();
+            dialogos.onModal([&](QDialog&) {
+                TfDadosDocumento& f = *c.form;
+                f.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+                if (digitado && f.edCodigo->isReadOnly()) {  // nothing is typed
+                    f.close();
+                    return;
+                }
+                const qint64 codigo = f.edCodigo->text().toLongLong() + (digitado ? 7 : 0);
+                if (digitado) {
+                    ++digitados;
+                    f.edCodigo->setText(QString::number(codigo));
+                    sai(f.edCodigo);
+                }
+                f.edCodCli->setText(
+                    QString::fromLatin1(c.campo == &TfDadosDocumento::edCodCli ? c.codigo : "5"));
+                sai(f.edCodCli);
+                ASSERT_EQ(f.edCodigo->text().toLongLong(), codigo);  // left free
+                outraEstacao(doc, codigo);
+                const qint64 antes = documentos(doc);
+                if (c.comLinha) {
+                    f.edCodPro->setText(QStringLiteral("1"));
+                    sai(f.edCodPro);
+                    f.edQuantidade->setText(QStringLiteral("1,000"));
+                    f.btnIncluirItem->click();
+                } else {
+                    f.gravaCabecalho();
+                }
+                EXPECT_EQ(comCodigo(doc, codigo), 1);  // the other workstation's
+                if (digitado) {
+                    EXPECT_EQ(dialogos.texts(),
+                              QStringList{f.declaracaoDocumento().textos.codigoEmUso.arg(codigo)});
+                    EXPECT_EQ(f.idDocumento(), 0);
+                    EXPECT_EQ(documentos(doc), antes);
+                    EXPECT_EQ(QApplication::focusWidget(), f.edCodigo);
+                } else {
+                    EXPECT_EQ(dialogos.texts(), QStringList());
+                    ASSERT_NE(f.idDocumento(), 0);
+                    EXPECT_EQ(um(QStringLiteral("SELECT codigo FROM %1 WHERE %2 = :id")
+                                     .arg(doc.tabela.texto(), doc.chave.texto()),
+                                 {{QStringLiteral("id"), f.idDocumento()}})
+                                  .toInt(),
+                              codigo + 1);
+                    EXPECT_EQ(f.lbStatus()->text(), documento::CodigoTrocado(codigo, codigo + 1));
+                }
+                f.close();
+            });
+            c.form->Operacao = c.operacao;
+            c.form->showModal();
+            dialogos.handlers.clear();
+        }
+    }
+    EXPECT_GE(digitados, 5);
+}
+
+// The list's duplicate and "Alterar Código" of every kind, another workstation taking codes on
+// its own connection while the dialog is open. The proposed code moves on, said in the status
+// line (whole, over the buttons); taken again, a click on the button moves it on once more and
+// saves with it, the success box and the log saying the move from the code the clerk was
+// proposed. A code the clerk typed and left, taken before the click, is refused naming it and
+// nothing is written.
+TEST_F(CodigoDigitado, TheListsDialogsMoveAProposedCodeOnAndRefuseATypedOne) {
+    ArquivoDeLog log;
+    for (const Caso& c : casos()) {
+        SCOPED_TRACE(c.nome);
+        const documento::Satelites& s = c.satelites();
+        const documento::Definicao& doc = *s.documento;
+        const qint64 origem = documentoAqui(doc);
+        const QString nome = c.form->objectName();
+
+        qint64 p = 0;
+        QString status;
+        dialogos.clear();
+        noDialogo<TfDuplicarDocumento>(
+            [&] { documento::AbreDuplicar(s, c.form, origem, {}); },
+            [&](TfDuplicarDocumento& x) {
+                p = x.edCodigo->text().toLongLong();
+                outraEstacao(doc, p);
+                QTest::keyClick(x.edCodigo, Qt::Key_Tab);
+                EXPECT_EQ(x.edCodigo->text().toLongLong(), p + 1);
+                status = x.lbStatus()->text();
+                EXPECT_GE(x.lbStatus()->height(),
+                          x.lbStatus()->heightForWidth(x.lbStatus()->width()));
+                EXPECT_LE(x.lbStatus()->geometry().bottom(), x.btnDuplicar->geometry().top());
+                test::fotografa(x, QStringLiteral("duplicar-codigo-seguiu-") + nome);
+                outraEstacao(doc, p + 1);
+                x.edCodigo->setFocus();
+                QTest::mouseClick(x.btnDuplicar, Qt::LeftButton);
+            });
+        EXPECT_EQ(status, documento::CodigoTrocado(p, p + 1));
+        const QString duplicou = documento::CodigoTrocado(p, p + 2);
+        EXPECT_EQ(dialogos.texts(), QStringList{s.duplicado + u' ' + duplicou});
+        EXPECT_EQ(comCodigo(doc, p + 2), 1);
+        EXPECT_FALSE(log.linhas(QStringLiteral("fDuplicarDocumento")).filter(duplicou).isEmpty());
+
+        qint64 t = 0, antes = 0;
+        dialogos.clear();
+        noDialogo<TfDuplicarDocumento>([&] { documento::AbreDuplicar(s, c.form, origem, {}); },
+                                       [&](TfDuplicarDocumento& x) {
+                                           t = x.edCodigo->text().toLongLong() + 5;
+                                           x.edCodigo->selectAll();
+                                           QTest::keyClicks(x.edCodigo, QString::number(t));
+                                           QTest::keyClick(x.edCodigo, Qt::Key_Tab);
+                                           outraEstacao(doc, t);
+                                           antes = documentos(doc);
+                                           QTest::mouseClick(x.btnDuplicar, Qt::LeftButton);
+                                           EXPECT_TRUE(x.isVisible());
+                                       });
+        EXPECT_EQ(dialogos.texts(), QStringList{s.emUsoDuplicar.arg(t)});
+        EXPECT_EQ(documentos(doc), antes);
+
+        const auto codigoDe = [&doc](qint64 id) {
+            return um(QStringLiteral("SELECT codigo FROM %1 WHERE %2 = :id")
+                          .arg(doc.tabela.texto(), doc.chave.texto()),
+                      {{QStringLiteral("id"), id}})
+                .toInt();
+        };
+        const QString antigo = QString::number(codigoDe(origem));
+        dialogos.clear();
+        status.clear();
+        noDialogo<TfAlteraCodigoDocumento>(
+            [&] { documento::AbreAlteraCodigo(s, c.form, origem, antigo, {}); },
+            [&](TfAlteraCodigoDocumento& a) {
+                p = a.edCodigoNovo->text().toLongLong();
+                outraEstacao(doc, p);
+                QTest::keyClick(a.edCodigoNovo, Qt::Key_Tab);
+                EXPECT_EQ(a.edCodigoNovo->text().toLongLong(), p + 1);
+                status = a.lbStatus()->text();
+                EXPECT_LE(a.lbStatus()->geometry().bottom(), a.btnGravar->geometry().top());
+                test::fotografa(a, QStringLiteral("alterar-codigo-seguiu-") + nome);
+                outraEstacao(doc, p + 1);
+                a.edCodigoNovo->setFocus();
+                QTest::mouseClick(a.btnGravar, Qt::LeftButton);
+            });
+        EXPECT_EQ(status, documento::CodigoTrocado(p, p + 1));
+        const QString alterou = documento::CodigoTrocado(p, p + 2);
+        EXPECT_EQ(dialogos.texts(), QStringList{s.codigoAlterado + u' ' + alterou});
+        EXPECT_EQ(codigoDe(origem), p + 2);
+        EXPECT_FALSE(
+            log.linhas(QStringLiteral("fAlteraCodigoDocumento")).filter(alterou).isEmpty());
+
+        dialogos.clear();
+        noDialogo<TfAlteraCodigoDocumento>(
+            [&] { documento::AbreAlteraCodigo(s, c.form, origem, QString::number(p + 2), {}); },
+            [&](TfAlteraCodigoDocumento& a) {
+                t = a.edCodigoNovo->text().toLongLong() + 5;
+                a.edCodigoNovo->selectAll();
+                QTest::keyClicks(a.edCodigoNovo, QString::number(t));
+                QTest::keyClick(a.edCodigoNovo, Qt::Key_Tab);
+                outraEstacao(doc, t);
+                QTest::mouseClick(a.btnGravar, Qt::LeftButton);
+                EXPECT_TRUE(a.isVisible());
+            });
+        EXPECT_EQ(dialogos.texts(), QStringList{s.emUsoCodigo.arg(t)});
+        EXPECT_EQ(codigoDe(origem), p + 2);
+
+        // Taken in the instant between the dialog's look and the write: the writer, under the
+        // kind's lock, moves a proposed code on and refuses a typed one.
+        const qint64 livre = core::RetornaProximoCodigo(doc.tabela);
+        outraEstacao(doc, livre);
+        qint64 pedido = livre;
+        db::transact(db::Connection::instance(), [&] {
+            documento::AlteraSoCodigo(doc, origem, pedido, {}, s.logCodigo.arg(antigo));
+        });
+        EXPECT_EQ(pedido, livre + 1);
+        EXPECT_EQ(codigoDe(origem), livre + 1);
+        pedido = livre;
+        try {
+            db::transact(db::Connection::instance(), [&] {
+                documento::AlteraSoCodigo(doc, origem, pedido, s.emUsoCodigo,
+                                          s.logCodigo.arg(antigo));
+            });
+            ADD_FAILURE() << "a typed code taken was written";
+        } catch (const core::Recusa& e) {
+            EXPECT_EQ(e.texto(), s.emUsoCodigo.arg(livre));
+        }
+        EXPECT_EQ(codigoDe(origem), livre + 1);
     }
 }
 
