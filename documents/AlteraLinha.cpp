@@ -20,6 +20,7 @@
 #include "documents/Documento.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Teclas.h"
 
 using db::Currency;
 
@@ -65,6 +66,7 @@ TfAlteraLinha::TfAlteraLinha(const Declaracao& d, QWidget* parent) : ui::FormBas
     btnGravar = new TBitBtnZk(QStringLiteral("Gravar"), this);
     btnGravar->setObjectName(QStringLiteral("btnGravar"));
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
     auto* g = new QGridLayout;

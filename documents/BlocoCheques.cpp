@@ -269,8 +269,7 @@ BlocoChequesRecebidos::BlocoChequesRecebidos(QWidget* dono)
     btnNBanco->setObjectName(QStringLiteral("btnNBanco"));
     btnNBanco->setFixedWidth(30);
     btnNBanco->setFocusPolicy(Qt::NoFocus);  // F7 on the bank list, as its hint says
-    ui::teclaDoCampo(*cbBancos, Qt::Key_F7, *btnNBanco,
-                     QStringLiteral("F7 - Cadastra um novo banco"));
+    ui::teclaDoCampo(*cbBancos, Qt::Key_F7, *btnNBanco, QStringLiteral("Cadastra um novo banco"));
     TfHintPadrao::aplica(cbBancos,
                          ui::dicaComTeclas(QStringLiteral("Bancos"),
                                            QStringLiteral("Selecione o banco ou"), *cbBancos));

@@ -21,15 +21,12 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Teclas.h"
 #include "registers/TiposDocumentos.h"
 
 using db::Currency;
 
 namespace {
-
-const QString kDicaTipoDocumento = QStringLiteral(
-    "Tipos de Documentos|Selecione o tipo do documento ou \nF7 - Cadastra um novo tipo de "
-    "documento\n|0");
 
 TEditZk* numerico(QWidget* dono, const char* nome, int casas, int tamanho) {
     auto* e = new TEditZk(dono);
@@ -151,7 +148,12 @@ BlocoPrazo::BlocoPrazo(QWidget* dono, const Tipo& tipo)
     cbTiposDocumentos =
         new cadastro::ComboCadastro("tipos_documentos", "id_tipo_documento", "descricao", 0, dono);
     cbTiposDocumentos->setObjectName(QStringLiteral("cbTiposDocumentos"));
-    TfHintPadrao::aplica(cbTiposDocumentos, kDicaTipoDocumento);
+    ui::palavrasDaTecla(*cbTiposDocumentos, Qt::Key_F7,
+                        QStringLiteral("Cadastra um novo tipo de documento"));
+    TfHintPadrao::aplica(
+        cbTiposDocumentos,
+        ui::dicaComTeclas(QStringLiteral("Tipos de Documentos"),
+                          QStringLiteral("Selecione o tipo do documento ou "), *cbTiposDocumentos));
     cbTiposDocumentos->aoNovo = [this] { btnNTipoDocumentoClick(); };
     cbGrupos = new cadastro::ComboCadastro(l.grupos, l.chaveGrupo, "descricao", 0, dono);
     cbGrupos->setObjectName(QStringLiteral("cbGruposContas") + l.palavra);

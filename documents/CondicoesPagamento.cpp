@@ -14,6 +14,7 @@
 #include "core/controls/MemoZk.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Teclas.h"
 
 namespace dialogo {
 
@@ -58,6 +59,7 @@ TfCondicoesPagamento::TfCondicoesPagamento(Declaracao d, QWidget* dono)
     ForcaCaixaAlta(edCondicoesPagamento);
     btnGravar = dialogo::botao(this, "btnGravar", QStringLiteral("Gravar"));
     btnFechar = dialogo::botao(this, "btnFechar", QStringLiteral("Fechar"));
+    ui::teclaEsc(*btnFechar);
     auto* v = new QVBoxLayout(this);
     v->addWidget(edCondicoesPagamento, 1);
     v->addLayout(dialogo::linhaBotoes({btnGravar, btnFechar}));

@@ -116,6 +116,8 @@ TfDadosDocumento::TfDadosDocumento(const Declaracao& d, QWidget* parent)
     v->addLayout(totais);
     v->addLayout(botoes);
     resize(1000, 640);
+    // A key acts as a click does: a code typed is looked up before the line is included.
+    ui::teclasSaemDoCampo(*this);
     liga();
     if (d_.dataOpcional) criaDataOpcional();
 }
@@ -162,7 +164,7 @@ void TfDadosDocumento::criaProduto() {
     edValorTotal = somenteLeitura(this, "edValorTotal");
     edValorTotal->setAlignment(Qt::AlignRight);
     btnIncluirItem = botao(this, "btnIncluirItem", {});
-    ui::teclaDoForm(*btnIncluirItem, Qt::Key_F2, QStringLiteral("F2 - Incluir Item"));
+    ui::teclaDoForm(*btnIncluirItem, Qt::Key_F2, QStringLiteral("Incluir Item"));
     btnIncluirKit = botao(this, "btnIncluirKit", QStringLiteral("Incluir Kit"));
 }
 
@@ -185,17 +187,18 @@ void TfDadosDocumento::criaLinhas() {
     lbFormaPagamento = new TLabelZk(this);
     lbFormaPagamento->setObjectName(QStringLiteral("lbFormaPagamento"));
     btnAlteraritem = botao(this, "btnAlteraritem", {});
-    ui::teclaDoForm(*btnAlteraritem, Qt::Key_F8, QStringLiteral("F8 - Alterar Item"));
+    ui::teclaDoForm(*btnAlteraritem, Qt::Key_F8, QStringLiteral("Alterar Item"));
     btnMotivoCancelamento =
         botao(this, "btnMotivoCancelamento", QStringLiteral("Motivo do Cancelamento"));
     btnExcluirItem = botao(this, "btnExcluirItem", {});
-    ui::teclaDoForm(*btnExcluirItem, Qt::Key_F3, QStringLiteral("F3 - Excluir Item"));
-    btnFinalizar = new TBitBtnZk(d_.textoFinalizar, this);
+    ui::teclaDoForm(*btnExcluirItem, Qt::Key_F3, QStringLiteral("Excluir Item"));
+    btnFinalizar = new TBitBtnZk(this);
     btnFinalizar->setObjectName(d_.nomeFinalizar);
-    if (d_.teclaFinalizar) ui::teclaDoForm(*btnFinalizar, d_.teclaFinalizar, d_.textoFinalizar);
+    ui::teclaDoForm(*btnFinalizar, d_.teclaFinalizar, d_.textoFinalizar, d_.juntaFinalizar);
     btnObservacoes = botao(this, "btnObservacoes", {});
-    ui::teclaDoForm(*btnObservacoes, Qt::Key_F6, QStringLiteral("F6 - Observações"));
+    ui::teclaDoForm(*btnObservacoes, Qt::Key_F6, QStringLiteral("Observações"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    ui::teclaEsc(*btnFechar);
     edCodigo->setMaximumWidth(100);
     edCodCli->setMaximumWidth(80);
     edCodVen->setMaximumWidth(60);
@@ -301,30 +304,32 @@ void TfDadosDocumento::liga() {
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
 
     // The inputs' own keys; each line is also the one its hint shows.
-    ui::teclaDoCampo(*edCodCli, Qt::Key_F5, *btnBCli,
-                     QStringLiteral("F5 - Busca o cliente por nome ou apelido"));
+    const auto ou = [](const QString& texto, const QString& padrao) {
+        return texto.isEmpty() ? padrao : texto;
+    };
+    ui::teclaDoCampo(
+        *edCodCli, Qt::Key_F5, *btnBCli,
+        ou(d_.cliente.buscaDiz, QStringLiteral("Busca o cliente por nome ou apelido")));
     ui::teclaDoCampo(*edCodCli, Qt::Key_F7, *btnNCli,
-                     QStringLiteral("F7 - Cadastra um novo Cliente"));
-    ui::teclaDoCampo(*edCodVen, Qt::Key_F5, *btnBVen,
-                     QStringLiteral("F5 - Busca o vendedor por nome"));
+                     ou(d_.cliente.novoDiz, QStringLiteral("Cadastra um novo Cliente")));
+    ui::teclaDoCampo(*edCodVen, Qt::Key_F5, *btnBVen, QStringLiteral("Busca o vendedor por nome"));
     const auto quantidade = [this] { edQuantidade->setFocus(); };
     for (TEditZk* e : {edCodPro, edCodigoBarras}) {
         ui::teclaDoCampo(
             *e, Qt::Key_F5, *btnBPro,
             e == edCodPro
-                ? QStringLiteral(
-                      "F5 - Busca o produto pela descrição, referência, código de barras")
-                : QStringLiteral("F5 - Busca o produto pela descrição, referência, código"));
-        ui::teclaDoCampo(*e, Qt::Key_F7, *btnNPro, QStringLiteral("F7 - Cadastra um novo produto"));
+                ? QStringLiteral("Busca o produto pela descrição, referência, código de barras")
+                : QStringLiteral("Busca o produto pela descrição, referência, código"));
+        ui::teclaDoCampo(*e, Qt::Key_F7, *btnNPro, QStringLiteral("Cadastra um novo produto"));
         ui::teclaDoCampo(*e, Qt::Key_F4, quantidade,
-                         QStringLiteral("F4 - Para pular para o campo da quantidade"));
+                         QStringLiteral("Para pular para o campo da quantidade"));
     }
     // A barcode read ends with Enter: the quantity is next.
     for (int enter : {Qt::Key_Return, Qt::Key_Enter})
         ui::teclaDoCampo(*edCodigoBarras, enter, quantidade);
     ui::teclaDoCampo(
         *edQuantidade, Qt::Key_F4, [this] { focoProduto(); },
-        QStringLiteral("F4 - Para voltar para o campo do código/código de barras do "
+        QStringLiteral("Para voltar para o campo do código/código de barras do "
                        "produto"));
 }
 
@@ -578,7 +583,9 @@ void TfDadosDocumento::espelha(const std::function<void(db::DataSet&)>& f) {
 
 void TfDadosDocumento::mostraDicas(bool mostra) {
     for (TEditZk* e : {edCodCli, edCodVen, edCodPro, edCodigoBarras, edQuantidade})
-        if (mostra) {
+        if (mostra && e == edCodCli && !d_.cliente.dica.isEmpty()) {
+            TfHintPadrao::aplica(e, ui::dicaComTeclas(d_.cliente.dica, *e));
+        } else if (mostra) {
             const auto [titulo, primeira] = dicaDe(e->objectName());
             TfHintPadrao::aplica(e, ui::dicaComTeclas(titulo, primeira, *e));
         } else
@@ -629,31 +636,6 @@ void TfDadosDocumento::btnNProClick() {
     picker<TfManutProdutos>().entrada().novoFora(
         d_.contextoNovo, [this](const QString& codigo) { edCodPro->setText(codigo.trimmed()); });
     edCodPro->setFocus();
-}
-
-bool TfDadosDocumento::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() != QEvent::KeyPress || !watched->isWidgetType() ||
-        static_cast<QWidget*>(watched)->window() != this)
-        return ui::FormBase::eventFilter(watched, e);
-    auto* k = static_cast<QKeyEvent*>(e);
-    const int tecla = k->key();
-    QWidget* foco = focusWidget();
-    if ((k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || tecla < Qt::Key_F1 ||
-        tecla > Qt::Key_F12 || (foco && ui::campoTemTecla(*foco, tecla)))
-        return ui::FormBase::eventFilter(watched, e);
-    QAbstractButton* b = buttonForKey(tecla);
-    if (b && deixaCampo(b)) b->click();
-    return true;
-}
-
-bool TfDadosDocumento::deixaCampo(QAbstractButton* destino) {
-    QWidget* campo = focusWidget();
-    if (!campo || campo == destino) return true;
-    if (destino->focusPolicy() & Qt::ClickFocus)
-        destino->setFocus(Qt::MouseFocusReason);
-    else
-        campo->clearFocus();
-    return isVisible() && focusWidget() != campo;
 }
 
 void TfDadosDocumento::NovoCodigo() {

@@ -62,6 +62,9 @@ public:
         // The captions of its two fields and its register's name column; empty: the sale's.
         QString rotuloCodigo, rotuloNome, colunaNome;
         QString alterado;  // the log of its change ("%1" the code); empty: Textos::alterado
+        // The code's hint ("Título|Digite o código ...") and what it says of F5 and F7; empty:
+        // the sale's customer.
+        QString dica, buscaDiz, novoDiz;
     };
     // The kind's words; "%n" marks what is filled in.
     struct Textos {
@@ -90,16 +93,17 @@ public:
         QString rotuloQuantidade = QStringLiteral("Quantidade Total dos Produtos: ");
     };
     struct Declaracao {
-        QString nomeObjeto;                // "fDadosVendas"
-        QString titulo;                    // "Vendas"
-        QString grupoCabecalho;            // "Dados da Venda"
-        QString rotuloCodigo;              // "Código da Venda"
-        QString grupoLinhas;               // "Inclusão de Produtos na Venda"
-        QString nomeGrade;                 // "dbgItensVendas"
-        QString nomeFinalizar;             // "btnFinalizarVenda"
-        QString textoFinalizar;            // "F10 - Finalizar Venda"
-        int teclaFinalizar = 0;            // Qt::Key_F10; 0: no key
-        QString contextoBusca;             // the search forms' caller: "Vendas"
+        QString nomeObjeto;                              // "fDadosVendas"
+        QString titulo;                                  // "Vendas"
+        QString grupoCabecalho;                          // "Dados da Venda"
+        QString rotuloCodigo;                            // "Código da Venda"
+        QString grupoLinhas;                             // "Inclusão de Produtos na Venda"
+        QString nomeGrade;                               // "dbgItensVendas"
+        QString nomeFinalizar;                           // "btnFinalizarVenda"
+        QString textoFinalizar;                          // its words: "Finalizar Venda"
+        int teclaFinalizar = 0;                          // Qt::Key_F10; 0: no key
+        QString juntaFinalizar = QStringLiteral(" - ");  // between the key and the words
+        QString contextoBusca;                           // the search forms' caller: "Vendas"
         QString contextoNovo;              // the new-record forms' caller: "DadosVendas"
         db::DataSet* cabecalho = nullptr;  // the document's in-memory row (and the list's)
         QString selectCabecalho;           // its select without a condition
@@ -213,11 +217,6 @@ public:
 
 protected:
     TfDadosDocumento(const Declaracao& d, QWidget* parent);
-    bool eventFilter(QObject* watched, QEvent* e) final;
-    // A key acting as a button leaves the focused field first, as the mouse does: what was typed
-    // there is read and written before the button works. False when the field refused it (it
-    // kept the focus) or the form closed meanwhile.
-    bool deixaCampo(QAbstractButton* destino);
 
     // The kind's settings, read at each use.
     virtual bool alteraPreco() const = 0;      // the unit price may be typed

@@ -32,6 +32,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ScrollPanel.h"
+#include "platform/ui/Teclas.h"
 
 using db::Currency;
 
@@ -71,6 +72,7 @@ TfFinalizaDocumento::TfFinalizaDocumento(QWidget* parent, const finalizacao::For
     btnConfirmar = new TBitBtnZk(QStringLiteral("&Confirmar"), this);
     btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
     campos_ = new QGridLayout;

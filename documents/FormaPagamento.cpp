@@ -7,6 +7,7 @@
 #include "core/Permissoes.h"
 #include "core/controls/BitBtnZk.h"
 #include "documents/Pagamentos.h"
+#include "platform/ui/Teclas.h"
 #include "registers/Clientes.h"
 
 TfFormaPagamentoDocumento::TfFormaPagamentoDocumento(QWidget* parent, const Declaracao& d)
@@ -35,6 +36,7 @@ TfFormaPagamentoDocumento::TfFormaPagamentoDocumento(QWidget* parent, const Decl
         });
     }
     btnFechar = novo(QStringLiteral("btnFechar"), QStringLiteral("Fechar"));
+    ui::teclaEsc(*btnFechar);
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
 }
 

@@ -12,6 +12,7 @@
 #include "documents/uSatelites.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Teclas.h"
 
 TfManutDocumento::TfManutDocumento(const Declaracao& d, TfDadosDocumento* dados, QWidget* parent)
     : cadastro::TfManutCadastro(*d.definicao, d.lista, nullptr, parent),
@@ -28,9 +29,11 @@ TfManutDocumento::TfManutDocumento(const Declaracao& d, TfDadosDocumento* dados,
     dbgDocumentos->setStriped(true);
     if (!d_.campoTotal.isEmpty()) documento::MarcaTotalAcima(*dbgDocumentos, d_.campoTotal);
     dados->setParent(this, dados->windowFlags() | Qt::Window);
-    TfHintPadrao::aplica(edCodCli, QStringLiteral("Código do Cliente|Digite o código do "
-                                                  "cliente ou \r\nF5 - Busca o cliente por "
-                                                  "nome ou apelido|0"));
+    ui::palavrasDaTecla(*edCodCli, Qt::Key_F5,
+                        QStringLiteral("Busca o cliente por nome ou apelido"));
+    TfHintPadrao::aplica(
+        edCodCli, ui::dicaComTeclas(QStringLiteral("Código do Cliente"),
+                                    QStringLiteral("Digite o código do cliente ou "), *edCodCli));
     cadastro::PreparaLista(*d_.definicao, *d_.lista);
 
     btnContinuar = adicionaBotao("btnContinuar", QStringLiteral("Continuar"));

@@ -17,6 +17,7 @@
 #include "core/uHintPadrao.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Teclas.h"
 #include "registers/TiposDocumentos.h"
 
 TfManutParcela::TfManutParcela(QWidget* parent) : ui::FormBase(parent) {
@@ -46,9 +47,12 @@ TfManutParcela::TfManutParcela(QWidget* parent) : ui::FormBase(parent) {
     cbTiposDocumentos =
         new cadastro::ComboCadastro("tipos_documentos", "id_tipo_documento", "descricao", 0, this);
     cbTiposDocumentos->setObjectName(QStringLiteral("cbTiposDocumentos"));
-    TfHintPadrao::aplica(cbTiposDocumentos,
-                         QStringLiteral("Tipos de Documentos|Selecione o tipo do documento ou \nF7 "
-                                        "- Cadastra um novo tipo de documento\n|0"));
+    ui::palavrasDaTecla(*cbTiposDocumentos, Qt::Key_F7,
+                        QStringLiteral("Cadastra um novo tipo de documento"));
+    TfHintPadrao::aplica(
+        cbTiposDocumentos,
+        ui::dicaComTeclas(QStringLiteral("Tipos de Documentos"),
+                          QStringLiteral("Selecione o tipo do documento ou "), *cbTiposDocumentos));
     cbTiposDocumentos->aoNovo = [this] { btnNTipoDocumentoClick(); };
     btnNTipoDocumento = new TBitBtnZk(QStringLiteral("+"), this);
     btnNTipoDocumento->setObjectName(QStringLiteral("btnNTipoDocumento"));
@@ -59,6 +63,7 @@ TfManutParcela::TfManutParcela(QWidget* parent) : ui::FormBase(parent) {
     btnGravar = new TBitBtnZk(QStringLiteral("&Gravar"), this);
     btnGravar->setObjectName(QStringLiteral("btnGravar"));
     btnFechar = new TBitBtnZk(QStringLiteral("&Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
     auto* g = new QGridLayout;

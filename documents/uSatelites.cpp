@@ -23,6 +23,7 @@
 #include "documents/Documento.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Teclas.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ TfObsDocumento::TfObsDocumento(const documento::Satelites& s, TfDadosDocumento& 
     edObservacoes = memo(this, "edObservacoes");
     btnGravar = botao(this, "btnGravar", QStringLiteral("Gravar"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    ui::teclaEsc(*btnFechar);
     auto* v = new QVBoxLayout(this);
     v->addWidget(edObservacoes, 1);
     botoes(v, {btnGravar, btnFechar});
@@ -164,6 +166,7 @@ TfDuplicarDocumento::TfDuplicarDocumento(const documento::Satelites& s, qint64 i
     cbObservacoes->setChecked(true);
     btnDuplicar = botao(this, "btnDuplicar", QStringLiteral("Duplicar"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    ui::teclaEsc(*btnFechar);
     auto* v = new QVBoxLayout(this);
     auto* h = new QHBoxLayout;
     h->addWidget(new TLabelZk(s_.rotuloNovoCodigo, this));
@@ -273,6 +276,7 @@ TfAlteraCodigoDocumento::TfAlteraCodigoDocumento(const documento::Satelites& s, 
     edCodigoNovo = codigo(this, "edCodigoNovo");
     btnGravar = botao(this, "btnGravar", QStringLiteral("Gravar"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    ui::teclaEsc(*btnFechar);
     auto* v = new QVBoxLayout(this);
     auto* h = new QHBoxLayout;
     for (auto [rotulo, e] :
@@ -359,6 +363,7 @@ TfCancelamentoDocumento::TfCancelamentoDocumento(const documento::Satelites& s,
     edMotivoCancelamento = memo(this, "edMotivoCancelamento");
     btnCancelar = botao(this, "btnCancelar", QStringLiteral("Cancelar"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    ui::teclaEsc(*btnFechar);
     auto* v = new QVBoxLayout(this);
     v->addWidget(lbMotivo);
     v->addWidget(edMotivoCancelamento, 1);

@@ -173,10 +173,9 @@ Definicao MontaSubgrupos(const Lado& l) {
                                    .inexistente = semGrupo,
                                    .botaoNovo = QStringLiteral("btnNGrupoContas") + G,
                                    // Subgroups are typed in a row under one group.
-                                   .mantemEscolha = true},
-                    .dica = P(l,
-                              "Grupos de Contas a %P|Selecione o grupo de contas a %p ou \r\nF7 "
-                              "- Cadastra um novo grupo de contas a %p\r\n|0")},
+                                   .mantemEscolha = true,
+                                   .novoDiz = P(l, "Cadastra um novo grupo de contas a %p")},
+                    .dica = P(l, "Grupos de Contas a %P|Selecione o grupo de contas a %p ou ")},
                    {.coluna = "descricao",
                     .rotulo = P(l, "Descriçao do subgrupo de Contas a %P"),
                     .tamanho = 30,

@@ -69,6 +69,7 @@ TfQuitaVarias::TfQuitaVarias(const LadoQuitaVarias& lado, QWidget* parent)
     DBGParcelas->setTitleClickSorts(false);
     btnQuitar = botao(this, lado.nomeBotao, lado.rotuloBotao);
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    ui::teclaEsc(*btnFechar);
 
     const auto rotulado = [this](QGridLayout* g, int coluna, const QString& rotulo, QWidget* w) {
         auto* l = new TLabelZk(rotulo, this);
@@ -106,8 +107,9 @@ TfQuitaVarias::TfQuitaVarias(const LadoQuitaVarias& lado, QWidget* parent)
     v->addLayout(botoes);
     resize(1120, 600);
 
-    TfHintPadrao::aplica(edCodPessoa, lado.dicaCodigo);
-    for (TEditZk* e : {edCodPessoa, edDocumento}) ui::teclasDoCampo(*e, {{Qt::Key_F5, btnBPessoa}});
+    for (TEditZk* e : {edCodPessoa, edDocumento})
+        ui::teclaDoCampo(*e, Qt::Key_F5, *btnBPessoa, e == edCodPessoa ? lado.buscaDiz : QString());
+    TfHintPadrao::aplica(edCodPessoa, ui::dicaComTeclas(lado.dicaCodigo, *edCodPessoa));
     connect(edCodPessoa, &TEditZk::entered, this, [this] { codigoAntes_ = edCodPessoa->text(); });
     connect(edCodPessoa, &TEditZk::exited, this, [this] { edCodPessoaExit(); });
     connect(btnBPessoa, &QPushButton::clicked, this, [this] {

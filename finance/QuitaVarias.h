@@ -38,7 +38,8 @@ struct LadoQuitaVarias {
     // The person.
     QString grupoPessoa, pessoa;       // "Cliente", "cliente"
     QString rotuloCodigo, rotuloNome;  // "Cód.Cliente", "Nome/Razão Social do Cliente"
-    QString dicaCodigo;                // a hint, "title|text|image"
+    QString dicaCodigo;                // the code's hint: "Título|Digite o código ..."
+    QString buscaDiz;                  // what it says of F5
     const char *nomeCodigo, *nomeNome, *nomeBusca;  // "edCodCli", "edNomeCli", "btnBCli"
     QString (*nomePessoa)(qint64 codigo);           // empty when no one has the code
     std::optional<QString> (*escolhePessoa)(QWidget* pai, const QString& contexto);

@@ -13,6 +13,7 @@
 #include "platform/report/Format.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Teclas.h"
 
 namespace finance {
 
@@ -73,6 +74,7 @@ TfHistoricoParcela::TfHistoricoParcela(const Pagamentos& p, QWidget* parent)
     setObjectName(QLatin1String(p.objeto));
     setWindowTitle(QString::fromUtf8(p.titulo));
     btnFechar = botao(this, "btnFechar", QStringLiteral("&Fechar"));
+    ui::teclaEsc(*btnFechar);
     monta(this, grade, {btnFechar});
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
 }
@@ -93,6 +95,7 @@ TfExclusaoHistorico::TfExclusaoHistorico(const Pagamentos& p, QWidget* parent)
     setWindowTitle(QString::fromUtf8(p.tituloExclusao));
     btnExcluir = botao(this, "btnExcluir", QStringLiteral("&Excluir"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("&Fechar"));
+    ui::teclaEsc(*btnFechar);
     monta(this, grade, {btnExcluir, btnFechar});
     connect(btnExcluir, &QPushButton::clicked, this, [this] { btnExcluirClick(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);

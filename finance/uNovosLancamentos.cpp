@@ -56,6 +56,7 @@ TfAlteraParcelaNovosLancamentos::TfAlteraParcelaNovosLancamentos(const QString& 
     lbValorAPagar->setObjectName(QStringLiteral("edValorAPagar"));
     btnConfirmar = campos::botao(this, "btnConfirmar", QStringLiteral("Confirmar"));
     btnFechar = campos::botao(this, "btnFechar", QStringLiteral("Fechar"));
+    ui::teclaEsc(*btnFechar);
     auto* g = new QGridLayout;
     int linha = 0;
     for (auto [rotulo, w] : std::initializer_list<std::pair<QString, QWidget*>>{
@@ -138,7 +139,6 @@ TfNovosLancamentos::TfNovosLancamentos(const LadoNovosLancamentos& lado, QWidget
     setTabFollowsLayout();
     edDataEmissao = campos::dataEdit(this, "edDataEmissao");
     edCodigo = digitos(this, pessoa.edCodigo, 6);
-    TfHintPadrao::aplica(edCodigo, pessoa.dica);
     edNome = campos::texto(this, pessoa.edNome, 60);
     edNome->setReadOnly(true);
     btnBusca = campos::botao(this, pessoa.btnBusca, QStringLiteral("..."));
@@ -174,6 +174,7 @@ TfNovosLancamentos::TfNovosLancamentos(const LadoNovosLancamentos& lado, QWidget
     btnAlterarParcela = campos::botao(this, "btnAlterarParcela", QStringLiteral("Alterar Parcela"));
     btnGravar = campos::botao(this, "btnGravar", QStringLiteral("Gravar"));
     btnFechar = campos::botao(this, "btnFechar", QStringLiteral("Fechar"));
+    ui::teclaEsc(*btnFechar);
     DBGParcelas = new QTableWidget(0, 7, this);
     DBGParcelas->setObjectName(QStringLiteral("DBGParcelas"));
     ui::leavesOnTab(*DBGParcelas);
@@ -231,7 +232,9 @@ TfNovosLancamentos::TfNovosLancamentos(const LadoNovosLancamentos& lado, QWidget
     resize(900, 560);
 
     connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
-    ui::teclasDoCampo(*edCodigo, {{Qt::Key_F5, btnBusca}, {Qt::Key_F7, btnNovo}});
+    ui::teclaDoCampo(*edCodigo, Qt::Key_F5, *btnBusca, lado_.pessoa.buscaDiz);
+    ui::teclaDoCampo(*edCodigo, Qt::Key_F7, *btnNovo, lado_.pessoa.novoDiz);
+    TfHintPadrao::aplica(edCodigo, ui::dicaComTeclas(lado_.pessoa.dica, *edCodigo));
     connect(btnBusca, &QPushButton::clicked, this, [this] {
         if (auto codigo = lado_.pessoa.busca(this)) edCodigo->setText(*codigo);
         edCodigo->setFocus();

@@ -54,8 +54,9 @@ struct LadoNovosLancamentos {
         core::NomeSql tabela, chave;
         QString rotuloCodigo, rotuloNome;
         const char *edCodigo, *edNome, *btnBusca, *btnNovo;  // object names
-        QString dica;
-        QString chaveBusca;  // the caller key given to the picker and "Novo_Fora"
+        QString dica;               // the code's hint: "Título|Digite o código ..."
+        QString buscaDiz, novoDiz;  // what it says of F5 and F7
+        QString chaveBusca;         // the caller key given to the picker and "Novo_Fora"
         // The refusal of a code left in the edit (empty: it may be used; `nome` then holds it).
         std::function<QString(qint64 codigo, QString* nome)> confere;
         std::function<std::optional<QString>(QWidget* dono)> busca;

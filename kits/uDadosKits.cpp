@@ -76,8 +76,8 @@ struct Lado {
 };
 const Lado kLados[2] = {
     {&kProdutosKit, "dbgProdutosKit", "btnIncluirProduto", "btnAlterarProduto", "btnExcluirProduto",
-     QStringLiteral("Produtos"), QStringLiteral("F2 - Incluir Produto"),
-     QStringLiteral("Alterar Produto"), QStringLiteral("F3 - Excluir Produto"),
+     QStringLiteral("Produtos"), QStringLiteral("Incluir Produto"),
+     QStringLiteral("Alterar Produto"), QStringLiteral("Excluir Produto"),
      QStringLiteral("Valor Total dos Produtos: "),
      QStringLiteral("Selecione o produto que deseja alterar, e tente novamente."),
      QStringLiteral("Selecione o produto que deseja excluir do kit."),
@@ -85,8 +85,8 @@ const Lado kLados[2] = {
      QStringLiteral("Não foi possível excluir o produto do kit, mensagem de erro:"), Qt::Key_F2,
      Qt::Key_F3},
     {&kServicosKit, "dbgServicosKit", "btnIncluirServico", "btnAlterarServico", "btnExcluirServico",
-     QStringLiteral("Serviços"), QStringLiteral("F8 - Incluir Serviço"),
-     QStringLiteral("Alterar Serviço"), QStringLiteral("F9 - Excluir Serviço"),
+     QStringLiteral("Serviços"), QStringLiteral("Incluir Serviço"),
+     QStringLiteral("Alterar Serviço"), QStringLiteral("Excluir Serviço"),
      QStringLiteral("Valor Total dos Serviços: "),
      QStringLiteral("Selecione o serviço que deseja alterar, e tente novamente."),
      QStringLiteral("Selecione o serviço do kit que deseja excluir."),
@@ -136,8 +136,9 @@ TfDadosKits::TfDadosKits(QWidget* parent) : ui::FormBase(parent) {
         ui::teclaDoForm(*partes_[i].excluir, d.teclaExcluir, d.botaoExcluir);
     }
     btnObservacoes = botao(this, "btnObservacoes", {});
-    ui::teclaDoForm(*btnObservacoes, Qt::Key_F6, QStringLiteral("F6 - Observações"));
+    ui::teclaDoForm(*btnObservacoes, Qt::Key_F6, QStringLiteral("Observações"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    ui::teclaEsc(*btnFechar);
 
     auto* cabecalho = new QFormLayout;
     cabecalho->addRow(QStringLiteral("Código"), edCodigo);
@@ -574,6 +575,7 @@ TfObsKits::TfObsKits(TfDadosKits* kit) : ui::FormBase(kit), kit_(kit) {
     ForcaCaixaAlta(edObservacoes);
     btnGravar = botao(this, "btnGravar", QStringLiteral("Gravar"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    ui::teclaEsc(*btnFechar);
     auto* b = new QHBoxLayout;
     b->addStretch();
     b->addWidget(btnGravar);

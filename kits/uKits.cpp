@@ -120,16 +120,10 @@ TfKitsVenda::TfKitsVenda(const Destino& destino, QWidget* parent)
         TfHintPadrao::aplica(b,
                              QStringLiteral("Busca de Kits|Faz a busca do kit pela descrição|0"));
     }
-    TfHintPadrao::aplica(edCodKit, QStringLiteral("Código do Kit|Digite o código do kit ou \r\n"
-                                                  "F5 - Busca o kit pela descrição.\r\n"
-                                                  "F7 - Faz o cadastramento de um novo kit.\r\n"
-                                                  "F4 - Para pular para o campo da quantidade.|0"));
-    TfHintPadrao::aplica(edQuantidade,
-                         QStringLiteral("Quantidade de Kit|Digite a quantidade ou \r\n"
-                                        "F4 - Para voltar para o campo do código do kit|0"));
     btnIncluirKit = new TBitBtnZk(d_.botao, this);
     btnIncluirKit->setObjectName(QStringLiteral("btnIncluirKit"));
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
     auto* g = new QGridLayout;
@@ -159,9 +153,22 @@ TfKitsVenda::TfKitsVenda(const Destino& destino, QWidget* parent)
     v->addLayout(botoes);
     resize(620, sizeHint().height());
 
-    ui::teclasDoCampo(*edCodKit, {{Qt::Key_F5, btnBKit}, {Qt::Key_F7, btnNKit}});
-    ui::teclaDoCampo(*edCodKit, Qt::Key_F4, [this] { edQuantidade->setFocus(); });
-    ui::teclaDoCampo(*edQuantidade, Qt::Key_F4, [this] { edCodKit->setFocus(); });
+    ui::teclaDoCampo(*edCodKit, Qt::Key_F5, *btnBKit,
+                     QStringLiteral("Busca o kit pela descrição."));
+    ui::teclaDoCampo(*edCodKit, Qt::Key_F7, *btnNKit,
+                     QStringLiteral("Faz o cadastramento de um novo kit."));
+    ui::teclaDoCampo(
+        *edCodKit, Qt::Key_F4, [this] { edQuantidade->setFocus(); },
+        QStringLiteral("Para pular para o campo da quantidade."));
+    ui::teclaDoCampo(
+        *edQuantidade, Qt::Key_F4, [this] { edCodKit->setFocus(); },
+        QStringLiteral("Para voltar para o campo do código do kit"));
+    TfHintPadrao::aplica(
+        edCodKit, ui::dicaComTeclas(QStringLiteral("Código do Kit"),
+                                    QStringLiteral("Digite o código do kit ou "), *edCodKit));
+    TfHintPadrao::aplica(
+        edQuantidade, ui::dicaComTeclas(QStringLiteral("Quantidade de Kit"),
+                                        QStringLiteral("Digite a quantidade ou "), *edQuantidade));
     connect(edCodKit, &TEditZk::exited, this, [this] { edCodKitExit(); });
     connect(edQuantidade, &TEditZk::exited, this, [this] { CalculaVTotal(); });
     connect(btnBKit, &QPushButton::clicked, this, [this] { btnBKitClick(); });

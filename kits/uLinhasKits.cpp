@@ -116,11 +116,12 @@ TfLinhaKit::TfLinhaKit(const Tipo& tipo, TfDadosKits* kit)
     edValorTotal->setAlignment(Qt::AlignRight);
     edValorTotal->setMaximumWidth(160);
     btnBusca = botao(this, "btnBusca", {});
-    ui::teclaDoForm(*btnBusca, Qt::Key_F5, QStringLiteral("F5 - Buscar"));
+    ui::teclaDoForm(*btnBusca, Qt::Key_F5, QStringLiteral("Buscar"));
     btnNovo = botao(this, "btnNovo", {});
-    ui::teclaDoForm(*btnNovo, Qt::Key_F7, QStringLiteral("F7 - Novo"));
+    ui::teclaDoForm(*btnNovo, Qt::Key_F7, QStringLiteral("Novo"));
     btnIncluir = botao(this, "btnIncluir", tipo_.incluir);
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    ui::teclaEsc(*btnFechar);
 
     auto* codigo = new QHBoxLayout;
     codigo->addWidget(edCodigo);
@@ -146,13 +147,16 @@ TfLinhaKit::TfLinhaKit(const Tipo& tipo, TfDadosKits* kit)
     l->addLayout(b);
     resize(560, sizeHint().height());
 
-    edCodigo->setToolTip(QStringLiteral("F5 - Buscar, F7 - Novo cadastro, F4 - Quantidade"));
-    edQuantidade->setToolTip(QStringLiteral("F4 - Voltar ao código"));
-    ui::teclaDoCampo(*edCodigo, Qt::Key_F4, [this] { edQuantidade->setFocus(); });
     // From the code they take it as it stands: an unknown code is what they are for.
-    ui::teclaDoCampo(*edCodigo, Qt::Key_F5, *btnBusca);
-    ui::teclaDoCampo(*edCodigo, Qt::Key_F7, *btnNovo);
-    ui::teclaDoCampo(*edQuantidade, Qt::Key_F4, [this] { edCodigo->setFocus(); });
+    ui::teclaDoCampo(*edCodigo, Qt::Key_F5, *btnBusca, QStringLiteral("Buscar"));
+    ui::teclaDoCampo(*edCodigo, Qt::Key_F7, *btnNovo, QStringLiteral("Novo cadastro"));
+    ui::teclaDoCampo(
+        *edCodigo, Qt::Key_F4, [this] { edQuantidade->setFocus(); }, QStringLiteral("Quantidade"));
+    ui::teclaDoCampo(
+        *edQuantidade, Qt::Key_F4, [this] { edCodigo->setFocus(); },
+        QStringLiteral("Voltar ao código"));
+    edCodigo->setToolTip(ui::dicaComTeclas(QString(), *edCodigo).trimmed());
+    edQuantidade->setToolTip(ui::dicaComTeclas(QString(), *edQuantidade).trimmed());
 
     connect(edCodigo, &TEditZk::exited, this, [this] {
         if (isVisible() && !edCodigo->text().trimmed().isEmpty()) carregaItem();
@@ -325,8 +329,6 @@ TfProdutosKits::TfProdutosKits(TfDadosKits* kit) : TfLinhaKit(kProdutos, kit) {
     edCodigoBarras = edit(this, "edCodigoBarras", 14);
     ForcaCaixaAlta(edCodigoBarras);
     edCodigoBarras->setMaximumWidth(160);
-    edCodigoBarras->setToolTip(
-        QStringLiteral("Enter ou F4 - Quantidade, F5 - Buscar, F7 - Novo cadastro"));
     edQuantAtual = somenteLeitura(edit(this, "edQuantAtual"));
     edQuantAtual->setAlignment(Qt::AlignRight);
     edQuantAtual->setMaximumWidth(160);
@@ -337,7 +339,12 @@ TfProdutosKits::TfProdutosKits(TfDadosKits* kit) : TfLinhaKit(kProdutos, kit) {
         if (isVisible()) carregaPorCodigoBarras();
     });
     connect(edCodigoBarras, &QLineEdit::returnPressed, this, [this] { edQuantidade->setFocus(); });
-    ui::teclaDoCampo(*edCodigoBarras, Qt::Key_F4, [this] { edQuantidade->setFocus(); });
+    ui::teclaDoCampo(
+        *edCodigoBarras, Qt::Key_F4, [this] { edQuantidade->setFocus(); },
+        QStringLiteral("Quantidade (ou Enter)"));
+    ui::teclaDoCampo(*edCodigoBarras, Qt::Key_F5, *btnBusca, QStringLiteral("Buscar"));
+    ui::teclaDoCampo(*edCodigoBarras, Qt::Key_F7, *btnNovo, QStringLiteral("Novo cadastro"));
+    edCodigoBarras->setToolTip(ui::dicaComTeclas(QString(), *edCodigoBarras).trimmed());
 }
 
 QString TfProdutosKits::normalizaCodigo(const QString& texto) const {

@@ -68,7 +68,7 @@ cadastro::Referencia ReferenciaCliente(const QString& inativo, const QString& bl
                     return cadastro::Janela<TfManutClientes>(&f).entrada()->novoFora(modulo);
                 },
             .exibe = std::move(exibe),
-            .dica = QStringLiteral("Código do Cliente|Digite o código do cliente ou \n"
-                                   "F5 - Busca o cliente por nome ou apelido\n"
-                                   "F7 - Cadastra um novo cliente\n|0")};
+            .dica = QStringLiteral("Código do Cliente|Digite o código do cliente ou "),
+            .buscaDiz = QStringLiteral("Busca o cliente por nome ou apelido"),
+            .novoDiz = QStringLiteral("Cadastra um novo cliente")};
 }

@@ -19,6 +19,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Teclas.h"
 
 db::Currency ReajustaValor(db::Currency valor, db::Currency porcentagem) {
     // valor + valor × P / 100 in units of 10^-10, then to the cent.
@@ -90,6 +91,7 @@ TfReajustePrecosServicos::TfReajustePrecosServicos(QWidget* parent) : ui::FormBa
     btnConfirmar->setText(QStringLiteral("Confirmar"));
     btnFechar = new TBitBtnZk(this);
     btnFechar->setText(QStringLiteral("Fechar"));
+    ui::teclaEsc(*btnFechar);
 
     auto* campos = new QFormLayout;
     campos->addRow(QStringLiteral("Porcentagem de reajuste no valor do serviço: "), edPorcentagem);

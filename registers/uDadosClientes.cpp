@@ -26,6 +26,7 @@
 #include "platform/db/DataSetFormat.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Teclas.h"
 #include "registers/Clientes.h"
 #include "registers/GruposClientes.h"
 
@@ -129,8 +130,10 @@ void TfDadosClientes::montaPaginas() {
     cbGruposClientes =
         new ComboCadastro("grupos_clientes", "id_grupo_clientes", "descricao", 0, this);
     cbGruposClientes->setObjectName(QStringLiteral("cbGruposClientes"));
-    cbGruposClientes->setToolTip(QStringLiteral(
-        "Escolha um grupo de clientes ou \nF7 - Cadastra um novo grupo de clientes"));
+    ui::palavrasDaTecla(*cbGruposClientes, Qt::Key_F7,
+                        QStringLiteral("Cadastra um novo grupo de clientes"));
+    cbGruposClientes->setToolTip(
+        ui::dicaComTeclas(QStringLiteral("Escolha um grupo de clientes ou "), *cbGruposClientes));
     cbGruposClientes->aoNovo = [this] { btnNGrupoClick(); };
     poeNaLinha(grupo, QStringLiteral("Grupo de Clientes"), cbGruposClientes, 50);
     btnNGrupo = new TBitBtnZk(QStringLiteral("Novo Grupo"), this);

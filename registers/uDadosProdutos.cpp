@@ -135,10 +135,10 @@ const std::vector<Campo>& CamposProdutos() {
                .inexistente =
                    QStringLiteral("O grupo de produtos não foi encontrado. Escolha outro grupo."),
                .botaoNovo = QStringLiteral("btnNGrupoProdutos"),
-               .dicaNovo = QStringLiteral("Cadastra um novo grupo de produtos.")},
+               .dicaNovo = QStringLiteral("Cadastra um novo grupo de produtos."),
+               .novoDiz = QStringLiteral("Cadastra um novo grupo de produtos")},
               2, 0, 2)
-            .dica = QStringLiteral(
-            "Selecione o grupo de produtos ou  \nF7 - Cadastra um novo grupo de produtos\n");
+            .dica = QStringLiteral("Selecione o grupo de produtos ou  ");
         lista("id_subgrupo_produtos", "Subgrupo de Produtos", "cbSubgruposProdutos",
               {.tabela = "subgrupos_produtos",
                .chave = "id_subgrupo_produtos",
@@ -148,10 +148,10 @@ const std::vector<Campo>& CamposProdutos() {
                    "O subgrupo de produtos não foi encontrado. Escolha outro subgrupo."),
                .botaoNovo = QStringLiteral("btnNSubgrupoProdutos"),
                .dicaNovo = QStringLiteral("Cadastra um novo subgrupo de produtos."),
-               .dependeDe = core::NomeSql("id_grupo_produtos")},
+               .dependeDe = core::NomeSql("id_grupo_produtos"),
+               .novoDiz = QStringLiteral("Cadastra um novo subgrupo de produtos")},
               2, 2, 3)
-            .dica = QStringLiteral(
-            "Selecione o subgrupo de produtos ou  \nF7 - Cadastra um novo subgrupo de produtos\n");
+            .dica = QStringLiteral("Selecione o subgrupo de produtos ou  ");
 
         // The price rules: leaving the cost, the margin, the markup or the price with another
         // value works out the others by the firm's price mode.

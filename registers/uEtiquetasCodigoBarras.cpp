@@ -160,6 +160,7 @@ TfEtiquetasCodigoBarras::TfEtiquetasCodigoBarras(QWidget* parent)
     btnExcluir = new TBitBtnZk(QStringLiteral("Excluir"), this);
     btnImprimir = new TBitBtnZk(QStringLiteral("Imprimir"), this);
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(btnExcluir);
     botoes->addStretch();
@@ -176,18 +177,24 @@ TfEtiquetasCodigoBarras::TfEtiquetasCodigoBarras(QWidget* parent)
     TfHintPadrao::aplica(btnBPRO,
                          QStringLiteral("Busca Produto|Abre a tela de busca de produtos por "
                                         "descrição, código de barras ou referência.|0"));
-    TfHintPadrao::aplica(edCodigoBarras,
-                         QStringLiteral("Código de Barras do Produto|Digite o código de barras do "
-                                        "produto ou \nF5 - Busca o produto pela descrição, "
-                                        "referência\n|0"));
-    TfHintPadrao::aplica(edCodigo, QStringLiteral("Código do Produto|Digite o código do do produto "
-                                                  "ou \nF5 - Busca o produto pela descrição, "
-                                                  "referência, código de barras\n|0"));
 
     connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
     connect(edCodigoBarras, &TEditZk::exited, this, [this] { edCodigoBarrasExit(); });
     connect(btnBPRO, &QAbstractButton::clicked, this, [this] { btnBPROClick(); });
-    for (TEditZk* e : {edCodigo, edCodigoBarras}) ui::teclaDoCampo(*e, Qt::Key_F5, *btnBPRO);
+    ui::teclaDoCampo(
+        *edCodigo, Qt::Key_F5, *btnBPRO,
+        QStringLiteral("Busca o produto pela descrição, referência, código de barras"));
+    ui::teclaDoCampo(*edCodigoBarras, Qt::Key_F5, *btnBPRO,
+                     QStringLiteral("Busca o produto pela descrição, referência"));
+    TfHintPadrao::aplica(
+        edCodigoBarras,
+        ui::dicaComTeclas(QStringLiteral("Código de Barras do Produto"),
+                          QStringLiteral("Digite o código de barras do produto ou "),
+                          *edCodigoBarras));
+    TfHintPadrao::aplica(
+        edCodigo,
+        ui::dicaComTeclas(QStringLiteral("Código do Produto"),
+                          QStringLiteral("Digite o código do do produto ou "), *edCodigo));
     connect(btnIncluir, &QAbstractButton::clicked, this, [this] { btnIncluirClick(); });
     connect(btnExcluir, &QAbstractButton::clicked, this, [this] { btnExcluirClick(); });
     connect(btnImprimir, &QAbstractButton::clicked, this, [this] { btnImprimirClick(); });

@@ -138,8 +138,8 @@ const cadastro::Definicao& DefinicaoAgendamentosVisitas() {
                                         QStringLiteral("DadosAgendamentosVisitas"));
                                 },
                             .dica = QStringLiteral("Código do Vendedor|Digite o código do "
-                                                   "vendedor ou \nF5 - Busca o vendedor por "
-                                                   "nome\n|0")},
+                                                   "vendedor ou "),
+                            .buscaDiz = QStringLiteral("Busca o vendedor por nome")},
                     .lugar = {.linha = 1, .colunaGrade = 0, .colunasGrade = 4}},
                    {.coluna = "id_cliente",
                     .rotulo = QStringLiteral("Cliente"),

@@ -16,6 +16,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Teclas.h"
 #include "registers/ReajustePrecosServicos.h"
 
 using db::Currency;
@@ -102,6 +103,7 @@ TfReajustePrecos::TfReajustePrecos(QWidget* parent) : ui::FormBase(parent) {
     edPorcentagem = EditPorcentagemReajuste(this);
     btnConfirmar = new TBitBtnZk(QStringLiteral("Confirmar"), this);
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    ui::teclaEsc(*btnFechar);
 
     auto* radios = new QHBoxLayout;
     for (auto* rb : {rbTodos, rbGrupo, rbSubgrupo}) radios->addWidget(rb);

@@ -13,6 +13,7 @@
 #include "core/uHintPadrao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Teclas.h"
 #include "registers/Clientes.h"
 #include "registers/Vendedores.h"
 #include "sales/DataModuleOrcamentosVendas.h"
@@ -155,10 +156,11 @@ TfDadosOrcamentosVendas::TfDadosOrcamentosVendas(QWidget* parent)
         botao("btnCondicoesPagamento", QStringLiteral("Condições de Pagamento"));
     btnDescontos = botao("btnDescontos", QStringLiteral("Descontos"));
     btnImprimir = botao("btnImprimir", QStringLiteral("Imprimir"));
-    btnAlterarItem->setText(QStringLiteral("Alterar Item"));
-    btnObservacoes->setText(QStringLiteral("Observações"));
-    btnIncluirItem->setText(QStringLiteral("Incluir Item"));
-    btnExcluirItem->setText(QStringLiteral("Excluir Item"));
+    // Its screen names no key for the lines, the notes or the item change: none acts.
+    ui::semTecla(*btnAlterarItem, QStringLiteral("Alterar Item"));
+    ui::semTecla(*btnObservacoes, QStringLiteral("Observações"));
+    ui::semTecla(*btnIncluirItem, QStringLiteral("Incluir Item"));
+    ui::semTecla(*btnExcluirItem, QStringLiteral("Excluir Item"));
     btnFinalizar->setVisible(false);
 
     auto gancho = [this](std::function<void(TfDadosOrcamentosVendas&)> Ganchos::*g) {

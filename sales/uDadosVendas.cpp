@@ -14,6 +14,7 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
 #include "platform/db/DataSet.h"
+#include "platform/ui/Teclas.h"
 #include "registers/Clientes.h"
 #include "registers/Vendedores.h"
 #include "sales/DataModuleVendas.h"
@@ -44,7 +45,7 @@ const TfDadosDocumento::Declaracao& TfDadosVendas::declaracao() {
         .grupoLinhas = QStringLiteral("Inclusão de Produtos na Venda"),
         .nomeGrade = QStringLiteral("dbgItensVendas"),
         .nomeFinalizar = QStringLiteral("btnFinalizarVenda"),
-        .textoFinalizar = QStringLiteral("F10 - Finalizar Venda"),
+        .textoFinalizar = QStringLiteral("Finalizar Venda"),
         .teclaFinalizar = Qt::Key_F10,
         .contextoBusca = QStringLiteral("Vendas"),
         .contextoNovo = QStringLiteral("DadosVendas"),
@@ -192,7 +193,7 @@ void TfDadosVendas::formShow() {
           "O motivo do cancelamento ainda não está disponível."}});
     lbTotalProdutos->setVisible(AmbVendas().AMB_Vendas_TotalizarQuantidade);
     if (nova || continuar) {
-        btnFinalizarVenda->setText(QStringLiteral("F10 - Finalizar Venda"));
+        ui::legenda(*btnFinalizarVenda, QStringLiteral("Finalizar Venda"));
         setWindowTitle(QStringLiteral("Lançamento de Vendas"));
         const bool data = AmbVendas().AMB_Vendas_DeixarAlterarData;
         fixaCampos({{edData, data},
@@ -206,7 +207,7 @@ void TfDadosVendas::formShow() {
     }
     db::DataSet& v = *DmVendas().CdsVendas;
     if (consultando()) {
-        btnFinalizarVenda->setText(QStringLiteral("F10 - Forma de Pagamento"));
+        ui::legenda(*btnFinalizarVenda, QStringLiteral("Forma de Pagamento"));
         const QString situacao = v.field(QStringLiteral("SITUACAO")).asString();
         if (situacao == QLatin1String("F")) {
             btnFinalizarVenda->setEnabled(true);

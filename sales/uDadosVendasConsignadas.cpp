@@ -11,6 +11,7 @@
 #include "core/controls/LabelZk.h"
 #include "documents/Documento.h"
 #include "platform/db/DataSet.h"
+#include "platform/ui/Teclas.h"
 #include "registers/Clientes.h"
 #include "registers/Vendedores.h"
 #include "sales/DataModuleVendas.h"
@@ -132,10 +133,11 @@ TfDadosVendasConsignadas::TfDadosVendasConsignadas(QWidget* parent)
     btnExcluirCodBarras = botao("btnExcluirCodBarras", QStringLiteral("Excluir Item(Cód.Barras)"));
     btnTransformar = botao("btnTransformar", QStringLiteral("Transformar em Venda"));
     btnImprimir = botao("btnImprimir", QStringLiteral("Imprimir"));
-    btnAlterarItem->setText(QStringLiteral("Alterar Quantidade"));
-    btnObservacoes->setText(QStringLiteral("Observações"));
-    btnIncluirItem->setText(QStringLiteral("Incluir Item"));
-    btnExcluirItem->setText(QStringLiteral("Excluir Item"));
+    // Its screen names no key for the lines, the notes or the item change: none acts.
+    ui::semTecla(*btnAlterarItem, QStringLiteral("Alterar Quantidade"));
+    ui::semTecla(*btnObservacoes, QStringLiteral("Observações"));
+    ui::semTecla(*btnIncluirItem, QStringLiteral("Incluir Item"));
+    ui::semTecla(*btnExcluirItem, QStringLiteral("Excluir Item"));
     btnFinalizar->setVisible(false);
 
     auto gancho = [this](std::function<void(TfDadosVendasConsignadas&)> Ganchos::*g) {

@@ -95,6 +95,7 @@ TfAlteraQuantidadeItemVendaConsignada::TfAlteraQuantidadeItemVendaConsignada(QWi
     for (TEditZk* e : {edQuantAtual, edQuantNova}) e->setAlignment(Qt::AlignRight);
     btnGravar = botao(this, "btnGravar", QStringLiteral("Gravar"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    ui::teclaEsc(*btnFechar);
     auto* g = new QGridLayout;
     const struct {
         const char* rotulo;
@@ -197,6 +198,7 @@ TfExcluirItemVendaConsignadaCodBarras::TfExcluirItemVendaConsignadaCodBarras(QWi
     Timer1->setInterval(2000);
     Timer1->setSingleShot(true);
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    ui::teclaEsc(*btnFechar);
     auto* v = new QVBoxLayout(this);
     v->addWidget(new TLabelZk(QStringLiteral("Código de Barras"), this));
     v->addWidget(edCodigoBarras);

@@ -22,6 +22,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Teclas.h"
 #include "sales/DataModuleOrcamentosVendas.h"
 #include "sales/uDadosOrcamentosVendas.h"
 
@@ -62,6 +63,7 @@ TfDescontosOrcamentosVendas::TfDescontosOrcamentosVendas(TfDadosOrcamentosVendas
     edValorTotalComDesconto = campo(this, "edValorTotalComDesconto", true);
     btnConfirmar = botao(this, "btnConfirmar", QStringLiteral("Confirmar"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    ui::teclaEsc(*btnFechar);
     auto* g = new QGridLayout;
     g->addWidget(new TLabelZk(QStringLiteral("Tipo de Desconto"), this), 0, 0);
     g->addWidget(cbDescRP, 1, 0);

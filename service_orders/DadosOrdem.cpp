@@ -95,16 +95,16 @@ void TfDadosOrdem::criaServicos() {
     };
     // The lines come from dialogs: the base's F2 and F8 go to the order's own buttons.
     btnIncluirProduto = botao("btnIncluirProduto", {});
-    ui::teclaDoForm(*btnIncluirProduto, Qt::Key_F2, QStringLiteral("F2 - Incluir Produto"));
-    ui::teclaDoForm(*btnIncluirItem, 0, btnIncluirItem->text());
-    ui::teclaDoForm(*btnAlteraritem, 0, QStringLiteral("Alterar Produto"));
-    ui::teclaDoForm(*btnExcluirItem, Qt::Key_F3, QStringLiteral("F3 - Excluir Produto"));
+    ui::teclaDoForm(*btnIncluirProduto, Qt::Key_F2, QStringLiteral("Incluir Produto"));
+    ui::semTecla(*btnIncluirItem, QStringLiteral("Incluir Item"));
+    ui::semTecla(*btnAlteraritem, QStringLiteral("Alterar Produto"));
+    ui::teclaDoForm(*btnExcluirItem, Qt::Key_F3, QStringLiteral("Excluir Produto"));
     btnIncluirKit2 = botao("btnIncluirKit2", QStringLiteral("Incluir Kit"));
     btnIncluirServico = botao("btnIncluirServico", {});
-    ui::teclaDoForm(*btnIncluirServico, Qt::Key_F8, QStringLiteral("F8 - Incluir Serviço"));
+    ui::teclaDoForm(*btnIncluirServico, Qt::Key_F8, QStringLiteral("Incluir Serviço"));
     btnAlterarServico = botao("btnAlterarServico", QStringLiteral("Alterar Serviço"));
     btnExcluirServico = botao("btnExcluirServico", {});
-    ui::teclaDoForm(*btnExcluirServico, Qt::Key_F9, QStringLiteral("F9 - Excluir Serviço"));
+    ui::teclaDoForm(*btnExcluirServico, Qt::Key_F9, QStringLiteral("Excluir Serviço"));
 
     dbgServicos = new ui::DbGrid(this);
     dbgServicos->setObjectName(o_.nomeGradeServicos);

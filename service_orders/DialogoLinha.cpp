@@ -55,6 +55,7 @@ TfDialogoLinhaOrdem::TfDialogoLinhaOrdem(const QString& nomeObjeto, std::functio
     btnIncluir = new TBitBtnZk(this);
     ui::teclaDoForm(*btnIncluir, Qt::Key_F2, {});  // its caption comes with the operation
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
     grade = new QGridLayout;
@@ -112,7 +113,7 @@ void TfDialogoLinhaOrdem::limpaValores(const QString& quantidade) {
 void TfDialogoLinhaOrdem::mostraOperacao(bool alterar, const Palavras& inclusao,
                                          const Palavras& alteracao, db::DataSet& linhas) {
     const Palavras& p = alterar ? alteracao : inclusao;
-    btnIncluir->setText(p.botao);
+    ui::legenda(*btnIncluir, p.botao);
     setWindowTitle(p.titulo);
     if (alterar)
         mostraLinha(linhas);
@@ -224,21 +225,21 @@ TfDialogoProdutoOrdem::TfDialogoProdutoOrdem(const DialogoLinhaTextos& t, QWidge
     const auto quantidade = [this] { edQuantidade->setFocus(); };
     for (TEditZk* e : {edCodPro, edCodigoBarras}) {
         ui::teclaDoCampo(*e, Qt::Key_F5, *btnBPro,
-                         e == edCodPro ? QStringLiteral("F5 - Busca o produto pela descrição, "
+                         e == edCodPro ? QStringLiteral("Busca o produto pela descrição, "
                                                         "referência, código de barras.")
-                                       : QStringLiteral("F5 - Busca o produto pela descrição, "
+                                       : QStringLiteral("Busca o produto pela descrição, "
                                                         "referência, código."));
         ui::teclaDoCampo(*e, Qt::Key_F7, *btnNPro,
-                         QStringLiteral("F7 - Faz o cadastramento de um novo produto."));
+                         QStringLiteral("Faz o cadastramento de um novo produto."));
         ui::teclaDoCampo(*e, Qt::Key_F4, quantidade,
-                         QStringLiteral("F4 - Para pular para o campo da quantidade."));
+                         QStringLiteral("Para pular para o campo da quantidade."));
     }
     // A barcode read ends with Enter: the quantity is next.
     for (int enter : {Qt::Key_Return, Qt::Key_Enter})
         ui::teclaDoCampo(*edCodigoBarras, enter, quantidade);
     ui::teclaDoCampo(
         *edQuantidade, Qt::Key_F4, [this] { edCodPro->setFocus(); },
-        QStringLiteral("F4 - Para voltar para o campo do código do produto"));
+        QStringLiteral("Para voltar para o campo do código do produto"));
     TfHintPadrao::aplica(
         edCodPro, ui::dicaComTeclas(QStringLiteral("Código do Produto"),
                                     QStringLiteral("Digite o código do produto ou "), *edCodPro));
@@ -369,15 +370,15 @@ TfDialogoServicoOrdem::TfDialogoServicoOrdem(const DialogoLinhaTextos& t, QWidge
     TfHintPadrao::aplica(btnNSer, QStringLiteral("Novo Serviços|Faz o cadastramento de um novo "
                                                  "serviço|0"));
     ui::teclaDoCampo(*edCodSer, Qt::Key_F5, *btnBSer,
-                     QStringLiteral("F5 - Busca o serviço pela descrição"));
+                     QStringLiteral("Busca o serviço pela descrição"));
     ui::teclaDoCampo(*edCodSer, Qt::Key_F7, *btnNSer,
-                     QStringLiteral("F7 - Faz o cadastramento de um novo serviço"));
+                     QStringLiteral("Faz o cadastramento de um novo serviço"));
     ui::teclaDoCampo(
         *edCodSer, Qt::Key_F4, [this] { edQuantidade->setFocus(); },
-        QStringLiteral("F4 - Para pular para o campo da quantidade"));
+        QStringLiteral("Para pular para o campo da quantidade"));
     ui::teclaDoCampo(
         *edQuantidade, Qt::Key_F4, [this] { edCodSer->setFocus(); },
-        QStringLiteral("F4 - Para voltar para o campo do código do serviço"));
+        QStringLiteral("Para voltar para o campo do código do serviço"));
     TfHintPadrao::aplica(
         edCodSer, ui::dicaComTeclas(QStringLiteral("Código do Serviço"),
                                     QStringLiteral("Digite o código do serviço ou "), *edCodSer));

@@ -21,6 +21,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Teclas.h"
 #include "service_orders/DmAdiantamentos.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
@@ -62,6 +63,7 @@ TfAdiantamentoOrdemServicos::TfAdiantamentoOrdemServicos(TfDadosOrdensServicos& 
     btnGravar = botao(this, "btnGravar", QStringLiteral("Gravar"));
     btnExcluir = botao(this, "btnExcluir", QStringLiteral("Excluir"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    ui::teclaEsc(*btnFechar);
 
     db::DataSet& a = *CdsAdiantamentos;
     a.setCommandText(QStringLiteral(

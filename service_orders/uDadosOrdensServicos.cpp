@@ -16,6 +16,7 @@
 #include "core/usuarios/CaixaAlta.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Teclas.h"
 #include "registers/Clientes.h"
 #include "registers/Vendedores.h"
 #include "service_orders/DmOrdensServicos.h"
@@ -44,7 +45,7 @@ const TfDadosDocumento::Declaracao& TfDadosOrdensServicos::declaracao() {
         .grupoLinhas = QStringLiteral("Produtos"),
         .nomeGrade = QStringLiteral("dbgProdutosOrdensServicos"),
         .nomeFinalizar = QStringLiteral("btnFinalizarOrdemServico"),
-        .textoFinalizar = QStringLiteral("F10 - Finalizar Ordem de Serviços"),
+        .textoFinalizar = QStringLiteral("Finalizar Ordem de Serviços"),
         .teclaFinalizar = Qt::Key_F10,
         .contextoBusca = QStringLiteral("DadosOrdensServicos"),
         .contextoNovo = QStringLiteral("DadosOrdensServicos"),
@@ -337,9 +338,9 @@ void TfDadosOrdensServicos::formShow() {
           "O motivo do cancelamento ainda não está disponível."},
          {btnImprimir, bool(g.imprime),
           "A impressão da ordem de serviços ainda não está disponível."}});
-    btnFinalizarOrdemServico->setText(consultar
-                                          ? QStringLiteral("F10 - Forma de Pagamento")
-                                          : QStringLiteral("F10 - Finalizar Ordem de Serviços"));
+    ui::legenda(*btnFinalizarOrdemServico, consultar
+                                               ? QStringLiteral("Forma de Pagamento")
+                                               : QStringLiteral("Finalizar Ordem de Serviços"));
     if (nova || continuar) {
         setWindowTitle(QStringLiteral("Lançamento de Ordens de Serviços"));
         fixaCampos({{edCodigo, a.AMB_OrdemServico_DeixarAlterarCodigo},

@@ -21,6 +21,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Teclas.h"
 #include "service_orders/DataModuleOrcamentosOS.h"
 #include "service_orders/uDadosOrcamentosOS.h"
 #include "service_orders/uProdutosOrcamentoOS.h"
@@ -69,6 +70,7 @@ TfDescontosOrcamentosOS::TfDescontosOrcamentosOS(TfDadosOrcamentosOS& orcamento)
     }
     btnConfirmar = botao(this, "btnConfirmar", QStringLiteral("Confirmar"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    ui::teclaEsc(*btnFechar);
     auto* g = new QGridLayout;
     auto poe = [this, g](int linha, int coluna, QWidget* rotulo, QWidget* w) {
         g->addWidget(rotulo, linha, coluna);

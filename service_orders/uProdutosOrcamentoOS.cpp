@@ -12,6 +12,7 @@
 #include "documents/Linhas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Teclas.h"
 #include "service_orders/DataModuleOrcamentosOS.h"
 #include "service_orders/uDadosOrcamentosOS.h"
 
@@ -33,6 +34,8 @@ TfProdutosOrcamentoOs::TfProdutosOrcamentoOs(TfDadosOrcamentosOS& orcamento, QWi
            .contextoNovo = QStringLiteral("ProdutosOrcamentoOS")},
           parent),
       orc_(orcamento) {
+    // The quote's dialog names no key: F2 does nothing here.
+    ui::semTecla(*btnIncluirProduto, QStringLiteral("Incluir Produto no Orçamento"));
     connect(btnIncluirProduto, &QPushButton::clicked, this, [this] { btnIncluirProdutoClick(); });
 }
 

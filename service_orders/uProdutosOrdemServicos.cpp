@@ -14,6 +14,7 @@
 #include "core/usuarios/Log.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Teclas.h"
 #include "registers/DataModuleProdutos.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
@@ -35,7 +36,7 @@ TfProdutosOrdemServicos::TfProdutosOrdemServicos(TfDadosOrdensServicos& ordem, Q
                              .contextoNovo = QStringLiteral("ProdutosOrdemServicos")},
                             parent),
       os_(ordem) {
-    btnIncluirProduto->setText(QStringLiteral("F2 - Incluir Produto na O.S."));
+    ui::legenda(*btnIncluirProduto, QStringLiteral("Incluir Produto na O.S."));
     connect(btnIncluirProduto, &QPushButton::clicked, this, [this] { btnIncluirProdutoClick(); });
 }
 
@@ -44,9 +45,9 @@ void TfProdutosOrdemServicos::formShow() {
     LimpaCampos();
     precoEditavel(AmbOrdemServico().AMB_OrdemServico_AlterarPrecoProduto);
     mostraOperacao(Operacao == kAlterar,
-                   {QStringLiteral("F2 - Incluir Produto na O.S."),
+                   {QStringLiteral("Incluir Produto na O.S."),
                     QStringLiteral("Inclusão de Produto na Ordem de Serviços")},
-                   {QStringLiteral("F2 - Alterar Produto na O.S."),
+                   {QStringLiteral("Alterar Produto na O.S."),
                     QStringLiteral("Alteração de Produto da Ordem de Serviços")},
                    *DmOrdensServicos().CdsProdutosOrdemServicos);
 }

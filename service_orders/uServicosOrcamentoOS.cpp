@@ -11,6 +11,7 @@
 #include "core/usuarios/Log.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Teclas.h"
 #include "registers/Servicos.h"
 #include "service_orders/DataModuleOrcamentosOS.h"
 #include "service_orders/uDadosOrcamentosOS.h"
@@ -32,6 +33,8 @@ TfServicosOrcamentoOS::TfServicosOrcamentoOS(TfDadosOrcamentosOS& orcamento, QWi
            .contextoNovo = QStringLiteral("ServicosOrcamentoOS")},
           parent),
       orc_(orcamento) {
+    // The quote's dialog names no key: F2 does nothing here.
+    ui::semTecla(*btnIncluirServico, QStringLiteral("Incluir Serviço no Orçamento"));
     connect(btnIncluirServico, &QPushButton::clicked, this, [this] { btnIncluirServicoClick(); });
 }
 

@@ -17,6 +17,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Teclas.h"
 #include "registers/Servicos.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
@@ -38,7 +39,7 @@ TfServicosOrdemServicos::TfServicosOrdemServicos(TfDadosOrdensServicos& ordem, Q
                              .contextoNovo = QStringLiteral("ServicosOrdemServicos")},
                             parent),
       os_(ordem) {
-    btnIncluirServico->setText(QStringLiteral("F2 - Incluir Serviço O.S."));
+    ui::legenda(*btnIncluirServico, QStringLiteral("Incluir Serviço O.S."));
     connect(btnIncluirServico, &QPushButton::clicked, this, [this] { btnIncluirServicoClick(); });
 }
 
@@ -54,9 +55,9 @@ void TfServicosOrdemServicos::formShow() {
     btnBSer->setEnabled(!alterar);
     btnNSer->setEnabled(!alterar);
     mostraOperacao(alterar,
-                   {QStringLiteral("F2 - Incluir Serviço O.S."),
+                   {QStringLiteral("Incluir Serviço O.S."),
                     QStringLiteral("Inclusão de Serviço na Ordem de Serviços")},
-                   {QStringLiteral("F2 - Altera Serviço O.S."),
+                   {QStringLiteral("Altera Serviço O.S."),
                     QStringLiteral("Alteração de Serviço da Ordem de Serviços")},
                    *DmOrdensServicos().CdsServicosOrdemServicos);
     precoEditavel(AmbOrdemServico().AMB_OrdemServico_AlterarPrecoServico);

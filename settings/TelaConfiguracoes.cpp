@@ -32,6 +32,7 @@
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScrollPanel.h"
+#include "platform/ui/Teclas.h"
 
 namespace configuracoes {
 
@@ -206,6 +207,7 @@ QHBoxLayout* BotoesGravarFechar(QDialog* form, TBitBtnZk*& gravar, TBitBtnZk*& f
     gravar = new TBitBtnZk(QStringLiteral("Gravar"), form);
     gravar->setObjectName(QStringLiteral("btnGravar"));
     fechar = new TBitBtnZk(QStringLiteral("Fechar"), form);
+    ui::teclaEsc(*fechar);
     fechar->setObjectName(QStringLiteral("btnFechar"));
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();

@@ -12,6 +12,7 @@
 #include "core/controls/LabelZk.h"
 #include "platform/ui/EscolheArquivo.h"
 #include "platform/ui/Imagens.h"
+#include "platform/ui/Teclas.h"
 
 QuadroImagem::QuadroImagem(QWidget* pai, QSize area, const char* formato, QString filtroArquivos)
     : QObject(pai),
@@ -65,6 +66,7 @@ void MontaTelaImagem(QDialog* form, const QString& pergunta, QComboBox* combo,
     gravar = new TBitBtnZk(QStringLiteral("Gravar"), form);
     gravar->setObjectName(QStringLiteral("btnGravar"));
     fechar = new TBitBtnZk(QStringLiteral("Fechar"), form);
+    ui::teclaEsc(*fechar);
     fechar->setObjectName(QStringLiteral("btnFechar"));
 
     auto* lay = new QVBoxLayout(form);

@@ -23,6 +23,7 @@
 #include "platform/sys/Signature.h"
 #include "platform/ui/AbreUrl.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Teclas.h"
 #include "shell/Atualizacoes.h"
 #include "shell/PaginasWeb.h"
 
@@ -50,6 +51,7 @@ TfAtualizacoes::TfAtualizacoes(QWidget* parent)
     btnDownload = new TBitBtnZk(QStringLiteral("Fazer Download"), this);
     btnDownload->setObjectName(QStringLiteral("btnDownload"));
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
     BitBtnZk1 = new TBitBtnZk(QStringLiteral("Clique aqui para ver o histórico das versões"), this);
     BitBtnZk1->setObjectName(QStringLiteral("BitBtnZk1"));

@@ -16,6 +16,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EscolheArquivo.h"
+#include "platform/ui/Teclas.h"
 #include "shell/Backup.h"
 #include "shell/DataModuleBackup.h"
 
@@ -71,6 +72,7 @@ TfBackup::TfBackup(QWidget* parent) : ui::FormBase(parent) {
     btnBackup = new TBitBtnZk(QStringLiteral("Fazer Backup"), this);
     btnBackup->setObjectName(QStringLiteral("btnBackup"));
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
     montaBotoes(this,
                 QStringLiteral("O backup é gravado nesta máquina, no arquivo que você escolher. "
@@ -117,6 +119,7 @@ TfRestauraBackup::TfRestauraBackup(QWidget* parent) : ui::FormBase(parent) {
     btnRestaura = new TBitBtnZk(QStringLiteral("Restaura Backup"), this);
     btnRestaura->setObjectName(QStringLiteral("btnRestaura"));
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
     montaBotoes(
         this,

@@ -11,6 +11,7 @@
 #include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Teclas.h"
 #include "shell/DataModuleDadosEmpresa.h"
 
 TfDadosEmpresa::TfDadosEmpresa(QWidget* parent) : ui::FormBase(parent) {
@@ -29,6 +30,7 @@ TfDadosEmpresa::TfDadosEmpresa(QWidget* parent) : ui::FormBase(parent) {
     btnGravar = new TBitBtnZk(QStringLiteral("Gravar"), this);
     btnGravar->setObjectName(QStringLiteral("btnGravar"));
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
     auto* lay = new QVBoxLayout(this);

@@ -13,6 +13,7 @@
 #include "platform/db/Query.h"
 #include "platform/sys/LogFile.h"
 #include "platform/sys/ProgramFolder.h"
+#include "platform/ui/Teclas.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ TfInformacoesSistema::TfInformacoesSistema(QWidget* parent) : ui::FormBase(paren
     edRegistro = campo("edRegistro", "Registro de erros (log):");
     lay->addLayout(campos);
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -37,6 +36,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EsperaBanco.h"
 #include "platform/ui/Imagens.h"
+#include "platform/ui/Teclas.h"
 #include "shell/Atualizacoes.h"
 #include "shell/DataModuleBackup.h"
 #include "shell/DataModuleConfiguracoesTelaPrincipal.h"
@@ -115,7 +115,10 @@ TfPrincipal::TfPrincipal(QWidget* parent) : QMainWindow(parent) {
     contato->setObjectName(QStringLiteral("lbContato"));
     contato->setMinimumWidth(500);
     statusBar()->addWidget(contato);
-    auto* f12 = new QLabel(QStringLiteral("F12 - Consulta de Produtos"));
+    // From any window of the program.
+    auto* f12 = new QLabel(ui::teclaDoPrograma(
+        *this, Qt::Key_F12, [this] { consultaProdutos(); },
+        QStringLiteral("Consulta de Produtos")));
     f12->setObjectName(QStringLiteral("lbConsultaProdutos"));
     statusBar()->addPermanentWidget(f12);
 
@@ -134,7 +137,6 @@ TfPrincipal::TfPrincipal(QWidget* parent) : QMainWindow(parent) {
     TimerConexao->setInterval(5000);
     connect(TimerConexao, &QTimer::timeout, this, [this] { TimerConexaoTimer(); });
 
-    qApp->installEventFilter(this);
     FormCreate();
 }
 
@@ -389,22 +391,9 @@ void TfPrincipal::btnSuporteClick() {
     AbrePagina(UrlPaginaSite(QStringLiteral("/contatoprog.php"), Versao));
 }
 
-bool TfPrincipal::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F12 &&
-        !static_cast<QKeyEvent*>(e)->isAutoRepeat() && watched->isWidgetType() &&
-        ganchos().consultaProdutos && !consultaAberta_) {
-        auto* tecla = static_cast<QKeyEvent*>(e);
-        if (e == ultimoF12_ && tecla->timestamp() == ultimoF12Tempo_)
-            return QMainWindow::eventFilter(watched, e);
-        ultimoF12_ = e;
-        ultimoF12Tempo_ = tecla->timestamp();
-        QDialog* consulta = ganchos().consultaProdutos();
-        if (consulta && QApplication::activeWindow() != consulta) {
-            consultaAberta_ = true;
-            ui::guarded([consulta] { ui::execModal(*consulta); });
-            consultaAberta_ = false;
-        }
-        // The key still reaches its control.
-    }
-    return QMainWindow::eventFilter(watched, e);
+void TfPrincipal::consultaProdutos() {
+    if (!ganchos().consultaProdutos) return;
+    QDialog* consulta = ganchos().consultaProdutos();
+    if (consulta && QApplication::activeWindow() != consulta)
+        ui::guarded([consulta] { ui::execModal(*consulta); });
 }

@@ -70,18 +70,15 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void FormCreate();
     void FormShow();
     void FormClose();
     void Encerra();
+    void consultaProdutos();  // F12
 
     bool mostrado_ = false;
     bool encerrando_ = false;  // ending without the closing reminder
-    bool consultaAberta_ = false;
     bool fechado_ = false;
-    const QEvent* ultimoF12_ = nullptr;  // a key event is offered to each parent in turn
-    quint64 ultimoF12Tempo_ = 0;
 };

@@ -106,6 +106,7 @@ struct Lista {
     std::optional<core::NomeSql> dependeDe;
     bool mantemEscolha = false;  // the next new record starts with the choice of the last saved
     bool escolheNovo = false;    // F7 chooses the record it registered
+    QString novoDiz;             // what the list's hint says of F7
 };
 
 // A field typed as another register's code, that record's name shown beside it; the field's
@@ -123,7 +124,8 @@ struct Referencia {
     // Columns of the chosen record shown read-only in the page's grid, four to a row from the
     // row after the code's: caption and column.
     std::vector<Opcao> exibe;
-    QString dica;  // the code's hint, "short|long|0"
+    QString dica;               // the code's hint: "Título|Digite o código ..."
+    QString buscaDiz, novoDiz;  // what it says of F5 and F7
 };
 
 // A field shown (with its caption) only while another field holds one of the values; a hidden

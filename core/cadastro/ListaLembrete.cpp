@@ -6,6 +6,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Teclas.h"
 
 namespace cadastro {
 
@@ -18,6 +19,7 @@ TfListaLembrete::TfListaLembrete(const Declaracao& d, QWidget* parent)
     setWindowTitle(d.titulo);
     grade->setDataSet(d.dados, d.colunas);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    ui::teclaEsc(*btnFechar);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(btnFechar);

@@ -121,6 +121,7 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
     btnGravar = new TBitBtnZk(QStringLiteral("Gravar"), this);
     btnGravar->setObjectName(QStringLiteral("btnGravar"));
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(lbStatus(), 1);
@@ -161,7 +162,9 @@ void TfDadosCadastro::criaCampo(size_t i) {
     auto* rotulo = new QLabel(c.rotulo, this);
     referencias_.emplace_back();
     QWidget* w = c.referencia ? criaReferencia(i) : criaControle(i);
-    if (!c.dica.isEmpty()) w->setToolTip(c.dica);
+    if (c.lista && !c.lista->novoDiz.isEmpty())
+        ui::palavrasDaTecla(*w, Qt::Key_F7, c.lista->novoDiz);
+    if (!c.dica.isEmpty()) w->setToolTip(ui::dicaComTeclas(c.dica, *w));
     rotulo->setBuddy(w);
     QWidget* naLinha = c.referencia ? referencias_.back()->linha : w;
     botoesNovo_.push_back(nullptr);
@@ -433,9 +436,9 @@ QWidget* TfDadosCadastro::criaReferencia(size_t i) {
         nome[0] = nome[0].toUpper();
         k.exibe.push_back(somenteLeitura(this, QStringLiteral("ed") + nome));
     }
-    if (!r.dica.isEmpty()) TfHintPadrao::aplica(k.codigo, r.dica);
-    for (auto [tecla, b] : {std::pair{Qt::Key_F5, k.busca}, std::pair{Qt::Key_F7, k.novo}})
-        if (b) ui::teclaDoCampo(*k.codigo, tecla, *b);
+    if (k.busca) ui::teclaDoCampo(*k.codigo, Qt::Key_F5, *k.busca, r.buscaDiz);
+    if (k.novo) ui::teclaDoCampo(*k.codigo, Qt::Key_F7, *k.novo, r.novoDiz);
+    if (!r.dica.isEmpty()) TfHintPadrao::aplica(k.codigo, ui::dicaComTeclas(r.dica, *k.codigo));
     // The code chosen or saved elsewhere is looked up as the user leaves the edit.
     const auto escolhe = [this,
                           i](const std::function<std::optional<QString>(TfDadosCadastro&)>& f) {

@@ -31,6 +31,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBase.h"
+#include "platform/ui/Teclas.h"
 
 namespace cadastro {
 
@@ -194,6 +195,7 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
     if (def_.lista.temSelecionar)
         btnSelecionar = botao(this, "btnSelecionar", QStringLiteral("&Selecionar"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    ui::teclaEsc(*btnFechar);
     auto* botoes = botoes_ = new QHBoxLayout;
     for (TBitBtnZk* b : {btnNovo, btnAlterar, btnConsultar, btnExcluir, btnSelecionar})
         if (b) botoes->addWidget(b);

@@ -14,6 +14,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Teclas.h"
 
 namespace {
 const QString kSim = QStringLiteral("SIM");
@@ -29,6 +30,7 @@ TfConfiguracoesLogin::TfConfiguracoesLogin(QWidget* parent) : ui::FormBase(paren
     btnGravar = new TBitBtnZk(QStringLiteral("Gravar"), this);
     btnGravar->setObjectName(QStringLiteral("btnGravar"));
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
     auto* lay = new QVBoxLayout(this);

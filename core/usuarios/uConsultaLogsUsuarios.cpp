@@ -17,6 +17,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/LookupCombo.h"
+#include "platform/ui/Teclas.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ TfConsultaLogsUsuarios::TfConsultaLogsUsuarios(QWidget* parent)
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(btnFechar = new TBitBtnZk(QStringLiteral("Fechar")));
+    ui::teclaEsc(*btnFechar);
     layout->addLayout(botoes);
 
     connect(btnFiltrar, &QPushButton::clicked, this, &TfConsultaLogsUsuarios::Filtrar);

@@ -12,6 +12,7 @@
 #include "core/usuarios/CaixaAlta.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Teclas.h"
 
 TfLogin::TfLogin(QWidget* parent) : ui::FormBase(parent) {
     setObjectName(QStringLiteral("fLogin"));
@@ -30,6 +31,7 @@ TfLogin::TfLogin(QWidget* parent) : ui::FormBase(parent) {
     btnLogin->setObjectName(QStringLiteral("btnLogin"));
     btnLogin->setDefault(true);
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
     // Room for a login and a password as typed; the form is sized to its content.

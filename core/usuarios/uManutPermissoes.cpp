@@ -18,6 +18,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/LookupCombo.h"
+#include "platform/ui/Teclas.h"
 
 TfManutPermissoes::TfManutPermissoes(QWidget* parent) : ui::FormBase(parent) {
     setWindowTitle(QStringLiteral("Define as Permissões de Acesso dos Perfis de Usuários"));
@@ -40,6 +41,7 @@ TfManutPermissoes::TfManutPermissoes(QWidget* parent) : ui::FormBase(parent) {
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(btnAlterar = new TBitBtnZk(QStringLiteral("Alterar Permissão")));
     botoes->addWidget(btnFechar = new TBitBtnZk(QStringLiteral("Fechar")));
+    ui::teclaEsc(*btnFechar);
     layout->addLayout(botoes);
     connect(btnAlterar, &QPushButton::clicked, this, &TfManutPermissoes::btnAlterarClick);
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);

@@ -20,6 +20,7 @@
 #include "finance/cash_bank/DataValor.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/Format.h"
+#include "platform/ui/Teclas.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ TfLancamentoManual::TfLancamentoManual(const QString& titulo, const char* texto,
     btnGravar = new TBitBtnZk(QStringLiteral("Gravar"), this);
     btnGravar->setObjectName(QStringLiteral("btnGravar"));
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
     auto* g = campos_ = new QGridLayout;

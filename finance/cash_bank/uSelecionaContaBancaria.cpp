@@ -10,6 +10,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "finance/cash_bank/ContasBancarias.h"
 #include "platform/ui/LookupCombo.h"
+#include "platform/ui/Teclas.h"
 
 const TfSelecionaContaBancaria::Chamador TfSelecionaContaBancaria::kChamadores[8] = {
     {"ContasPagar", "TfDadosContasPagar.IdContaBancariaQuitar"},
@@ -34,6 +35,7 @@ TfSelecionaContaBancaria::TfSelecionaContaBancaria(QWidget* parent)
     btnSelecionar = new TBitBtnZk(QStringLiteral("Continuar"), this);
     btnSelecionar->setObjectName(QStringLiteral("btnSelecionar"));
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
     auto* grupo = new QGroupBox(QStringLiteral("Conta"), this);

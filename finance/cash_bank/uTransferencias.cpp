@@ -18,6 +18,7 @@
 #include "finance/cash_bank/DataValor.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/LookupCombo.h"
+#include "platform/ui/Teclas.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ TfTransferencia::TfTransferencia(const QString& titulo, QWidget* parent) : ui::F
     btnTransferir = new TBitBtnZk(QStringLiteral("Transferir"), this);
     btnTransferir->setObjectName(QStringLiteral("btnTransferir"));
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
     auto* topo = new QHBoxLayout;

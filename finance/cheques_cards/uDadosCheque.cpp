@@ -19,6 +19,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/Format.h"
+#include "platform/ui/Teclas.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ TfDadosCheque::TfDadosCheque(const QString& tipo, db::DataSet& lista, QWidget* p
     btnGravar = new TBitBtnZk(QStringLiteral("Gravar"), this);
     btnGravar->setObjectName(QStringLiteral("btnGravar"));
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
     connect(edCodigo, &TEditZk::entered, this, [this] {

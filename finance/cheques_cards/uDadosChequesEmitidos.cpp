@@ -81,11 +81,14 @@ TfDadosChequesEmitidos::TfDadosChequesEmitidos(QWidget* parent)
     fechaLayout(6);
     resize(820, sizeHint().height());
 
-    TfHintPadrao::aplica(edCodFor, QStringLiteral("Código do Fornecedor|Digite o código do "
-                                                  "fornecedor ou \nF5 - Busca o fornecedor por "
-                                                  "razão social ou nome fantasia\nF7 - Cadastra "
-                                                  "um novo fornecedor\n|0"));
-    ui::teclasDoCampo(*edCodFor, {{Qt::Key_F5, btnBFor}, {Qt::Key_F7, btnNFor}});
+    ui::teclaDoCampo(*edCodFor, Qt::Key_F5, *btnBFor,
+                     QStringLiteral("Busca o fornecedor por razão social ou nome fantasia"));
+    ui::teclaDoCampo(*edCodFor, Qt::Key_F7, *btnNFor,
+                     QStringLiteral("Cadastra um novo fornecedor"));
+    TfHintPadrao::aplica(
+        edCodFor,
+        ui::dicaComTeclas(QStringLiteral("Código do Fornecedor"),
+                          QStringLiteral("Digite o código do fornecedor ou "), *edCodFor));
     connect(edCodFor, &TEditZk::exited, this, [this] { edCodForExit(); });
     connect(btnBFor, &QPushButton::clicked, this, [this] {
         if (const auto c = fornecedores().busca(kChave)) edCodFor->setText(*c);

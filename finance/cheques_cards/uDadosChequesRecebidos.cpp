@@ -135,16 +135,18 @@ TfDadosChequesRecebidos::TfDadosChequesRecebidos(QWidget* parent)
     fechaLayout(10);
     resize(860, sizeHint().height());
 
-    TfHintPadrao::aplica(edCodCli,
-                         QStringLiteral("Código do Cliente|Digite o código do cliente ou \n"
-                                        "F5 - Busca o cliente por nome ou apelido\n"
-                                        "F7 - Cadastra um novo cliente\n|0"));
-    TfHintPadrao::aplica(edCodVen, QStringLiteral("Código do Vendedor|Digite o código do "
-                                                  "vendedor ou \nF5 - Busca o vendedor por "
-                                                  "nome\n|0"));
-    TfHintPadrao::aplica(cbBancos, QStringLiteral("Bancos|F7 - Cadastra um novo banco\n|0"));
-    ui::teclasDoCampo(*edCodCli, {{Qt::Key_F5, btnBCli}, {Qt::Key_F7, btnNCli}});
-    ui::teclasDoCampo(*edCodVen, {{Qt::Key_F5, btnBVen}});
+    ui::teclaDoCampo(*edCodCli, Qt::Key_F5, *btnBCli,
+                     QStringLiteral("Busca o cliente por nome ou apelido"));
+    ui::teclaDoCampo(*edCodCli, Qt::Key_F7, *btnNCli, QStringLiteral("Cadastra um novo cliente"));
+    ui::teclaDoCampo(*edCodVen, Qt::Key_F5, *btnBVen, QStringLiteral("Busca o vendedor por nome"));
+    ui::palavrasDaTecla(*cbBancos, Qt::Key_F7, QStringLiteral("Cadastra um novo banco"));
+    TfHintPadrao::aplica(
+        edCodCli, ui::dicaComTeclas(QStringLiteral("Código do Cliente"),
+                                    QStringLiteral("Digite o código do cliente ou "), *edCodCli));
+    TfHintPadrao::aplica(
+        edCodVen, ui::dicaComTeclas(QStringLiteral("Código do Vendedor"),
+                                    QStringLiteral("Digite o código do vendedor ou "), *edCodVen));
+    TfHintPadrao::aplica(cbBancos, ui::dicaComTeclas(QStringLiteral("Bancos"), {}, *cbBancos));
 
     connect(edCodCli, &TEditZk::exited, this, [this] { edCodCliExit(); });
     connect(edCodVen, &TEditZk::exited, this, [this] { edCodVenExit(); });

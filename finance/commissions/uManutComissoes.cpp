@@ -29,6 +29,7 @@
 #include "platform/report/Format.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Teclas.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ TfTelaFormaPagamentoComissao::TfTelaFormaPagamentoComissao(QWidget* parent) : ui
     btnConfirmar = new TBitBtnZk(QStringLiteral("Confirmar"), this);
     btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
     auto* lay = new QVBoxLayout(this);

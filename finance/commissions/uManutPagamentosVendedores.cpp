@@ -92,6 +92,7 @@ TfDadosPagamentosVendedores::TfDadosPagamentosVendedores(QWidget* parent)
     btnGravar = new TBitBtnZk(QStringLiteral("Gravar"), this);
     btnGravar->setObjectName(QStringLiteral("btnGravar"));
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
     auto* vendedor = new QHBoxLayout;

@@ -16,6 +16,7 @@
 #include "core/usuarios/CaixaAlta.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/LookupCombo.h"
+#include "platform/ui/Teclas.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ TfPagamentosVendedoresCheque::TfPagamentosVendedoresCheque(QWidget* parent)
     btnGravar = new TBitBtnZk(QStringLiteral("&Gravar"), this);
     btnGravar->setObjectName(QStringLiteral("btnGravar"));
     btnFechar = new TBitBtnZk(QStringLiteral("&Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
     auto* campos = new QFormLayout;

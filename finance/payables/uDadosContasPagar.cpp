@@ -20,6 +20,7 @@
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
+#include "core/uHintPadrao.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "finance/Campos.h"
 #include "finance/EntradaConta.h"
@@ -152,6 +153,7 @@ void TfDadosContasPagar::criaCampos() {
     lbSituacao->setObjectName(QStringLiteral("lbSituacao"));
     btnGravar = campos::botao(this, "btnGravar", QStringLiteral("Gravar"));
     btnFechar = campos::botao(this, "btnFechar", QStringLiteral("Fechar"));
+    ui::teclaEsc(*btnFechar);
 }
 
 void TfDadosContasPagar::liga() {
@@ -171,7 +173,14 @@ void TfDadosContasPagar::liga() {
     connect(edLancamento, &TEditZk::exited, this, [this] { edLancamentoExit(); });
     connect(edParcela, &TEditZk::exited, this, [this] { entrada::SaiDaParcela(edParcela); });
     connect(edCodFor, &TEditZk::exited, this, [this] { edCodForExit(); });
-    ui::teclasDoCampo(*edCodFor, {{Qt::Key_F5, btnBFor}, {Qt::Key_F7, btnNFor}});
+    ui::teclaDoCampo(*edCodFor, Qt::Key_F5, *btnBFor,
+                     QStringLiteral("Busca o fornecedor por razão social ou nome fantasia"));
+    ui::teclaDoCampo(*edCodFor, Qt::Key_F7, *btnNFor,
+                     QStringLiteral("Cadastra um novo fornecedor"));
+    TfHintPadrao::aplica(
+        edCodFor,
+        ui::dicaComTeclas(QStringLiteral("Código do Fornecedor"),
+                          QStringLiteral("Digite o código do fornecedor ou "), *edCodFor));
     connect(btnBFor, &QPushButton::clicked, this, [this] {
         if (auto codigo = EscolheFornecedor(this, kContexto)) edCodFor->setText(*codigo);
         edCodFor->setFocus();

@@ -25,9 +25,9 @@ const LadoNovosLancamentos& Pagar() {
                    .edNome = "edRazao",
                    .btnBusca = "btnBFor",
                    .btnNovo = "btnNFor",
-                   .dica = QStringLiteral("Código do Fornecedor|Digite o código do fornecedor "
-                                          "ou \r\nF5 - Busca o fornecedor por razão social ou "
-                                          "nome\r\nF7 - Cadastra um novo Fornecedor\r\n|0"),
+                   .dica = QStringLiteral("Código do Fornecedor|Digite o código do fornecedor ou "),
+                   .buscaDiz = QStringLiteral("Busca o fornecedor por razão social ou nome"),
+                   .novoDiz = QStringLiteral("Cadastra um novo Fornecedor"),
                    .chaveBusca = kContexto,
                    .confere =
                        [](qint64 codigo, QString* razao) {

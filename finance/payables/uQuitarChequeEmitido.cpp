@@ -13,6 +13,7 @@
 #include "finance/cash_bank/ContasBancarias.h"
 #include "platform/report/Format.h"
 #include "platform/ui/LookupCombo.h"
+#include "platform/ui/Teclas.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ TfQuitarChequeEmitido::TfQuitarChequeEmitido(QWidget* parent)
     btnGravar = new TBitBtnZk(QStringLiteral("&Gravar"), this);
     btnGravar->setObjectName(QStringLiteral("btnGravar"));
     btnFechar = new TBitBtnZk(QStringLiteral("&Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
     auto* f = new QFormLayout;

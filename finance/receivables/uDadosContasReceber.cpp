@@ -165,18 +165,21 @@ void TfDadosContasReceber::criaCampos() {
     btnVerRecebimento = botao(this, "btnVerRecebimento", QStringLiteral("Ver Recebimentos"));
     btnGravar = botao(this, "btnGravar", QStringLiteral("Gravar"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    ui::teclaEsc(*btnFechar);
 
     edValorRecebido->setToolTip(QStringLiteral(
         "Preencha com o valor que está recebendo do cliente, caso seja um novo lançamento e "
         "ainda não recebeu nada do cliente deixe com valor R$ 0,00."));
-    TfHintPadrao::aplica(edCodCli,
-                         QStringLiteral("Código do Cliente|Digite o código do cliente ou \r\nF5 - "
-                                        "Busca o cliente por nome ou apelido\r\nF7 - Cadastra um "
-                                        "novo Cliente\r\n|0"));
-    TfHintPadrao::aplica(edCodVen, QStringLiteral("Código do Vendedor|Digite o código do vendedor "
-                                                  "ou \r\nF5 - Busca o vendedor por nome\r\n|0"));
-    ui::teclasDoCampo(*edCodCli, {{Qt::Key_F5, btnBCli}, {Qt::Key_F7, btnNCli}});
-    ui::teclasDoCampo(*edCodVen, {{Qt::Key_F5, btnBVen}});
+    ui::teclaDoCampo(*edCodCli, Qt::Key_F5, *btnBCli,
+                     QStringLiteral("Busca o cliente por nome ou apelido"));
+    ui::teclaDoCampo(*edCodCli, Qt::Key_F7, *btnNCli, QStringLiteral("Cadastra um novo Cliente"));
+    ui::teclaDoCampo(*edCodVen, Qt::Key_F5, *btnBVen, QStringLiteral("Busca o vendedor por nome"));
+    TfHintPadrao::aplica(
+        edCodCli, ui::dicaComTeclas(QStringLiteral("Código do Cliente"),
+                                    QStringLiteral("Digite o código do cliente ou "), *edCodCli));
+    TfHintPadrao::aplica(
+        edCodVen, ui::dicaComTeclas(QStringLiteral("Código do Vendedor"),
+                                    QStringLiteral("Digite o código do vendedor ou "), *edCodVen));
 }
 
 void TfDadosContasReceber::ligaCampos() {

@@ -19,6 +19,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LookupCombo.h"
+#include "platform/ui/Teclas.h"
 #include "registers/Bancos.h"
 #include "registers/Cartoes.h"
 
@@ -62,6 +63,7 @@ TfQuitarChequeRecebido::TfQuitarChequeRecebido(QWidget* parent) : ui::FormBase(p
     edObservacoes->setMaximumHeight(70);
     btnConfirmar = botao(this, "btnConfirmar", QStringLiteral("&Confirmar"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("&Fechar"));
+    ui::teclaEsc(*btnFechar);
 
     auto* f = new QFormLayout;
     f->addRow(QStringLiteral("Número do Cheque"), edNumero);
@@ -156,6 +158,7 @@ TfQuitarCartao::TfQuitarCartao(QWidget* parent)
     edNumeroParcelas = digitos(this, "edNumeroParcelas", 3);
     btnConfirmar = botao(this, "btnConfirmar", QStringLiteral("&Confirmar"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    ui::teclaEsc(*btnFechar);
     auto* f = campos_ = new QFormLayout;
     f->addRow(QStringLiteral("Valor Total"), edValorTotal);
     f->addRow(QStringLiteral("Cartão/Convênio"), cbCartoes);

@@ -138,9 +138,11 @@ TfManutRecibosClientes::TfManutRecibosClientes(QWidget* parent)
     grid->setStriped(true);
     dados->setParent(this, dados->windowFlags() | Qt::Window);
     dados->aoAlterar = [this] { Filtrar(false); };
-    TfHintPadrao::aplica(edCodCli,
-                         QStringLiteral("Código do Cliente|Digite o código do cliente ou \r\n"
-                                        "F5 - Busca o cliente por nome ou apelido\r\n|0"));
+    ui::palavrasDaTecla(*edCodCli, Qt::Key_F5,
+                        QStringLiteral("Busca o cliente por nome ou apelido"));
+    TfHintPadrao::aplica(
+        edCodCli, ui::dicaComTeclas(QStringLiteral("Código do Cliente"),
+                                    QStringLiteral("Digite o código do cliente ou "), *edCodCli));
     btnRecibo = adicionaBotao("btnRecibo", QStringLiteral("Imprimir Recibo"));
     resize(1080, 560);
     connect(btnRecibo, &QPushButton::clicked, this, [this] { btnReciboClick(); });
@@ -190,10 +192,7 @@ TfDadosRecibosClientes::TfDadosRecibosClientes(QWidget* parent) : ui::FormBase(p
     for (TBitBtnZk* b : {btnBCli, btnNCli}) b->setFixedWidth(28);
     btnGravar = botao(this, "btnGravar", QStringLiteral("Gravar"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
-    TfHintPadrao::aplica(edCodCli,
-                         QStringLiteral("Código do Cliente|Digite o código do cliente ou \r\n"
-                                        "F5 - Busca o cliente por nome ou apelido\r\n"
-                                        "F7 - Cadastra um novo Cliente\r\n|0"));
+    ui::teclaEsc(*btnFechar);
 
     auto* g = new QGridLayout;
     // The caption names the field below it in its refusals.
@@ -229,7 +228,12 @@ TfDadosRecibosClientes::TfDadosRecibosClientes(QWidget* parent) : ui::FormBase(p
     v->addLayout(b);
     resize(620, 380);
 
-    ui::teclasDoCampo(*edCodCli, {{Qt::Key_F5, btnBCli}, {Qt::Key_F7, btnNCli}});
+    ui::teclaDoCampo(*edCodCli, Qt::Key_F5, *btnBCli,
+                     QStringLiteral("Busca o cliente por nome ou apelido"));
+    ui::teclaDoCampo(*edCodCli, Qt::Key_F7, *btnNCli, QStringLiteral("Cadastra um novo Cliente"));
+    TfHintPadrao::aplica(
+        edCodCli, ui::dicaComTeclas(QStringLiteral("Código do Cliente"),
+                                    QStringLiteral("Digite o código do cliente ou "), *edCodCli));
     connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
     connect(edCodCli, &TEditZk::exited, this, [this] { edCodCliExit(); });
     connect(btnBCli, &QPushButton::clicked, this, [this] {

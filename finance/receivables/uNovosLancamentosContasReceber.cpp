@@ -39,9 +39,9 @@ const LadoNovosLancamentos& Receber() {
                    .edNome = "edNomeCli",
                    .btnBusca = "btnBCli",
                    .btnNovo = "btnNCli",
-                   .dica = QStringLiteral("Código do Cliente|Digite o código do cliente "
-                                          "ou \r\nF5 - Busca o cliente por nome ou "
-                                          "apelido\r\nF7 - Cadastra um novo Cliente\r\n|0"),
+                   .dica = QStringLiteral("Código do Cliente|Digite o código do cliente ou "),
+                   .buscaDiz = QStringLiteral("Busca o cliente por nome ou apelido"),
+                   .novoDiz = QStringLiteral("Cadastra um novo Cliente"),
                    .chaveBusca = kContexto,
                    .confere =
                        [](qint64 codigo, QString* nome) {

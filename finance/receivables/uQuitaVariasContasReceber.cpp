@@ -38,9 +38,9 @@ const finance::LadoQuitaVarias& ladoReceber() {
         .pessoa = QStringLiteral("cliente"),
         .rotuloCodigo = QStringLiteral("Cód.Cliente"),
         .rotuloNome = QStringLiteral("Nome/Razão Social do Cliente"),
-        .dicaCodigo = QStringLiteral(
-            "Código do Cliente|Digite o código do cliente ou \r\nF5 - Busca o cliente por nome, "
-            "apelido, endereço, cpf/cnpj, rg/insc ou telefone\r\n|0"),
+        .dicaCodigo = QStringLiteral("Código do Cliente|Digite o código do cliente ou "),
+        .buscaDiz = QStringLiteral(
+            "Busca o cliente por nome, apelido, endereço, cpf/cnpj, rg/insc ou telefone"),
         .nomeCodigo = "edCodCli",
         .nomeNome = "edNomeCli",
         .nomeBusca = "btnBCli",

@@ -288,6 +288,22 @@ void defineConfereCampo(ConfereCampo f) {
     conferencia() = f;
 }
 
+namespace {
+
+// A form whose keys leave the field first (Teclas.h): the focus leaves the field for the button,
+// the field's leaving work running; whether it did leave.
+bool saiDoCampo(QWidget& form, QAbstractButton& destino) {
+    QWidget* campo = form.focusWidget();
+    if (!campo || campo == &destino) return true;
+    if (destino.focusPolicy() & Qt::ClickFocus)
+        destino.setFocus(Qt::MouseFocusReason);
+    else
+        campo->clearFocus();
+    return form.isVisible() && form.focusWidget() != campo;
+}
+
+}  // namespace
+
 bool FormBase::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(watched);
@@ -310,6 +326,7 @@ bool FormBase::eventFilter(QObject* watched, QEvent* e) {
     }
     QAbstractButton* b = buttonForKey(tecla);
     if (!b) return tecla == Qt::Key_Escape;  // Esc without "Fechar" does nothing
+    if (tecla != Qt::Key_Escape && saemDoCampo(*this) && !saiDoCampo(*this, *b)) return true;
     b->click();
     return true;
 }

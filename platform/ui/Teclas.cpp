@@ -1,21 +1,28 @@
 #include "platform/ui/Teclas.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPointer>
 #include <QVariant>
+#include <functional>
+#include <map>
 #include <vector>
-
-#include "platform/ui/Atalhos.h"
 
 namespace ui {
 
 namespace {
 
 constexpr const char* kTeclaDoForm = "ui.teclaDoForm";
+constexpr const char* kJunta = "ui.teclaDoForm.junta";
+constexpr const char* kSaemDoCampo = "ui.teclasSaemDoCampo";
 
-// The keys of one field: it filters its field's keys before the field sees them.
+// The keys of one field: it filters its field's keys before the field sees them, and those of
+// the list a combo box drops down, which takes the keys while it is open.
 class TeclasDoCampo : public QObject {
 public:
     struct Tecla {
@@ -25,9 +32,10 @@ public:
         QString dica;
     };
 
-    explicit TeclasDoCampo(QWidget& campo) : QObject(&campo) {
+    explicit TeclasDoCampo(QWidget& campo) : QObject(&campo), campo_(&campo) {
         setObjectName(QStringLiteral("ui.teclasDoCampo"));
         campo.installEventFilter(this);
+        if (auto* combo = qobject_cast<QComboBox*>(&campo)) combo->view()->installEventFilter(this);
     }
     static TeclasDoCampo* de(const QWidget& campo) {
         return campo.findChild<TeclasDoCampo*>(QStringLiteral("ui.teclasDoCampo"),
@@ -48,12 +56,19 @@ public:
         return nullptr;
     }
     const std::vector<Tecla>& teclas() const { return teclas_; }
+    void diz(int tecla, const QString& dica) {
+        for (Tecla& t : teclas_)
+            if (t.tecla == tecla) t.dica = dica;
+    }
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override {
+    bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() != QEvent::KeyPress) return false;
         const Tecla* t = acha(static_cast<QKeyEvent*>(e)->key());
         if (!t) return false;
+        // From the open list: it closes first, the key acts on the form as from the field.
+        if (watched != campo_)
+            if (auto* combo = qobject_cast<QComboBox*>(campo_.data())) combo->hidePopup();
         if (t->faz)
             t->faz();
         else if (t->botao && t->botao->isEnabled())
@@ -62,26 +77,103 @@ protected:
     }
 
 private:
+    QPointer<QWidget> campo_;
     std::vector<Tecla> teclas_;
+};
+
+QString legendaCom(int tecla, const QString& junta, const QString& palavras) {
+    return tecla ? nomeDaTecla(tecla) + junta + palavras : palavras;
+}
+
+QString linhaDaDica(int tecla, const QString& palavras) {
+    return palavras.isEmpty() ? QString() : nomeDaTecla(tecla) + QStringLiteral(" - ") + palavras;
+}
+
+// The program's keys, seen in every window before its controls.
+class TeclasDoPrograma : public QObject {
+public:
+    static TeclasDoPrograma& una() {
+        static auto* t = [] {
+            auto* p = new TeclasDoPrograma;
+            qApp->installEventFilter(p);
+            return p;
+        }();
+        return *t;
+    }
+    void poe(QObject& dono, int tecla, std::function<void()> faz) {
+        teclas_[tecla] = std::move(faz);
+        QObject::connect(&dono, &QObject::destroyed, this, [this, tecla] { teclas_.erase(tecla); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        const auto t = teclas_.find(k->key());
+        if (t == teclas_.end() || k->isAutoRepeat() || rodando_) return false;
+        // A key event is offered to each parent in turn: it acts once.
+        if (e == ultimo_ && k->timestamp() == ultimoTempo_) return false;
+        ultimo_ = e;
+        ultimoTempo_ = k->timestamp();
+        rodando_ = true;
+        const std::function<void()> faz = t->second;
+        faz();
+        rodando_ = false;
+        return false;  // the key still reaches its control
+    }
+
+private:
+    std::map<int, std::function<void()>> teclas_;
+    const QEvent* ultimo_ = nullptr;
+    quint64 ultimoTempo_ = 0;
+    bool rodando_ = false;
 };
 
 }  // namespace
 
-void teclaDoForm(QAbstractButton& botao, int tecla, const QString& texto) {
+QString nomeDaTecla(int tecla) {
+    if (tecla == Qt::Key_Escape) return QStringLiteral("Esc");
+    return QKeySequence(tecla).toString(QKeySequence::PortableText);
+}
+
+void teclaDoForm(QAbstractButton& botao, int tecla, const QString& palavras, const QString& junta) {
     botao.setProperty(kTeclaDoForm, tecla);
-    botao.setText(texto);
+    botao.setProperty(kJunta, junta);
+    botao.setText(legendaCom(tecla, junta, palavras));
 }
 
-void teclaDoCampo(QWidget& campo, int tecla, QAbstractButton& botao, const QString& dica) {
-    TeclasDoCampo::para(campo).poe({tecla, &botao, {}, dica});
+void legenda(QAbstractButton& botao, const QString& palavras) {
+    botao.setText(legendaCom(teclaDoBotao(botao), botao.property(kJunta).toString(), palavras));
 }
 
-void teclaDoCampo(QWidget& campo, int tecla, std::function<void()> faz, const QString& dica) {
-    TeclasDoCampo::para(campo).poe({tecla, {}, std::move(faz), dica});
+void semTecla(QAbstractButton& botao, const QString& palavras) {
+    teclaDoForm(botao, 0, palavras);
 }
 
-void teclasDoCampo(QWidget& campo, std::initializer_list<std::pair<int, QAbstractButton*>> teclas) {
-    for (const auto& [tecla, botao] : teclas) teclaDoCampo(campo, tecla, *botao);
+void teclaEsc(QAbstractButton& botao) {
+    botao.setProperty(kTeclaDoForm, int(Qt::Key_Escape));
+}
+
+void teclaDoCampo(QWidget& campo, int tecla, QAbstractButton& botao, const QString& palavras) {
+    TeclasDoCampo::para(campo).poe({tecla, &botao, {}, linhaDaDica(tecla, palavras)});
+}
+
+void teclaDoCampo(QWidget& campo, int tecla, std::function<void()> faz, const QString& palavras) {
+    TeclasDoCampo::para(campo).poe({tecla, {}, std::move(faz), linhaDaDica(tecla, palavras)});
+}
+
+void teclasSaemDoCampo(QWidget& form) {
+    form.setProperty(kSaemDoCampo, true);
+}
+
+bool saemDoCampo(const QWidget& form) {
+    return form.property(kSaemDoCampo).toBool();
+}
+
+QString teclaDoPrograma(QObject& dono, int tecla, std::function<void()> faz,
+                        const QString& palavras) {
+    TeclasDoPrograma::una().poe(dono, tecla, std::move(faz));
+    return linhaDaDica(tecla, palavras);
 }
 
 int teclaDoBotao(const QAbstractButton& botao) {
@@ -89,15 +181,11 @@ int teclaDoBotao(const QAbstractButton& botao) {
 }
 
 QAbstractButton* botaoDaTecla(const QWidget& janela, int tecla) {
-    QAbstractButton* fechar = nullptr;
     for (QAbstractButton* b : janela.findChildren<QAbstractButton*>()) {
         if (b->window() != janela.window() || !b->isEnabled() || !b->isVisibleTo(&janela)) continue;
         if (teclaDoBotao(*b) == tecla) return b;
-        // The close button of every form answers Esc: no form declares it one by one.
-        if (tecla == Qt::Key_Escape && !fechar && semAtalho(b->text()) == QLatin1String("Fechar"))
-            fechar = b;
     }
-    return fechar;
+    return nullptr;
 }
 
 bool campoTemTecla(const QWidget& campo, int tecla) {
@@ -114,9 +202,24 @@ QStringList dicasDasTeclas(const QWidget& campo) {
 }
 
 QString dicaComTeclas(const QString& titulo, const QString& primeira, const QWidget& campo) {
-    QString texto = primeira;
-    for (const QString& l : dicasDasTeclas(campo)) texto += QStringLiteral("\r\n") + l;
-    return titulo + QLatin1Char('|') + texto + QStringLiteral("\r\n|0");
+    QStringList linhas;
+    if (!primeira.isEmpty()) linhas << primeira;
+    linhas << dicasDasTeclas(campo);
+    return titulo + QLatin1Char('|') + linhas.join(QStringLiteral("\r\n")) +
+           QStringLiteral("\r\n|0");
+}
+
+QString dicaComTeclas(const QString& dica, const QWidget& campo) {
+    if (dica.contains(QLatin1Char('|')))
+        return dicaComTeclas(dica.section(QLatin1Char('|'), 0, 0),
+                             dica.section(QLatin1Char('|'), 1, 1), campo);
+    QStringList linhas{dica};
+    linhas << dicasDasTeclas(campo);
+    return linhas.join(QLatin1Char('\n'));
+}
+
+void palavrasDaTecla(QWidget& campo, int tecla, const QString& palavras) {
+    if (TeclasDoCampo* t = TeclasDoCampo::de(campo)) t->diz(tecla, linhaDaDica(tecla, palavras));
 }
 
 }  // namespace ui

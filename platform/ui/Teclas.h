@@ -2,10 +2,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <initializer_list>
-#include <utility>
 
 class QAbstractButton;
+class QObject;
 class QWidget;
 
 namespace ui {
@@ -20,28 +19,60 @@ namespace ui {
 // - a field's key (F5 on a customer's code searches, F4 goes on to the quantity): pressed in that
 //   field only, it clicks its button or does its work; the field never sees the key, even while
 //   the button is disabled, and is not committed first (a search replaces what it holds).
-// Esc clicks the form's "Fechar" button unless another button is declared for it.
+// Esc clicks the button declared for it (teclaEsc), the form's "Fechar".
 
-// `botao` pressed by `tecla` from anywhere on its form; `texto`, its caption, shows the key as
-// the clerk reads it ("F2 - Incluir Item").
-void teclaDoForm(QAbstractButton& botao, int tecla, const QString& texto);
-// `tecla` pressed in `campo` clicks `botao` (when enabled) or does `faz`. `dica`, the line the
-// field's hint shows for it ("F5 - Busca o cliente por nome ou apelido"); empty: none.
-void teclaDoCampo(QWidget& campo, int tecla, QAbstractButton& botao, const QString& dica = {});
-void teclaDoCampo(QWidget& campo, int tecla, std::function<void()> faz, const QString& dica = {});
-// Several keys of one field, each clicking its button: {{Qt::Key_F5, btnBusca}, {Qt::Key_F7, ...}}.
-void teclasDoCampo(QWidget& campo, std::initializer_list<std::pair<int, QAbstractButton*>> teclas);
+// The key's name as captions and hints write it: "F2", "Esc".
+QString nomeDaTecla(int tecla);
+
+// `botao` pressed by `tecla` from anywhere on its form. Its caption shows the key as the clerk
+// reads it, built here from the key and `palavras`: "F2 - Incluir Item" (`junta` between them;
+// "F10-Transformar..." where the screen writes it so). `tecla` 0: no key, the caption is the
+// words alone. Declared again, the later declaration holds.
+void teclaDoForm(QAbstractButton& botao, int tecla, const QString& palavras,
+                 const QString& junta = QStringLiteral(" - "));
+// A new caption for the button, its key kept and named as declared ("F10 - Forma de Pagamento").
+void legenda(QAbstractButton& botao, const QString& palavras);
+// A form built on another that gives the button no key: it answers none and its caption is the
+// words alone.
+void semTecla(QAbstractButton& botao, const QString& palavras);
+// Esc clicks `botao` (the form's "Fechar", its caption unchanged).
+void teclaEsc(QAbstractButton& botao);
+
+// `tecla` pressed in `campo` clicks `botao` (when enabled) or does `faz`. `palavras`, what the
+// field's hint says of it after the key's name ("Busca o cliente por nome ou apelido" shows as
+// "F5 - Busca o cliente por nome ou apelido"); empty: the key is not in the hint (Enter). In a
+// combo box that drops its list down, the key acts from the open list too.
+void teclaDoCampo(QWidget& campo, int tecla, QAbstractButton& botao, const QString& palavras = {});
+void teclaDoCampo(QWidget& campo, int tecla, std::function<void()> faz,
+                  const QString& palavras = {});
+
+// The form's keys leave the field that has the focus before they act, as a click would: its
+// leaving work runs (a code typed is looked up) and the key acts only when the focus did leave.
+void teclasSaemDoCampo(QWidget& form);
+bool saemDoCampo(const QWidget& form);
+
+// A key of the whole program while `dono` lives: pressed in any of its windows, `faz` runs (not
+// again while it runs) and the key goes on to its control. Returns the line that names it, the
+// key's name and `palavras` ("F12 - Consulta de Produtos").
+QString teclaDoPrograma(QObject& dono, int tecla, std::function<void()> faz,
+                        const QString& palavras);
 
 // The button declared for `tecla` on `janela`'s form that may act now (shown, enabled, of that
-// window); Esc falls back to a "Fechar" button. nullptr when none.
+// window). nullptr when none.
 QAbstractButton* botaoDaTecla(const QWidget& janela, int tecla);
 // The key `botao` was declared for on its form; 0 when none.
 int teclaDoBotao(const QAbstractButton& botao);
 // Whether `campo` has `tecla` of its own.
 bool campoTemTecla(const QWidget& campo, int tecla);
-// The hint lines of the field's own keys, in the order they were declared.
+// The hint lines of the field's own keys, in the order they were declared ("F5 - Busca ...").
 QStringList dicasDasTeclas(const QWidget& campo);
 // A field's hint ("Título|texto|0"): its title, its first line, then the lines of its keys.
 QString dicaComTeclas(const QString& titulo, const QString& primeira, const QWidget& campo);
+// The same from "Título|primeira"; from a text without "|", a plain tooltip: the text, then the
+// lines of the keys.
+QString dicaComTeclas(const QString& dica, const QWidget& campo);
+// The words the field's hint gives a key that the shared piece which made the field declared
+// (a list's F7, a filter's F5).
+void palavrasDaTecla(QWidget& campo, int tecla, const QString& palavras);
 
 }  // namespace ui

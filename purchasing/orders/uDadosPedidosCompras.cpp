@@ -16,7 +16,6 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
-#include "core/uHintPadrao.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
 #include "documents/Linhas.h"
@@ -24,6 +23,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Teclas.h"
 #include "purchasing/invoicing/FaturamentoPedidoCompra.h"
 #include "purchasing/orders/DataModulePedidosCompras.h"
 #include "purchasing/orders/uAlteraItemPedidoCompra.h"
@@ -96,7 +96,12 @@ const TfDadosDocumento::Declaracao& TfDadosPedidosCompras::declaracao() {
                     .rotuloCodigo = QStringLiteral("Cód.Fornec."),
                     .rotuloNome = QStringLiteral("Razão Social/Nome do Fornecedor"),
                     .colunaNome = QStringLiteral("RAZAO"),
-                    .alterado = QStringLiteral("Pedido de compra de fornecedores %1 alterado.")},
+                    .alterado = QStringLiteral("Pedido de compra de fornecedores %1 alterado."),
+                    .dica =
+                        QStringLiteral("Código do Fornecedor|Digite o código do fornecedor ou "),
+                    .buscaDiz =
+                        QStringLiteral("Busca o fornecedor por razão social ou nome fantasia"),
+                    .novoDiz = QStringLiteral("Cadastra um novo fornecedor")},
         .vendedor = {},
         .textos =
             {.semCodigo = QStringLiteral(
@@ -159,10 +164,11 @@ TfDadosPedidosCompras::TfDadosPedidosCompras(QWidget* parent)
     if (auto* v = qobject_cast<QVBoxLayout*>(layout()))
         if (auto* botoes = qobject_cast<QHBoxLayout*>(v->itemAt(v->count() - 1)->layout()))
             botoes->insertWidget(botoes->indexOf(btnFinalizar) + 1, btnReceber);
-    btnIncluirItem->setText(QStringLiteral("Incluir Item"));
-    btnExcluirItem->setText(QStringLiteral("Excluir Item"));
-    btnAlterarItem->setText(QStringLiteral("Alterar Item"));
-    btnObservacoes->setText(QStringLiteral("Observações"));
+    // Its screen names no key for the lines, the notes or the item change: none acts.
+    ui::semTecla(*btnIncluirItem, QStringLiteral("Incluir Item"));
+    ui::semTecla(*btnExcluirItem, QStringLiteral("Excluir Item"));
+    ui::semTecla(*btnAlterarItem, QStringLiteral("Alterar Item"));
+    ui::semTecla(*btnObservacoes, QStringLiteral("Observações"));
     lbTotalProdutos->hide();
     lbTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     liga();
@@ -490,12 +496,6 @@ void TfDadosPedidosCompras::formShow() {
     btnReceber->setVisible(true);
     btnMotivoCancelamento->setVisible(false);
     edDataFaturamento->setFocusPolicy(Qt::StrongFocus);
-    if (!consultar)
-        TfHintPadrao::aplica(edCodFor,
-                             QStringLiteral("Código do Fornecedor|Digite o código do fornecedor "
-                                            "ou \r\nF5 - Busca o fornecedor por razão social ou "
-                                            "nome fantasia\r\nF7 - Cadastra um novo "
-                                            "fornecedor|0"));
     const bool datasVisiveis = consultar;
     for (QWidget* w : std::initializer_list<QWidget*>{edDataEntrega, lbDataEntrega,
                                                       edDataFaturamento, lbDataFaturamento})

@@ -14,6 +14,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EscolheArquivo.h"
+#include "platform/ui/Teclas.h"
 #include "purchasing/orders/ImportaNFe.h"
 
 TfImportarNFE::TfImportarNFE(QWidget* parent) : ui::FormBase(parent) {
@@ -24,6 +25,7 @@ TfImportarNFE::TfImportarNFE(QWidget* parent) : ui::FormBase(parent) {
     BitBtnZk4->setObjectName(QStringLiteral("BitBtnZk4"));
     BitBtnZk4->setMinimumHeight(48);
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
     auto* v = new QVBoxLayout(this);
     v->addWidget(BitBtnZk4);

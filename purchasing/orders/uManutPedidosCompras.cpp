@@ -25,6 +25,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Teclas.h"
 #include "purchasing/invoicing/EscolhaFormaPedidoCompra.h"
 #include "purchasing/orders/DataModulePedidosCompras.h"
 #include "purchasing/orders/uDadosPedidosCompras.h"
@@ -292,9 +293,12 @@ TfManutPedidosCompras::TfManutPedidosCompras(QWidget* parent)
       cbCancelados(caixa(2)),
       dados(static_cast<TfDadosPedidosCompras*>(dadosDocumento)) {
     ForcaCaixaAlta(edDocumento);
-    TfHintPadrao::aplica(edCodFor, QStringLiteral("Código do Fornecedor|Digite o código do "
-                                                  "fornecedor ou \r\nF5 - Busca o fornecedor por "
-                                                  "razão social ou nome fantasia|0"));
+    ui::palavrasDaTecla(*edCodFor, Qt::Key_F5,
+                        QStringLiteral("Busca o fornecedor por razão social ou nome fantasia"));
+    TfHintPadrao::aplica(
+        edCodFor,
+        ui::dicaComTeclas(QStringLiteral("Código do Fornecedor"),
+                          QStringLiteral("Digite o código do fornecedor ou "), *edCodFor));
     btnImprimir->setText(QStringLiteral("Imprimir Pedido"));
     btnDuplicar->setText(QStringLiteral("Duplicar Pedido"));
     btnDuplicar->setObjectName(QStringLiteral("btnDuplicarPedido"));

@@ -140,6 +140,7 @@ TfDialogoRelatorio::TfDialogoRelatorio(const Declaracao& d, QWidget* parent)
 
     btnConfirmar = botao(this, QStringLiteral("btnConfirmar"), QStringLiteral("Confirmar"));
     btnFechar = botao(this, QStringLiteral("btnFechar"), QStringLiteral("Fechar"));
+    ui::teclaEsc(*btnFechar);
     m.ordem << btnConfirmar << btnFechar;
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();

@@ -9,6 +9,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Teclas.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ TfPreparaImpressao::TfPreparaImpressao(QWidget* parent, Declaracao declaracao)
     btnConfirmar = new TBitBtnZk(QStringLiteral("Confirmar"), this);
     btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
     auto* linha = new QHBoxLayout;

@@ -10,6 +10,7 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "platform/ui/KeyboardFlow.h"
+#include "platform/ui/Teclas.h"
 #include "reports/road/Chaves.h"
 
 namespace {
@@ -35,6 +36,7 @@ TfDatas::TfDatas(QWidget* parent) : ui::FormBase(parent) {
     btnConfirmar = new TBitBtnZk(QStringLiteral("Confirmar"), this);
     btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
     auto* datas = new QGridLayout;

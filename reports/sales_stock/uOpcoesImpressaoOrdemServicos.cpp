@@ -8,6 +8,7 @@
 #include "core/RegrasImpressao.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/LabelZk.h"
+#include "platform/ui/Teclas.h"
 #include "reports/sales_stock/uRelatoriosOrdensServicos.h"
 
 namespace {
@@ -65,6 +66,7 @@ TfOpcoesImpressaoOrdemServicos::TfOpcoesImpressaoOrdemServicos(qint64 IdOrdemSer
     btnConfirmar = new TBitBtnZk(QStringLiteral("Confirmar"), this);
     btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
     auto* v = new QVBoxLayout(this);

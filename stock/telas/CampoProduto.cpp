@@ -88,7 +88,9 @@ CampoProduto::CampoProduto(QWidget* dono, const QString& chaveBusca, const QStri
     btnBPro->setFixedWidth(28);
     btnBPro->setFocusPolicy(Qt::TabFocus);
     for (TEditZk* e : {edCodPro, edCodigoBarras}) {
-        ui::teclaDoCampo(*e, Qt::Key_F5, *btnBPro);
+        ui::teclaDoCampo(
+            *e, Qt::Key_F5, *btnBPro,
+            QStringLiteral("Busca o produto pela descrição, referência, código de barras"));
         // Entering a code trims it and selects it, ready to be typed over.
         connect(e, &TEditZk::entered, this, [e] {
             e->setText(e->text().trimmed());
@@ -107,12 +109,11 @@ void CampoProduto::limpa() {
 }
 
 void CampoProduto::dicasSoBusca() {
-    edCodPro->setToolTip(QStringLiteral(
-        "Código do Produto|Digite o código do produto ou \nF5 - Busca o produto pela descrição, "
-        "referência, código de barras\n"));
-    edCodigoBarras->setToolTip(QStringLiteral(
-        "Código de Barras|Digite o código de barras do produto ou \nF5 - Busca o produto pela "
-        "descrição, referência, código de barras\n"));
+    edCodPro->setToolTip(ui::dicaComTeclas(
+        QStringLiteral("Código do Produto|Digite o código do produto ou "), *edCodPro));
+    edCodigoBarras->setToolTip(ui::dicaComTeclas(
+        QStringLiteral("Código de Barras|Digite o código de barras do produto ou "),
+        *edCodigoBarras));
 }
 
 void CampoProduto::limpaDescricao() {

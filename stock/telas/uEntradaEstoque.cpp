@@ -187,22 +187,25 @@ TfEntradaEstoque::TfEntradaEstoque(QWidget* parent)
     g->addWidget(edPorcentagemPCusto, 9, 2);
     g->addWidget(edPVenda, 9, 3);
 
-    edCodFor->setToolTip(QStringLiteral(
-        "Código do Fornecedor|Digite o código do fornecedor ou \nF5 - Busca o fornecedor por "
-        "razão social ou nome fantasia\nF7 - Cadastra um novo fornecedor\n"));
-    edCodPro->setToolTip(QStringLiteral(
-        "Código do Produto|Digite o código do produto ou \nF5 - Busca o produto pela descrição, "
-        "referência, código de barras\nF7 - Cadastra um novo produto\nF4 - Para pular para o "
-        "campo da quantidade\n"));
-    edCodigoBarras->setToolTip(QStringLiteral(
-        "Código de Barras do Produto|Digite o código de barras do produto ou \nF5 - Busca o "
-        "produto pela descrição, referência, código\nF7 - Cadastra um novo produto\nF4 - Para "
-        "pular para o campo da quantidade\n"));
+    ui::palavrasDaTecla(*edCodigoBarras, Qt::Key_F5,
+                        QStringLiteral("Busca o produto pela descrição, referência, código"));
     for (TEditZk* e : {edCodPro, edCodigoBarras}) {
-        ui::teclaDoCampo(*e, Qt::Key_F4, [this] { edQuantidade->setFocus(); });
-        ui::teclaDoCampo(*e, Qt::Key_F7, *btnNPro);
+        ui::teclaDoCampo(*e, Qt::Key_F7, *btnNPro, QStringLiteral("Cadastra um novo produto"));
+        ui::teclaDoCampo(
+            *e, Qt::Key_F4, [this] { edQuantidade->setFocus(); },
+            QStringLiteral("Para pular para o campo da quantidade"));
     }
-    ui::teclasDoCampo(*edCodFor, {{Qt::Key_F5, btnBFor}, {Qt::Key_F7, btnNFor}});
+    ui::teclaDoCampo(*edCodFor, Qt::Key_F5, *btnBFor,
+                     QStringLiteral("Busca o fornecedor por razão social ou nome fantasia"));
+    ui::teclaDoCampo(*edCodFor, Qt::Key_F7, *btnNFor,
+                     QStringLiteral("Cadastra um novo fornecedor"));
+    edCodFor->setToolTip(ui::dicaComTeclas(
+        QStringLiteral("Código do Fornecedor|Digite o código do fornecedor ou "), *edCodFor));
+    edCodPro->setToolTip(ui::dicaComTeclas(
+        QStringLiteral("Código do Produto|Digite o código do produto ou "), *edCodPro));
+    edCodigoBarras->setToolTip(ui::dicaComTeclas(
+        QStringLiteral("Código de Barras do Produto|Digite o código de barras do produto ou "),
+        *edCodigoBarras));
 
     connect(produto, &estoque::CampoProduto::encontrou, this, &TfEntradaEstoque::mostraProduto);
     for (TEditZk* e : {edQuantidade, edVUnit})

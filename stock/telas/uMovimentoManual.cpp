@@ -17,6 +17,7 @@
 #include "core/controls/FormatoZk.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Teclas.h"
 
 using db::Currency;
 
@@ -80,6 +81,7 @@ TfMovimentoManual::TfMovimentoManual(const Textos& t, QWidget* parent)
     btnGravar = new TBitBtnZk(QStringLiteral("Gravar"), this);
     btnGravar->setObjectName(QStringLiteral("btnGravar"));
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
     status->setStyleSheet(QStringLiteral("color: green; font-weight: bold"));
 

@@ -8,6 +8,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Teclas.h"
 #include "stock/DataModuleMovEstoque.h"
 
 TfUltimasEntradas::TfUltimasEntradas(QWidget* parent) : ui::FormBase(parent) {
@@ -29,6 +30,7 @@ TfUltimasEntradas::TfUltimasEntradas(QWidget* parent) : ui::FormBase(parent) {
     btnImprimir = new TBitBtnZk(QStringLiteral("Imprimir"), this);
     btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    ui::teclaEsc(*btnFechar);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(btnImprimir);

@@ -887,12 +887,13 @@ TEST(TEditZk, NothingActsOnTheFormWhileItsFieldIsRefused) {
     ed->setCasaDecimal(2);
     rotulo->setBuddy(ed);
     auto* gravar = new QPushButton;
-    ui::teclaDoForm(*gravar, Qt::Key_F10, QStringLiteral("F10 - Gravar"));
+    ui::teclaDoForm(*gravar, Qt::Key_F10, QStringLiteral("Gravar"));
     auto* confirmar = new QPushButton(QStringLiteral("&Confirmar"));
     confirmar->setDefault(true);  // Enter presses it
     auto* incluir = new TBitBtnZk(QStringLiteral("Incluir"));
     incluir->setFocusPolicy(Qt::NoFocus);
     auto* fechar = new QPushButton(QStringLiteral("Fechar"));
+    ui::teclaEsc(*fechar);
     for (QWidget* w :
          std::initializer_list<QWidget*>{rotulo, ed, gravar, confirmar, incluir, fechar})
         l->addWidget(w);
@@ -969,7 +970,7 @@ TEST(TEditZk, EveryKeyActsOnTheFieldAsLeavingItLeavesIt) {
     auto* data = new TEditZk;
     data->setData(true);
     auto* gravar = new QPushButton;
-    ui::teclaDoForm(*gravar, Qt::Key_F10, QStringLiteral("F10 - Gravar"));
+    ui::teclaDoForm(*gravar, Qt::Key_F10, QStringLiteral("Gravar"));
     auto* confirmar = new QPushButton(QStringLiteral("&Confirmar"));
     confirmar->setDefault(true);
     auto* incluir = new TBitBtnZk(QStringLiteral("Incluir"));
@@ -1108,10 +1109,11 @@ TEST(Teclas, AFieldsOwnKeyTakesItAsItStandsAFormsKeyCommitsItFirst) {
     auto* busca = new QPushButton(QStringLiteral("..."));
     busca->setFocusPolicy(Qt::NoFocus);
     auto* gravar = new QPushButton;
-    ui::teclaDoForm(*gravar, Qt::Key_F10, QStringLiteral("F10 - Gravar"));
+    ui::teclaDoForm(*gravar, Qt::Key_F10, QStringLiteral("Gravar"));
     auto* fechar = new QPushButton(QStringLiteral("Fechar"));
+    ui::teclaEsc(*fechar);
     for (QWidget* w : std::initializer_list<QWidget*>{ed, busca, gravar, fechar}) l->addWidget(w);
-    ui::teclaDoCampo(*ed, Qt::Key_F5, *busca, QStringLiteral("F5 - Busca o cliente"));
+    ui::teclaDoCampo(*ed, Qt::Key_F5, *busca, QStringLiteral("Busca o cliente"));
     int buscou = 0, gravou = 0, fechou = 0;
     QObject::connect(busca, &QPushButton::clicked, [&] { ++buscou; });
     QObject::connect(gravar, &QPushButton::clicked, [&] { ++gravou; });

@@ -5,8 +5,10 @@
 #include <QTest>
 
 #include "core/ambiente/Decimais.h"
+#include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/DbGrid.h"
 #include "purchasing/invoicing/EscolhaFormaPedidoCompra.h"
 #include "purchasing/orders/uAlteraItemPedidoCompra.h"
 #include "purchasing/orders/uManutPedidosCompras.h"
@@ -15,6 +17,7 @@
 #include "tests/support/AtivaJanela.h"
 #include "tests/support/PercorreTab.h"
 #include "tests/support/TabNasGrades.h"
+#include "tests/support/TeclasDaVenda.h"
 
 using namespace compras;
 using db::Currency;
@@ -288,6 +291,28 @@ TEST_F(PedidosCompras, SupplierChangedToAnUnusableOneLeavesTheOrderWithout) {
     });
     EXPECT_EQ(linhas(QStringLiteral("SELECT data, prazo_entrega, documento FROM pedidos_compras")),
               QStringLiteral("01/02/2026||A1"));
+}
+
+// The order's buttons name no key: F2, F3, F6 and F8, which the sale's form answers, do nothing
+// here, from a product typed or from the lines: no line is included or taken off, and no question
+// or window shows.
+TEST_F(PedidosCompras, TheSalesKeysDoNothingHere) {
+    produto(1);
+    fornecedor(1, 1);
+    noPedido(QStringLiteral("Novo"), [&](TfDadosPedidosCompras& f) {
+        f.edCodFor->setText(QStringLiteral("1"));
+        sai(f.edCodFor);
+        inclui(f, 1, "2,000");
+        ASSERT_EQ(f.IDPedidoCompra, 1) << dialogos.lastText().toStdString();
+        const QString antes = itens();
+        const auto janelas = dialogos.modalClasses.size();
+        f.edCodPro->setText(QStringLiteral("1"));
+        sai(f.edCodPro);
+        test::pressionaTeclasDaVenda({f.edQuantidade, f.dbgLinhas});
+        EXPECT_EQ(itens(), antes);
+        EXPECT_TRUE(dialogos.shown.empty()) << dialogos.lastText().toStdString();
+        EXPECT_EQ(dialogos.modalClasses.size(), janelas);
+    });
 }
 
 // "Prazo para Entrega" typed with the keys: a date that does not exist gets back the one the

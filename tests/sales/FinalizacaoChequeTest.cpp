@@ -170,6 +170,19 @@ TEST_F(FinalizacaoCheque, RefusalsBeforeTheTransaction) {
             QCoreApplication::sendEvent(cheques(f)->cbBancos, &f7);
             EXPECT_EQ(cheques(f)->cbBancos->count(), 1);
             EXPECT_EQ(cheques(f)->cbBancos->currentIndex(), -1);
+            // Entered by Tab the list drops down and takes the keys: F7 there registers one too.
+            dialogos.onModal([&](QDialog& d) {
+                auto& b = static_cast<cadastro::TfDadosCadastro&>(d);
+                b.edit(QStringLiteral("nome"))->setText(QStringLiteral("ITAU"));
+                b.btnGravar->click();
+                b.close();
+            });
+            cheques(f)->cbBancos->showPopup();
+            ASSERT_TRUE(cheques(f)->cbBancos->view()->isVisible());
+            QTest::keyClick(cheques(f)->cbBancos->view(), Qt::Key_F7);
+            EXPECT_EQ(cheques(f)->cbBancos->count(), 2);
+            EXPECT_FALSE(cheques(f)->cbBancos->view()->isVisible());
+            cheques(f)->cbBancos->setCurrentIndex(-1);
             incluiCheque(f, "R$ 0,00");
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("O valor do cheque precisa ser preenchido."));

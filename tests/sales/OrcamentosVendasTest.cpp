@@ -12,11 +12,13 @@
 #include "core/ambiente/Vendas.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/ComboBoxZk.h"
+#include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
 #include "documents/AlteraLinha.h"
 #include "documents/uSatelites.h"
 #include "kits/uKits.h"
+#include "platform/ui/DbGrid.h"
 #include "sales/CancelamentoVenda.h"
 #include "sales/DataModuleOrcamentosVendas.h"
 #include "sales/SatelitesVendas.h"
@@ -25,6 +27,7 @@
 #include "sales/uManutOrcamentosVendas.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
+#include "tests/support/TeclasDaVenda.h"
 
 using namespace test;
 
@@ -146,13 +149,16 @@ TEST_F(Orcamentos, LinesMergeTakeNoStockAndTheTotalFollows) {
         ASSERT_EQ(f.IDOrcamentoVenda, 1) << dialogos.lastText().toStdString();
         inclui(f, 2, "1,000");
         inclui(f, 2, "2,000");
-        // F2 includes the line typed, as the sale's does, from the field just typed in.
+        // "Incluir Item" names no key: F2 from the field just typed in includes nothing, the
+        // button does.
         f.edCodPro->setText(QStringLiteral("2"));
         sai(f.edCodPro);
         f.edQuantidade->setText(QStringLiteral("1,000"));
         f.edValorUnitario->setFocus();
         f.edValorUnitario->setText(QStringLiteral("6,00"));
         QTest::keyClick(f.edValorUnitario, Qt::Key_F2);
+        EXPECT_EQ(produtos(), QStringLiteral("1|1|1,0000|10,0000 3|2|3,0000|5,0000"));
+        f.btnIncluirItem->click();
         EXPECT_TRUE(dialogos.shown.empty()) << dialogos.lastText().toStdString();
         EXPECT_EQ(produtos(), QStringLiteral("1|1|1,0000|10,0000 3|2|3,0000|5,0000 "
                                              "4|2|1,0000|6,0000"));
@@ -170,6 +176,25 @@ TEST_F(Orcamentos, LinesMergeTakeNoStockAndTheTotalFollows) {
     });
     EXPECT_TRUE(um(QStringLiteral("SELECT id_cliente FROM orcamentos_vendas")).isNull());
     EXPECT_TRUE(um(QStringLiteral("SELECT validade FROM orcamentos_vendas")).isNull());
+}
+
+// The quote's buttons name no key: F2, F3, F6 and F8, which the sale's form answers, do nothing
+// here, from a product typed or from the lines: no line is included or taken off, and no question
+// or window shows.
+TEST_F(Orcamentos, TheSalesKeysDoNothingHere) {
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        inclui(f, 1, "1,000");
+        ASSERT_EQ(f.IDOrcamentoVenda, 1) << dialogos.lastText().toStdString();
+        const QString antes = produtos();
+        const auto janelas = dialogos.modalClasses.size();
+        f.edCodPro->setText(QStringLiteral("2"));
+        sai(f.edCodPro);
+        test::pressionaTeclasDaVenda({f.edQuantidade, f.dbgLinhas});
+        EXPECT_EQ(produtos(), antes);
+        EXPECT_TRUE(dialogos.shown.empty()) << dialogos.lastText().toStdString();
+        EXPECT_EQ(dialogos.modalClasses.size(), janelas);
+        f.btnFechar->click();
+    });
 }
 
 // Each bad input is refused with its sentence and writes no line.

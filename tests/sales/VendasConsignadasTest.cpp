@@ -13,6 +13,7 @@
 #include "core/ambiente/Listas.h"
 #include "core/ambiente/Vendas.h"
 #include "core/controls/CheckBoxZk.h"
+#include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
 #include "documents/BlocoPrazo.h"
@@ -30,6 +31,7 @@
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/TeclasDaVenda.h"
 
 using namespace test;
 
@@ -129,6 +131,27 @@ TEST_F(Consignadas, LinesTakeStockMergeAtOnePriceAndTheTotalFollowsThem) {
     EXPECT_EQ(
         DmVendasConsignadas().CdsVendasConsignadas->field(QStringLiteral("TOTAL")).asCurrency(),
         R("50"));
+}
+
+// The consignment's buttons name no key: F2, F3, F6 and F8, which the sale's form answers, do
+// nothing here, from a product typed or from the lines: no line is included or taken off, and no
+// question or window shows.
+TEST_F(Consignadas, TheSalesKeysDoNothingHere) {
+    const QString itens =
+        QStringLiteral("SELECT id_item_venda_consignada, quantidade FROM itens_vendas_consignadas");
+    naConsignada(QStringLiteral("Nova"), [&](Form& f) {
+        abre(f);
+        ASSERT_EQ(f.IDVendaConsignada, 1) << dialogos.lastText().toStdString();
+        const QString antes = linhas(itens);
+        const auto janelas = dialogos.modalClasses.size();
+        f.edCodPro->setText(QStringLiteral("1"));
+        sai(f.edCodPro);
+        test::pressionaTeclasDaVenda({f.edQuantidade, f.dbgLinhas});
+        EXPECT_EQ(linhas(itens), antes);
+        EXPECT_TRUE(dialogos.shown.empty()) << dialogos.lastText().toStdString();
+        EXPECT_EQ(dialogos.modalClasses.size(), janelas);
+        f.btnFechar->click();
+    });
 }
 
 // Each bad input is refused with its sentence, writing nothing (or, past the header, no line).

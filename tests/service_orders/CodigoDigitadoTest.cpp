@@ -14,6 +14,7 @@
 #include "core/controls/EditZk.h"
 #include "documents/Documento.h"
 #include "documents/uSatelites.h"
+#include "platform/ui/Teclas.h"
 #include "purchasing/orders/DataModulePedidosCompras.h"
 #include "purchasing/orders/uDadosPedidosCompras.h"
 #include "purchasing/orders/uManutPedidosCompras.h"
@@ -308,7 +309,8 @@ TEST_F(CodigoDigitado, BadHeaderValueTypedThenActionKeyStopsAtTheFieldAndWritesN
 
 // The quantity a key or a click includes is the one Tab would leave: "0,0001" is no quantity
 // (told, nothing written) and "2,0004" is a line of 2,000, in every kind that takes product lines
-// on its own form, by F2 from the field and by a click on its button.
+// on its own form, by its key from the field (by Tab and Space where the button names none) and
+// by a click on its button.
 TEST_F(CodigoDigitado, AQuantityIsIncludedAsTabLeavesItInEveryKind) {
     int vistos = 0;
     for (const Caso& c : casos()) {
@@ -332,10 +334,14 @@ TEST_F(CodigoDigitado, AQuantityIsIncludedAsTabLeavesItInEveryKind) {
                     f.edQuantidade->setFocus();
                     f.edQuantidade->selectAll();
                     QTest::keyClicks(f.edQuantidade, QString::fromLatin1(digitado));
-                    if (clique)
+                    if (clique) {
                         QTest::mouseClick(f.btnIncluirItem, Qt::LeftButton);
-                    else
-                        QTest::keyClick(f.edQuantidade, Qt::Key_F2);
+                    } else if (const int k = ui::teclaDoBotao(*f.btnIncluirItem)) {
+                        QTest::keyClick(f.edQuantidade, Qt::Key(k));
+                    } else {  // a button no key names: reached by Tab, pressed by Space
+                        f.btnIncluirItem->setFocus(Qt::TabFocusReason);
+                        QTest::keyClick(f.btnIncluirItem, Qt::Key_Space);
+                    }
                 }
                 ++vistos;
                 quantidades = f.idDocumento() == 0

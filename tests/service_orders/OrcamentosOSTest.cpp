@@ -361,25 +361,33 @@ TEST_F(OrcamentosOS, LinesTakeNoStockAndMergeAtTheSamePrice) {
               1);
 }
 
-// F2 in the line dialogs includes the line, from the code just typed as from the quantity.
-TEST_F(OrcamentosOS, F2IncludesTheLineInBothDialogs) {
+// The quote's line dialogs name no key on their button: F2, from the code just typed as from
+// the quantity, includes nothing; the button does.
+TEST_F(OrcamentosOS, F2IncludesNothingInTheQuotesLineDialogs) {
     noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
         dialogos.onModal([&](QDialog& d) {
             auto& p = dynamic_cast<TfProdutosOrcamentoOs&>(d);
+            EXPECT_EQ(p.btnIncluir->text(), QStringLiteral("Incluir Produto no Orçamento"));
             p.edCodPro->setFocus();
             p.edCodPro->setText(QStringLiteral("1"));
+            QTest::keyClick(p.edCodPro, Qt::Key_F2);
             sai(p.edCodPro);
             p.edQuantidade->setText(QStringLiteral("2,000"));
             QTest::keyClick(p.edQuantidade, Qt::Key_F2);
+            EXPECT_EQ(produtos(), QString());
+            p.btnIncluir->click();
             if (p.isVisible()) p.close();
         });
         f.btnIncluirProduto->click();
         dialogos.onModal([&](QDialog& d) {
             auto& s = dynamic_cast<TfServicosOrcamentoOS&>(d);
+            EXPECT_EQ(s.btnIncluir->text(), QStringLiteral("Incluir Serviço no Orçamento"));
             s.edCodSer->setFocus();
             s.edCodSer->setText(QStringLiteral("1"));
             test::fotografa(s, QStringLiteral("orcamento_os_servico_f2"));
             QTest::keyClick(s.edCodSer, Qt::Key_F2);
+            EXPECT_EQ(servicos(), QString());
+            s.btnIncluir->click();
             if (s.isVisible()) s.close();
         });
         f.btnIncluirServico->click();
@@ -390,9 +398,9 @@ TEST_F(OrcamentosOS, F2IncludesTheLineInBothDialogs) {
     EXPECT_EQ(servicos(), QStringLiteral("1|1|1,0000|100,0000"));
 }
 
-// The quantity F2 or a click on "Incluir" takes from the field is the one Tab would leave, in
-// the product and the service dialogs alike: "0,0001" is no quantity (told, nothing written),
-// "2,0004" a line of 2,000.
+// The quantity "Incluir" takes from the field, pressed from the keyboard (Tab, Space) or clicked,
+// is the one Tab would leave, in the product and the service dialogs alike: "0,0001" is no
+// quantity (told, nothing written), "2,0004" a line of 2,000.
 TEST_F(OrcamentosOS, TheLineDialogsRoundTheQuantityOnceWhateverIncludesIt) {
     QStringList avisos;
     for (const bool clique : {false, true}) {
@@ -408,10 +416,12 @@ TEST_F(OrcamentosOS, TheLineDialogsRoundTheQuantityOnceWhateverIncludesIt) {
                     d.edQuantidade->setFocus();
                     d.edQuantidade->selectAll();
                     QTest::keyClicks(d.edQuantidade, QString::fromLatin1(quantidade));
-                    if (clique)
+                    if (clique) {
                         QTest::mouseClick(d.btnIncluir, Qt::LeftButton);
-                    else
-                        QTest::keyClick(d.edQuantidade, Qt::Key_F2);
+                    } else {  // no key names the button: reached by Tab, pressed by Space
+                        d.btnIncluir->setFocus(Qt::TabFocusReason);
+                        QTest::keyClick(d.btnIncluir, Qt::Key_Space);
+                    }
                     avisos << dialogos.texts();
                     dialogos.clear();
                 }

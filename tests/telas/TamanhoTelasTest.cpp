@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
@@ -20,6 +21,7 @@
 #include "app/RegistraPrograma.h"
 #include "documents/BlocoCheques.h"
 #include "documents/BlocoPrazo.h"
+#include "documents/DadosDocumento.h"
 #include "finance/Telas.h"
 #include "finance/cash_bank/uLancamentosManuais.h"
 #include "finance/payables/uDadosContasPagar.h"
@@ -46,6 +48,7 @@
 #include "sales/Telas.h"
 #include "sales/UFormaPagamentoVenda.h"
 #include "sales/uFinalizaVenda.h"
+#include "service_orders/DialogoLinha.h"
 #include "service_orders/FinalizaOrdemServicos.h"
 #include "service_orders/Telas.h"
 #include "service_orders/UFormaPagamentoOrdemServicos.h"
@@ -207,36 +210,69 @@ const struct {
 // The walk: each screen shown is measured; in each form walked Tab goes round it as it shows
 // (left to right, top to bottom), and from each grid Tab, Shift+Tab and Ctrl+Tab leave the grid
 // and Tab reaches every button.
-// The keys a form shows its clerk (a button's "F2 - …", a field's hint "F5 - Busca …") that no
-// declaration gives it: the key would do nothing, or something else.
-QStringList TeclasSemDeclaracao(const QDialog& d) {
+// What the clerk reads of a form's keys (a button's "F2 - …", a field's hint "F5 - Busca …")
+// against what its declarations make the keys do: a key named that nothing declares (it would do
+// nothing, or something else), a key that acts where no caption or hint names it (a line removed
+// with no word on the screen), a "Fechar" that Esc does not press.
+QList<int> TeclasNomeadas(const QString& texto) {
     static const QRegularExpression tecla(QStringLiteral("(?:^|\\n|\\|)\\s*F(\\d{1,2}) ?-"));
-    QStringList faltam;
+    QList<int> k;
+    for (auto m = tecla.globalMatch(texto); m.hasNext();)
+        k << Qt::Key_F1 + m.next().captured(1).toInt() - 1;
+    return k;
+}
+
+QStringList TeclasEmDesacordo(const QDialog& d) {
+    QStringList erros;
+    const auto diz = [&erros](const QWidget* w, int k, const char* o) {
+        erros << w->objectName() + QLatin1Char(' ') +
+                     (k ? ui::nomeDaTecla(k) + QLatin1Char(' ') : QString()) + QString::fromUtf8(o);
+    };
     const auto declarada = [&d](int k) {
         for (const QAbstractButton* b : d.findChildren<QAbstractButton*>())
-            if (ui::teclaDoBotao(*b) == k) return true;
+            if (b->window() == &d && ui::teclaDoBotao(*b) == k) return true;
         return false;
     };
     for (const QWidget* w : d.findChildren<QWidget*>()) {
-        const auto* b = qobject_cast<const QAbstractButton*>(w);
-        // A button the form hides takes no key, whatever its caption.
-        if (w->window() != &d || (b && !b->isVisibleTo(&d))) continue;
-        const QString texto = b ? ui::semAtalho(b->text()) : w->toolTip();
-        for (auto m = tecla.globalMatch(texto); m.hasNext();) {
-            const int k = Qt::Key_F1 + m.next().captured(1).toInt() - 1;
-            const bool ok =
-                b ? ui::teclaDoBotao(*b) == k : ui::campoTemTecla(*w, k) || declarada(k);
-            if (!ok)
-                faltam << w->objectName() + QStringLiteral(" F") +
-                              QString::number(k - Qt::Key_F1 + 1);
+        if (w->window() != &d) continue;
+        if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
+            // A button the form hides takes no key, whatever its caption.
+            if (!b->isVisibleTo(&d)) continue;
+            const QString texto = ui::semAtalho(b->text());
+            const int k = ui::teclaDoBotao(*b);
+            const QList<int> nomeadas = TeclasNomeadas(texto);
+            if (k >= Qt::Key_F1 && k <= Qt::Key_F12 && !nomeadas.contains(k))
+                diz(b, k, "sem palavra");
+            for (int n : nomeadas)
+                if (n != k) diz(b, n, "sem declaração");
+            if (texto == QLatin1String("Fechar") && k != Qt::Key_Escape) diz(b, 0, "sem Esc");
+            continue;
+        }
+        const QString dica = w->toolTip();
+        for (int n : TeclasNomeadas(dica))
+            if (!ui::campoTemTecla(*w, n) && !declarada(n)) diz(w, n, "sem declaração");
+        // On the documents and their line dialogs every key of a field the clerk can type in is
+        // in its hint. (Elsewhere lists and filters still have keys no hint names.)
+        if (!dynamic_cast<const TfDadosDocumento*>(&d) &&
+            !dynamic_cast<const TfDialogoLinhaOrdem*>(&d))
+            continue;
+        const auto* e = qobject_cast<const QLineEdit*>(w);
+        if (!w->isVisibleTo(&d) || !w->isEnabled() || (e && e->isReadOnly())) continue;
+        const QStringList linhas = ui::dicasDasTeclas(*w);
+        for (int k = Qt::Key_F1; k <= Qt::Key_F12; ++k) {
+            if (!ui::campoTemTecla(*w, k)) continue;
+            const QString nome = ui::nomeDaTecla(k) + QStringLiteral(" - ");
+            const auto linha = std::find_if(linhas.begin(), linhas.end(),
+                                            [&](const QString& l) { return l.startsWith(nome); });
+            if (linha == linhas.end() || !dica.contains(*linha)) diz(w, k, "sem dica");
         }
     }
-    return faltam;
+    return erros;
 }
 
 class Passeio : public test::Passeio {
 public:
-    QStringList grandes, presas, foraDaBorda, foraDeOrdem, semTecla;
+    QStringList grandes, presas, foraDaBorda, foraDeOrdem, teclas;
     int comGrade = 0;  // forms walked that hold a grid
 
 protected:
@@ -253,7 +289,7 @@ protected:
             if (const QStringList v = test::ForaDaOrdemDaTela(d); !v.isEmpty())
                 foraDeOrdem << nome + QStringLiteral(": ") + v.join(QStringLiteral(", "));
         for (const QString& p : test::GradesPrendemTab(d)) presas << nome + QLatin1Char(' ') + p;
-        for (const QString& t : TeclasSemDeclaracao(d)) semTecla << nome + QLatin1Char(' ') + t;
+        for (const QString& t : TeclasEmDesacordo(d)) teclas << nome + QLatin1Char(' ') + t;
         if (d.findChild<QAbstractItemView*>()) ++comGrade;
     }
 };
@@ -285,7 +321,7 @@ protected:
         EXPECT_EQ(passeio.presas, QStringList());
         EXPECT_EQ(passeio.foraDaBorda, QStringList());
         EXPECT_EQ(passeio.foraDeOrdem, QStringList());
-        EXPECT_EQ(passeio.semTecla, QStringList());
+        EXPECT_EQ(passeio.teclas, QStringList());
     }
 
     static bool sob(const EntradaMenu& e, const char* raiz) {

@@ -43,10 +43,11 @@ public:
         l->addWidget(edNome = new QLineEdit);
         l->addWidget(cbGrupo = new ui::LookupCombo);
         l->addWidget(btnGravar = new QPushButton);
-        ui::teclaDoForm(*btnGravar, Qt::Key_F2, QStringLiteral("F2 - Gravar"));
+        ui::teclaDoForm(*btnGravar, Qt::Key_F2, QStringLiteral("Gravar"));
         l->addWidget(btnLimpar = new QPushButton);
-        ui::teclaDoForm(*btnLimpar, Qt::Key_F4, QStringLiteral("F4 - Limpar"));
+        ui::teclaDoForm(*btnLimpar, Qt::Key_F4, QStringLiteral("Limpar"));
         l->addWidget(btnFechar = new QPushButton("&Fechar"));
+        ui::teclaEsc(*btnFechar);
         l->addWidget(lbStatus());
         cbGrupo->setEmptyEntry(true);
         cbGrupo->setDataSet(&dm.grupos, "ID_GRUPO", "DESCRICAO");
@@ -94,6 +95,7 @@ public:
         l->addWidget(dbgClientes = new ui::DbGrid);
         l->addWidget(btnNovo = new QPushButton("Novo"));
         l->addWidget(btnFechar = new QPushButton("Fechar"));
+        ui::teclaEsc(*btnFechar);
         dbgClientes->setDataSet(&dm.clientes);
         connect(btnNovo, &QPushButton::clicked, this, [this] {
             dados_.Operacao = "Novo";

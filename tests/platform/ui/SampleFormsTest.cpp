@@ -186,6 +186,7 @@ TEST(SampleForms, AFormWithoutTitleButtonsKeepsItsSizeAndClosesThroughFechar) {
     form.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* texto = new QLabel(QStringLiteral("Total"), &form);
     auto* fechar = new QPushButton(QStringLiteral("Fechar"), &form);
+    ui::teclaEsc(*fechar);
     auto* layout = new QVBoxLayout(&form);
     layout->addWidget(texto);
     layout->addWidget(fechar);
