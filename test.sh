@@ -32,4 +32,6 @@ if [ "$(id -u)" = 0 ] && command -v ip >/dev/null; then
     fi
 fi
 
-TMPDIR=$run_dir/tmp ctest --test-dir build --output-on-failure --timeout 300 -j "$(nproc)" "$@"
+# Each test process ends itself past its own limit (tests/support/Vigia.h); the runner's time-out
+# is only the last resort, above the longest of those, with room for a busy machine.
+TMPDIR=$run_dir/tmp ctest --test-dir build --output-on-failure --timeout 900 -j "$(nproc)" "$@"

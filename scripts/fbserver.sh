@@ -23,6 +23,14 @@ if [ -n "$netns" ]; then
     address=$net.2
 fi
 listening() { (exec 3<>"/dev/tcp/$address/$port") 2>/dev/null; }
+# A login through the services manager: the server answers the wire protocol and reads its
+# security database. A port that listens is not enough: on a busy machine the server's first
+# attachments came before it served them and the client read "connection rejected by remote
+# interface".
+attaches() {
+    fbsvcmgr "$address/$port:service_mgr" -user SYSDBA -password "$ISC_PASSWORD" \
+        -info_server_version >/dev/null 2>&1
+}
 
 # The namespace, its cable to this one and the settings of docs/OPERATIONS.md inside it.
 namespace() {
@@ -114,9 +122,20 @@ start)
         pid=$!
         echo "$pid" > "$state/server.pid"
         echo "$port" > "$state/port"
-        # Listening is not enough: another run's server may have taken the port meanwhile.
-        for _ in $(seq 1 300); do { listening && alive "$pid"; } && break; alive "$pid" || break; sleep 0.1; done
-        if alive "$pid" && listening; then break; fi
+        # Listening is not enough: another run's server may have taken the port meanwhile. A
+        # busy machine may take long to start it: FBSERVER_START_WAIT seconds, 120 by default.
+        prazo=$((SECONDS + ${FBSERVER_START_WAIT:-120}))
+        until { listening && alive "$pid"; } || ! alive "$pid" || ((SECONDS > prazo)); do
+            sleep 0.1
+        done
+        if alive "$pid" && listening; then
+            until attaches || ! alive "$pid" || ((SECONDS > prazo)); do sleep 0.5; done
+            if alive "$pid" && attaches; then break; fi
+            kill -KILL "$pid" 2>/dev/null || true
+            rm -f "$state/server.pid" "$state/port"
+            echo "O servidor Firebird da porta $port não aceitou conexões" >&2
+            exit 1
+        fi
         kill -KILL "$pid" 2>/dev/null || true
         rm -f "$state/server.pid" "$state/port"
         ((propria)) || { echo "O servidor Firebird não respondeu na porta $port" >&2; exit 1; }

@@ -171,19 +171,25 @@ TEST_F(ChequesTelas, ReceivedChequeEnteredClearedIntoTheCashBook) {
     EXPECT_EQ(TdmComissoes::GetSituacaoComissao(1, QStringLiteral("CHERE")), QStringLiteral("A"));
 }
 
-// The waiting a save shows while another workstation holds its row: the server goes there.
+// The waiting a save shows while another workstation holds its row: the server goes there,
+// once. Any other wait (a slow read on a busy machine) goes on as it would.
 class ServidorCai final : public db::Waiting {
 public:
     explicit ServidorCai(test::RelayTcp& rede) : rede_(rede) { db::setWaiting(this); }
     ~ServidorCai() override { db::setWaiting(nullptr); }
-    bool proceed(db::WaitKind, std::chrono::milliseconds) override {
-        rede_.para();
+    bool proceed(db::WaitKind tipo, std::chrono::milliseconds) override {
+        if (tipo == db::WaitKind::Lock && !caiu_) {
+            caiu_ = true;
+            rede_.para();
+        }
         return true;
     }
     void done() override {}
+    bool caiu() const { return caiu_; }
 
 private:
     test::RelayTcp& rede_;
+    bool caiu_ = false;
 };
 
 // Over the network, the server lost while "Cheque Voltou" and "Cancelar" save a cleared cheque
@@ -216,10 +222,13 @@ TEST_F(ChequesTelas, AReturnOrCancelThatLosesTheServerSaysNothingWasWritten) {
             db::Transaction t(outra);
             db::Query::execute(QStringLiteral("UPDATE cheques_recebidos SET situacao = situacao"),
                                {}, outra);
-            const ServidorCai cai(rede);
-            if (cancela) dialogos.answer(ui::mrYes);
-            // As the event loop does.
-            ui::guarded([&] { (cancela ? f.btnCancelar : f.btnChequeVoltou)->click(); });
+            {
+                const ServidorCai cai(rede);
+                if (cancela) dialogos.answer(ui::mrYes);
+                // As the event loop does.
+                ui::guarded([&] { (cancela ? f.btnCancelar : f.btnChequeVoltou)->click(); });
+                EXPECT_TRUE(cai.caiu());
+            }
             t.rollback();
             conexao.close();
             ASSERT_TRUE(rede.inicia());

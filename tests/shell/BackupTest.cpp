@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <chrono>
 #include <memory>
 
 #include "core/ambiente/Sessao.h"
@@ -434,11 +435,22 @@ Morte restauraEmFilho(const QString& banco, const QString& gbk, int matarNaLinha
         {banco, gbk}, matarNaLinha);
 }
 
+// The lines a restore is killed at, from the length of its report: the first, a quarter, a
+// half, three quarters, the one before the last and the last (the swap lies around those two).
+int linhaDaMorte(int momento, int total) {
+    const int linhas[] = {1, total / 4, total / 2, 3 * total / 4, total - 1, total};
+    return linhas[momento];
+}
+
+class BackupQueda : public testing::TestWithParam<int> {};
+
 }  // namespace
 
 // A restore killed at any line of its report, the swap included, leaves a database that opens
 // and holds either the old data or the restored data, never a half; the next restore completes.
-TEST(BackupQueda, RestoreKilledAtAnyMomentLeavesAWorkingDatabase) {
+// Each moment is a case of its own: a few restores each, run side by side.
+TEST_P(BackupQueda, RestoreKilledAtAnyMomentLeavesAWorkingDatabase) {
+    test::LimiteDeTempo(std::chrono::minutes(12));  // three restores of up to four minutes
     test::SchemaDatabase banco;
     db::Connection& c = db::Connection::instance();
     const db::ConnectionParams p = c.params();
@@ -456,28 +468,29 @@ TEST(BackupQueda, RestoreKilledAtAnyMomentLeavesAWorkingDatabase) {
     ASSERT_GT(inteira.etapas, 10);
 
     const int total = inteira.etapas;
-    for (int linha : {1, total / 4, total / 2, 3 * total / 4, total - 1, total}) {
-        SCOPED_TRACE(linha);
-        QFile::remove(banco.path());
-        ASSERT_TRUE(QFile::copy(modelo, banco.path()));
-        const Morte m = restauraEmFilho(banco.path(), gbk, linha);
-        // The engine's report need not be as long as in the first run (a busy machine once ended
-        // a restore before its last line came): a restore that ended before the chosen line must
-        // have ended well, and what follows checks its database as for a killed one.
-        if (!m.morto) {
-            ASSERT_TRUE(m.rc == 0 && m.etapas < linha)
-                << "rc " << m.rc << ", " << m.etapas << " linhas de " << total << ": "
-                << m.mensagens.join(u'/').toStdString();
-        }
-        c.open(p);
-        const QString nome = nomeEmpresa();
-        EXPECT_TRUE(nome == QStringLiteral("ANTIGA") || nome == QStringLiteral("RESTAURADA"))
-            << nome.toStdString();
-        mudaEmpresa(nome);  // usable
-        c.close();
-        EXPECT_EQ(restauraEmFilho(banco.path(), gbk, 0).rc, 0);
-        c.open(p);
-        EXPECT_EQ(nomeEmpresa(), QStringLiteral("RESTAURADA"));
-        c.close();
+    const int linha = linhaDaMorte(GetParam(), total);
+    SCOPED_TRACE(linha);
+    QFile::remove(banco.path());
+    ASSERT_TRUE(QFile::copy(modelo, banco.path()));
+    const Morte m = restauraEmFilho(banco.path(), gbk, linha);
+    // The engine's report need not be as long as in the first run (a busy machine once ended
+    // a restore before its last line came): a restore that ended before the chosen line must
+    // have ended well, and what follows checks its database as for a killed one.
+    if (!m.morto) {
+        ASSERT_TRUE(m.rc == 0 && m.etapas < linha)
+            << "rc " << m.rc << ", " << m.etapas << " linhas de " << total << ": "
+            << m.mensagens.join(u'/').toStdString();
     }
+    c.open(p);
+    const QString nome = nomeEmpresa();
+    EXPECT_TRUE(nome == QStringLiteral("ANTIGA") || nome == QStringLiteral("RESTAURADA"))
+        << nome.toStdString();
+    mudaEmpresa(nome);  // usable
+    c.close();
+    EXPECT_EQ(restauraEmFilho(banco.path(), gbk, 0).rc, 0);
+    c.open(p);
+    EXPECT_EQ(nomeEmpresa(), QStringLiteral("RESTAURADA"));
+    c.close();
 }
+
+INSTANTIATE_TEST_SUITE_P(Momentos, BackupQueda, testing::Range(0, 6));

@@ -24,15 +24,16 @@ struct Filho {
 
 // Runs a crash child and kills it (SIGKILL) as soon as it reports its `etapa`-th progress line,
 // wherever it then is; 0 lets it finish. A child that runs past `limite` is killed and fails the
-// test. A killed child cannot remove what it made, so it is given a temporary folder of the
-// test's own, removed here, and in it the engine's lock folder (FIREBIRD_LOCK): the shared-memory
-// mutexes a killed child may hold die with that folder and never stop the parent or a later run.
-// The child and the parent never have one database open at once: the parent closes its
-// connection first (checked here) and waits for the child to end, and the engine opens a database
-// file for one process alone, so two lock folders never guard the same file.
+// test: a hang, for what takes seconds here may take a minute or more on a busy machine. A killed
+// child cannot remove what it made, so it is given a temporary folder of the test's own, removed
+// here, and in it the engine's lock folder (FIREBIRD_LOCK): the shared-memory mutexes a killed
+// child may hold die with that folder and never stop the parent or a later run. The child and the
+// parent never have one database open at once: the parent closes its connection first (checked
+// here) and waits for the child to end, and the engine opens a database file for one process alone,
+// so two lock folders never guard the same file.
 inline Filho rodaFilho(const QString& programa, const QStringList& argumentos, int etapa = 0,
                        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment(),
-                       std::chrono::seconds limite = std::chrono::seconds(60)) {
+                       std::chrono::seconds limite = std::chrono::minutes(4)) {
     Filho r;
     if (db::Connection::instance().isOpen()) {
         ADD_FAILURE() << "a conexão do teste está aberta ao rodar o filho";

@@ -81,6 +81,9 @@ void RelayTcp::executa() {
         if (!mudo)
             for (auto [c, s] : pares) fds.push_back({c, POLLIN, 0}), fds.push_back({s, POLLIN, 0});
         if (::poll(fds.data(), fds.size(), -1) < 0) continue;
+        // Only the pairs polled above have an entry in `fds`: one accepted below waits for the
+        // next poll.
+        const size_t polled = mudo ? 0 : pares.size();
         if (fds[0].revents) {
             char c = 'x';
             ::read(sinal_[0], &c, 1);
@@ -111,6 +114,10 @@ void RelayTcp::executa() {
         if (mudo) continue;
         std::vector<std::pair<int, int>> vivos;
         for (size_t i = 0; i < pares.size(); ++i) {
+            if (i >= polled) {
+                vivos.push_back(pares[i]);
+                continue;
+            }
             auto [c, s] = pares[i];
             bool vivo = true, servidorFoi = false;
             for (auto [de, para] : {std::pair{c, s}, std::pair{s, c}}) {

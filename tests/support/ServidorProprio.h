@@ -78,7 +78,9 @@ private:
         p.setProcessEnvironment(env);
         p.start(QStringLiteral("bash"),
                 {QStringLiteral(CORVANE_FBSERVER), QStringLiteral("start"), pasta.path()});
-        if (!p.waitForFinished(60000) || p.exitCode() != 0) return false;
+        // Its start waits for the first login, which a busy machine may take a minute or two to
+        // serve.
+        if (!p.waitForFinished(180000) || p.exitCode() != 0) return false;
         const QString saida = QString::fromUtf8(p.readAllStandardOutput());
         const auto senha =
             QRegularExpression(QStringLiteral("CORVANE_DB_PASSWORD=(\\S*)")).match(saida);

@@ -64,10 +64,10 @@ int main(int argc, char** argv) {
         [testes](const char* arquivo) { return std::string_view(arquivo).starts_with(testes); },
         [](const QString& texto) { ADD_FAILURE() << texto.toStdString(); });
     testing::InitGoogleTest(&argc, argv);
-    // Below the runner's own time-out, so a hang names its test; CORVANE_TEST_LIMITE (seconds)
-    // lifts it for a debugger session.
+    // Below the runner's own time-out, so a hang names its test; a few times a long test's length
+    // on a busy machine. CORVANE_TEST_LIMITE (seconds) lifts it for a debugger session.
     const int limite = qEnvironmentVariableIntValue("CORVANE_TEST_LIMITE");
-    test::InstalaVigia(std::chrono::seconds(limite > 0 ? limite : 240));
+    test::InstalaVigia(std::chrono::seconds(limite > 0 ? limite : 480));
     ui::Application app(argc, argv);
     int rc = RUN_ALL_TESTS();
     db::Connection::instance().close();

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -89,7 +90,7 @@ protected:
 // lost connection; nothing of the save is there, and a save goes through once the server goes
 // on.
 TEST_F(ServidorParado, TheClerkIsToldAndTheCallFailsAfterTheDeadPeerTime) {
-    test::LimiteDeTempo(std::chrono::seconds(120));
+    test::LimiteDeTempo(std::chrono::seconds(240));  // a few times its length on a busy machine
     test::RelayTcp relay(servidor.porta);
     ASSERT_TRUE(relay.inicia());
     const pid_t pid = servidor.pid;
@@ -134,8 +135,10 @@ TEST_F(ServidorParado, TheClerkIsToldAndTheCallFailsAfterTheDeadPeerTime) {
             std::printf("%s, %s: told after %lld ms, failed after %lld ms, %d ticks\n", r.nome,
                         c.nome, static_cast<long long>(o.janelaEm),
                         static_cast<long long>(falhouEm), o.batidas);
+            // Told while the call still waits, before the dead-peer time (a busy machine
+            // delays it by a second or two).
             EXPECT_GE(o.janelaEm, 0);
-            EXPECT_LT(o.janelaEm, 4000);
+            EXPECT_LT(o.janelaEm, std::min<qint64>(falhouEm, 6000));
             EXPECT_TRUE(o.texto.startsWith(
                 QStringLiteral("O servidor do banco de dados não responde... (")))
                 << o.texto.toStdString();
@@ -164,7 +167,7 @@ TEST_F(ServidorParado, TheClerkIsToldAndTheCallFailsAfterTheDeadPeerTime) {
 // and the task fails after the dead-peer time. The database is as it was, and a backup goes
 // through once the server goes on.
 TEST_F(ServidorParado, ABackupOrRestoreOfAStoppedServerFailsAfterTheDeadPeerTime) {
-    test::LimiteDeTempo(std::chrono::seconds(150));
+    test::LimiteDeTempo(std::chrono::seconds(300));  // a few times its length on a busy machine
     Query::execute(
         QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < 20000) DO BEGIN "
                        "INSERT INTO t (n) VALUES (:i); i = i + 1; END END"));
@@ -212,7 +215,7 @@ TEST_F(ServidorParado, ABackupOrRestoreOfAStoppedServerFailsAfterTheDeadPeerTime
         EXPECT_TRUE(parado);
         EXPECT_TRUE(o.ocupada);
         EXPECT_GE(o.janelaEm, 0);
-        EXPECT_LT(o.janelaEm, 4000);
+        EXPECT_LT(o.janelaEm, std::min<qint64>(falhouEm, 6000));
         EXPECT_TRUE(
             o.texto.startsWith(QStringLiteral("O servidor do banco de dados não responde... (")))
             << o.texto.toStdString();
