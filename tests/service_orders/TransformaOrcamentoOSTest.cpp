@@ -639,7 +639,7 @@ TEST_F(ListaOrcamentosOS, CancellationReasonAndObservations) {
 // A duplicate of an expired quote is an open quote of today keeping the validity, discounts and
 // total, its lines copied one to one (equal ones not merged), the observations, internal ones and
 // payment terms as their boxes say; a blocked customer, an inactive service or product refuses it,
-// named, and a code in use is replaced by the next one.
+// named, and a typed code in use is refused, nothing written.
 TEST_F(ListaOrcamentosOS, DuplicateKeepsValidityAndCopiesLinesUnmerged) {
     orcamento(1);
     sql(
@@ -688,16 +688,20 @@ TEST_F(ListaOrcamentosOS, DuplicateKeepsValidityAndCopiesLinesUnmerged) {
         EXPECT_EQ(d.cbOpcional2->text(),
                   QStringLiteral("Duplicar também as condições de pagamento"));
         d.edCodigo->setText(QStringLiteral("105"));
+        d.btnDuplicarClick();
+    });
+    EXPECT_EQ(dialogos.lastText(),
+              QStringLiteral("O código 105 já está sendo utilizado para outro orçamento de ordem "
+                             "de serviço, tente outro código."));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM orcamentos_ordens_servicos")), 2);
+    duplica([](TfDuplicarDocumento& d) {
         d.cbObservacoes->setChecked(false);
         d.cbOpcional2->setChecked(false);
         capturaTela(d, QStringLiteral("orcamento_os_duplicar"));
         d.btnDuplicarClick();
     });
-    EXPECT_EQ(
-        dialogos.texts().mid(dialogos.texts().size() - 2),
-        (QStringList{QStringLiteral("O código 105 já está sendo utilizado para outro "
-                                    "orçamento de ordem de serviço, tente outro código."),
-                     QStringLiteral("Orçamento de ordem de serviços duplicada com sucesso!")}));
+    EXPECT_EQ(dialogos.lastText(),
+              QStringLiteral("Orçamento de ordem de serviços duplicada com sucesso!"));
     EXPECT_EQ(linhas(QStringLiteral(
                   "SELECT codigo, situacao, data, validade, prazo, campo1, total, descrpp, "
                   "descontop, descrps, descontos, COALESCE(observacoes, ''), "
