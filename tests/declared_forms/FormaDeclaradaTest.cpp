@@ -314,7 +314,7 @@ TEST_F(FormaDeclarada, EveryKindFinishesReportsAndCancelsInTheNewForm) {
         {Tipo::Venda, "cbDescRP", "SELECT forma_pagamento FROM vendas", "id_venda", "C"},
         {Tipo::OrdemServicos, "edDataFinalizacao", "SELECT forma_pagamento FROM ordens_servicos",
          "id_ordem_servicos", "C"},
-        {Tipo::PedidoCompra, "btnFechar", "SELECT forma_pagamento FROM pedidos_compras",
+        {Tipo::PedidoCompra, "edDocumento", "SELECT forma_pagamento FROM pedidos_compras",
          "id_pedido_compra", "D"},
         {std::nullopt, "cbDescRP", "SELECT forma_pagamento FROM pedidos_teste", "id_pedido", "C"},
     };
