@@ -319,12 +319,45 @@ void DesfazCheques(const Reversao& r, const QString& modulo, db::Connection& c) 
                     .arg(q.value(0).toString(), report::currencyText(q.value(1).toCurrency())),
                 c);
     }
-    if (r.fornecedor)
+    if (r.fornecedor) {
+        // What a returned cheque paid was owed to the supplier again in a payable of its own: the
+        // order undone, so is that debt, before the cheques as a reversal takes its money rows.
+        db::Query q(QStringLiteral("SELECT p.id_conta_pagar, p.lancamento, ch.codigo, p.situacao "
+                                   "FROM contas_pagar p JOIN cheques_emitidos ch ON "
+                                   "ch.id_cheque_emitido = p.id_modulo WHERE p.modulo = 'CHEEM' "
+                                   "AND ch.modulo = :modulo AND ch.id_modulo = :id_modulo ORDER "
+                                   "BY p.id_conta_pagar"),
+                    c);
+        q.bind(QStringLiteral("modulo"), modulo).bind(QStringLiteral("id_modulo"), r.idDocumento);
+        q.exec();
+        struct Divida {
+            qint64 id;
+            QString lancamento, cheque;
+            bool cancelada;
+        };
+        std::vector<Divida> dividas;
+        while (q.next())
+            dividas.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
+                               q.value(3).toString().trimmed() == u"C"});
+        q.close();
+        const bool cancelar = r.operacao == QLatin1String("Cancelar");
+        for (const Divida& d : dividas) {
+            if (cancelar && d.cancelada) continue;
+            TDmContasPagar::ExcluirCancelar(d.id, r.operacao, c);
+            if (!d.cancelada)
+                core::Anota(
+                    QStringLiteral("O lançamento %1 de Contas a Pagar, do cheque emitido de "
+                                   "código %2 que voltou, foi %3 junto.")
+                        .arg(d.lancamento, d.cheque,
+                             cancelar ? QStringLiteral("cancelado") : QStringLiteral("excluído")),
+                    c);
+        }
         porModulo("cheques_emitidos", "id_cheque_emitido", r, modulo, c,
                   TDmChequesEmitidos::CancelarExcluir);
-    else
+    } else {
         porModulo("cheques_recebidos", "id_cheque_recebido", r, modulo, c,
                   TDmChequesRecebidos::ExcluirCancelarChequesRecebidos);
+    }
 }
 
 void DesfazCartao(const Reversao& r, const QString& modulo, db::Connection& c) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/Anotacoes.h"
 #include "core/Caixa.h"
 #include "core/Dominio.h"
 #include "core/Log.h"
@@ -17,6 +18,7 @@
 #include "finance/receivables/DataModuleRecibosClientes.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/report/Format.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/FinalizaOrdemServicos.h"
 #include "stock/DataModuleMovEstoque.h"
@@ -121,10 +123,31 @@ void CancelaOuExclui(qint64 IdOrdemServicos, const QString& Operacao, const QStr
     const QString os = dominio::texto(M::OrdemServico);
     finance::AnotaEstorno(finance::DinheiroDosLancamentos(os, IdOrdemServicos, c), c);
     core::ExcluiLancamentosCaixa(os, IdOrdemServicos, c);
+    // Each advance cheque is named as it goes, read inside this save: a return committed at
+    // another workstation while this one waited is what is told.
     for (qint64 id : chaves("SELECT id_cheque_recebido FROM cheques_recebidos WHERE "
-                            "modulo =:modulo AND id_modulo =:id_modulo",
-                            os, IdOrdemServicos, c))
+                            "modulo =:modulo AND id_modulo =:id_modulo ORDER BY codigo",
+                            os, IdOrdemServicos, c)) {
+        db::Query le(QStringLiteral("SELECT codigo, valor, situacao FROM cheques_recebidos WHERE "
+                                    "id_cheque_recebido = :id"),
+                     c);
+        le.bind(QStringLiteral("id"), id);
+        le.exec();
+        const bool existe = le.next();
+        const QString codigo = existe ? le.value(0).toString() : QString();
+        const QString valor = existe ? report::currencyText(le.value(1).toCurrency()) : QString();
+        const bool voltou = existe && le.value(2).toString().trimmed() == u"V";
+        le.close();
         TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(id, QStringLiteral("Excluir"), c);
+        core::Anota(voltou ? QStringLiteral("O cheque recebido de código %1, de um adiantamento de "
+                                            "%2, que voltou e ficava a receber, foi excluído "
+                                            "junto: esse valor deixa de ser cobrado.")
+                                 .arg(codigo, valor)
+                           : QStringLiteral("O cheque recebido de código %1, de um adiantamento "
+                                            "de %2, foi excluído junto.")
+                                 .arg(codigo, valor),
+                    c);
+    }
     for (qint64 id : chaves("SELECT id_lancamento_cartao FROM lancamentos_cartoes WHERE "
                             "modulo =:modulo AND id_modulo =:id_modulo",
                             os, IdOrdemServicos, c))

@@ -277,8 +277,15 @@ QString DesfazCheque(qint64 idCheque, db::Connection& c) {
     if (!q.next()) return {};
     const qint64 idAdiantamento = q.value(0).toInt(), idOrdem = q.value(1).toInt();
     q.close();
-    // A finished order charged only what the advances left; its advance stands.
+    // A finished order charged only what the advances left; its advance stands, and the
+    // advances' commission share waits for the money again, as a returned cheque's does.
     const Ordem o = travaOrdem(idOrdem, c);
+    if (o.existe && o.situacao == dominio::texto(dominio::SituacaoDocumento::Finalizado))
+        db::Query::execute(QStringLiteral("UPDATE comissoes SET situacao = 'P' WHERE modulo = "
+                                          ":modulo AND id_modulo = :id AND situacao = 'A'"),
+                           {{QStringLiteral("modulo"), dominio::texto(M::OrdemServico)},
+                            {QStringLiteral("id"), idOrdem}},
+                           c);
     if (!o.existe || o.situacao != dominio::texto(dominio::SituacaoDocumento::Aberto)) return {};
     const Recibo r = exclui(idAdiantamento, true, c);
     QString aviso = QStringLiteral(

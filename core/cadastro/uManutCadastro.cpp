@@ -646,6 +646,8 @@ void TfManutCadastro::btnExcluirClick() {
     }
     // What the deletion undid besides the row may have changed other rows of the list.
     if (def_.aposGravar == AposGravar::Refiltra || !anotacoes.isEmpty()) {
+        // The record found by a quick search is gone: an empty list is no "not found".
+        const QScopedValueRollback<bool> repetindo(repetindo_, true);
         Filtrar(def_.lista.repetePreenchimento && Todos);
     } else if (ds_->locate(def_.chave.texto().toUpper(), id)) {
         const bool registrava = ds_->logChanges();

@@ -15,6 +15,7 @@
 #include "finance/Estornos.h"
 #include "finance/Travas.h"
 #include "finance/commissions/DataModuleComissoes.h"
+#include "finance/payables/PagamentoContasPagar.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 
@@ -53,8 +54,9 @@ void TDmChequesEmitidos::CancelarExcluir(qint64 idChequeEmitido, const QString& 
                                           "WHERE id_cheque_emitido = :id_cheque_emitido"),
                            {{QStringLiteral("id_cheque_emitido"), idChequeEmitido}}, c);
     else
-        db::Query::execute(QStringLiteral("UPDATE cheques_emitidos SET situacao = 'C' "
-                                          "WHERE id_cheque_emitido = :id_cheque_emitido"),
+        db::Query::execute(QStringLiteral("UPDATE cheques_emitidos SET situacao = 'C', "
+                                          "data_baixa = NULL WHERE id_cheque_emitido = "
+                                          ":id_cheque_emitido"),
                            {{QStringLiteral("id_cheque_emitido"), idChequeEmitido}}, c);
 }
 
@@ -181,6 +183,12 @@ QString TDmChequesEmitidos::RecusaVoltou(qint64 id, db::Connection& c) {
     if (!le.next() || le.value(0).toString().trimmed() != u"V") return {};
     const QString modulo = le.value(1).toString().trimmed();
     le.close();
+    if (const QString lancamento = pagar::LancamentoDoChequeQueVoltou(id, c); !lancamento.isEmpty())
+        return QStringLiteral(
+                   "Esse cheque voltou e o valor que ele pagou do pedido de compra está em aberto "
+                   "em Contas a Pagar, no lançamento %1. Ele não pode ser baixado nem reaberto; "
+                   "pague o fornecedor por esse lançamento em Contas a Pagar.")
+            .arg(lancamento);
     if (modulo != u"CPAGA" && modulo != u"PAGVE") return {};
     // Returned before its return undid the payment, which still stands.
     if (!RecusaPagamento(id, c).isEmpty()) return {};
@@ -339,9 +347,11 @@ QString TDmChequesEmitidos::ChequeVoltou(qint64 id, db::Connection& c) {
                  c);
     le.bind(QStringLiteral("id"), id);
     const QString modulo = le.scalar().toString().trimmed();
-    // A supplier's debt for an order has no row to be owed again in, and a seller payment that
-    // does not keep the cheque's key is not guessed at: both are undone where they were made.
-    bool refazivel = !dominio::dePagamento(modulo, "pedidos_compras");
+    // A supplier's debt for an order is owed again in the payable written for the cheque
+    // beforehand (pagar::ChequeDePedidoVoltou); a seller payment that does not keep the cheque's
+    // key is not guessed at: it is undone where it was made.
+    bool refazivel = !dominio::dePagamento(modulo, "pedidos_compras") ||
+                     !pagar::LancamentoDoChequeQueVoltou(id, c).isEmpty();
     if (modulo == u"PAGVE") {
         db::Query ligados(QStringLiteral("SELECT COUNT(*) FROM pagamentos_vendedores WHERE "
                                          "id_cheque_emitido = :id"),

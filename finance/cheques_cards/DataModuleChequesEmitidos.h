@@ -37,9 +37,9 @@ public:
     static QString RecusaPagamento(qint64 idChequeEmitido,
                                    db::Connection& c = db::Connection::instance(),
                                    Mudanca m = Mudanca::CancelarExcluir);
-    // The refusal to clear or reopen a cheque that paid payables or sellers and bounced: its
-    // payments were undone and what it paid is owed again, so its money would leave twice.
-    // Empty otherwise.
+    // The refusal to clear or reopen a cheque that paid payables, sellers or a purchase order
+    // and bounced: its payments were undone, or a payable was written for the order's debt, and
+    // what it paid is owed again, so its money would leave twice. Empty otherwise.
     static QString RecusaVoltou(qint64 idChequeEmitido,
                                 db::Connection& c = db::Connection::instance());
 
@@ -57,8 +57,9 @@ public:
     static const QStringList& ColunasDigitadas();
     // "Cheque Voltou" of an open cheque with its log line, in the caller's transaction; no bank
     // row. Refused (core::Recusa, after the status's own refusals) for a cheque whose payment is
-    // not undone by its return: of a purchase order that stands, or of seller payments written
-    // before they kept the cheque's key; the payments of the others are the caller's to undo.
+    // not undone by its return: of a purchase order that stands with no payable written for the
+    // cheque (pagar::ChequeDePedidoVoltou), or of seller payments written before they kept the
+    // cheque's key; the payments of the others are the caller's to undo.
     // A cleared one first loses its clearing debit (the balance follows) and its clearing date,
     // with the clearing's own log line, and returns what that gave back
     // (finance::DinheiroDosLancamentos, a blank when it had no debit); empty for any other.

@@ -52,8 +52,10 @@ void TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(qint64 idChequeRecebid
             c);
         TDmLancamentosContas::ExcluiLancamentosContasByModulo(chere, idChequeRecebido, c);
     }
+    // Its clearing rows gone, a cancelled cheque keeps no clearing date, place or account.
     if (cancelar)
-        db::Query::execute(QStringLiteral("UPDATE cheques_recebidos SET situacao = 'C' "
+        db::Query::execute(QStringLiteral("UPDATE cheques_recebidos SET situacao = 'C', "
+                                          "data_baixa = NULL, local_baixa = NULL, id_conta = NULL "
                                           "WHERE id_cheque_recebido = :id_cheque_recebido"),
                            {{QStringLiteral("id_cheque_recebido"), idChequeRecebido}}, c);
     else
@@ -333,6 +335,18 @@ qint64 TDmChequesRecebidos::Grava(cheque::Operacao op, qint64 id, const ChequeRe
     }
     // A cleared cheque has paid its seller's share, whichever mode cleared it.
     if (baixa && idVendedor >= 1) TdmComissoes::LiberarComissao(id, kChere, c);
+    // A finished order's share of its advances waited for a returned advance cheque: cleared,
+    // the money is in.
+    if (baixa && op != Operacao::Novo) {
+        db::Query q(QStringLiteral("SELECT id_modulo FROM cheques_recebidos WHERE "
+                                   "id_cheque_recebido = :id AND modulo = :modulo"),
+                    c);
+        q.bind(QStringLiteral("id"), id)
+            .bind(QStringLiteral("modulo"), dominio::texto(dominio::Modulo::OrdemServico));
+        if (const db::Value ordem = q.scalar(); !ordem.isNull())
+            TdmComissoes::LiberarComissao(ordem.toInt(),
+                                          dominio::texto(dominio::Modulo::OrdemServico), c);
+    }
 
     switch (op) {
         case Operacao::Novo:
@@ -608,11 +622,16 @@ QString TDmChequesRecebidos::Voltou(qint64 id, db::Connection& c) {
 QString TDmChequesRecebidos::AvisoCancelar(qint64 id, db::Connection& c) {
     const std::optional<Origem> o = leOrigem(id, c);
     const std::optional<PagouFinalizado> f = o ? pagouFinalizado(*o) : std::nullopt;
-    if (!f || o->situacao != u"V") return {};
-    return QStringLiteral(
-               "Esse cheque voltou e fica a receber por %1, já finalizada: se for cancelado, "
-               "esse valor deixa de ser cobrado e não há como desfazer.")
-        .arg(f->pagou);
+    QString aviso;
+    if (f && o->situacao == u"V")
+        aviso = QStringLiteral(
+                    "Esse cheque voltou e fica a receber por %1, já finalizada: se for cancelado, "
+                    "esse valor deixa de ser cobrado e não há como desfazer.")
+                    .arg(f->pagou);
+    // Its commission goes with it, and a paid one takes its payment to the seller along.
+    if (o && o->situacao != u"C")
+        aviso = core::Frases({aviso, TdmComissoes::AvisoPagamento(id, kChere, c)});
+    return aviso;
 }
 
 QString TDmChequesRecebidos::ExcluiCancelaDaLista(qint64 id, const QString& operacao,

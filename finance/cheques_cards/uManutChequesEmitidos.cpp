@@ -4,6 +4,7 @@
 
 #include "core/Recusa.h"
 #include "core/ambiente/Listas.h"
+#include "core/usuarios/Log.h"
 #include "finance/cheques_cards/DataModuleChequesEmitidos.h"
 #include "finance/cheques_cards/uDadosChequesEmitidos.h"
 #include "finance/commissions/DataModuleComissoes.h"
@@ -102,23 +103,29 @@ QString TfManutChequesEmitidos::desfaz(qint64 id, const QString& operacao, db::C
     return {};
 }
 
-// What a bounced cheque paid, payables or sellers, is owed again; the cheque stays as its
-// history. One that paid a purchase order is refused by the writer. The payables' payments are
-// taken before the cheque, its commissions after, as every reversal takes its rows.
+// What a bounced cheque paid, payables or sellers, is owed again, and what it paid of a purchase
+// order is owed to the supplier in a payable of its own; the cheque stays as its history. The
+// order and the payables' rows are taken before the cheque, its commissions after, as every
+// reversal takes its rows.
 QString TfManutChequesEmitidos::voltou(qint64 id, db::Connection& c) {
     const auto confere = [&] {
         cheque::ConfereVoltou("cheques_emitidos", "id_cheque_emitido", id, c);
     };
     confere();
     QString pagar;
+    pagar::DividaDoPedido pedido;
     try {
         pagar = pagar::DesfazCheque(id, c);
+        if (pagar.isEmpty()) pedido = pagar::ChequeDePedidoVoltou(id, c);
     } catch (const core::Recusa&) {
         confere();  // undone meanwhile with the cheque at another workstation: told as it now is
         throw;
     }
     const QString baixa = TDmChequesEmitidos::ChequeVoltou(id, c);
-    const QString depois = pagar.isEmpty() ? TdmComissoes::DesfazCheque(id, c) : pagar;
+    QString depois = !pagar.isEmpty()          ? pagar
+                     : !pedido.texto.isEmpty() ? pedido.texto
+                                               : TdmComissoes::DesfazCheque(id, c);
+    if (!pedido.log.isEmpty()) GeraLog(pedido.log, c);
     return baixa.isEmpty() ? depois : cheque::BaixaDesfeita(baixa.trimmed(), depois);
 }
 

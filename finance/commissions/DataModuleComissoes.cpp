@@ -8,10 +8,12 @@
 #include "core/Recusa.h"
 #include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
+#include "finance/Estornos.h"
 #include "finance/Travas.h"
 #include "finance/commissions/DataModulePagamentosVendedores.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/report/Format.h"
 
 using T = db::Value::Type;
 
@@ -257,13 +259,27 @@ void TdmComissoes::ExcluirCancelar(qint64 idComissao, const QString& operacao, d
     const Vendedor v = vendedor(idVendedor, c);
     const QString textoVendedor = v.codigo + QLatin1Char('/') + v.nome;
     if (situacao == dominio::SituacaoComissao::Quitada) {
-        const TdmPagamentosVendedores::Desfeito desfeito = TdmPagamentosVendedores::Excluir(
-            TdmPagamentosVendedores::GetIdPagamentoVendedor(idComissao, QStringLiteral("COMIS"), c),
+        const qint64 idPagamento =
+            TdmPagamentosVendedores::GetIdPagamentoVendedor(idComissao, QStringLiteral("COMIS"), c);
+        // The seller keeps what was paid: the cash or bank row that goes back is said, read
+        // before it goes.
+        const QString dinheiro =
+            finance::DinheiroDosLancamentos(QStringLiteral("PAGVE"), idPagamento, c);
+        const TdmPagamentosVendedores::Desfeito desfeito =
+            TdmPagamentosVendedores::Excluir(idPagamento, c);
+        const QString frase = QStringLiteral(
+                                  "O pagamento da comissão do documento %1 ao "
+                                  "vendedor/funcionário %2 foi desfeito")
+                                  .arg(documento.trimmed(), textoVendedor);
+        const QString onde =
+            dinheiro.isEmpty() ? QString() : QString(QStringLiteral(": ") + dinheiro);
+        core::Anota(
+            frase + onde +
+                (dinheiro.isEmpty()
+                     ? QStringLiteral(".")
+                     : QStringLiteral(", mas esse dinheiro está com o vendedor/funcionário.")),
             c);
-        core::Anota(QStringLiteral("O pagamento da comissão do documento %1 ao "
-                                   "vendedor/funcionário %2 foi desfeito.")
-                        .arg(documento.trimmed(), textoVendedor),
-                    c);
+        GeraLog(frase + onde + QLatin1Char('.'), c);
         if (!desfeito.outrasComissoes.empty()) ReabreComissoes(desfeito, c);
     }
     if (cancelar) {
@@ -282,6 +298,47 @@ void TdmComissoes::ExcluirCancelar(qint64 idComissao, const QString& operacao, d
                     QStringLiteral(", documento ") + documento + QStringLiteral(" ."),
                 c);
     }
+}
+
+QString TdmComissoes::AvisoPagamento(qint64 idModulo, const QString& modulo, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT c.documento, c.id_vendedor, p.id_pagamento_vendedor, "
+                               "p.valor, p.forma_pagamento FROM comissoes c JOIN "
+                               "pagamentos_vendedores p ON p.modulo = 'COMIS' AND p.id_modulo = "
+                               "c.id_comissao WHERE c.modulo = :modulo AND c.id_modulo = :id AND "
+                               "c.situacao = 'Q' ORDER BY c.id_comissao"),
+                c);
+    q.bind(QStringLiteral("modulo"), modulo).bind(QStringLiteral("id"), idModulo);
+    q.exec();
+    if (!q.next()) return {};
+    const QString documento = q.value(0).toString().trimmed();
+    const qint64 idVendedor = q.value(1).toInt();
+    const qint64 idPagamento = q.value(2).toInt();
+    const QString valor = report::currencyText(q.value(3).toCurrency());
+    const QString forma = q.value(4).toString().trimmed();
+    q.close();
+    const Vendedor v = vendedor(idVendedor, c);
+    QString volta;
+    if (forma == u"CHE") {
+        volta = QStringLiteral("o cheque emitido que o pagou é excluído");
+    } else {
+        // Where the payment's money row is: the cash book or an account.
+        db::Query conta(QStringLiteral("SELECT co.apelido FROM lancamentos_contas l JOIN contas "
+                                       "co ON co.id_conta = l.id_conta WHERE l.modulo = 'PAGVE' "
+                                       "AND l.id_modulo = :id"),
+                        c);
+        conta.bind(QStringLiteral("id"), idPagamento);
+        conta.exec();
+        volta = QStringLiteral(
+                    "%1 voltam %2, mas esse dinheiro está com o "
+                    "vendedor/funcionário")
+                    .arg(valor, conta.next() ? QString(QStringLiteral("à conta ") +
+                                                       conta.value(0).toString().trimmed())
+                                             : QStringLiteral("ao caixa"));
+    }
+    return QStringLiteral(
+               "A comissão do documento %1 já foi paga ao vendedor/funcionário %2 "
+               "(%3): esse pagamento será desfeito e %4.")
+        .arg(documento, v.codigo + QLatin1Char('/') + v.nome, valor, volta);
 }
 
 QString TdmComissoes::Documentos(const std::vector<DocumentoComissao>& documentos) {

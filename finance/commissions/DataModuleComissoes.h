@@ -71,6 +71,11 @@ public:
     // all: it goes with its whole payment and those commissions are open ("A") again.
     static void ExcluirCancelar(qint64 idComissao, const QString& operacao,
                                 db::Connection& c = db::Connection::instance());
+    // For the question before a reversal that takes the commission of the pair with it: the
+    // payment to its seller that would be undone and where its money row goes back (the seller
+    // keeps the money); empty when the commission is not paid.
+    static QString AvisoPagamento(qint64 idModulo, const QString& modulo,
+                                  db::Connection& c = db::Connection::instance());
 
     // Undoes, as their deletion would, the payments that issued cheque `idCheque` made, when it
     // bounced: the commissions they paid are owed ("A") again and the cheque row is left to the

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/Dominio.h"
 #include "core/Identificadores.h"
 #include "core/Numeracao.h"
 #include "core/ambiente/Contas.h"
@@ -17,6 +18,7 @@
 #include "finance/cheques_cards/DataModuleChequesEmitidos.h"
 #include "finance/payables/DataModuleContasPagar.h"
 #include "platform/db/Query.h"
+#include "platform/report/Format.h"
 
 using db::Currency;
 
@@ -377,6 +379,75 @@ QString DesfazCheque(qint64 idCheque, db::Connection& c) {
                                       QStringLiteral(" voltou")) +
                    avisos)
         .trimmed();
+}
+
+DividaDoPedido ChequeDePedidoVoltou(qint64 idCheque, db::Connection& c) {
+    db::Query le(
+        QStringLiteral("SELECT modulo, id_modulo, valor, numero, codigo, documento, "
+                       "id_fornecedor FROM cheques_emitidos WHERE id_cheque_emitido = :id"),
+        c);
+    le.bind(QStringLiteral("id"), idCheque);
+    le.exec();
+    if (!le.next() || !dominio::dePagamento(le.value(0).toString().trimmed(), "pedidos_compras") ||
+        le.value(1).isNull())
+        return {};
+    const qint64 idPedido = le.value(1).toInt();
+    const Currency valor = le.value(2).toCurrency();
+    const QString numero = le.value(3).toString().trimmed();
+    const QString codigoCheque = le.value(4).toString();
+    const QString documento = le.value(5).toString().trimmed();
+    const qint64 idFornecedorCheque = le.value(6).isNull() ? 0 : le.value(6).toInt();
+    le.close();
+    // Held before the payables' numbering, as the order's cancellation holds it before its
+    // money rows: of the two, the second finds what the first committed.
+    db::Query pedido(QStringLiteral("SELECT codigo, situacao, id_fornecedor FROM pedidos_compras "
+                                    "WHERE id_pedido_compra = :id WITH LOCK"),
+                     c);
+    pedido.bind(QStringLiteral("id"), idPedido);
+    // Gone or cancelled, the order took its cheque with it: the cheque's own refusal says so.
+    if (!finance::LeTravado(pedido) || pedido.value(1).toString().trimmed() == u"C") return {};
+    const QString codigoPedido = pedido.value(0).toString();
+    const qint64 idFornecedor =
+        pedido.value(2).isNull() ? idFornecedorCheque : qint64(pedido.value(2).toInt());
+    pedido.close();
+    db::Query razao(QStringLiteral("SELECT razao FROM fornecedores WHERE id_fornecedor = :id"), c);
+    razao.bind(QStringLiteral("id"), idFornecedor);
+    const QString fornecedor = razao.scalar().toString().trimmed();
+
+    TDmContasPagar::NovaParcela p;
+    p.idLote = TDmContasPagar::ProximoIdLote(c);
+    p.dataEmissao = p.dataVencimento = QDate::currentDate();
+    p.valor = valor;
+    p.idParte = idFornecedor;
+    p.historico = QStringLiteral("CHEQUE %1 QUE VOLTOU, PEDIDO DE COMPRA %2")
+                      .arg(numero, codigoPedido)
+                      .left(80);
+    p.documento = documento.left(10);
+    p.numeroParcelas = p.numeroParcela = 1;
+    p.modulo = QStringLiteral("CHEEM");
+    p.idModulo = idCheque;
+    const qint64 id = TDmContasPagar::InsereParcela(p, c);
+    db::Query lancamento(
+        QStringLiteral("SELECT lancamento FROM contas_pagar WHERE id_conta_pagar = :id"), c);
+    lancamento.bind(QStringLiteral("id"), id);
+    const QString numeroLancamento = lancamento.scalar().toString();
+    const QString quem =
+        fornecedor.isEmpty() ? QString() : QString(QStringLiteral(" ao fornecedor ") + fornecedor);
+    return {QStringLiteral("Esse cheque pagou %1 do pedido de compra de código %2: esse valor "
+                           "volta a ser devido%3, em aberto em Contas a Pagar no lançamento %4.")
+                .arg(report::currencyText(valor), codigoPedido, quem, numeroLancamento),
+            QStringLiteral("Lançamento de contas a pagar %1 gerado pelo cheque emitido código %2, "
+                           "que voltou, do pedido de compra %3.")
+                .arg(numeroLancamento, codigoCheque, codigoPedido)};
+}
+
+QString LancamentoDoChequeQueVoltou(qint64 idCheque, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT lancamento FROM contas_pagar WHERE modulo = 'CHEEM' AND "
+                               "id_modulo = :id AND situacao <> 'C' ORDER BY id_conta_pagar"),
+                c);
+    q.bind(QStringLiteral("id"), idCheque);
+    q.exec();
+    return q.next() ? q.value(0).toString() : QString();
 }
 
 }  // namespace pagar

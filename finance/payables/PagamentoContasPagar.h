@@ -80,4 +80,19 @@ QString ExcluiPagamento(qint64 idPagamento, db::Connection& c = db::Connection::
 // caller's transaction; returns what to tell the clerk (empty when the cheque paid nothing).
 QString DesfazCheque(qint64 idCheque, db::Connection& c = db::Connection::instance());
 
+// What a purchase order still owes its supplier when issued cheque `idCheque`, which paid it,
+// bounced: the order's row held (as its cancellation holds it), and, while the order stands, one
+// open payable of the cheque's value for the supplier, due today, tagged with the cheque
+// ("CHEEM", its key). `texto` tells the clerk where the debt now is, `log` is the line to write
+// once the save has taken its last lock; both empty for a cheque of no standing order.
+struct DividaDoPedido {
+    QString texto, log;
+};
+DividaDoPedido ChequeDePedidoVoltou(qint64 idCheque,
+                                    db::Connection& c = db::Connection::instance());
+// The open payable that stands for a purchase order's returned cheque, as its entry number;
+// empty when none.
+QString LancamentoDoChequeQueVoltou(qint64 idCheque,
+                                    db::Connection& c = db::Connection::instance());
+
 }  // namespace pagar

@@ -530,11 +530,19 @@ TEST_F(ChequesTelas, IssuedChequeEnteredClearedAndDeleted) {
                       .toString(),
                   QStringLiteral("Baixa de cheque número:555"));
 
+        // Found by its code and deleted: the list emptied by the deletion is no "not found".
+        f.findChild<TEditZk*>(QStringLiteral("edBuscaCodigo"))->setText(QStringLiteral("1"));
+        f.findChild<TBitBtnZk*>(QStringLiteral("btnBCodigo"))->click();
+        ASSERT_EQ(coluna(ds, "CODIGO"), QStringList{"1"});
+        const qsizetype mostradas = dialogos.texts().size();
         f.btnExcluir->click();
-        EXPECT_EQ(dialogos.lastText(),
-                  QStringLiteral("Cheque emitido excluído com sucesso. A baixa do cheque emitido "
-                                 "de código 1 foi desfeita: R$ 150,00 voltaram à conta "
-                                 "PRINCIPAL."));
+        EXPECT_EQ(dialogos.texts().mid(mostradas),
+                  QStringList({QStringLiteral("Excluindo o cheque todas as referências referente "
+                                              "a esse cheque serão excluídos/estornados. Deseja "
+                                              "realmente excluir esse cheque ?"),
+                               QStringLiteral("Cheque emitido excluído com sucesso. A baixa do "
+                                              "cheque emitido de código 1 foi desfeita: R$ 150,00 "
+                                              "voltaram à conta PRINCIPAL.")}));
         EXPECT_TRUE(ds.isEmpty());
     });
     EXPECT_EQ(saldoConta(1), R("1000"));

@@ -379,7 +379,9 @@ TEST_F(ComissoesLista, CancellingAPaidOneClearsItsPaymentDate) {
         f.btnCancelar->click();
         EXPECT_EQ(telas.lastText(),
                   QStringLiteral("Comissão cancelada com sucesso. O pagamento da comissão do "
-                                 "documento V1 ao vendedor/funcionário 30/ANA foi desfeito."));
+                                 "documento V1 ao vendedor/funcionário 30/ANA foi desfeito: R$ "
+                                 "10,00 voltaram à conta RESERVA, mas esse dinheiro está com o "
+                                 "vendedor/funcionário."));
         EXPECT_EQ(ds.field(QStringLiteral("SITUACAO_EXTENSO")).asString(),
                   QStringLiteral("Cancelada"));
         EXPECT_TRUE(ds.field(QStringLiteral("DATA_PAGAMENTO")).isNull());

@@ -10,6 +10,8 @@
 #include "finance/payables/PagamentoContasPagar.h"
 #include "finance/receivables/Recebimento.h"
 #include "platform/db/Transaction.h"
+#include "purchasing/orders/DataModulePedidosCompras.h"
+#include "purchasing/orders/uManutPedidosCompras.h"
 #include "sales/SatelitesVendas.h"
 #include "service_orders/FinalizaOrdemServicos.h"
 #include "service_orders/uManutOrdensServicos.h"
@@ -148,6 +150,21 @@ public:
     }
     void pagamentoComChequeBaixado(Chaves& k) {
         pagamentoComCheque(k);
+        ASSERT_EQ(baixaEmitido(), QStringLiteral("Cheque emitido baixado com sucesso."));
+    }
+
+    // A purchase order invoiced by issued cheques, received, its newest cheque cleared.
+    void pedidoComChequeBaixado(Chaves& k) {
+        documentoAberto(Tipo::PedidoCompra);
+        finaliza(Tipo::PedidoCompra, F::Cheque);
+        k.documento =
+            escalar(QStringLiteral("SELECT MAX(id_pedido_compra) FROM pedidos_compras")).toInt();
+        db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+            TDmPedidosCompras::RecebePedidoCompra(k.documento, QDate::currentDate(),
+                                                  QStringLiteral("NF1"), t.connection());
+        });
+        k.cheque =
+            escalar(QStringLiteral("SELECT MAX(id_cheque_emitido) FROM cheques_emitidos")).toInt();
         ASSERT_EQ(baixaEmitido(), QStringLiteral("Cheque emitido baixado com sucesso."));
     }
 
@@ -302,6 +319,9 @@ const Operacao kCancelaVenda = [](const Chaves& k, db::Connection& c) {
 const Operacao kCancelaOrdem = [](const Chaves& k, db::Connection& c) {
     SatelitesOrdemServicos().cancela(k.documento, QStringLiteral("DESISTIU"), c);
 };
+const Operacao kCancelaPedido = [](const Chaves& k, db::Connection& c) {
+    SatelitesPedidoCompra().cancela(k.documento, QStringLiteral("DESISTIU"), c);
+};
 const Operacao kExcluiRecebimento = [](const Chaves& k, db::Connection& c) {
     recebimento::ExcluiRecebimento(k.recebimento, c);
 };
@@ -347,6 +367,8 @@ const Par kPares[] = {
      kCancelaVenda},
     {"ChequeBaixadoDaParcelaVoltaEVendaCancelada", &Corrida::parcelaPagaComChequeBaixado,
      kVoltaRecebido, kCancelaVenda},
+    {"ChequeDoPedidoBaixadoVoltaEPedidoCancelado", &Corrida::pedidoComChequeBaixado, kVoltaEmitido,
+     kCancelaPedido},
     {"ChequeEmitidoBaixadoVoltaEPagamentoExcluido", &Corrida::pagamentoComChequeBaixado,
      kVoltaEmitido, kExcluiPagamento},
     {"ChequeQueVoltouCanceladoEVendaCancelada", &Corrida::vendaComChequeQueVoltou, kCancelaRecebido,

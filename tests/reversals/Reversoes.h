@@ -552,6 +552,7 @@ protected:
     QString baixaEmitido() {
         TfManutChequesEmitidos f;
         dialogos.onModal([&](QDialog&) {
+            periodoTodo(f);  // a purchase's cheques are good a month ahead
             EXPECT_TRUE(TDmChequesEmitidos::CdsChequesEmitidos().locate(
                 QStringLiteral("ID_CHEQUE_EMITIDO"),
                 escalar(QStringLiteral("SELECT MAX(id_cheque_emitido) FROM cheques_emitidos"))

@@ -1,9 +1,12 @@
 #include <future>
 
+#include "core/Anotacoes.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/Format.h"
+#include "purchasing/orders/DataModulePedidosCompras.h"
 #include "sales/CancelamentoVenda.h"
 #include "service_orders/FinalizaOrdemServicos.h"
+#include "service_orders/uManutOrdensServicos.h"
 #include "tests/reversals/Reversoes.h"
 #include "tests/support/ArquivoDeLog.h"
 #include "tests/support/Concorrencia.h"
@@ -109,7 +112,7 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
     // A finished document's cheque that returns undoes nothing: its value is owed through the
     // returned cheque, the clerk is told which document it paid, and the log keeps the sentence.
     const auto voltouDeFinalizado = [&](const char* nome, std::function<void()> faz,
-                                        const char* pagou) {
+                                        const char* pagou, bool adiantamento = false) {
         return Caso{nome,
                     std::move(faz),
                     [=, this] {
@@ -126,11 +129,23 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                     },
                     {},
                     "C",
-                    [this](Dinheiro& d) {
+                    [this, adiantamento](Dinheiro& d) {
                         d = feito;
                         QString& cheques = d[QStringLiteral("cheques_recebidos")];
                         cheques.chop(1);  // the newest, returned
                         cheques += QLatin1Char('V');
+                        // The advances' commission share waits for the money again, as a
+                        // returned cheque's own does.
+                        if (!adiantamento) return;
+                        const QString parte =
+                            escalar(QStringLiteral("SELECT id_comissao FROM comissoes WHERE "
+                                                   "modulo = 'OS'"))
+                                .toString();
+                        ASSERT_FALSE(parte.isEmpty());
+                        QStringList linhas = d[QStringLiteral("comissoes")].split(QLatin1Char(' '));
+                        for (QString& l : linhas)
+                            if (l.startsWith(parte + QLatin1Char(':'))) l.back() = QLatin1Char('P');
+                        d[QStringLiteral("comissoes")] = linhas.join(QLatin1Char(' '));
                     }};
     };
     const auto recebeUma = [&](Forma forma) { return [&, forma] { recebe(1, forma); }; };
@@ -146,6 +161,26 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
         }
     };
     Dinheiro antesDaBaixa;  // a case's rows before a cheque was cleared
+    // The commission of the newest received cheque.
+    const auto comissaoDoCheque = [] {
+        return escalar(QStringLiteral("SELECT id_comissao FROM comissoes WHERE modulo = 'CHERE' "
+                                      "AND id_modulo = (SELECT MAX(id_cheque_recebido) FROM "
+                                      "cheques_recebidos)"))
+            .toString();
+    };
+    // The payable a returned cheque of a purchase order left, cancelled with the order.
+    const auto dividaCancelada = [](Dinheiro& d) {
+        d[QStringLiteral("contas_pagar")] +=
+            QStringLiteral(" %1:C0.00/0.00/0.00/-")
+                .arg(escalar(QStringLiteral("SELECT id_conta_pagar FROM contas_pagar WHERE "
+                                            "modulo = 'CHEEM'"))
+                         .toString());
+    };
+    // The entry number of the payable a returned cheque of a purchase order left.
+    const auto dividaDoCheque = [] {
+        return escalar(QStringLiteral("SELECT lancamento FROM contas_pagar WHERE modulo = 'CHEEM'"))
+            .toString();
+    };
     const std::vector<Caso> casos = {
         {"one receipt in cash", recebeUma(Forma::Dinheiro), excluiUma},
         {"one receipt by bank", recebeUma(Forma::Conta), excluiUma},
@@ -331,10 +366,11 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
              EXPECT_EQ(Diferencas(feito, Le()), QString());
              excluiPagamento(11);
          }},
-        // The supplier's debt of an order has nowhere to be owed again: its cheque's return is
-        // refused like its cancelling, and nothing is written.
-        {"purchase invoiced by cheques, not received: its cheque's cancelling and return are "
-         "refused",
+        // The supplier's debt of an order: its cheque's cancelling is refused while the order
+        // stands; returned, what it paid is owed to the supplier in a payable of its own, which
+        // the order's cancellation takes with it, named.
+        {"purchase invoiced by cheques, not received: its cheque's cancelling refused, its "
+         "return owed in a payable",
          [&] {
              documentoAberto(Tipo::PedidoCompra);
              finaliza(Tipo::PedidoCompra, F::Cheque);
@@ -343,17 +379,85 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
              EXPECT_TRUE(noEmitido(true).startsWith(
                  QStringLiteral("Esse cheque pagou o pedido de compra de código ")))
                  << dialogos.lastText().toStdString();
-             EXPECT_EQ(noEmitido(false),
-                       QStringLiteral("Esse cheque pagou o pedido de compra de código %1. Para "
-                                      "colocá-lo na situação \"Voltou\", cancele ou exclua o "
-                                      "pedido de compra: o cheque é cancelado ou excluído junto.")
-                           .arg(codigoAtual()));
              EXPECT_EQ(Diferencas(feito, Le()), QString());
+             const QString voltou = noEmitido(false);
+             EXPECT_EQ(voltou,
+                       QStringLiteral("Esse cheque pagou R$ 40,00 do pedido de compra de código "
+                                      "%1: esse valor volta a ser devido ao fornecedor ACME, em "
+                                      "aberto em Contas a Pagar no lançamento %2.")
+                           .arg(codigoAtual())
+                           .arg(dividaDoCheque()));
              EXPECT_TRUE(
                  cancela(Tipo::PedidoCompra)
-                     .startsWith(QStringLiteral("Pedido de compra cancelado com sucesso.")));
+                     .endsWith(QStringLiteral("O lançamento %1 de Contas a Pagar, do cheque "
+                                              "emitido de código %2 que voltou, foi cancelado "
+                                              "junto.")
+                                   .arg(dividaDoCheque())
+                                   .arg(escalar(QStringLiteral(
+                                                    "SELECT MAX(codigo) FROM cheques_emitidos"))
+                                            .toString())))
+                 << dialogos.lastText().toStdString();
          },
-         documento},
+         {"contas_pagar", "cheques_emitidos"},
+         "C",
+         dividaCancelada},
+        // Received and its cheque cleared, then returned by the bank: the account gets the debit
+        // back and the supplier is owed the cheque's value in a payable, said in one sentence and
+        // logged; cancelling the order then takes the goods, the payable and the cheques back.
+        {"purchase by cheques, received, one cleared and returned: the account gets it back and "
+         "the supplier is owed in a payable",
+         [&] {
+             documentoAberto(Tipo::PedidoCompra);
+             finaliza(Tipo::PedidoCompra, F::Cheque);
+             db::transact(db::Connection::instance(), [&](db::Transaction& t) {
+                 TDmPedidosCompras::RecebePedidoCompra(codigoAtual(), hoje, QStringLiteral("NF1"),
+                                                       t.connection());
+             });
+             antesDaBaixa = Le();
+             EXPECT_EQ(baixaEmitido(), QStringLiteral("Cheque emitido baixado com sucesso."));
+         },
+         [&] {
+             const test::ArquivoDeLog log;
+             const QString texto = noEmitido(false);
+             const QString esperado =
+                 QStringLiteral(
+                     "A baixa desse cheque foi desfeita (R$ 40,00 voltaram à conta "
+                     "PRINCIPAL); esse cheque pagou R$ 40,00 do pedido de compra de "
+                     "código %1: esse valor volta a ser devido ao fornecedor ACME, em "
+                     "aberto em Contas a Pagar no lançamento %2.")
+                     .arg(codigoAtual())
+                     .arg(dividaDoCheque());
+             EXPECT_EQ(texto, esperado);
+             EXPECT_EQ(log.linhas(esperado).size(), 1);
+             // The clearing undone, the cheque returned, one open payable of its value for the
+             // supplier, due today; nothing else moved.
+             Dinheiro voltou = antesDaBaixa;
+             voltou[QStringLiteral("cheques_emitidos")].chop(1);
+             voltou[QStringLiteral("cheques_emitidos")] += QLatin1Char('V');
+             const QString divida =
+                 escalar(QStringLiteral("SELECT id_conta_pagar FROM contas_pagar WHERE modulo = "
+                                        "'CHEEM'"))
+                     .toString();
+             voltou[QStringLiteral("contas_pagar")] +=
+                 QStringLiteral(" %1:A0.00/0.00/0.00/-").arg(divida);
+             EXPECT_EQ(Diferencas(voltou, Le()), QString());
+             EXPECT_EQ(escalar(QStringLiteral("SELECT valor || '/' || id_fornecedor || '/' || "
+                                              "CAST(data_vencimento AS VARCHAR(10)) || '/' || "
+                                              "id_modulo FROM contas_pagar WHERE modulo = "
+                                              "'CHEEM'"))
+                           .toString(),
+                       QStringLiteral("40.00/5/%1/%2")
+                           .arg(hoje.toString(Qt::ISODate),
+                                escalar(QStringLiteral(
+                                            "SELECT MAX(id_cheque_emitido) FROM cheques_emitidos"))
+                                    .toString()));
+             EXPECT_TRUE(cancela(Tipo::PedidoCompra)
+                             .startsWith(QStringLiteral("Pedido de compra cancelado com sucesso.")))
+                 << dialogos.lastText().toStdString();
+         },
+         {"contas_pagar", "cheques_emitidos"},
+         "C",
+         dividaCancelada},
         {"issued cheque of a payable returned",
          [&] { paga(11, Forma::Cheque); },
          [&] {
@@ -462,7 +566,44 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                 adiantamento(true);
                 finaliza(Tipo::OrdemServicos, F::AVista);
             },
-            "o adiantamento de R$ 30,00 da ordem de serviços"),
+            "o adiantamento de R$ 30,00 da ordem de serviços", true),
+        // The order's cancellation deletes its advance cheque, returned or not, and names it.
+        {"advance by cheque of an order finished in cash, returned, then the order cancelled: the "
+         "cheque named",
+         [&] {
+             documentoAberto(Tipo::OrdemServicos);
+             adiantamento(true);
+             finaliza(Tipo::OrdemServicos, F::AVista);
+             noRecebido(false);
+         },
+         [&] {
+             const QString chequeDoAdiantamento =
+                 escalar(QStringLiteral("SELECT MAX(codigo) FROM cheques_recebidos")).toString();
+             const QString texto = cancela(Tipo::OrdemServicos);
+             EXPECT_TRUE(
+                 texto.startsWith(QStringLiteral("Ordem de serviços cancelada com sucesso.")))
+                 << texto.toStdString();
+             EXPECT_TRUE(texto.contains(
+                 QStringLiteral(" O cheque recebido de código %1, de um adiantamento de R$ "
+                                "30,00, que voltou e ficava a receber, foi excluído junto: esse "
+                                "valor deixa de ser cobrado.")
+                     .arg(chequeDoAdiantamento)))
+                 << texto.toStdString();
+         },
+         {"comissoes"}},
+        {"advance by cheque, the order cancelled: the cheque named",
+         [&] { adiantamentoEmCheque(); },
+         [&] {
+             const QString chequeDoAdiantamento =
+                 escalar(QStringLiteral("SELECT MAX(codigo) FROM cheques_recebidos")).toString();
+             const QString texto = cancela(Tipo::OrdemServicos);
+             EXPECT_TRUE(texto.contains(QStringLiteral(" O cheque recebido de código %1, de um "
+                                                       "adiantamento de R$ 30,00, foi excluído "
+                                                       "junto.")
+                                            .arg(chequeDoAdiantamento)))
+                 << texto.toStdString();
+         },
+         {"comissoes"}},
         voltouDeFinalizado(
             "sale by cheques, one returned",
             [&] {
@@ -565,6 +706,75 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                  if (l.startsWith(comissao + QLatin1Char(':'))) l.back() = QLatin1Char('C');
              d[QStringLiteral("comissoes")] = linhas.join(QLatin1Char(' '));
          }},
+        // A returned cheque whose commission was paid to the seller in cash: its write-off takes
+        // the payment and its cash row with it, named in the question before and the sentence
+        // after (logged), the seller keeping the money.
+        {"sale by cheques, one cleared, its commission paid in cash, returned, then cancelled: "
+         "the payment undone is named",
+         [&] {
+             documentoAberto(Tipo::Venda);
+             finaliza(Tipo::Venda, F::Cheque);
+             EXPECT_EQ(baixaRecebidoHoje(false),
+                       QStringLiteral("Cheque recebido baixado com sucesso."));
+             naComissoes([&](TfManutComissoes& f) {
+                 ASSERT_TRUE(DmComissoes().CdsComissoes->locate(QStringLiteral("ID_COMISSAO"),
+                                                                comissaoDoCheque().toInt()));
+                 dialogos.onModal([](QDialog& d) {
+                     auto& p = dynamic_cast<TfTelaFormaPagamentoComissao&>(d);
+                     p.cbFormaPagamento->setCurrentIndex(0);  // CAIXA
+                     p.btnConfirmar->click();
+                 });
+                 f.btnPagar->click();
+             });
+             ASSERT_EQ(dialogos.lastText(), QStringLiteral("Comissão paga com sucesso."));
+             noRecebido(false);
+         },
+         [&] {
+             const test::ArquivoDeLog log;
+             const QString valor =
+                 report::currencyText(escalar(QStringLiteral("SELECT valor FROM comissoes WHERE "
+                                                             "id_comissao = %1")
+                                                  .arg(comissaoDoCheque()))
+                                          .toCurrency());
+             const QString codigo = QString::number(codigoAtual());
+             const QString nota =
+                 QStringLiteral(
+                     "Esse cheque voltou e ficava a receber por R$ 40,00 da venda de "
+                     "código %1, já finalizada: cancelado, esse valor deixa de ser "
+                     "cobrado. O pagamento da comissão do documento %1 ao "
+                     "vendedor/funcionário 30/ANA foi desfeito: %2 voltaram ao caixa, "
+                     "mas esse dinheiro está com o vendedor/funcionário.")
+                     .arg(codigo, valor);
+             EXPECT_EQ(noRecebido(true), nota);
+             EXPECT_EQ(log.linhas(nota).size(), 1);
+             EXPECT_TRUE(dialogos.texts().contains(
+                 QStringLiteral("Esse cheque voltou e fica a receber por R$ 40,00 da venda de "
+                                "código %1, já finalizada: se for cancelado, esse valor deixa de "
+                                "ser cobrado e não há como desfazer. A comissão do documento %1 "
+                                "já foi paga ao vendedor/funcionário 30/ANA (%2): esse pagamento "
+                                "será desfeito e %2 voltam ao caixa, mas esse dinheiro está com "
+                                "o vendedor/funcionário. Deseja realmente cancelar esse cheque ?")
+                     .arg(codigo, valor)))
+                 << dialogos.texts().join(u'|').toStdString();
+         },
+         {},
+         "C",
+         [&](Dinheiro& d) {
+             d = feito;
+             QString& cheques = d[QStringLiteral("cheques_recebidos")];
+             cheques.chop(1);
+             cheques += QLatin1Char('C');
+             QStringList linhas = d[QStringLiteral("comissoes")].split(QLatin1Char(' '));
+             for (QString& l : linhas)
+                 if (l.startsWith(comissaoDoCheque() + QLatin1Char(':')))
+                     l.back() = QLatin1Char('C');
+             d[QStringLiteral("comissoes")] = linhas.join(QLatin1Char(' '));
+             // The payment and its cash row gone.
+             d[QStringLiteral("pagamentos_vendedores")].clear();
+             QStringList caixa = d[QStringLiteral("caixa")].split(QLatin1Char(' '));
+             caixa.removeIf([](const QString& l) { return l.contains(u"/PAGVE"); });
+             d[QStringLiteral("caixa")] = caixa.join(QLatin1Char(' '));
+         }},
         // A cleared cheque the bank returns: its clearing undone (the account's or cash book's
         // row, the balance) and then returned as an open one, the clerk told both in one
         // sentence, logged once; its row kept, returned, as history.
@@ -659,6 +869,14 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                                       "conta PRINCIPAL.")
                            .arg(primeiro + 1)
                            .arg(primeiro));
+             // Cancelled with its sale, the cleared one keeps no clearing, as a returned one.
+             EXPECT_EQ(escalar(QStringLiteral(
+                                   "SELECT LIST(COALESCE(CAST(data_baixa AS "
+                                   "VARCHAR(10)), '-') || COALESCE(local_baixa, '-') "
+                                   "|| COALESCE(CAST(id_conta AS VARCHAR(10)), '-'), ' ') FROM "
+                                   "cheques_recebidos"))
+                           .toString(),
+                       QStringLiteral("--- ---"));
          },
          documento},
         // The commission on a receipt's cheque is the instalment's, released as it was
@@ -870,6 +1088,51 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
         if (caso.ajusta) caso.ajusta(esperado);
         EXPECT_EQ(Diferencas(esperado, Le()), QString());
     }
+}
+
+// A service order's cancellation that waited for another workstation's "Cheque Voltou" on its
+// advance cheque says what its own committing save did: the returned cheque written off with it.
+TEST_F(Reversoes, AnOrderCancelledAfterWaitingForAReturnTellsWhatItsSaveDid) {
+    test::LimiteDeTempo(std::chrono::seconds(120));
+    db::Connection outra, monitor;
+    outra.open(banco.params());
+    monitor.open(banco.params());
+    documentoAberto(Tipo::OrdemServicos);
+    adiantamento(true);
+    finaliza(Tipo::OrdemServicos, F::AVista);
+    const qint64 ordem =
+        escalar(QStringLiteral("SELECT MAX(id_ordem_servicos) FROM ordens_servicos")).toInt();
+    const qint64 cheque =
+        escalar(QStringLiteral("SELECT MAX(id_cheque_recebido) FROM cheques_recebidos")).toInt();
+    const QString codigo =
+        escalar(QStringLiteral("SELECT MAX(codigo) FROM cheques_recebidos")).toString();
+    std::future<QString> cancelou;
+    {
+        db::Transaction t;
+        TDmChequesRecebidos::Voltou(cheque, t.connection());
+        // As the cancel dialog saves: its notes read inside the save, which restarts on the lock.
+        cancelou = std::async(std::launch::async, [&] {
+            return db::transact(outra, [&] {
+                SatelitesOrdemServicos().cancela(ordem, QStringLiteral("DESISTIU"), outra);
+                return core::Anotacoes(outra);
+            });
+        });
+        EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("WITH LOCK")));
+        t.commit();
+    }
+    const QString texto = cancelou.get();
+    EXPECT_TRUE(texto.contains(QStringLiteral("O cheque recebido de código %1, de um adiantamento "
+                                              "de R$ 30,00, que voltou e ficava a receber, foi "
+                                              "excluído junto: esse valor deixa de ser cobrado.")
+                                   .arg(codigo)))
+        << texto.toStdString();
+    EXPECT_EQ(escalar(QStringLiteral("SELECT situacao FROM ordens_servicos WHERE "
+                                     "id_ordem_servicos = %1")
+                          .arg(ordem))
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("C"));
+    EXPECT_EQ(linhas(QStringLiteral("cheques_recebidos")), 0);
 }
 
 // "Cheque Voltou" on an order's advance cheque while another workstation finishes the order:
