@@ -183,10 +183,10 @@ bool TfManutCheques::ExcluirCancelar(qint64 id, const QString& operacao, const Q
     falha_.clear();
     try {
         const QString aviso = db::transact(db::Connection::instance(), [&](db::Transaction& t) {
-            // What the writers undid beyond the cheque (a paid commission) is told too.
-            const QString texto =
-                QString(desfaz(id, operacao, t.connection()) + core::Anotacoes(t.connection()))
-                    .trimmed();
+            // What the writers undid beyond the cheque (a paid commission) is told too, read
+            // once they have run: the two operands of + are not sequenced.
+            const QString desfeito = desfaz(id, operacao, t.connection());
+            const QString texto = QString(desfeito + core::Anotacoes(t.connection())).trimmed();
             if (!log.isEmpty()) GeraLog(log);
             return texto;
         });
@@ -313,7 +313,8 @@ void TfManutCheques::btnChequeVoltouClick() {
     QString aviso;
     try {
         db::transact(db::Connection::instance(), [&](db::Transaction& t) {
-            aviso = QString(voltou(id, t.connection()) + core::Anotacoes(t.connection())).trimmed();
+            const QString feito = voltou(id, t.connection());
+            aviso = QString(feito + core::Anotacoes(t.connection())).trimmed();
         });
     } catch (const core::Recusa& recusa) {
         // Changed on another workstation meanwhile: the list shows what it now is.

@@ -559,12 +559,21 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                  << dialogos.lastText().toStdString();
          },
          {"cheques_recebidos"}},
+        // Finished in cash, the order's commission is one row with no share of the advances.
         voltouDeFinalizado(
             "advance by cheque of an order finished in cash, returned",
             [&] {
                 documentoAberto(Tipo::OrdemServicos);
                 adiantamento(true);
                 finaliza(Tipo::OrdemServicos, F::AVista);
+            },
+            "o adiantamento de R$ 30,00 da ordem de serviços"),
+        voltouDeFinalizado(
+            "advance by cheque of an order finished in instalments, returned",
+            [&] {
+                documentoAberto(Tipo::OrdemServicos);
+                adiantamento(true);
+                finaliza(Tipo::OrdemServicos, F::APrazo);
             },
             "o adiantamento de R$ 30,00 da ordem de serviços", true),
         // The order's cancellation deletes its advance cheque, returned or not, and names it.

@@ -371,12 +371,13 @@ TEST_F(CancelamentoOrdemServicos, ListCancelsDeletesAndSearchesWithoutFailing) {
             c.btnCancelar->click();
         });
         l.btnCancelar->click();
-        // The advance's receipt went with it, and the clerk is told.
-        EXPECT_EQ(
-            dialogos.lastText(),
-            QStringLiteral("Ordem de serviços cancelada com sucesso. O dinheiro foi estornado: "
-                           "R$ 50,00 saíram do caixa. O recibo de código 1, "
-                           "de um recebimento desfeito, também foi excluído."));
+        // The advance's cheque and receipt went with it, and the clerk is told.
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Ordem de serviços cancelada com sucesso. O dinheiro foi "
+                                 "estornado: R$ 50,00 saíram do caixa. O cheque recebido de "
+                                 "código 1, de um adiantamento de R$ 30,00, foi excluído junto. "
+                                 "O recibo de código 1, de um recebimento desfeito, também foi "
+                                 "excluído."));
         EXPECT_EQ(somas(), QStringLiteral("R$ 0,00 R$ 0,00 R$ 0,00 R$ 0,00 R$ 110,00"));
         l.btnCancelar->click();
         EXPECT_EQ(dialogos.lastText(), QStringLiteral("Ordem de serviços já cancelada."));
