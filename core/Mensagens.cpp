@@ -92,6 +92,8 @@ void RegistraExcecao(const QString& mostrado, const std::exception& e) {
 
 // Set before main, wherever messages are linked: no box of the event loop is logged otherwise.
 [[maybe_unused]] const bool registroExcecao = (ui::setExceptionLog(&RegistraExcecao), true);
+// The lower layers' questions (a file chooser's "replace it?") are logged as every other.
+[[maybe_unused]] const bool perguntaDasJanelas = (ui::setQuestion(&PerguntaSimNao), true);
 
 }  // namespace
 }  // namespace core

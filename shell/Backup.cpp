@@ -1,14 +1,21 @@
 #include "shell/Backup.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -18,7 +25,9 @@
 #include "platform/db/ErrorCause.h"
 #include "platform/db/Query.h"
 #include "platform/db/Services.h"
+#include "platform/db/Transaction.h"
 #include "platform/sys/FileLock.h"
+#include "shell/DataModuleBackup.h"
 
 namespace backup {
 namespace {
@@ -31,18 +40,100 @@ QString erroSistema() {
     return QString::fromLocal8Bit(strerror(errno));
 }
 
+// The system's words for `erro`, as a failure the sentence wraps: they go to the log only.
+[[noreturn]] void falhaComCausa(const QString& texto, int erro) {
+    try {
+        throw std::runtime_error(QString::fromLocal8Bit(strerror(erro)).toStdString());
+    } catch (...) {
+        std::throw_with_nested(std::runtime_error(texto.toStdString()));
+    }
+}
+
+QString mb(qint64 bytes) {
+    return QLocale(QLocale::Portuguese, QLocale::Brazil)
+               .toString(double(bytes) / (1 << 20), 'f', 1) +
+           QStringLiteral(" MB");
+}
+
+// What the clerk can do about the backup's own file, by what the system said of it; empty for
+// any other cause.
+QString causaDoArquivo(int erro, const QString& destino) {
+    switch (erro) {
+        case ENOSPC:
+        case EDQUOT:
+            return QStringLiteral(
+                       "Não há espaço livre no disco para gravar o backup em %1. Libere espaço ou "
+                       "escolha outro disco (um pendrive, um HD externo) e faça o backup de novo.")
+                .arg(destino);
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return QStringLiteral(
+                       "A pasta %1 não permite gravar (é somente leitura ou falta permissão): o "
+                       "backup não foi gravado em %2. Escolha outra pasta e faça o backup de "
+                       "novo.")
+                .arg(QFileInfo(destino).absolutePath(), destino);
+        default: return {};
+    }
+}
+
 // The half-written file until the backup ends; then renamed over the chosen name.
 QString arquivoParcial(const QString& destino) {
     return destino + QStringLiteral(".parcial");
 }
 
+// A failure of the system on the backup's file, told for the file the clerk chose.
+[[noreturn]] void falhaNoArquivo(int erro, const QString& destino) {
+    const QString causa = causaDoArquivo(erro, destino);
+    falhaComCausa(causa.isEmpty()
+                      ? QStringLiteral("Não foi possível gravar o backup em %1.").arg(destino)
+                      : causa,
+                  erro);
+}
+
 void substitui(const QString& de, const QString& para) {
     sys::syncFile(de);
-    if (!sys::renameReplace(de, para))
-        falha(QStringLiteral("não foi possível gravar ") + para + QStringLiteral(": ") +
-              erroSistema());
+    if (!sys::renameReplace(de, para)) falhaNoArquivo(errno, para);
     sys::syncFolder(QFileInfo(para).absolutePath());
 }
+
+// The file a server's backup streams into, written whole or failing with the system's error: a
+// full disk often first takes part of a piece and then refuses the rest.
+class Saida {
+public:
+    Saida(const QString& parcial, const QString& destino) : destino_(destino) {
+        fd_ = ::open(QFile::encodeName(parcial).constData(),
+                     O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd_ < 0) falhaNoArquivo(errno, destino_);
+    }
+    ~Saida() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    void grava(const char* dados, qint64 tamanho) {
+        while (tamanho > 0) {
+            const ssize_t n = escrita(fd_, dados, size_t(tamanho));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) falhaNoArquivo(n < 0 ? errno : ENOSPC, destino_);
+            dados += n;
+            tamanho -= n;
+        }
+    }
+    // Some file systems tell a full disk only when the data reaches it.
+    void fecha() {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::fsync(fd) != 0 && errno != EINVAL) {
+            const int erro = errno;
+            ::close(fd);
+            falhaNoArquivo(erro, destino_);
+        }
+        if (::close(fd) != 0) falhaNoArquivo(errno, destino_);
+    }
+
+private:
+    QString destino_;
+    int fd_ = -1;
+};
 
 void reabre(const db::ConnectionParams& p) {
     try {
@@ -64,33 +155,60 @@ void guardaAnterior(const QString& arquivo, const QString& anterior) {
     sys::syncFolder(QFileInfo(anterior).absolutePath());
 }
 
-// The engine's backup tool reports in English: the causes a user can act on become a sentence
-// naming the file the user chose; any other keeps the engine's words after a Portuguese lead.
+// The engine's backup tool reports in English: the failure becomes a Portuguese sentence naming
+// the file the clerk chose (`destino` for a backup), and the engine's words, wrapped under it, go
+// to the log only.
 template <typename F>
-void servico(const QString& arquivoBackup, F&& f) {
+void servico(Relato::Tarefa tarefa, const QString& arquivoBackup, F&& f) {
     try {
         f();
     } catch (const db::Error& e) {
-        // Thrown again in Portuguese, the engine's words kept; the window logs it.
-        const QString causa = db::backupCauseText(e);
-        if (!causa.isEmpty()) falha(causa + QStringLiteral(" Arquivo: ") + arquivoBackup);
-        const QString banco = db::causeText(db::causeOf(e));
-        falha((banco.isEmpty() ? QStringLiteral("O serviço de backup do banco de dados recusou a "
-                                                "operação.")
-                               : banco) +
-              QStringLiteral(" Mensagem do banco de dados: ") + QString::fromUtf8(e.what()));
+        QString texto;
+        if (tarefa == Relato::Tarefa::Backup) {
+            texto = causaDoArquivo(e.systemError(), arquivoBackup);
+            // The engine does not always pass the system's word on: a disk left without room
+            // by the half-written file says it.
+            const QStorageInfo disco(QFileInfo(arquivoBackup).absolutePath());
+            if (texto.isEmpty() && disco.isValid() && disco.bytesAvailable() < (1 << 20))
+                texto = causaDoArquivo(ENOSPC, arquivoBackup);
+        }
+        if (texto.isEmpty() && (e.systemError() == ENOSPC || e.systemError() == EDQUOT))
+            texto = QStringLiteral(
+                "Não há espaço livre no disco do banco de dados para restaurar o backup. Libere "
+                "espaço e faça a restauração de novo.");
+        if (texto.isEmpty()) {
+            texto = db::backupCauseText(e);
+            if (!texto.isEmpty()) texto += QStringLiteral(" Arquivo: ") + arquivoBackup;
+        }
+        if (texto.isEmpty()) texto = db::causeText(db::causeOf(e));
+        if (texto.isEmpty())
+            texto = tarefa == Relato::Tarefa::Backup
+                        ? QStringLiteral("O banco de dados não conseguiu fazer o backup.")
+                        : QStringLiteral("O banco de dados não conseguiu restaurar o backup.");
+        std::throw_with_nested(std::runtime_error(texto.toStdString()));
     }
 }
 
-// The tool's lines go to the log as they came; the user is told their phase.
-Progresso relatado(Relato::Tarefa tarefa, const Progresso& progresso) {
-    return [relato = std::make_shared<Relato>(tarefa), tarefa, progresso](const QString& linha) {
-        qCInfo(lcSistema).noquote()
-            << (tarefa == Relato::Tarefa::Backup ? QStringLiteral("backup:")
-                                                 : QStringLiteral("restauração:"))
-            << linha.trimmed();
-        if (progresso) progresso(relato->traduz(linha));
+// The user is told each line's phase; the log gets only where the work ended (the tool writes
+// thousands of lines a backup, which would push the log's history out).
+struct Andamento {
+    explicit Andamento(Relato::Tarefa tarefa) : relato(tarefa) { tempo.start(); }
+    Relato relato;
+    QString ultima;
+    QElapsedTimer tempo;
+};
+
+Progresso relatado(const std::shared_ptr<Andamento>& andamento, const Progresso& progresso) {
+    return [andamento, progresso](const QString& linha) {
+        andamento->ultima = linha.trimmed();
+        const QString fase = andamento->relato.traduz(linha);
+        if (progresso) progresso(fase);
     };
+}
+
+// The tool's last line, for the log of a task that failed.
+QString ultimaLinha(const Andamento& a) {
+    return a.ultima.isEmpty() ? QStringLiteral("nenhuma") : a.ultima;
 }
 
 }  // namespace
@@ -158,29 +276,32 @@ QString NomePadrao(const QDateTime& agora) {
            QStringLiteral(".gbk");
 }
 
+Escrita escrita = ::write;
+
 void FazBackup(const db::ConnectionParams& banco, const QString& destino,
                const Progresso& progresso) {
     const QString parcial = arquivoParcial(destino);
     QFile::remove(parcial);
     db::Services servicos(banco);
     const QString arquivo = db::Services::caminhoLocal(banco.database);
+    auto andamento = std::make_shared<Andamento>(Relato::Tarefa::Backup);
+    qCInfo(lcSistema).noquote() << "Backup de" << banco.database << "em" << destino << "iniciado";
     try {
         if (db::Services::host(banco.database).isEmpty()) {
-            servico(destino, [&] {
-                servicos.backup(arquivo, parcial, relatado(Relato::Tarefa::Backup, progresso));
-            });
+            // The engine's words for a folder it may not write are its own: the system's come
+            // first, from a file made and removed here.
+            Saida(parcial, destino).fecha();
+            QFile::remove(parcial);
+            servico(Relato::Tarefa::Backup, destino,
+                    [&] { servicos.backup(arquivo, parcial, relatado(andamento, progresso)); });
         } else {
-            QFile saida(parcial);
-            if (!saida.open(QIODevice::WriteOnly))
-                falha(QStringLiteral("não foi possível criar ") + parcial + QStringLiteral(": ") +
-                      saida.errorString());
+            Saida saida(parcial, destino);
             qint64 total = 0, avisado = 0;
-            servico(destino, [&] {
+            servico(Relato::Tarefa::Backup, destino, [&] {
                 servicos.backupFluxo(arquivo, [&](const char* dados, qint64 tamanho) {
-                    if (saida.write(dados, tamanho) != tamanho)
-                        falha(QStringLiteral("não foi possível gravar ") + parcial +
-                              QStringLiteral(": ") + saida.errorString());
+                    saida.grava(dados, tamanho);
                     total += tamanho;
+                    andamento->ultima = QStringLiteral("%1 recebidos do servidor").arg(mb(total));
                     if (progresso && total - avisado >= (1 << 20)) {
                         avisado = total;
                         progresso(QStringLiteral("Recebendo o backup do servidor: %1 MB")
@@ -188,14 +309,42 @@ void FazBackup(const db::ConnectionParams& banco, const QString& destino,
                     }
                 });
             });
-            if (!saida.flush()) falha(saida.errorString());
-            saida.close();
+            saida.fecha();
         }
         substitui(parcial, destino);
     } catch (...) {
         QFile::remove(parcial);
+        qCWarning(lcSistema).noquote()
+            << "Backup em" << destino << "interrompido após" << andamento->tempo.elapsed() / 1000
+            << "s; última linha do serviço:" << ultimaLinha(*andamento);
         throw;
     }
+    const qint64 tamanho = QFileInfo(destino).size();
+    qCInfo(lcSistema).noquote() << QStringLiteral("Backup em %1 concluído: %2 (%3 bytes) em %4 s")
+                                       .arg(destino, mb(tamanho))
+                                       .arg(tamanho)
+                                       .arg(andamento->tempo.elapsed() / 1000);
+}
+
+QDate DataDoBackup(const QString& arquivoBackup) {
+    // The head is a run of attributes (a tag, a length byte, the value) after the record's own
+    // tag, ended by tag 0; tag 1 holds the start of the backup as the C library writes a date
+    // ("Thu Mar  5 15:30:00 2026").
+    QFile f(arquivoBackup);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray cabeca = f.read(1024);
+    constexpr char kDataDoBackup = 1;
+    for (qsizetype i = 1; i + 1 < cabeca.size() && cabeca[i] != 0;) {
+        const char tag = cabeca[i];
+        const int tamanho = quint8(cabeca[i + 1]);
+        if (i + 2 + tamanho > cabeca.size()) break;
+        if (tag == kDataDoBackup) {
+            const QString texto = QString::fromLatin1(cabeca.mid(i + 2, tamanho)).simplified();
+            return QLocale::c().toDateTime(texto, QStringLiteral("ddd MMM d HH:mm:ss yyyy")).date();
+        }
+        i += 2 + tamanho;
+    }
+    return {};
 }
 
 QString ArquivoRestaurando(const QString& arquivo) {
@@ -209,6 +358,30 @@ QString ArquivoAnterior(const QString& arquivo, const QDateTime& agora) {
            agora.toString(QStringLiteral("yyyyMMdd_HHmmss")) + QLatin1Char('.') + f.suffix();
 }
 
+QString ArquivoMarcaRestauracao(const QString& arquivo) {
+    return arquivo + QStringLiteral(".restauracao");
+}
+
+namespace {
+
+bool mesmoArquivo(const QString& a, const QString& b) {
+    struct stat sa {
+    }, sb{};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// Files a stopped restore left that hold nothing the database lacks; what could not be removed.
+QStringList apaga(const QStringList& arquivos) {
+    QStringList ficaram;
+    for (const QString& a : arquivos)
+        if (QFileInfo::exists(a) && !QFile::remove(a)) ficaram << a;
+    return ficaram;
+}
+
+}  // namespace
+
 QString Restaura(const db::ConnectionParams& banco, const QString& arquivoBackup,
                  const Progresso& progresso, const QDateTime& agora) {
     db::Connection& c = db::Connection::instance();
@@ -220,6 +393,7 @@ QString Restaura(const db::ConnectionParams& banco, const QString& arquivoBackup
                   " não está nesta máquina; o backup deve ser restaurado na máquina servidora."));
     const QString copia = ArquivoRestaurando(arquivo);
     const QString anterior = ArquivoAnterior(arquivo, agora);
+    const QString marca = ArquivoMarcaRestauracao(arquivo);
     db::ConnectionParams naCopia = banco;
     naCopia.database = prefixo + copia;
 
@@ -236,14 +410,43 @@ QString Restaura(const db::ConnectionParams& banco, const QString& arquivoBackup
         c.close();
     };
 
+    // Told at the next start should the restore be stopped half way; held while it runs.
+    const auto semGravar = [&](int erro) {
+        falhaComCausa(QStringLiteral("Não foi possível gravar na pasta do banco de dados %1.")
+                          .arg(QFileInfo(arquivo).absolutePath()),
+                      erro);
+    };
+    sys::FileLock emCurso(marca);
+    if (!emCurso.tryLock()) {
+        const int erro = errno;
+        if (!QFileInfo::exists(marca)) semGravar(erro);
+        falha(QStringLiteral(
+            "outra restauração deste banco de dados está em andamento nesta máquina; aguarde o "
+            "fim dela."));
+    }
+    {
+        QFile f(marca);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            f.write((arquivoBackup + QLatin1Char('\n') + anterior + QLatin1Char('\n')).toUtf8()) <
+                0) {
+            const int erro = errno;
+            QFile::remove(marca);
+            semGravar(erro);
+        }
+    }
+    sys::syncFile(marca);
+    sys::syncFolder(QFileInfo(arquivo).absolutePath());
+
+    auto andamento = std::make_shared<Andamento>(Relato::Tarefa::Restauracao);
+    qCInfo(lcSistema).noquote() << "Restauração do backup" << arquivoBackup << "em" << arquivo
+                                << "iniciada";
     bool trocado = false;
     try {
         semOutrasConexoes();
         QFile::remove(copia);  // left by a restore that was stopped
         db::Services servicos(banco);
-        servico(arquivoBackup, [&] {
-            servicos.restore(arquivoBackup, copia, true,
-                             relatado(Relato::Tarefa::Restauracao, progresso));
+        servico(Relato::Tarefa::Restauracao, arquivoBackup, [&] {
+            servicos.restore(arquivoBackup, copia, true, relatado(andamento, progresso));
         });
         // The engine drops what it restored from a damaged backup, not always saying so.
         if (!QFileInfo::exists(copia))
@@ -264,6 +467,22 @@ QString Restaura(const db::ConnectionParams& banco, const QString& arquivoBackup
         c.open(banco);
         if (db::Query(QStringLiteral("SELECT COUNT(*) FROM versao")).scalar().toInt() < 1)
             falha(QStringLiteral("o arquivo restaurado não é um banco de dados do sistema."));
+        // It holds the date of the backup before this one: the day of this one is the last.
+        if (const QDate dia = DataDoBackup(arquivoBackup); !dia.isValid()) {
+            qCWarning(lcSistema).noquote()
+                << "O backup" << arquivoBackup
+                << "não diz o dia em que foi feito: o banco restaurado fica com o dia que tinha";
+        } else {
+            try {
+                db::transact(c, [&] {
+                    if (TdmBackup::GetDataUltimoBackup() < dia) TdmBackup::SetDataUltimoBackup(dia);
+                });
+            } catch (const std::exception& e) {
+                // Only the reminder's date is missing (a backup older than the table, upgraded
+                // at the next start): the restore stands.
+                core::RegistraFalha(lcSistema(), QStringLiteral("Dia do backup não gravado"), e);
+            }
+        }
         if (progresso) progresso(QStringLiteral("Atualizando as estatísticas dos índices..."));
         schema::AtualizaEstatisticasIndices();
     } catch (...) {
@@ -276,10 +495,87 @@ QString Restaura(const db::ConnectionParams& banco, const QString& arquivoBackup
             QFile::remove(copia);
             QFile::remove(anterior);  // a second name of the untouched database
         }
+        QFile::remove(marca);
+        qCWarning(lcSistema).noquote()
+            << "Restauração do backup" << arquivoBackup << "interrompida após"
+            << andamento->tempo.elapsed() / 1000
+            << "s, o banco de dados como estava; última linha do serviço:"
+            << ultimaLinha(*andamento);
         reabre(banco);
         throw;
     }
+    QFile::remove(marca);
+    sys::syncFolder(QFileInfo(arquivo).absolutePath());
+    const qint64 tamanho = QFileInfo(arquivo).size();
+    qCInfo(lcSistema).noquote()
+        << QStringLiteral(
+               "Restauração do backup %1 concluída: banco de dados de %2 (%3 bytes) em "
+               "%4 s; o anterior ficou em %5")
+               .arg(arquivoBackup, mb(tamanho))
+               .arg(tamanho)
+               .arg(andamento->tempo.elapsed() / 1000)
+               .arg(anterior);
     return anterior;
+}
+
+QString RestauracaoInterrompida(const db::ConnectionParams& banco) {
+    const QString arquivo = db::Services::caminhoLocal(banco.database);
+    if (!QFileInfo::exists(arquivo)) return {};  // a server's database, not on this machine
+    const QString marca = ArquivoMarcaRestauracao(arquivo), copia = ArquivoRestaurando(arquivo);
+    const bool marcada = QFileInfo::exists(marca);
+    if (!marcada && !QFileInfo::exists(copia)) return {};
+    // Only an existing marker is locked: the lock would create it.
+    std::optional<sys::FileLock> emCurso;
+    if (marcada && !emCurso.emplace(marca).tryLock()) return {};  // running now, on this machine
+    QString backup, anterior;
+    if (marcada) {
+        QFile f(marca);
+        if (f.open(QIODevice::ReadOnly)) {
+            const QStringList linhas = QString::fromUtf8(f.readAll()).split(u'\n');
+            backup = linhas.value(0);
+            anterior = linhas.value(1);
+        }
+    }
+    // The swap consumed the restored file; until then the old database kept its name.
+    const bool trocado = !anterior.isEmpty() && QFileInfo::exists(anterior) &&
+                         !QFileInfo::exists(copia) && !mesmoArquivo(anterior, arquivo);
+    QString texto;
+    if (trocado) {
+        texto = QStringLiteral(
+                    "Uma restauração de backup foi interrompida logo depois de colocar o banco de "
+                    "dados restaurado no lugar do anterior: o banco de dados em uso agora é o do "
+                    "backup %1. O banco de dados de antes da restauração ficou guardado em %2. "
+                    "Confira os dados; se algo estiver errado, restaure o backup de novo em "
+                    "Utilitários->Restauração de Backup.")
+                    .arg(backup, anterior);
+        qCWarning(lcSistema).noquote() << "Restauração interrompida depois da troca: em uso o "
+                                          "banco restaurado de"
+                                       << backup << "; o anterior em" << anterior;
+    } else {
+        QStringList sobras;
+        // The half-built database, and a second name (or a copy) of this one.
+        for (const QString& a : {copia, anterior})
+            if (!a.isEmpty() && QFileInfo::exists(a)) sobras << a;
+        const QStringList ficaram = apaga(sobras);
+        texto = QStringLiteral(
+            "Uma restauração de backup foi interrompida antes de terminar: o banco de dados não "
+            "foi alterado e continua como estava antes dela.");
+        if (!ficaram.isEmpty())
+            texto += QStringLiteral(" Apague o que ela deixou, que não serve para nada: %1.")
+                         .arg(ficaram.join(QStringLiteral(", ")));
+        else if (!sobras.isEmpty())
+            texto += QStringLiteral(" O arquivo incompleto que ela deixou foi apagado.");
+        texto += QStringLiteral(
+            " Para restaurar o backup, faça a restauração de novo em Utilitários->Restauração de "
+            "Backup.");
+        qCWarning(lcSistema).noquote()
+            << "Restauração interrompida antes da troca: o banco de dados como estava; apagado"
+            << (sobras.isEmpty() ? QStringLiteral("nada") : sobras.join(QStringLiteral(", ")))
+            << "; ficou"
+            << (ficaram.isEmpty() ? QStringLiteral("nada") : ficaram.join(QStringLiteral(", ")));
+    }
+    if (marcada) QFile::remove(marca);
+    return texto;
 }
 
 }  // namespace backup

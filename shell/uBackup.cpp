@@ -100,7 +100,6 @@ void TfBackup::btnBackupClick() {
             QString::fromUtf8(e.what()));
         return;
     }
-    qCInfo(lcSistema).noquote() << "Backup feito em" << arquivo;
     try {
         db::transact(db::Connection::instance(), [] {
             GeraLog(QStringLiteral("Gerou backup"));
@@ -134,6 +133,10 @@ void TfRestauraBackup::btnRestauraClick() {
         ExibeMensagem(QStringLiteral("O backup deve ser restaurado na máquina servidora."));
         return;
     }
+    // A restore stopped half way is told before another starts.
+    if (const QString sobra = backup::RestauracaoInterrompida(db::Connection::instance().params());
+        !sobra.isEmpty())
+        ExibeMensagem(sobra);
     const QString arquivo = ui::escolheArquivo(
         this, {QStringLiteral("Abrir"), kFiltro, QStringLiteral("gbk"), {}, false});
     if (arquivo.isEmpty()) return;
@@ -158,8 +161,6 @@ void TfRestauraBackup::btnRestauraClick() {
             "Restauração efetuada com sucesso, para concluir o processo de restauração do "
             "backup o sistema precisa vai ser fechado.") +
         QStringLiteral("\nO banco de dados anterior foi guardado em: ") + anterior);
-    qCInfo(lcSistema).noquote() << "Backup" << arquivo << "restaurado; o banco anterior ficou em"
-                                << anterior;
     db::transact(db::Connection::instance(), [] { GeraLog(QStringLiteral("Restaurou backup")); });
     // The program ends: its windows still hold what they read from the old database.
     ui::requestTermination();

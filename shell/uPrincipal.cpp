@@ -38,6 +38,7 @@
 #include "platform/ui/Imagens.h"
 #include "platform/ui/Teclas.h"
 #include "shell/Atualizacoes.h"
+#include "shell/Backup.h"
 #include "shell/DataModuleBackup.h"
 #include "shell/DataModuleConfiguracoesTelaPrincipal.h"
 #include "shell/DmConfiguracoes.h"
@@ -185,6 +186,11 @@ void TfPrincipal::FormShow() {
 
     if (sys::fileExists(sys::programFolder(), QStringLiteral("single")))
         mConfiguracaodoBancodeDados->setVisible(false);
+
+    // A restore stopped half way left files beside the database: told before anything reads it.
+    if (const QString sobra = backup::RestauracaoInterrompida(db::Connection::instance().params());
+        !sobra.isEmpty())
+        ExibeMensagem(sobra);
 
     if (!schema::ChecaVersaoSistema(Versao, schema::EstacaoGuardaBanco(),
                                     [this] { ChecaAtualizacoes(QStringLiteral("Utilitarios")); })) {

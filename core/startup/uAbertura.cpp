@@ -135,7 +135,7 @@ void TfAbertura::FormShow() {
     try {
         conecta(PastaConfigurada());
     } catch (const db::Error& e) {
-        ExibeErro(TextoErroPasta(e));
+        ExibeErroPasta(e);  // shown, and logged with its box
         MostraConfigBancoDados();
     }
 }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
@@ -34,6 +35,12 @@ QString ComCausa(const db::Error& erro, const QString& texto) {
 }
 
 QString TextoErroPasta(const db::Error& erro) {
+    // The database was found: only the password is wrong, and the folder's advice would mislead.
+    if (db::causeOf(erro) == db::Cause::Login)
+        return TextoSenhaRecusada() +
+               QStringLiteral("\r\r Caso não consiga resolver entre em contato através do email ") +
+               kSuporteEmail + QStringLiteral(" ou pelo telefone: ") + kSuporteTelefone +
+               QStringLiteral(";");
     return ComCausa(
         erro,
         QStringLiteral("Não consegui encontrar o banco de dados, mensagem de erro:") +
@@ -44,6 +51,13 @@ QString TextoErroPasta(const db::Error& erro) {
                 "através do email ") +
             kSuporteEmail + QStringLiteral(" ou pelo telefone: ") + kSuporteTelefone +
             QStringLiteral(";"));
+}
+
+void ExibeErroPasta(const db::Error& erro) {
+    // The engine's words are not in a refused password's box: they go to the log.
+    if (db::causeOf(erro) == db::Cause::Login)
+        core::RegistraFalha(lcSistema(), QStringLiteral("Senha do banco de dados recusada"), erro);
+    ExibeErro(TextoErroPasta(erro));
 }
 
 TfConfigBancoDados::TfConfigBancoDados(QWidget* parent) : QDialog(parent) {
@@ -137,7 +151,7 @@ bool TfConfigBancoDados::ConectaCampo() {
         TdmConexao::instancia().Conecta(edPathDados->text(), true, edSenha->text());
         return true;
     } catch (const db::Error& e) {
-        ExibeErro(TextoErroPasta(e));
+        ExibeErroPasta(e);  // shown, and logged with its box
         edPathDados->setFocus();
         return false;
     }
@@ -150,7 +164,7 @@ void TfConfigBancoDados::btnTestarClick() {
         try {
             TdmConexao::instancia().Conecta(PastaConfigurada(), true);
         } catch (const db::Error& e) {
-            ExibeErro(TextoErroPasta(e));
+            ExibeErroPasta(e);  // shown, and logged with its box
             edPathDados->setFocus();
             return;
         }

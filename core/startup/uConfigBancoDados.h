@@ -39,8 +39,11 @@ class Error;
 }
 
 // "Não consegui encontrar o banco de dados, mensagem de erro: ..." with the support contact,
-// after the engine's cause in Portuguese.
+// after the engine's cause in Portuguese; for a refused password, which password is meant instead
+// (the database was found).
 QString TextoErroPasta(const db::Error& erro);
+// Shows TextoErroPasta; a refused password's engine words go to the log.
+void ExibeErroPasta(const db::Error& erro);
 // "O usuário ou a senha do banco de dados não foram aceitos." with which password is meant and
 // where it is typed.
 QString TextoSenhaRecusada();

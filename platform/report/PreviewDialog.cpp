@@ -113,13 +113,13 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
     bar->addWidget(zoomBox_);
     bar->addSeparator();
     acao(QStringLiteral("Primeira"), {Qt::Key_Home, Qt::CTRL | Qt::Key_Home},
-         [this] { setPage(0); });
+         [this] { toPageTop(0); });
     acao(QStringLiteral("Anterior"), {Qt::Key_PageUp}, [this] { pageStep(-1); });
     pageLabel_ = new QLabel(bar);
     bar->addWidget(pageLabel_);
     acao(QStringLiteral("Próxima"), {Qt::Key_PageDown}, [this] { pageStep(1); });
     acao(QStringLiteral("Última"), {Qt::Key_End, Qt::CTRL | Qt::Key_End},
-         [this] { setPage(report_.pageCount() - 1); });
+         [this] { toPageTop(report_.pageCount() - 1); });
     bar->addSeparator();
     findEdit_ = new QLineEdit(bar);
     findEdit_->setPlaceholderText(QStringLiteral("Localizar"));
@@ -179,6 +179,12 @@ void PreviewDialog::pageStep(int step) {
     const int antes = page_;
     setPage(page_ + step);
     if (page_ != antes) v->setValue(step > 0 ? v->minimum() : v->maximum());
+}
+
+void PreviewDialog::toPageTop(int page) {
+    // A page is read from its top, however far the last one was scrolled.
+    setPage(page);
+    scroll_->verticalScrollBar()->setValue(scroll_->verticalScrollBar()->minimum());
 }
 
 void PreviewDialog::setPage(int page) {

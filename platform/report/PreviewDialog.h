@@ -53,6 +53,8 @@ public:
 
     // PageDown (1) or PageUp (-1): through the page first, then to the next or previous one.
     void pageStep(int step);
+    // Home and End: the first or the last page, shown from its top.
+    void toPageTop(int page);
 
 private:
     void render();

@@ -72,8 +72,19 @@ RealDialogs realDialogs;
 DialogSeam* current = &realDialogs;
 bool terminate = false;
 quint64 shown = 0;
+Question question = nullptr;
 
 }  // namespace
+
+void setQuestion(Question q) {
+    question = q;
+}
+
+int ask(const QString& text) {
+    if (question) return question(text);
+    return showMessage(MessageKind::Question, QStringLiteral("Confirme"), text) == mrYes ? mrYes
+                                                                                         : mrNo;
+}
 
 DialogSeam& dialogs() {
     return *current;

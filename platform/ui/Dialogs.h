@@ -29,6 +29,12 @@ DialogSeam* setDialogs(DialogSeam* seam);
 
 int showMessage(MessageKind kind, const QString& title, const QString& text);
 int execModal(QDialog& dialog);
+// A yes/no question a window of this layer asks (a file that would be replaced): through the
+// program's question, which logs it with the answer, once the core set it; without it, the plain
+// box. Returns mrYes or mrNo.
+using Question = int (*)(const QString& text);
+void setQuestion(Question ask);
+int ask(const QString& text);
 // How many messages and modal windows were shown so far: work done on the clerk's behalf (a
 // field's exit work before a key acts) tells by it whether the clerk was told something.
 quint64 shownCount();

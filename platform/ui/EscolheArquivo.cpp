@@ -1,6 +1,8 @@
 #include "platform/ui/EscolheArquivo.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -36,11 +38,33 @@ public:
     }
 };
 
+// Qt's own "replace it?" box is neither the program's question nor logged: the program's asks it,
+// and "Não" leaves the chooser open for another name, as Qt's did.
+class Escolha : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    bool salvar = false;
+
+    void accept() override {
+        const QStringList arquivos = selectedFiles();
+        if (salvar && !arquivos.isEmpty()) {
+            const QFileInfo arquivo(arquivos.front());
+            if (arquivo.exists() && !arquivo.isDir() &&
+                ask(QStringLiteral("O arquivo %1 já existe. Deseja substituí-lo?")
+                        .arg(QDir::toNativeSeparators(arquivo.absoluteFilePath()))) != mrYes)
+                return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 }  // namespace
 
 QString escolheArquivo(QWidget* pai, const PedidoArquivo& pedido) {
-    QFileDialog dlg(pai, pedido.titulo, QString(), pedido.filtro);
+    Escolha dlg(pai, pedido.titulo, QString(), pedido.filtro);
+    dlg.salvar = pedido.salvar;
     dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
     dlg.setProxyModel(new ListaEmPortugues(&dlg));
     // Qt sizes the date column for "10/29/81 02:02PM" and then cut a dd/MM/yyyy date in the
     // middle: the date gets its room, from the name's.

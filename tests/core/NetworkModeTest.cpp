@@ -15,6 +15,7 @@
 #include "platform/db/Query.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/support/ArquivoDeLog.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 
@@ -61,22 +62,30 @@ TEST_F(NetworkModeTest, ConfigIniWithHostConnectsThroughTheServer) {
     EXPECT_EQ(db::Query("select nome from t").scalar().toString(), "Conceição");
 }
 
-TEST_F(NetworkModeTest, WrongPasswordIsRefusedWithTheFolderErrorAndDialog) {
+TEST_F(NetworkModeTest, WrongPasswordIsToldAsTheWrongPasswordAndOffersTheDialog) {
     const QByteArray right = qgetenv("CORVANE_DB_PASSWORD");
     qputenv("CORVANE_DB_PASSWORD", "senha-errada");
     sys::IniFile(program.file("Config.ini")).writeString("PASTA", "PATH", remoteFolder);
     dialogs.onModal([](QDialog& d) { d.findChild<QPushButton*>("btnSair")->click(); });
+    test::ArquivoDeLog log;
     TfAbertura().FormShow();
     qputenv("CORVANE_DB_PASSWORD", right);
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    // Which password is meant, and where it is changed, before the folder error text.
+    // Which password is meant, and where it is changed; the database was found, so nothing of a
+    // folder that could not be found, and the engine's English only in the log.
     const QString texto = dialogs.lastText();
     EXPECT_TRUE(texto.startsWith(db::causeText(db::Cause::Login))) << texto.toStdString();
     for (const char* trecho :
          {"administrador (SYSDBA) do servidor", "/etc/firebird/3.0/SYSDBA.password",
           "\"Senha do Banco de Dados\"", "Utilitários->Configuração do Banco de Dados",
-          "\r\rNão consegui encontrar o banco de dados, mensagem de erro:"})
+          "Caso não consiga resolver entre em contato"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho;
+    for (const char* trecho : {"Não consegui encontrar", "caminho da rede", "user name"})
+        EXPECT_FALSE(texto.contains(QString::fromUtf8(trecho), Qt::CaseInsensitive)) << trecho;
+    const QStringList recusa = log.linhas(QStringLiteral("Senha do banco de dados recusada"));
+    ASSERT_EQ(recusa.size(), 1);
+    EXPECT_TRUE(recusa[0].contains(QStringLiteral("user name"), Qt::CaseInsensitive))
+        << recusa[0].toStdString();
     EXPECT_FALSE(texto.contains("senha-errada"));  // the secret is never shown
     EXPECT_FALSE(db::Connection::instance().isOpen());
     EXPECT_TRUE(ui::terminationRequested());

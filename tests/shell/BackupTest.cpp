@@ -1,6 +1,8 @@
 // Backup and restore through the engine's services, embedded and on the loopback server, the
 // last-backup date, and a restore killed at any moment.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -10,24 +12,33 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "core/ambiente/Sessao.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/startup/DataModuleConexao.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/sys/FileLock.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Backup.h"
 #include "shell/DataModuleBackup.h"
 #include "shell/uBackup.h"
+#include "tests/shell/JanelaTeste.h"
 #include "tests/support/AmbienteTeste.h"
+#include "tests/support/ArquivoDeLog.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Gravacao.h"
 #include "tests/support/MataFilho.h"
+#include "tests/support/PastaSoLeitura.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -152,11 +163,18 @@ TEST_F(Backup, BackupProposesTheClockNameAndRestoreBringsTheDataBackInANewFile) 
     // The window speaks Portuguese; the engine's tool's own lines are in the log.
     EXPECT_TRUE(feito->janela.contains(QStringLiteral("Copiando os dados da tabela DADOS_EMPRESA")))
         << feito->janela.join(u'|').toStdString();
-    EXPECT_TRUE(feito->log.filter(QStringLiteral("writing data for table DADOS_EMPRESA")).size() ==
-                1)
-        << feito->log.join(u'|').toStdString();
+    // The log keeps where the backup began and ended and how big it came, not the tool's lines.
+    const QStringList linhasBackup = feito->log;
     feito.reset();
     EXPECT_EQ(proposto, QStringLiteral("backup_corvane_20260812_153000.gbk"));
+    EXPECT_TRUE(linhasBackup.filter(QStringLiteral("writing")).isEmpty())
+        << linhasBackup.join(u'|').toStdString();
+    EXPECT_EQ(linhasBackup.filter(QStringLiteral("iniciado")).size(), 1);
+    const QStringList fimBackup = linhasBackup.filter(QStringLiteral("concluído"));
+    ASSERT_EQ(fimBackup.size(), 1) << linhasBackup.join(u'|').toStdString();
+    EXPECT_TRUE(fimBackup[0].contains(QString::number(QFileInfo(gbk).size()) + " bytes"))
+        << fimBackup[0].toStdString();
+    EXPECT_LE(linhasBackup.size(), 10) << linhasBackup.join(u'|').toStdString();
     EXPECT_EQ(
         dialogos.texts(),
         QStringList{QStringLiteral("Backup feito com sucesso, o backup foi salvo em:") + gbk});
@@ -186,9 +204,11 @@ TEST_F(Backup, BackupProposesTheClockNameAndRestoreBringsTheDataBackInANewFile) 
           QStringLiteral("Atualizando as estatísticas dos índices...")})
         EXPECT_TRUE(restaurado.janela.contains(fase))
             << fase.toStdString() << ": " << restaurado.janela.join(u'|').toStdString();
-    EXPECT_EQ(
-        restaurado.log.filter(QStringLiteral("restoring data for table DADOS_EMPRESA")).size(), 1)
+    EXPECT_TRUE(restaurado.log.filter(QStringLiteral("restoring")).isEmpty())
         << restaurado.log.join(u'|').toStdString();
+    EXPECT_EQ(restaurado.log.filter(QStringLiteral("concluída: banco de dados de")).size(), 1)
+        << restaurado.log.join(u'|').toStdString();
+    EXPECT_LE(restaurado.log.size(), 10) << restaurado.log.join(u'|').toStdString();
     ASSERT_EQ(dialogos.shown.size(), 2u) << dialogos.lastText().toStdString();
     EXPECT_EQ(dialogos.shown[0].text, QStringLiteral("Esta máquina é o servidor ?"));
     const QString aviso = dialogos.lastText();
@@ -201,6 +221,11 @@ TEST_F(Backup, BackupProposesTheClockNameAndRestoreBringsTheDataBackInANewFile) 
 
     // The database is the restored one; the one it replaced is kept where the message says.
     EXPECT_EQ(nomeEmpresa(), QStringLiteral("NO BACKUP"));
+    // The backup was taken before its own date was recorded: the restore brings the day it was
+    // made, so the closing reminder does not say no backup was ever made.
+    ASSERT_TRUE(backup::DataDoBackup(gbk).isValid());
+    EXPECT_GE(backup::DataDoBackup(gbk), QDate::currentDate().addDays(-1));
+    EXPECT_EQ(ultimoBackup(), backup::DataDoBackup(gbk));
     EXPECT_EQ(Query(QStringLiteral(
                         "SELECT COUNT(*) FROM log_usuarios WHERE descricao = 'RESTAUROU BACKUP'"))
                   .scalar()
@@ -215,6 +240,17 @@ TEST_F(Backup, BackupProposesTheClockNameAndRestoreBringsTheDataBackInANewFile) 
     db::Connection::instance().open(velho);
     EXPECT_EQ(nomeEmpresa(), QStringLiteral("DEPOIS DO BACKUP"));
     db::Connection::instance().open(atual);
+
+    // The next day's closing reminder on the restored database tells the backup's day.
+    ui::clearTerminationRequest();
+    Query::execute(QStringLiteral("UPDATE configuracoes SET login = 'N'"));
+    auto w = JanelaTeste();
+    w->show();
+    dialogos.clear();
+    w->close();
+    EXPECT_EQ(dialogos.lastText(), QStringLiteral("O último backup foi feito em ") +
+                                       backup::DataDoBackup(gbk).toString(u"dd/MM/yyyy") +
+                                       QStringLiteral(". ") + TfPrincipal::TextoBackup);
 }
 
 TEST_F(Backup, CancelledDialogsAndTheWrongMachineChangeNothing) {
@@ -237,6 +273,50 @@ TEST_F(Backup, CancelledDialogsAndTheWrongMachineChangeNothing) {
     EXPECT_EQ(
         QDir(banco.folder().path()).entryList(QDir::Files).filter(QStringLiteral(".gbk")).size(),
         0);
+}
+
+// The chooser's "replace it?" is the program's question, logged with its answer: "Não" keeps the
+// file and makes no backup, "Sim" writes the backup over it.
+TEST_F(Backup, ReplacingAnExistingFileIsAskedAsTheProgramsQuestionAndLogged) {
+    const QString gbk = arquivo(QStringLiteral("existente.gbk"));
+    {
+        QFile f(gbk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("backup de ontem");
+    }
+    const QString pergunta =
+        QStringLiteral("O arquivo ") + gbk + QStringLiteral(" já existe. Deseja substituí-lo?");
+    TfBackup f;
+    f.show();
+    for (const int resposta : {int(ui::mrNo), int(ui::mrYes)}) {
+        SCOPED_TRACE(resposta);
+        dialogos.clear();
+        dialogos.answer(resposta);
+        bool aberto = false;
+        dialogos.onModal([&](QDialog& d) {
+            escolhe(gbk)(d);
+            aberto = d.isVisible();  // "Não": the chooser stays for another name
+        });
+        test::ArquivoDeLog log;
+        f.btnBackup->click();
+        EXPECT_EQ(aberto, resposta == ui::mrNo);
+        ASSERT_FALSE(dialogos.shown.empty());
+        EXPECT_EQ(dialogos.shown[0].kind, ui::MessageKind::Question);
+        EXPECT_EQ(dialogos.shown[0].text, pergunta);
+        EXPECT_EQ(log.linhas(QStringLiteral("- pergunta: ") + pergunta +
+                             (resposta == ui::mrYes ? QStringLiteral(" - resposta: Sim")
+                                                    : QStringLiteral(" - resposta: Não")))
+                      .size(),
+                  1);
+        if (resposta == ui::mrNo) {
+            EXPECT_EQ(dialogos.shown.size(), 1u);  // no backup, nothing more said
+            EXPECT_EQ(conteudo(gbk), QByteArray("backup de ontem"));
+        } else {
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("Backup feito com sucesso, o backup foi salvo em:") + gbk);
+            EXPECT_GT(QFileInfo(gbk).size(), 1000);
+        }
+    }
 }
 
 TEST_F(Backup, AFailedBackupKeepsTheOldFileAndRecordsNothing) {
@@ -264,11 +344,9 @@ TEST_F(Backup, AFailedBackupKeepsTheOldFileAndRecordsNothing) {
                        "persista, entre em contato "
                        "com o suporte técnico. Mensagem de erro:")))
         << dialogos.lastText().toStdString();
-    // The engine's English cause is told in Portuguese, with the file the user chose.
+    // Told in Portuguese, with the file the user chose (not the half-written one).
     EXPECT_TRUE(dialogos.lastText().endsWith(
-        QStringLiteral("Não foi possível abrir ou criar o arquivo de backup (verifique se a pasta "
-                       "existe e se há permissão para ler e gravar nela). Arquivo: ") +
-        novo))
+        QStringLiteral("Não foi possível gravar o backup em ") + novo + QStringLiteral(".")))
         << dialogos.lastText().toStdString();
     EXPECT_EQ(ultimoBackup(), QDate(2000, 1, 1));
     EXPECT_FALSE(QFile::exists(novo));
@@ -333,6 +411,239 @@ TEST_F(Backup, RestoreRefusesWhileAnotherAttachmentIsOpen) {
     }
     outra.close();
     EXPECT_EQ(nomeEmpresa(), QString());
+}
+
+namespace {
+
+// A file system of one page (root only), filled at once by a backup.
+class DiscoCheio {
+public:
+    DiscoCheio() {
+        if (::geteuid() != 0) return;
+        const QByteArray p = QFile::encodeName(dir_.path());
+        if (::mount("tmpfs", p.constData(), "tmpfs", 0, "size=4k") == 0) montado_ = true;
+    }
+    ~DiscoCheio() {
+        if (montado_) ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
+    }
+    QString path() const { return montado_ ? dir_.path() : QString(); }
+
+private:
+    QTemporaryDir dir_;
+    bool montado_ = false;
+};
+
+// What the screen said of a failed backup, after its fixed lead.
+QString causaMostrada(const test::ScriptedDialogs& d) {
+    const QString lead = QStringLiteral(
+        "Não foi possível fazer o backup, tente novamente, caso o problema persista, entre em "
+        "contato com o suporte técnico. Mensagem de erro:");
+    const QString t = d.lastText();
+    return t.startsWith(lead) ? t.mid(lead.size()) : QStringLiteral("(sem a frase) ") + t;
+}
+
+QString textoDiscoCheio(const QString& gbk) {
+    return QStringLiteral("Não há espaço livre no disco para gravar o backup em ") + gbk +
+           QStringLiteral(
+               ". Libere espaço ou escolha outro disco (um pendrive, um HD externo) e faça o "
+               "backup de novo.");
+}
+
+QString textoPastaSoLeitura(const QString& gbk) {
+    return QStringLiteral("A pasta ") + QFileInfo(gbk).absolutePath() +
+           QStringLiteral(
+               " não permite gravar (é somente leitura ou falta permissão): o backup não foi "
+               "gravado em ") +
+           gbk + QStringLiteral(". Escolha outra pasta e faça o backup de novo.");
+}
+
+}  // namespace
+
+// The engine writes a single workstation's backup itself: a full disk and a folder that cannot
+// be written are told for the file the clerk chose, in Portuguese; the engine's words go to the
+// log, and nothing is left behind.
+TEST_F(Backup, AFullDiskOrAReadOnlyFolderIsToldForTheChosenFile) {
+    DiscoCheio cheio;
+    test::PastaSoLeitura soLeitura;
+    const struct {
+        const char* caso;
+        QString pasta;
+        QString (*texto)(const QString&);
+    } casos[] = {{"disco cheio", cheio.path(), textoDiscoCheio},
+                 {"pasta somente leitura", soLeitura.path(), textoPastaSoLeitura}};
+    int feitos = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.pasta.isEmpty()) {
+            std::printf("[  SKIPPED ] %s: not possible here (a tmpfs needs root)\n", c.caso);
+            continue;
+        }
+        ++feitos;
+        const QString gbk = c.pasta + QStringLiteral("/loja.gbk");
+        dialogos.clear();
+        dialogos.onModal(escolhe(gbk));
+        TfBackup f;
+        f.show();
+        test::ArquivoDeLog log;
+        f.btnBackup->click();
+        EXPECT_EQ(causaMostrada(dialogos), c.texto(gbk));
+        const QStringList falha = log.linhas(QStringLiteral("falhou"));
+        ASSERT_EQ(falha.size(), 1);
+        // The engine's or the system's own words, for whoever reads the log.
+        EXPECT_GT(falha[0].size(), c.texto(gbk).size() + 30) << falha[0].toStdString();
+        EXPECT_EQ(log.linhas(QStringLiteral("interrompido")).size(), 1);
+        EXPECT_FALSE(QFile::exists(gbk));
+        EXPECT_FALSE(QFile::exists(gbk + QStringLiteral(".parcial")));
+        EXPECT_EQ(ultimoBackup(), QDate(2000, 1, 1));
+    }
+    if (!feitos) GTEST_SKIP() << "neither a full disk nor a read-only folder can be made here";
+}
+
+// A restore stopped before its swap leaves the half-built database (and a second name of the
+// current one); stopped after it, the old database under its kept name. The next start, or the
+// next restore, says what is there and what to do, once.
+TEST_F(Backup, ARestoreStoppedHalfWayIsToldAtTheNextStartOrRestore) {
+    Query::execute(QStringLiteral("UPDATE configuracoes SET login = 'N'"));
+    mudaEmpresa(QStringLiteral("EM USO"));
+    const QString fdb = banco.path();
+    const QString copia = backup::ArquivoRestaurando(fdb);
+    const QString marca = backup::ArquivoMarcaRestauracao(fdb);
+    const QString anterior =
+        backup::ArquivoAnterior(fdb, QDateTime(QDate(2026, 8, 12), QTime(15, 30)));
+    const QString gbk = arquivo(QStringLiteral("loja.gbk"));
+    const auto cria = [](const QString& nome, const QByteArray& dados) {
+        QFile f(nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dados);
+    };
+    const auto marcada = [&] { cria(marca, (gbk + "\n" + anterior + "\n").toUtf8()); };
+    enum Onde { Partida, Restauracao };
+    const QString antes = QStringLiteral(
+        "Uma restauração de backup foi interrompida antes de terminar: o banco de dados não foi "
+        "alterado e continua como estava antes dela.");
+    const struct {
+        const char* caso;
+        std::function<void()> deixa;
+        Onde onde;
+        QString texto;
+        QStringList ficam, somem;
+    } casos[] = {
+        {"a restauração parada enquanto o banco restaurado era criado",
+         [&] {
+             marcada();
+             cria(copia, "meio banco");
+         },
+         Partida,
+         antes + QStringLiteral(" O arquivo incompleto que ela deixou foi apagado. Para restaurar "
+                                "o backup, faça a restauração de novo em "
+                                "Utilitários->Restauração de Backup."),
+         {},
+         {copia, marca}},
+        {"parada com o banco atual já guardado com outro nome, antes da troca",
+         [&] {
+             marcada();
+             cria(copia, "banco restaurado");
+             ASSERT_EQ(::link(QFile::encodeName(fdb).constData(),
+                              QFile::encodeName(anterior).constData()),
+                       0);
+         },
+         Restauracao,
+         antes,
+         {},
+         {copia, anterior, marca}},
+        {"um arquivo de restauração sem a marca",
+         [&] { cria(copia, "meio banco"); },
+         Partida,
+         antes,
+         {},
+         {copia}},
+        {"parada logo depois da troca",
+         [&] {
+             marcada();
+             cria(anterior, "o banco de antes");
+         },
+         Partida,
+         QStringLiteral("Uma restauração de backup foi interrompida logo depois de colocar o "
+                        "banco de dados restaurado no lugar do anterior: o banco de dados em uso "
+                        "agora é o do backup ") +
+             gbk + QStringLiteral(". O banco de dados de antes da restauração ficou guardado em ") +
+             anterior +
+             QStringLiteral(". Confira os dados; se algo estiver errado, restaure o backup de "
+                            "novo em Utilitários->Restauração de Backup."),
+         {anterior},
+         {marca}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        c.deixa();
+        dialogos.clear();
+        if (c.onde == Partida) {
+            auto w = JanelaTeste();
+            w->show();
+        } else {
+            dialogos.answer(ui::mrYes);
+            TfRestauraBackup r;
+            r.show();
+            r.btnRestaura->click();  // told, then the file dialog is cancelled
+        }
+        const QStringList ditos = dialogos.texts();
+        ASSERT_FALSE(ditos.filter(QStringLiteral("interrompida")).isEmpty())
+            << ditos.join(u'|').toStdString();
+        EXPECT_TRUE(ditos.filter(QStringLiteral("interrompida")).front().startsWith(c.texto))
+            << ditos.join(u'|').toStdString();
+        for (const QString& f : c.ficam) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+        for (const QString& f : c.somem) EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+        EXPECT_EQ(nomeEmpresa(), QStringLiteral("EM USO"));
+        // Told once: the next start says nothing of it.
+        dialogos.clear();
+        JanelaTeste()->show();
+        EXPECT_TRUE(dialogos.texts().filter(QStringLiteral("interrompida")).isEmpty());
+        QFile::remove(anterior);
+        ui::clearTerminationRequest();
+    }
+
+    // A restore running on this machine holds its marker: a start meanwhile says nothing of it
+    // and leaves its files alone.
+    marcada();
+    cria(copia, "sendo restaurado");
+    sys::FileLock emCurso(marca);
+    ASSERT_TRUE(emCurso.tryLock());
+    dialogos.clear();
+    JanelaTeste()->show();
+    EXPECT_TRUE(dialogos.texts().filter(QStringLiteral("interrompida")).isEmpty());
+    EXPECT_TRUE(QFile::exists(copia) && QFile::exists(marca));
+}
+
+// The head of a backup file tells the day it was made; a file that does not, no day.
+TEST(BackupData, TheDayOfABackupIsReadFromTheHeadOfItsFile) {
+    QTemporaryDir pasta;
+    const auto cabeca = [](const QByteArray& data) -> QByteArray {
+        QByteArray h("\x00\x02\x04\x0a\x00\x00\x00\x07\x06/x.fdb", 15);
+        if (!data.isNull()) h += char(1) + QByteArray(1, char(data.size())) + data;
+        return h + QByteArray(1, '\0') + QByteArray("\x0e\x0e resto", 8);
+    };
+    const struct {
+        const char* caso;
+        QByteArray conteudo;
+        QDate dia;
+    } casos[] = {
+        {"dia de um algarismo", cabeca("Thu Mar  5 15:30:00 2026"), QDate(2026, 3, 5)},
+        {"dia de dois", cabeca("Wed Dec 16 23:52:59 2026"), QDate(2026, 12, 16)},
+        {"sem a data", cabeca(QByteArray()), QDate()},
+        {"data ilegível", cabeca("ontem"), QDate()},
+        {"cortado no meio", cabeca("Thu Mar  5 15:30:00 2026").left(20), QDate()},
+        {"vazio", QByteArray(""), QDate()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString nome = pasta.filePath(QString::fromUtf8(c.caso) + ".gbk");
+        QFile f(nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.conteudo);
+        f.close();
+        EXPECT_EQ(backup::DataDoBackup(nome), c.dia);
+    }
+    EXPECT_EQ(backup::DataDoBackup(pasta.filePath(QStringLiteral("nao-existe.gbk"))), QDate());
 }
 
 // The tool's lines as a restore and a backup report them become their phase in Portuguese; a
@@ -421,6 +732,73 @@ TEST(BackupServidor, RoundTripThroughTheServer) {
     EXPECT_EQ(linhas(), antes);
     EXPECT_TRUE(QFile::exists(anterior));
     c.close();
+}
+
+namespace {
+
+// Writes half of the first piece, then finds the disk full, as a full disk does.
+ssize_t discoEnche(int fd, const void* dados, size_t tamanho) {
+    static bool metade = true;
+    if (std::exchange(metade, false) && tamanho > 1) return ::write(fd, dados, tamanho / 2);
+    metade = true;
+    errno = ENOSPC;
+    return -1;
+}
+
+}  // namespace
+
+// A server's backup streams into a file this workstation writes: a full disk and a folder that
+// cannot be written are told as for a single workstation, for the file the clerk chose.
+TEST(BackupServidor, AFullDiskOrAReadOnlyFolderIsToldForTheChosenFile) {
+    const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");
+    if (servidor.isEmpty())
+        GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
+    test::ReiniciaAmbiente();
+    QTemporaryDir pastaBanco, estacao;
+    db::ConnectionParams p;
+    p.database = servidor + QLatin1Char(':') + pastaBanco.filePath(QStringLiteral("corvane.fdb"));
+    p.password = TdmConexao::SenhaAdministrador();
+    db::Connection& c = db::Connection::instance();
+    c.createDatabase(p, false);
+    Query::execute(QStringLiteral("CREATE TABLE t (n INTEGER, texto VARCHAR(200))"));
+    for (int i = 0; i < 300; ++i)
+        Query::execute(QStringLiteral("INSERT INTO t VALUES (:n, :t)"),
+                       {{QStringLiteral("n"), i}, {QStringLiteral("t"), QString(150, u'x')}});
+    test::PastaSoLeitura soLeitura;
+    DiscoCheio cheio;
+    const struct {
+        const char* caso;
+        QString pasta;
+        backup::Escrita escrita;
+        QString (*texto)(const QString&);
+    } casos[] = {
+        {"disco que enche no meio de uma escrita", estacao.path(), discoEnche, textoDiscoCheio},
+        {"disco cheio", cheio.path(), ::write, textoDiscoCheio},
+        {"pasta somente leitura", soLeitura.path(), ::write, textoPastaSoLeitura}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        if (caso.pasta.isEmpty()) {
+            std::printf("[  SKIPPED ] %s: not possible here (needs root)\n", caso.caso);
+            continue;
+        }
+        const QString gbk = caso.pasta + QStringLiteral("/loja.gbk");
+        test::ScriptedDialogs dialogos;
+        dialogos.onModal(escolhe(gbk));
+        backup::escrita = caso.escrita;
+        const auto volta = qScopeGuard([] { backup::escrita = ::write; });
+        test::ArquivoDeLog log;
+        TfBackup f;
+        f.show();
+        f.btnBackup->click();
+        EXPECT_EQ(causaMostrada(dialogos), caso.texto(gbk));
+        const QStringList falha = log.linhas(QStringLiteral("falhou"));
+        ASSERT_EQ(falha.size(), 1);
+        EXPECT_GT(falha[0].size(), caso.texto(gbk).size() + 30) << falha[0].toStdString();
+        EXPECT_FALSE(QFile::exists(gbk));
+        EXPECT_FALSE(QFile::exists(gbk + QStringLiteral(".parcial")));
+    }
+    c.close();
+    test::ReiniciaAmbiente();
 }
 
 namespace {

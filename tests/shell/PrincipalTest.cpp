@@ -1,9 +1,7 @@
 // The main window's start-up sequence, keep-alive and closing, driven headless.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +44,7 @@
 #include "tests/shell/JanelaTeste.h"
 #include "tests/support/AmbienteTeste.h"
 #include "tests/support/ArquivoDeLog.h"
+#include "tests/support/PastaSoLeitura.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/RelayTcp.h"
 #include "tests/support/SchemaDatabase.h"
@@ -154,48 +153,8 @@ TEST_F(Principal, RestoredFromMaximisedItKeepsASizeWhereItsTextsFit) {
     EXPECT_GE(f12->width(), f12->sizeHint().width());
 }
 
-namespace {
-
-// A program folder where no file can be created (a read-only share): read-only for a user,
-// also immutable for root, whom permissions do not stop. Empty when the system allows neither.
-class PastaSoLeitura {
-public:
-    PastaSoLeitura() {
-        ::chmod(QFile::encodeName(dir_.path()).constData(), 0555);
-        if (!gravavel()) return;
-        fd_ = ::open(QFile::encodeName(dir_.path()).constData(), O_RDONLY | O_DIRECTORY);
-        int flags = 0;
-        if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags |= FS_IMMUTABLE_FL;
-            ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
-        }
-    }
-    ~PastaSoLeitura() {
-        int flags = 0;
-        if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags &= ~FS_IMMUTABLE_FL;
-            ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
-        }
-        if (fd_ >= 0) ::close(fd_);
-        ::chmod(QFile::encodeName(dir_.path()).constData(), 0755);
-    }
-    QString path() const { return gravavel() ? QString() : dir_.path(); }
-
-private:
-    bool gravavel() const {
-        QFile f(dir_.filePath(QStringLiteral("teste")));
-        if (!f.open(QIODevice::WriteOnly)) return false;
-        f.remove();
-        return true;
-    }
-    QTemporaryDir dir_;
-    int fd_ = -1;
-};
-
-}  // namespace
-
 TEST_F(Principal, ReadOnlyProgramFolderStartsOnTheDefaultsAndSaysSoOnce) {
-    PastaSoLeitura pasta;
+    test::PastaSoLeitura pasta;
     if (pasta.path().isEmpty()) GTEST_SKIP() << "no folder here can be made read-only";
     sys::setProgramFolder(pasta.path());  // network mode: the database is elsewhere
     auto w = janela();

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -214,10 +216,19 @@ TEST(Preview, PagedPrintedAndExportedByKeyboardOnly) {
     EXPECT_EQ(preview.currentPage(), 0);  // scrolled within it
     for (int i = 0; i < 20 && preview.currentPage() == 0; ++i) tecla(Qt::Key_PageDown);
     EXPECT_EQ(preview.currentPage(), 1);
+    // End and Home show their page from its top, however far the page before was scrolled.
+    QScrollBar* v = preview.findChild<QScrollArea*>()->verticalScrollBar();
+    tecla(Qt::Key_PageDown);
+    ASSERT_GT(v->value(), v->minimum());
     tecla(Qt::Key_End);
     EXPECT_EQ(preview.currentPage(), 2);
+    EXPECT_EQ(v->value(), v->minimum());
+    tecla(Qt::Key_PageDown);
+    ASSERT_GT(v->value(), v->minimum());
     tecla(Qt::Key_Home);
     EXPECT_EQ(preview.currentPage(), 0);
+    EXPECT_EQ(v->value(), v->minimum());
+    test::fotografa(preview, QStringLiteral("previa-home"));
 
     dialogs.onModal([](QDialog& d) { d.reject(); });
     tecla(Qt::CTRL | Qt::Key_P);
