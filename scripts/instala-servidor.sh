@@ -94,6 +94,15 @@ elif [ -n "$backup" ]; then
     chown -R firebird:firebird "$temp"
     rm -f "$banco.restaurando"
     gbak -c -se "localhost/$porta:service_mgr" "$temp/backup.gbk" "$banco.restaurando"
+    # The backup holds the day of the backup before it; its own day (at the head of the file, as
+    # the C library writes a date) is the last one, so no workstation says none was ever made.
+    dia=$(head -c 1024 -- "$backup" | tr -c '[:print:]' '\n' |
+        sed -nE 's/^.*([A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}).*$/\1/;T;p;q') || true
+    if [ -n "$dia" ] && dia=$(LC_ALL=C date -d "$dia" +%F 2>/dev/null); then
+        printf "UPDATE backup SET ultimo_backup = '%s' WHERE ultimo_backup < '%s';\nCOMMIT;\n" "$dia" "$dia" |
+            isql-fb -q -bail "localhost/$porta:$banco.restaurando" >/dev/null ||
+            echo "O dia do backup ($dia) não foi gravado no banco de dados restaurado." >&2
+    fi
     gfix -write sync "localhost/$porta:$banco.restaurando"
     # Complete under its own name before anyone can open it.
     mv -- "$banco.restaurando" "$banco"
