@@ -119,6 +119,12 @@ TfConfigBancoDados::TfConfigBancoDados(QWidget* parent) : QDialog(parent) {
     for (auto* b : {btnSalvar_Dados, btnTestar, btnSair}) botoes->addWidget(b);
     lay->addLayout(botoes);
 
+    // The password is typed after the folder: Tab goes there before the buttons.
+    setTabOrder(edPathDados, edSenha);
+    setTabOrder(edSenha, btnSalvar_Dados);
+    setTabOrder(btnSalvar_Dados, btnTestar);
+    setTabOrder(btnTestar, btnSair);
+
     connect(btnTestar, &QPushButton::clicked, this, [this] { btnTestarClick(); });
     connect(btnSalvar_Dados, &QPushButton::clicked, this, [this] { btnSalvar_DadosClick(); });
     connect(btnSair, &QPushButton::clicked, this, [this] { btnSairClick(); });
@@ -146,13 +152,20 @@ void TfConfigBancoDados::FormShow() {
     if (!servidor.isEmpty() && edSenha->text().isEmpty()) edSenha->setFocus();
 }
 
+void TfConfigBancoDados::focaCausa(const db::Error& erro) {
+    // What was refused is what the clerk corrects: the password, or else the folder.
+    TEditZk* campo = db::causeOf(erro) == db::Cause::Login ? edSenha : edPathDados;
+    campo->setFocus();
+    campo->selectAll();
+}
+
 bool TfConfigBancoDados::ConectaCampo() {
     try {
         TdmConexao::instancia().Conecta(edPathDados->text(), true, edSenha->text());
         return true;
     } catch (const db::Error& e) {
         ExibeErroPasta(e);  // shown, and logged with its box
-        edPathDados->setFocus();
+        focaCausa(e);
         return false;
     }
 }
@@ -165,7 +178,7 @@ void TfConfigBancoDados::btnTestarClick() {
             TdmConexao::instancia().Conecta(PastaConfigurada(), true);
         } catch (const db::Error& e) {
             ExibeErroPasta(e);  // shown, and logged with its box
-            edPathDados->setFocus();
+            focaCausa(e);
             return;
         }
     }

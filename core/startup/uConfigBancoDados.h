@@ -3,6 +3,9 @@
 
 class TEditZk;
 class TBitBtnZk;
+namespace db {
+class Error;
+}
 
 // Where a network installation keeps its database.
 class TfConfigBancoDados : public QDialog {
@@ -32,11 +35,9 @@ protected:
 private:
     void FormShow();
     bool ConectaCampo();
+    // The focus on the field a refusal asks to correct.
+    void focaCausa(const db::Error& erro);
 };
-
-namespace db {
-class Error;
-}
 
 // "Não consegui encontrar o banco de dados, mensagem de erro: ..." with the support contact,
 // after the engine's cause in Portuguese; for a refused password, which password is meant instead

@@ -110,9 +110,18 @@ TEST_F(NetworkModeTest, PasswordTypedInTheDialogIsKeptBesideConfigIniForThisUser
         EXPECT_EQ(caminho->text(), remoteFolder);
         EXPECT_EQ(campo->echoMode(), QLineEdit::Password);
         EXPECT_TRUE(campo->text().isEmpty());
+        // Keyboard only: Tab goes from the folder to the password, then to "Gravar".
+        caminho->setFocus();
+        QTest::keyClick(caminho, Qt::Key_Tab);
+        EXPECT_EQ(d.focusWidget(), campo);
         QTest::keyClicks(campo, "senha-errada");
+        QTest::keyClick(campo, Qt::Key_Tab);
+        EXPECT_EQ(d.focusWidget(), d.findChild<QPushButton*>("btnSalvar_Dados"));
         d.findChild<QPushButton*>("btnSalvar_Dados")->click();
         recusas = dialogs.texts();
+        // What was refused is what is corrected: the password, selected to be typed over.
+        EXPECT_EQ(d.focusWidget(), campo);
+        EXPECT_EQ(campo->selectionLength(), campo->text().size());
         EXPECT_FALSE(QFile::exists(ini));  // nothing written for a refused password
         EXPECT_FALSE(QFile::exists(senha));
         campo->clear();
