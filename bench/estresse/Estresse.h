@@ -22,10 +22,21 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 namespace estresse {
 
 constexpr int kSemServidor = 77;  // the test command's "skipped"
+
+// The lines of a write outside a save (db::kOffRoadLine) the run logged, the coordinator's own
+// and its workstations': the program logs such a write and runs it, the run fails on it.
+inline int& ForaDaEstrada() {
+    static int n = 0;
+    return n;
+}
+inline int ContaForaDaEstrada(const QString& texto) {
+    return int(texto.count(QString::fromUtf8(db::kOffRoadLine)));
+}
 
 // The run's own database, created in `pasta` (a temporary folder when empty, removed after a
 // clean run through `temporaria`).
@@ -99,6 +110,7 @@ public:
             const QString saida = le(QStringLiteral("saida%1").arg(k + 1));
             const QString erros = le(QStringLiteral("erros%1").arg(k + 1));
             if (!erros.isEmpty()) std::printf("estação %d avisou:\n%s", k + 1, qPrintable(erros));
+            ForaDaEstrada() += ContaForaDaEstrada(erros);
             const qsizetype i = saida.indexOf(QLatin1String("RESULTADO "));
             if (p_[k].exitStatus() != QProcess::NormalExit || p_[k].exitCode() != 0 || i < 0) {
                 std::fprintf(stderr, "a estação %d não terminou (código %d)\n", k + 1,
@@ -143,6 +155,11 @@ struct Conferencia {
     void valor(const QString& oque, const QString& sql, db::Currency esperado) {
         confere(oque, db::Query(sql).scalar().toCurrency().toString(2), esperado.toString(2));
     }
+    // Every write went through a save, as the program's must.
+    void estrada() {
+        confere(QStringLiteral("gravações fora de uma transação de gravação"),
+                QString::number(ForaDaEstrada()), QStringLiteral("0"));
+    }
     // Every account's stored balance against the sum of its entries, recomputed.
     void saldosContas() {
         const auto diferentes = core::ConfereSaldosContas();
@@ -164,6 +181,12 @@ inline int Principal(int argc, char** argv,
     QTemporaryDir travas(QDir::tempPath() + QStringLiteral("/corvane-fblock-XXXXXX"));
     if (travas.isValid()) qputenv("FIREBIRD_LOCK", QFile::encodeName(travas.path()));
     QCoreApplication app(argc, argv);
+    static QtMessageHandler anterior = nullptr;
+    anterior = qInstallMessageHandler(
+        [](QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
+            ForaDaEstrada() += ContaForaDaEstrada(texto);
+            if (anterior) anterior(tipo, contexto, texto);
+        });
     QMap<QString, QString> args;
     const QStringList lista = app.arguments();
     for (int i = 1; i + 1 < lista.size(); i += 2) args[lista[i].mid(2)] = lista[i + 1];

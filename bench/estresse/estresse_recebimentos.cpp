@@ -192,6 +192,8 @@ int confere(const Esperado& e) {
     const auto valor = [&](const char* oque, const char* sql, Currency esperado) {
         c.valor(QString::fromUtf8(oque), QString::fromUtf8(sql), esperado);
     };
+    std::printf("\nGravações (o esperado é 0):\n");
+    c.estrada();
     std::printf("\nRepetições (o esperado é 0):\n");
     zero("parcelas recebidas mais de uma vez",
          "SELECT COUNT(*) FROM (SELECT id_conta_receber FROM recebimentos_contas_receber GROUP "

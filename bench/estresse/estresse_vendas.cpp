@@ -430,11 +430,12 @@ void ordensServicos(int numero, int n, Esperado& e, Etapas& etapas) {
         const int p = 1 + int(sorteio(numero, 100000 + i, 1) % kProdutos);
         const Currency q = Currency::fromUnits(1 + qint64(sorteio(numero, 100000 + i, 2) % 3));
         const Currency qs = Currency::fromUnits(1 + i % 2);
-        const auto linha = [&](const documento::Definicao& d, auto grava) {
+        const auto linha = [&](const documento::Definicao& d, auto grava, const QString& log) {
             etapas.executa(
                 [&] {
                     db::transact(db::Connection::instance(), [&] {
                         grava(core::RetornaProximoIdTravado(d.tabelaLinhas, d.chaveLinha));
+                        GeraLog(log.arg(codigo));
                     });
                 },
                 [&] {
@@ -445,9 +446,13 @@ void ordensServicos(int numero, int n, Esperado& e, Etapas& etapas) {
                                .toInt() > 0;
                 });
         };
-        linha(DM::Produtos(),
-              [&](qint64 l) { DM::GravarProdutoOrdemServicos(id, l, p, q, precoProduto(p)); });
-        linha(DM::Servicos(), [&](qint64 l) { DM::GravarServico(id, l, 1, qs, valorServico); });
+        linha(
+            DM::Produtos(),
+            [&](qint64 l) { DM::GravarProdutoOrdemServicos(id, l, p, q, precoProduto(p)); },
+            QStringLiteral("Produto incluído na O.S.:%1"));
+        linha(
+            DM::Servicos(), [&](qint64 l) { DM::GravarServico(id, l, 1, qs, valorServico); },
+            QStringLiteral("Serviço incluído na O.S.:%1"));
         e.vendido[p] += q;
         const Currency totalP = Currency::mul(q, precoProduto(p));
         const Currency totalS = Currency::mul(qs, valorServico);
@@ -484,6 +489,7 @@ void ordensServicos(int numero, int n, Esperado& e, Etapas& etapas) {
                     caixa.IdModulo = int(id);
                     core::InsereLancamentoCaixa(caixa);
                     DM::GravaTotalAdiantamentos(id);
+                    GeraLog(QStringLiteral("Adiantamento da O.S. %1 incluída.").arg(codigo));
                 });
             },
             [&] {
@@ -690,9 +696,10 @@ int estacao(int numero, int vendas, int ordens) {
             const Currency comEste = quantidade + q;
             etapas.executa(
                 [&] {
-                    const qint64 idItem =
-                        core::GeraProximoValorControle(TDmVendas::Documento().contadorLinhas);
                     db::transact(db::Connection::instance(), [&] {
+                        // As the sale form: the line's key drawn inside the save that writes it.
+                        const qint64 idItem =
+                            core::GeraProximoValorControle(TDmVendas::Documento().contadorLinhas);
                         try {
                             TfDadosVendas::GravarItemVenda(id, idItem, p, q, precoProduto(p));
                         } catch (const std::exception& erro) {
@@ -797,8 +804,9 @@ int estacao(int numero, int vendas, int ordens) {
                                 salva(e, [&] {
                                     pagamento::GravaVista(FinalizacaoVenda(), {id, total, desconto},
                                                           db::Connection::instance());
+                                    GeraLog(
+                                        QStringLiteral("Venda %1 finalizada a vista.").arg(codigo));
                                 });
-                                GeraLog(QStringLiteral("Venda %1 finalizada a vista.").arg(codigo));
                                 feito = true;
                                 break;
                             }
@@ -819,8 +827,9 @@ int estacao(int numero, int vendas, int ordens) {
                                 salva(e, [&] {
                                     pagamento::GravaPrazo(FinalizacaoVenda(), prazo,
                                                           db::Connection::instance());
+                                    GeraLog(
+                                        QStringLiteral("Venda %1 finalizada a prazo.").arg(codigo));
                                 });
-                                GeraLog(QStringLiteral("Venda %1 finalizada a prazo.").arg(codigo));
                                 feito = true;
                                 break;
                             }
@@ -830,9 +839,9 @@ int estacao(int numero, int vendas, int ordens) {
                                         FinalizacaoVenda(),
                                         {id, total, desconto, entradaCheque, cheques},
                                         db::Connection::instance());
+                                    GeraLog(QStringLiteral("Venda %1 finalizada com cheque.")
+                                                .arg(codigo));
                                 });
-                                GeraLog(
-                                    QStringLiteral("Venda %1 finalizada com cheque.").arg(codigo));
                                 feito = true;
                                 break;
                             }
@@ -840,9 +849,10 @@ int estacao(int numero, int vendas, int ordens) {
                                 salva(e, [&] {
                                     pagamento::GravaCartao(FinalizacaoVenda(), cartao,
                                                            db::Connection::instance());
-                                });
-                                GeraLog(QStringLiteral("Venda %1 finalizada com cartão/convênio.")
+                                    GeraLog(
+                                        QStringLiteral("Venda %1 finalizada com cartão/convênio.")
                                             .arg(codigo));
+                                });
                                 feito = true;
                                 break;
                             }
@@ -911,6 +921,8 @@ using estresse::Conferencia;
 
 int confere(const Esperado& e, int vendas, int ordens) {
     Conferencia c;
+    std::printf("\nGravações (o esperado é 0):\n");
+    c.estrada();
     std::printf("\nRepetições (o esperado é 0):\n");
     c.zero(QStringLiteral("códigos de venda repetidos"),
            QStringLiteral("SELECT COUNT(*) FROM (SELECT codigo FROM vendas GROUP BY codigo HAVING "
@@ -1217,7 +1229,9 @@ int coordena(int vendas, int ordens, const QString& pasta, Silencio silencio, in
 
     if (comHistorico) {
         std::printf("\nBanco: %s\n", qPrintable(arquivo));
-        return falhasDaRede == 0 ? 0 : 1;
+        Conferencia c;
+        c.estrada();
+        return falhasDaRede == 0 && c.diferencas == 0 ? 0 : 1;
     }
     db::Connection::instance().open(p);
     const int diferencas = confere(e, vendas, ordens);

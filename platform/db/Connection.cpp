@@ -566,7 +566,9 @@ std::mutex offRoadMutex;
 OffRoadWrites offRoadMode = OffRoadWrites::Log;
 std::function<bool(const char*)> offRoadExempt;
 std::function<void(const QString&)> offRoadRefused;
-QSet<QString> offRoadLogged;  // each statement logged once, not at every save
+// Each place in the code (file and line) logged once, whatever its statement's text: one place
+// that builds its text anew (a key, a table name) never uses up the lines for the others.
+QSet<QString> offRoadLogged;
 }  // namespace
 
 void setOffRoadWrites(OffRoadWrites mode, std::function<bool(const char* file)> exempt,
@@ -575,6 +577,11 @@ void setOffRoadWrites(OffRoadWrites mode, std::function<bool(const char* file)> 
     offRoadMode = mode;
     offRoadExempt = std::move(exempt);
     offRoadRefused = std::move(refused);
+}
+
+OffRoadWrites setOffRoadMode(OffRoadWrites mode) {
+    std::lock_guard lock(offRoadMutex);
+    return std::exchange(offRoadMode, mode);
 }
 
 StandaloneWrites::StandaloneWrites(Connection& c) : c_(c) {
@@ -586,24 +593,24 @@ StandaloneWrites::~StandaloneWrites() {
 
 namespace {
 
-bool onRoad(const Transaction* t, const std::function<bool(const char*)>& exempt) {
-    return t && (t->isSave() || (exempt && exempt(t->origin())));
-}
-
+// `t`: the transaction it runs in, opened bare.
 void offRoad(std::unique_lock<std::mutex>& lock, const QString& what,
-             const std::source_location& where) {
-    const QString texto = QStringLiteral("Gravação fora de uma transação de gravação (%1:%2): %3")
-                              .arg(QString::fromUtf8(where.file_name()))
-                              .arg(where.line())
-                              .arg(what.simplified().left(120));
+             const std::source_location& where, const Transaction* t) {
+    const QString lugar =
+        QStringLiteral("%1:%2").arg(QString::fromUtf8(where.file_name())).arg(where.line());
+    QString texto = QStringLiteral("%1 (%2): %3")
+                        .arg(QString::fromUtf8(kOffRoadLine), lugar, what.simplified().left(120));
+    if (t)
+        texto += QStringLiteral(" - numa transação aberta fora de db::transact, em ") +
+                 QString::fromUtf8(t->origin());
     if (offRoadMode == OffRoadWrites::Refuse) {
         const auto refused = offRoadRefused;
         lock.unlock();
         if (refused) refused(texto);
         throw std::logic_error(texto.toStdString());
     }
-    if (offRoadLogged.size() >= 500 || offRoadLogged.contains(texto)) return;
-    offRoadLogged.insert(texto);
+    if (offRoadLogged.size() >= 500 || offRoadLogged.contains(lugar)) return;
+    offRoadLogged.insert(lugar);
     lock.unlock();
     qCWarning(lcConexao).noquote() << texto;
 }
@@ -615,16 +622,16 @@ void checkOnRoad(Connection& c, const QString& what, const std::source_location&
     if (t && t->isSave()) return;
     if (!t && c.impl().standalone > 0) return;
     std::unique_lock lock(offRoadMutex);
-    if (onRoad(t, offRoadExempt) || (offRoadExempt && offRoadExempt(where.file_name()))) return;
-    offRoad(lock, what, where);
+    if (offRoadExempt && offRoadExempt(where.file_name())) return;
+    offRoad(lock, what, where, t);
 }
 
 void checkInSave(const QString& what, const std::source_location& where) {
     std::unique_lock lock(offRoadMutex);
     for (const Transaction* t : transacoesAqui)
-        if (t->connection().activeTransaction() == t && onRoad(t, offRoadExempt)) return;
+        if (t->connection().activeTransaction() == t && t->isSave()) return;
     if (offRoadExempt && offRoadExempt(where.file_name())) return;
-    offRoad(lock, what, where);
+    offRoad(lock, what, where, nullptr);
 }
 
 void shutdownEngine() {

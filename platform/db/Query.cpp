@@ -1,6 +1,7 @@
 #include "platform/db/Query.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
 #include <atomic>
@@ -78,6 +79,50 @@ QString decodeText(const char* p, int bytes, unsigned charSet) {
     return QString::fromLatin1(p, bytes);
 }
 
+// The statement's words in upper case, one space between them, its quoted texts and comments
+// left out.
+QString palavras(const QString& sql) {
+    QString r;
+    const auto espaco = [&r] {
+        if (!r.endsWith(u' ')) r += u' ';
+    };
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = sql[i];
+        const QStringView dois = QStringView(sql).mid(i, 2);
+        qsizetype fim;  // the last character left out
+        if (ch == u'\'' || ch == u'"') {
+            fim = sql.indexOf(ch, i + 1);  // a doubled quote inside reads as two texts
+        } else if (dois == u"--") {
+            fim = sql.indexOf(u'\n', i);
+        } else if (dois == u"/*") {
+            fim = sql.indexOf(u"*/", i + 2);
+            if (fim >= 0) ++fim;
+        } else {
+            if (ch.isSpace())
+                espaco();
+            else
+                r += ch.toUpper();
+            continue;
+        }
+        i = fim < 0 ? n : fim;
+        espaco();
+    }
+    return r;
+}
+
+// A query that draws a generator's value moves it for good, whatever rolls back: a write. A
+// selectable procedure that writes would be known by its name alone; the schema has none
+// (PROC_DIGITOS only reads), and one run by EXECUTE PROCEDURE is a write already.
+bool drawsGenerator(const QString& sql) {
+    if (!sql.contains(u"GEN_ID", Qt::CaseInsensitive) &&
+        !sql.contains(u"NEXT", Qt::CaseInsensitive))
+        return false;
+    static const QRegularExpression geracao(
+        QStringLiteral("(^|[^A-Z0-9_$])(GEN_ID ?\\(|NEXT VALUE FOR )"));
+    return geracao.match(palavras(sql)).hasMatch();
+}
+
 // Anything but a query (SELECT, or WITH ... SELECT) writes or changes the schema.
 bool writes(const QString& sql) {
     int i = 0;
@@ -96,8 +141,9 @@ bool writes(const QString& sql) {
     int j = i;
     while (j < n && sql[j].isLetter()) ++j;
     const QStringView palavra = QStringView(sql).mid(i, j - i);
-    return palavra.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) != 0 &&
-           palavra.compare(QLatin1String("WITH"), Qt::CaseInsensitive) != 0;
+    return (palavra.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) != 0 &&
+            palavra.compare(QLatin1String("WITH"), Qt::CaseInsensitive) != 0) ||
+           drawsGenerator(sql);
 }
 
 }  // namespace

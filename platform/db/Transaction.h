@@ -48,7 +48,7 @@ public:
     // one transaction on it, and a record of an older one can never pass for this one's.
     std::uint64_t serial() const { return serial_; }
     bool isSave() const { return save_; }
-    // The file that opened it.
+    // The file that opened it (named beside a write refused inside it).
     const char* origin() const { return origin_; }
 
 private:
@@ -155,14 +155,20 @@ auto transact(Connection& c, F&& work) {
     }
 }
 
-// A write (any statement but a SELECT, and a SELECT that locks rows) belongs in a save:
-// a transaction that transact() opened. The program logs one written elsewhere, once per
-// statement, and runs it; the suite refuses it (tells `refused`, then throws, so a form that
-// catches it still fails its test), except what its own files write or open (fixtures,
-// another workstation's rows), which `exempt` knows by the file's name.
+// A write belongs in a save: a transaction transact() opened (Transaction::Save). A write is any
+// statement but a SELECT, a SELECT that locks rows, and one that draws a generator's value
+// (GEN_ID, NEXT VALUE FOR). The program logs one written elsewhere, once per place in the code
+// (file and line; the first 500 places), and runs it; the suite refuses it (tells `refused`,
+// then throws, so a form that catches it still fails its test), except the statements its own
+// files write (fixtures, another workstation's rows), which `exempt` knows by the file that wrote
+// the statement: a transaction a test opens bare exempts nothing the program writes inside it.
 enum class OffRoadWrites { Log, Refuse };
+// How each such line begins (corvane.conexao), then the file and line that wrote it.
+inline constexpr const char* kOffRoadLine = "Gravação fora de uma transação de gravação";
 void setOffRoadWrites(OffRoadWrites mode, std::function<bool(const char* file)> exempt = {},
                       std::function<void(const QString& text)> refused = {});
+// The mode alone, what is exempt kept; returns the mode before.
+OffRoadWrites setOffRoadMode(OffRoadWrites mode);
 
 // While it lives, writes on `c` outside a transaction each commit on their own by design: the
 // statements of a database's creation script, each table there before rows go into it.

@@ -5,6 +5,7 @@
 #include "core/Avisos.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
@@ -41,7 +42,7 @@ protected:
 TEST_F(Avisos, HeardAfterTheCommitNeverAfterARollback) {
     db::Connection& c = db::Connection::instance();
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         grava(1, c);
         core::AnunciaDocumentoFinalizado(QStringLiteral("t"), 1, c);
         EXPECT_TRUE(ouvidos.isEmpty());
@@ -51,7 +52,7 @@ TEST_F(Avisos, HeardAfterTheCommitNeverAfterARollback) {
               (QStringList{QStringLiteral("gravado t 1 1"), QStringLiteral("finalizado t 1 1")}));
     ouvidos.clear();
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         grava(2, c);
         t.rollback();
     }
@@ -74,7 +75,7 @@ TEST_F(Avisos, FailingListenerDoesNotFailTheCommit) {
     QObject::connect(&core::Avisos::instancia(), &core::Avisos::registroGravado, &outro,
                      [](const QString&, qint64) { throw std::runtime_error("ouvinte falhou"); });
     db::Connection& c = db::Connection::instance();
-    db::Transaction t;
+    test::GravacaoAberta t;
     grava(1, c);
     grava(2, c);
     EXPECT_NO_THROW(t.commit());

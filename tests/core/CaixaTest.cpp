@@ -304,7 +304,7 @@ TEST_F(Caixa, BankEntryFailuresLeaveNothing) {
 
 TEST_F(Caixa, CallerRollbackLeavesNoRowAndTheOldBalance) {
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         InsereLancamentoCaixa(lancamento(QStringLiteral("Transferência"), "20", "C"));
         InsereLancamentoConta(entrada(2, 2, "20", dominio::DebitoCredito::Debito));
         EXPECT_EQ(RetornaSaldoConta(2), R("35"));  // seen inside, before the rollback
@@ -314,12 +314,10 @@ TEST_F(Caixa, CallerRollbackLeavesNoRowAndTheOldBalance) {
     EXPECT_EQ(linhas("lancamentos_contas"), 0);
     EXPECT_EQ(RetornaSaldoConta(2), R("55"));
 
-    {
-        db::Transaction t;
+    test::Grava([&] {
         InsereLancamentoCaixa(lancamento(QStringLiteral("Transferência"), "20", "C"));
         InsereLancamentoConta(entrada(2, 2, "20", dominio::DebitoCredito::Debito));
-        t.commit();
-    }
+    });
     EXPECT_EQ(linhas("caixa"), 1);
     EXPECT_EQ(RetornaSaldoConta(2), R("35"));
 }
@@ -331,7 +329,7 @@ TEST_F(Caixa, WorkstationWaitingOnTheAccountWritesAfterTheOtherCommits) {
     outra.open(banco.params());
     monitor.open(banco.params());
 
-    db::Transaction primeira;
+    test::GravacaoAberta primeira;
     InsereLancamentoConta(entrada(1, 1, "100"));
     auto segunda = std::async(std::launch::async, [&outra] {
         db::transact(outra, [&] {

@@ -61,7 +61,7 @@ TEST_F(Identificadores, NextIdIsTheMaximumPlusOne) {
 
 TEST_F(Identificadores, SeesTheCallersUncommittedRows) {
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         insereFornecedor(7, 7, QStringLiteral("A"));
         EXPECT_EQ(RetornaProximoId("fornecedores", "id_fornecedor"), 8);
     }
@@ -108,7 +108,7 @@ TEST_F(Identificadores, CounterIsCreatedAndNamedInUpperCase) {
 TEST_F(Identificadores, CounterRolledBackWithTheCaller) {
     EXPECT_EQ(proximo("ID_KIT"), 1);
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         EXPECT_EQ(GeraProximoValorControle(QStringLiteral("ID_KIT")), 2);
     }
     EXPECT_EQ(proximo("ID_KIT"), 2);
@@ -134,7 +134,7 @@ TEST_F(Identificadores, CounterRaceWaitsAndRetries) {
     outra.open(banco.params());
     monitor.open(banco.params());
 
-    db::Transaction primeira;
+    test::GravacaoAberta primeira;
     ASSERT_EQ(GeraProximoValorControle(QStringLiteral("ID_ITEM_VENDA")), 2);
 
     auto segunda = std::async(std::launch::async, [&] {

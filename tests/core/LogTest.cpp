@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "tests/support/AmbienteTeste.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/SchemaDatabase.h"
 
 using db::Query;
@@ -76,16 +77,12 @@ TEST_F(Log, LoginOffWritesNothingAndLeavesTheCounter) {
 
 TEST_F(Log, JoinsTheCallersTransaction) {
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         GeraLog(QStringLiteral("desfeito"));
         EXPECT_EQ(conta(), 1);  // seen inside the caller's transaction
     }                           // rolled back
     EXPECT_EQ(conta(), 0);
-    {
-        db::Transaction t;
-        GeraLog(QStringLiteral("gravado"));
-        t.commit();
-    }
+    test::Grava([&] { GeraLog(QStringLiteral("gravado")); });
     EXPECT_EQ(conta(), 1);
 }
 

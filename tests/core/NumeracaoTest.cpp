@@ -58,7 +58,7 @@ TEST(NumeracaoTabela, RowsAreUniqueAndTheFinishingOrderHolds) {
 }
 
 TEST_F(Numeracao, TakingAMarkerAfterOneOfHigherRankFailsBeforeTouchingIt) {
-    db::Transaction t;
+    test::GravacaoAberta t;
     Trava(Caixa);
     EXPECT_EQ(erroDe([] { Trava(Comissoes); }),
               QStringLiteral("Trava fora de ordem: TRAVA_COMISSOES depois de TRAVA_CAIXA"));
@@ -71,7 +71,7 @@ TEST_F(Numeracao, TakingAMarkerAfterOneOfHigherRankFailsBeforeTouchingIt) {
 }
 
 TEST_F(Numeracao, TheRightOrderPassesAndAMarkerHeldCanBeTakenAgain) {
-    db::Transaction t;
+    test::GravacaoAberta t;
     TravaTabela(QStringLiteral("produtos"));
     TravaTabela(QStringLiteral("kits"));  // the same rank
     EXPECT_EQ(ProximoId(MovEstoque), 1);
@@ -90,14 +90,14 @@ TEST_F(Numeracao, TheRightOrderPassesAndAMarkerHeldCanBeTakenAgain) {
 // taken.
 TEST_F(Numeracao, TheRecordEndsWithItsTransaction) {
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         EXPECT_FALSE(InicioDasTravas());
         Trava(Caixa);
         const auto inicio = InicioDasTravas();
         ASSERT_TRUE(inicio);
         db::Connection outra;
         outra.open(banco.params());
-        db::Transaction deOutra(outra);
+        test::GravacaoAberta deOutra(outra);
         EXPECT_FALSE(InicioDasTravas(outra));
         EXPECT_EQ(erroDe([&] { Trava(Comissoes, outra); }), kSemErro);
         EXPECT_GE(*InicioDasTravas(outra), *inicio);
@@ -108,14 +108,14 @@ TEST_F(Numeracao, TheRecordEndsWithItsTransaction) {
     }
     EXPECT_FALSE(InicioDasTravas());
     EXPECT_EQ(erroDe([] { test::Grava([] { Trava(Comissoes); }); }), kSemErro);
-    db::Transaction t;
+    test::GravacaoAberta t;
     EXPECT_EQ(erroDe([] { Trava(Comissoes); }), kSemErro);
     t.commit();
 }
 
 TEST_F(Numeracao, OutOfOrderOnlyWarnsWhenSetTo) {
     DefineVerificacao(Verificacao::Avisa);
-    db::Transaction t;
+    test::GravacaoAberta t;
     Trava(Caixa);
     const QString erro = erroDe([] { Trava(Comissoes); });
     DefineVerificacao(Verificacao::Recusa);
@@ -127,7 +127,7 @@ TEST_F(Numeracao, OutOfOrderOnlyWarnsWhenSetTo) {
 // made with 0 and left alone, numbering markers incremented, counters counting.
 TEST_F(Numeracao, RowsAndTheirValuesStayAsStored) {
     for (int vez = 0; vez < 2; ++vez) {
-        db::Transaction t;
+        test::GravacaoAberta t;
         TravaTabela(QStringLiteral("configuracoes_casas_decimais_estacao"));
         ProximoId(MovEstoque);
         TravaNumeracao(QStringLiteral("CHEQUES_EMITIDOS"));
@@ -149,7 +149,7 @@ TEST_F(Numeracao, AKeyDrawnUnderItsMarkerWaitsForTheOtherWorkstation) {
     outra.open(banco.params());
     monitor.open(banco.params());
     test::Grava([] { Trava(MovEstoque); });  // the marker exists, as after the first movement ever
-    db::Transaction primeira;
+    test::GravacaoAberta primeira;
     const qint64 id = ProximoId(MovEstoque);
     db::Query::execute(QStringLiteral("INSERT INTO mov_estoque VALUES (:id)"),
                        {{QStringLiteral("id"), id}});

@@ -19,6 +19,7 @@
 #include "tests/reports/Previa.h"
 #include "tests/reversals/Reversoes.h"
 #include "tests/support/CapturaTela.h"
+#include "tests/support/Gravacao.h"
 
 using namespace reversoes;
 
@@ -100,15 +101,13 @@ TEST_F(BancoAnterior, AProfileFromBeforeTheFormIsListedItsCodeAndTheGrantOpensTh
     db::Query::execute(
         QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'CAIXA')"));
     const auto declarados = CodigosPermissaoDeclarados();
-    {
-        db::Transaction t;
+    test::Grava([&] {
         for (const CodigoPermissao& c : CodigosPermissao())
             if (std::ranges::none_of(declarados, [&](const CodigoPermissao& d) {
                     return qstrcmp(d.codigo, c.codigo) == 0;
                 }))
                 InsertPermissaoPerfil(2, QLatin1String(c.codigo), QString::fromUtf8(c.modulo));
-        t.commit();
-    }
+    });
     AmbSessao().AMB_Login = ChaveLogin::Ligado;
     AmbSessao().AMB_IdPerfilUsuario = 2;
     const finalizacao::FormaPagamento forma = declaradasDaOrdem().front();
@@ -141,7 +140,7 @@ TEST_F(BancoAnterior, AProfileFromBeforeTheFormIsListedItsCodeAndTheGrantOpensTh
         ASSERT_NE(QLatin1String(outro.codigo), forma.permissao);
         for (const QString& codigo : {QString::fromLatin1(outro.codigo), forma.permissao}) {
             if (codigo == QLatin1String(outro.codigo)) {
-                db::Transaction t;
+                test::GravacaoAberta t;
                 InsertPermissaoPerfil(2, codigo, QString::fromUtf8(outro.modulo));
                 t.commit();
             }

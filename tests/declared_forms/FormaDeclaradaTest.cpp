@@ -36,6 +36,7 @@
 #include "tests/reversals/Reversoes.h"
 #include "tests/support/AtivaJanela.h"
 #include "tests/support/CapturaTela.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/PercorreTab.h"
 #include "tests/support/TamanhoTela.h"
 
@@ -74,7 +75,7 @@ protected:
         // A clerk's profile holding every permission but the new forms'.
         db::Query::execute(
             QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'CAIXA')"));
-        db::Transaction t;
+        test::GravacaoAberta t;
         const auto declarado = [](const CodigoPermissao& c) {
             return std::ranges::any_of(CodigosPermissaoDeclarados(), [&](const CodigoPermissao& d) {
                 return std::string_view(d.codigo) == c.codigo;
@@ -95,7 +96,7 @@ protected:
     TdmCabecalho cabecalho;
 
     static void concede(const QString& codigo) {
-        db::Transaction t;
+        test::GravacaoAberta t;
         InsertPermissaoPerfil(2, codigo, QStringLiteral("Vale"));
         t.commit();
     }
@@ -400,7 +401,7 @@ TEST_F(FormaDeclarada, EveryKindFinishesReportsAndCancelsInTheNewForm) {
                                                      : QStringLiteral("voltaram ao caixa"))))
                 << texto.toStdString();
         } else {
-            db::Transaction t;
+            test::GravacaoAberta t;
             tipo_teste::Cancela(pedidoTeste_, t.connection());
             t.commit();
         }
@@ -612,7 +613,7 @@ TEST_F(FormaDeclarada, TheSharedWritersWriteUnderTheRowOfTheFormTheyAreGiven) {
         const QString tabela = d.tabela.texto(), chave = d.chave.texto();
         const qint64 id =
             escalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(chave, tabela)).toInt();
-        db::Transaction t;
+        test::GravacaoAberta t;
         caso.grava(id, t.connection());
         t.commit();
         EXPECT_EQ(escalar(QStringLiteral("SELECT forma_pagamento FROM %1 WHERE %2 = %3")

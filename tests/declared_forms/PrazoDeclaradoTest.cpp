@@ -21,6 +21,7 @@
 #include "tests/declared_forms/Declaradas.h"
 #include "tests/sales/Vendas.h"
 #include "tests/service_orders/ComoALista.h"
+#include "tests/support/Gravacao.h"
 
 using namespace test;
 using db::Currency;
@@ -68,7 +69,7 @@ protected:
     // in the entry form; F10 opens the chooser, given to `f`.
     void naEscolha(qint64 codigo, qint64 cliente,
                    const std::function<void(TfFormaPagamentoOrdemServicos&)>& f) {
-        db::Transaction t;
+        test::GravacaoAberta t;
         const qint64 id = documento::InsereCabecalho(
             DM::Produtos(), codigo,
             {{"situacao", QStringLiteral("A")},

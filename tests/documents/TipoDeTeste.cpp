@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "stock/DataModuleMovEstoque.h"
+#include "tests/support/Gravacao.h"
 
 using db::Currency;
 using F = dominio::FormaPagamentoVenda;
@@ -151,7 +152,7 @@ void CriaTabelas() {
 }
 
 qint64 PedidoDeProdutos(qint64 codigo, qint64 vendedor) {
-    db::Transaction t;
+    test::GravacaoAberta t;
     const qint64 id = documento::InsereCabecalho(Produtos(), codigo,
                                                  {{"situacao", QStringLiteral("A")},
                                                   {"id_vendedor", vendedor},

@@ -36,6 +36,7 @@
 #include "tests/support/AmbienteTeste.h"
 #include "tests/support/AtivaJanela.h"
 #include "tests/support/CapturaTela.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -99,7 +100,7 @@ protected:
     // An open order with two of product 1 at R$ 50,00 and one service at R$ 50,00, R$ 30,00
     // paid in advance; header and lines in the caller's one transaction.
     static qint64 pedidoAberto(qint64 codigo) {
-        db::Transaction t;
+        test::GravacaoAberta t;
         const qint64 id = documento::InsereCabecalho(Produtos(), codigo,
                                                      {{"situacao", QStringLiteral("A")},
                                                       {"id_vendedor", 1},
@@ -198,11 +199,7 @@ TEST_F(TipoDeTeste, OpensTakesLinesAndFinishesInEveryPaymentForm) {
     for (const auto& k : casos) {
         SCOPED_TRACE(k.forma);
         const qint64 id = pedidoAberto(++codigo);
-        {
-            db::Transaction t;
-            k.grava(id);
-            t.commit();
-        }
+        test::Grava([&] { k.grava(id); });
         EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, forma_pagamento, valor_total FROM "
                                         "pedidos_teste WHERE id_pedido = %1")
                              .arg(id)),
@@ -235,12 +232,10 @@ TEST_F(TipoDeTeste, CommissionCoversBothLineGroupsAndTheAdvances) {
                               .juros = {},
                               .entrada = {},
                               .valorTotal = R("120")};
-    {
-        db::Transaction t;
+    test::Grava([&] {
         pagamento::GravaCartao(Tipo(), p, db::Connection::instance(),
                                finalizacao::Segundo{R("50"), {}});
-        t.commit();
-    }
+    });
     // 100 × 10 % + 50 × 20 % = R$ 20,00 over R$ 150,00: R$ 4,00 of the advance, R$ 16,00 of the
     // card.
     EXPECT_EQ(linhas(QStringLiteral("SELECT modulo, situacao, valor FROM comissoes ORDER BY "
@@ -309,7 +304,7 @@ TEST_F(TipoDeTeste, RefusalsCarryTheKindsTexts) {
     for (const auto& k : casos) {
         SCOPED_TRACE(k.texto);
         try {
-            db::Transaction t;
+            test::GravacaoAberta t;
             k.grava();
             t.commit();
             ADD_FAILURE() << "not refused";
@@ -334,32 +329,24 @@ TEST_F(TipoDeTeste, RefusalsCarryTheKindsTexts) {
 TEST_F(TipoDeTeste, LineKindsAndTheHeaderInTheCallersTransaction) {
     const qint64 id = pedidoAberto(1);
     EXPECT_EQ(um(QStringLiteral("SELECT quantidade FROM produtos")).toCurrency(), R("7"));
-    {
-        db::Transaction t;
-        documento::ExcluiLinha(Produtos(), 12, QStringLiteral("?"));
-        t.commit();
-    }
+    test::Grava([&] { documento::ExcluiLinha(Produtos(), 12, QStringLiteral("?")); });
     EXPECT_EQ(um(QStringLiteral("SELECT quantidade FROM produtos")).toCurrency(), R("5"));
     EXPECT_EQ(um(QStringLiteral("SELECT COUNT(*) FROM mov_estoque")).toInt(), 0);
     // The services are not merged, and keep no cost.
-    {
-        db::Transaction t;
-        documento::GravaLinha(Servicos(), {id, 14, 1, R("1"), R("50")}, {});
-        t.commit();
-    }
+    test::Grava([&] { documento::GravaLinha(Servicos(), {id, 14, 1, R("1"), R("50")}, {}); });
     EXPECT_EQ(linhas(QStringLiteral("SELECT id_linha_servico, comissao FROM servicos_teste ORDER "
                                     "BY 1")),
               QStringLiteral("13|20,0000 14|20,0000"));
     sql(QStringLiteral("UPDATE pedidos_teste SET situacao = 'F'"));
     try {
-        db::Transaction t;
+        test::GravacaoAberta t;
         documento::GravaLinha(Produtos(), {id, 15, 1, R("1"), R("50")}, {});
         ADD_FAILURE() << "not refused";
     } catch (const core::Recusa& e) {
         EXPECT_EQ(e.texto(), QStringLiteral("Pedido fechado."));
     }
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         qint64 codigo = 2;
         documento::InsereCabecalho(Produtos(), codigo, {{"situacao", QStringLiteral("A")}}, {});
         EXPECT_EQ(um(QStringLiteral("SELECT COUNT(*) FROM pedidos_teste")).toInt(), 2);
@@ -373,7 +360,7 @@ TEST_F(TipoDeTeste, TheCustomerIsLookedForInTheKindsOwnTable) {
     const qint64 id = pedidoAberto(1);
     sql(QStringLiteral("DELETE FROM clientes_teste"));
     try {
-        db::Transaction t;
+        test::GravacaoAberta t;
         pagamento::GravaVista(Tipo(), {id, R("100"), {}}, db::Connection::instance(),
                               finalizacao::Segundo{R("50"), {}});
         ADD_FAILURE() << "not refused";
@@ -391,11 +378,7 @@ TEST_F(TipoDeTeste, TheCommissionTakesThePaymentFormsTag) {
     p.total = R("100");
     p.segundo = {R("50"), {}};
     p.formaPagamento = F::Deposito;
-    {
-        db::Transaction t;
-        finalizacao::Finaliza(Tipo(), p);
-        t.commit();
-    }
+    test::Grava([&] { finalizacao::Finaliza(Tipo(), p); });
     EXPECT_EQ(linhas(QStringLiteral("SELECT modulo, valor FROM comissoes")),
               QStringLiteral("OSDEP|20,0000"));
 }
@@ -801,14 +784,12 @@ TEST_F(TipoDeTeste, AHeaderWithoutStatusIsOpenWhileItExists) {
         documento::InsereCabecalho(produtos, codigo, {{"descricao", QStringLiteral("K")}}, {});
     EXPECT_EQ(documento::Situacao(produtos, id), QStringLiteral("A"));
     EXPECT_TRUE(documento::AtualizaCabecalho(produtos, id, "descricao", QStringLiteral("KIT"), {}));
-    {
-        db::Transaction t;
+    test::Grava([&] {
         // Equal product lines merge; no stock moves and nothing is rounded.
         documento::GravaLinha(produtos, {id, 1, 1, R("1.5"), R("2.125")}, {});
         documento::GravaLinha(produtos, {id, 2, 1, R("1"), R("2.125")}, {});
         documento::GravaLinha(servicos, {id, 1, 1, R("2"), R("10")}, {});
-        t.commit();
-    }
+    });
     EXPECT_EQ(linhas(QStringLiteral("SELECT id_produto_kit, quantidade, valor_unitario FROM "
                                     "produtos_kits")),
               QStringLiteral("2|2,5000|2,1250"));
@@ -816,12 +797,10 @@ TEST_F(TipoDeTeste, AHeaderWithoutStatusIsOpenWhileItExists) {
               5);
     EXPECT_EQ(linhas(QStringLiteral("SELECT descricao, valor_total FROM kits")),
               QStringLiteral("KIT|25,3100"));
-    {
-        db::Transaction t;
+    test::Grava([&] {
         documento::AlteraLinha(servicos, {id, 1, 1, R("1"), R("10")}, QStringLiteral("Kit sumiu."));
         documento::ExcluiLinha(produtos, 2, QStringLiteral("Nenhum produto"));
-        t.commit();
-    }
+    });
     EXPECT_EQ(um(QStringLiteral("SELECT valor_total FROM kits")).toCurrency(), R("10"));
 
     // A line or a kit gone meanwhile: the kind's own words, nothing written.
@@ -846,7 +825,7 @@ TEST_F(TipoDeTeste, AHeaderWithoutStatusIsOpenWhileItExists) {
     for (const auto& k : casos) {
         SCOPED_TRACE(k.texto);
         try {
-            db::Transaction t;
+            test::GravacaoAberta t;
             k.grava();
             t.commit();
             ADD_FAILURE() << "not refused";

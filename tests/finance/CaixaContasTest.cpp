@@ -55,13 +55,11 @@ TEST_F(CaixaContas, CashTotalsOfThePeriodOrUpToItsEnd) {
 }
 
 TEST_F(CaixaContas, TransferMovesCashToTheAccountOrLeavesNothing) {
-    {
-        db::Transaction t;
+    test::Grava([&] {
         TDmCaixa::TransferirCaixaConta(1, QStringLiteral("Transferência do caixa"),
                                        QStringLiteral("Transf.para Conta:PRINCIPAL"), R("75"),
                                        QDate(2025, 4, 1));
-        t.commit();
-    }
+    });
     EXPECT_EQ(escalar(QStringLiteral("SELECT descricao || '|' || valor || '|' || dc || '|' || "
                                      "modulo || '|' || COALESCE(id_modulo, -1) FROM caixa"))
                   .toString(),
@@ -73,7 +71,7 @@ TEST_F(CaixaContas, TransferMovesCashToTheAccountOrLeavesNothing) {
     EXPECT_EQ(saldoConta(1), R("75"));
 
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         EXPECT_THROW(TDmCaixa::TransferirCaixaConta(404, QStringLiteral("T"), QStringLiteral("T"),
                                                     R("5"), QDate(2025, 4, 1)),
                      db::Error);

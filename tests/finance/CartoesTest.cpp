@@ -234,7 +234,7 @@ TEST_F(Cartoes, TwoWorkstationsSettlingOneRowSettleItOnce) {
     db::Connection outra, monitor;
     outra.open(banco.params());
     monitor.open(banco.params());
-    db::Transaction primeira;
+    test::GravacaoAberta primeira;
     test::Grava([&] { L::PagaLancamentoCartao(1, kRecebido); });
     auto segunda = std::async(std::launch::async, [&] {
         return erroDe(

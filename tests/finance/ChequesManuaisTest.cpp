@@ -9,6 +9,7 @@
 #include "platform/db/Transaction.h"
 #include "tests/finance/FinanceiroFixture.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 
 using namespace fin;
 using cheque::Campo;
@@ -81,7 +82,7 @@ qint64 gravaEmitido(Operacao op, qint64 id, const ChequeEmitidoDigitado& ch,
 template <class F>
 std::pair<Campo, QString> recusa(F&& f) {
     try {
-        db::Transaction t;
+        test::GravacaoAberta t;
         f();
         t.commit();
     } catch (const cheque::Recusa& r) {
@@ -380,7 +381,7 @@ TEST_F(ChequesManuais, ClearingWhileAnotherWorkstationWritesToTheAccount) {
     db::Connection outra, monitor;
     outra.open(banco.params());
     monitor.open(banco.params());
-    db::Transaction deOutra(outra);
+    test::GravacaoAberta deOutra(outra);
     deposita(1, "200", outra);  // holds the account until it commits
 
     ChequeEmitidoDigitado ch = emitido();
@@ -404,7 +405,7 @@ TEST_F(ChequesManuais, ChangingAChequeClearedOnAnotherWorkstationIsRefused) {
     db::Connection outra, monitor;
     outra.open(banco.params());
     monitor.open(banco.params());
-    db::Transaction deOutra(outra);
+    test::GravacaoAberta deOutra(outra);
     ChequeRecebidoDigitado baixado = recebido();
     baixado.dataBaixa = kBaixa;
     TDmChequesRecebidos::Grava(Operacao::Baixar, id, baixado, outra);
@@ -435,7 +436,7 @@ TEST_F(ChequesManuais, ACodeTakenMeanwhileOnAnotherWorkstationIsRefused) {
     db::Connection outra, monitor;
     outra.open(banco.params());
     monitor.open(banco.params());
-    db::Transaction deOutra(outra);
+    test::GravacaoAberta deOutra(outra);
     TDmChequesEmitidos::Grava(Operacao::Novo, 0, emitido(7), outra);
     auto segunda = std::async(std::launch::async, [&] {
         db::Connection minha;
@@ -487,7 +488,7 @@ TEST_F(ChequesManuais, SaveAndBouncedWriteTheirLogLineInTheirTransaction) {
     const qint64 id = gravaRecebido(Operacao::Novo, 0, recebido(3));
     gravaRecebido(Operacao::Alterar, id, recebido(4));
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         TDmChequesRecebidos::ChequeVoltou(id);
     }  // rolled back: no status, no log line
     EXPECT_EQ(situacaoRecebido(id), QStringLiteral("A"));

@@ -219,7 +219,7 @@ TEST_F(ChequesTelas, AReturnOrCancelThatLosesTheServerSaysNothingWasWritten) {
                 QStringLiteral("ID_CHEQUE_RECEBIDO"), 1));
             db::Connection outra;
             outra.open(direto);
-            db::Transaction t(outra);
+            test::GravacaoAberta t(outra);
             db::Query::execute(QStringLiteral("UPDATE cheques_recebidos SET situacao = situacao"),
                                {}, outra);
             {
@@ -360,13 +360,13 @@ TEST_F(ChequesTelas, AChangeFromACopyChangedElsewhereIsRefused) {
     mostra(f, [&] {
         ASSERT_TRUE(ds.locate(QStringLiteral("ID_CHEQUE_RECEBIDO"), 1));
         abre<TfDadosChequesRecebidos>(f.btnAlterar, [&](TfDadosChequesRecebidos& d) {
-            {
-                db::Transaction t(outra);
-                db::Query::execute(QStringLiteral("UPDATE cheques_recebidos SET titular = "
-                                                  "'MARIA' WHERE id_cheque_recebido = 1"),
-                                   {}, outra);
-                t.commit();
-            }
+            test::Grava(
+                [&] {
+                    db::Query::execute(QStringLiteral("UPDATE cheques_recebidos SET titular = "
+                                                      "'MARIA' WHERE id_cheque_recebido = 1"),
+                                       {}, outra);
+                },
+                outra);
             d.edDocumento->setText(QStringLiteral("NF-5"));
             d.btnGravar->click();
             EXPECT_EQ(dialogos.lastText(),
@@ -590,7 +590,7 @@ TEST_F(ChequesTelas, CancelDeleteAndConsult) {
 TEST_F(ChequesTelas, AReturnedSellerChequeUndoesItsPaymentAndIsNeverCleared) {
     const QDate hoje = QDate::currentDate();
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         const qint64 pagamento = TdmPagamentosVendedores::Novo(
             hoje, 3, QStringLiteral("ADIANTAMENTO"), R("80"), QString(), QStringLiteral("PAGVE"), 0,
             QStringLiteral("CHE"), 0, t.connection());

@@ -117,7 +117,7 @@ TEST_F(Cheques, MissingReceivedChequeThrowsAndTheCallerRollsBack) {
     recebido(1, "B");
     compensaNaConta(1);
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         test::Grava([&] {
             TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(1, QStringLiteral("Excluir"));
         });
@@ -175,12 +175,12 @@ TEST_F(Cheques, NextReceivedChequeCodeIsHeldUntilCommit) {
     db::Connection outra, monitor;
     outra.open(banco.params());
     monitor.open(banco.params());
-    db::Transaction primeira;
+    test::GravacaoAberta primeira;
     const qint64 codigo = TDmChequesRecebidos::ProximoCodigo();
     EXPECT_EQ(codigo, 2);
     sql(QStringLiteral("INSERT INTO cheques_recebidos (id_cheque_recebido, codigo) VALUES (2, %1)")
             .arg(codigo));
-    db::Transaction segunda(outra);
+    test::GravacaoAberta segunda(outra);
     auto proximo =
         std::async(std::launch::async, [&] { return TDmChequesRecebidos::ProximoCodigo(outra); });
     EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));

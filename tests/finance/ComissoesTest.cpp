@@ -220,7 +220,7 @@ TEST_F(Comissoes, TwoWorkstationsPayingOneCommissionPayItOnce) {
     outra.open(banco.params());
     monitor.open(banco.params());
 
-    db::Transaction primeira;
+    test::GravacaoAberta primeira;
     paga(id);
     auto segunda = std::async(std::launch::async, [&] {
         return erroDe([&] {

@@ -86,7 +86,7 @@ protected:
             .toString();
     }
     static QString exclui(qint64 idPagamento) {
-        db::Transaction t;
+        test::GravacaoAberta t;
         const QString aviso = pagar::ExcluiPagamento(idPagamento, t.connection());
         t.commit();
         return aviso;
@@ -172,7 +172,7 @@ TEST_F(ContasPagar, ReversalCancelsOrDeletesTheInstalmentWithItsMoneyRows) {
         cheque(1, "2025-03-12", "10");
         cheque(2, "2025-03-12", "10", "NULL");
         {
-            db::Transaction t;
+            test::GravacaoAberta t;
             CP::ExcluirCancelar(10, op, t.connection());
             t.commit();
         }
@@ -196,7 +196,7 @@ TEST_F(ContasPagar, ReversalCancelsOrDeletesTheInstalmentWithItsMoneyRows) {
             EXPECT_EQ(linhas(QStringLiteral("cheques_emitidos")), 1);
         }
     }
-    db::Transaction t;
+    test::GravacaoAberta t;
     EXPECT_EQ(erroDe([&] { CP::ExcluirCancelar(99, QStringLiteral("Excluir"), t.connection()); }),
               QStringLiteral("Lançamento de contas a pagar não encontrado."));
 }
@@ -251,7 +251,7 @@ TEST_F(NovosPagar, OneSaveSharesOneKeyWithConsecutiveEntries) {
     AmbSessao().AMB_IdUsuario = 1;
     parcela("0");
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         EXPECT_EQ(CP::GravaNovosLancamentos(lancamento("100", "3"), t.connection()), 11);
         t.commit();
     }
@@ -276,7 +276,7 @@ TEST_F(NovosPagar, TwoWorkstationsSavingAtOnceNeverRepeatAnEntryNumber) {
     db::Connection outra, monitor;
     outra.open(banco.params());
     monitor.open(banco.params());
-    db::Transaction primeira;
+    test::GravacaoAberta primeira;
     CP::GravaNovosLancamentos(lancamento("100", "3"));
     auto deOutra = std::async(std::launch::async, [&] {
         db::transact(outra, [&] { CP::GravaNovosLancamentos(lancamento("50", "2"), outra); });

@@ -229,7 +229,7 @@ TEST_F(ContasReceber, ReceiptOfAVanishedInstalmentFailsAsAWhole) {
                        "FK_RECEBIMENTOS_CR_1"));
     sql(QStringLiteral("DELETE FROM contas_receber"));
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         EXPECT_EQ(erroDe([] { test::Grava([] { recebimento::ExcluiRecebimento(1); }); }),
                   QStringLiteral("O lançamento de contas a receber não foi encontrado."));
     }
@@ -245,16 +245,14 @@ TEST_F(ContasReceber, NotesAndEntryNumbers) {
     EXPECT_EQ(CR::GetObservacoes(99), QString());
     EXPECT_TRUE(CR::LancamentoExiste(1, 11));
     EXPECT_FALSE(CR::LancamentoExiste(1, 10));
-    {
-        db::Transaction t;
+    test::Grava([&] {
         EXPECT_EQ(CR::ProximoLancamento(), 2);
         sql(
             QStringLiteral("INSERT INTO contas_receber (id_conta_receber, lancamento, "
                            "id_contas_receber) VALUES (11, 2, 11)"));
         EXPECT_EQ(CR::ProximoLancamento(), 3);
         EXPECT_EQ(CR::ProximoIdLote(), 12);
-        t.commit();
-    }
+    });
 }
 
 // A workstation asking for an entry number while another holds one waits until that one
@@ -263,7 +261,7 @@ TEST_F(ContasReceber, TwoWorkstationsNeverGetTheSameEntryNumber) {
     db::Connection outra, monitor;
     outra.open(banco.params());
     monitor.open(banco.params());
-    db::Transaction primeira;
+    test::GravacaoAberta primeira;
     const qint64 meu = CR::ProximoLancamento();
     auto deOutra = std::async(std::launch::async, [&] {
         return db::transact(outra, [&] {
@@ -352,11 +350,7 @@ TEST_F(ContasReceber, ReversalCancelsOrDeletesTheInstalmentWithItsMoneyRows) {
         sql(
             QStringLiteral("INSERT INTO comissoes (id_comissao, id_vendedor, valor, modulo, "
                            "id_modulo, situacao) VALUES (1, 3, 5, 'CRECE', 10, 'A')"));
-        {
-            db::Transaction t;
-            CR::ExcluirCancelar(10, op);
-            t.commit();
-        }
+        test::Grava([&] { CR::ExcluirCancelar(10, op); });
         EXPECT_EQ(linhas(QStringLiteral("caixa WHERE modulo = 'CRECE'")), 1);  // instalment 11
         EXPECT_EQ(linhas(QStringLiteral("lancamentos_contas")), 0);
         EXPECT_EQ(saldoConta(1), Currency());
@@ -372,7 +366,7 @@ TEST_F(ContasReceber, ReversalCancelsOrDeletesTheInstalmentWithItsMoneyRows) {
             EXPECT_EQ(escalar(QStringLiteral("SELECT situacao FROM comissoes")).toString(),
                       QStringLiteral("C"));
             // Cancelling again runs the reversal again and stays cancelled.
-            db::Transaction t;
+            test::GravacaoAberta t;
             CR::ExcluirCancelar(10, op);
             t.commit();
             EXPECT_EQ(estado().section(QLatin1Char('|'), 5, 5), QStringLiteral("C"));
@@ -386,7 +380,7 @@ TEST_F(ContasReceber, ReversalCancelsOrDeletesTheInstalmentWithItsMoneyRows) {
 
 TEST_F(ContasReceber, ReversalRefusesAMissingInstalmentAndCancelsTheCommissionOfAnUnreceivedOne) {
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         EXPECT_EQ(erroDe([] { CR::ExcluirCancelar(99, QStringLiteral("Excluir")); }),
                   QStringLiteral("Lançamento de contas a receber não encontrado."));
     }
@@ -396,11 +390,7 @@ TEST_F(ContasReceber, ReversalRefusesAMissingInstalmentAndCancelsTheCommissionOf
     sql(
         QStringLiteral("INSERT INTO comissoes (id_comissao, id_vendedor, valor, modulo, "
                        "id_modulo, situacao) VALUES (1, 3, 5, 'CRECE', 10, 'P')"));
-    {
-        db::Transaction t;
-        CR::ExcluirCancelar(10, QStringLiteral("Cancelar"));
-        t.commit();
-    }
+    test::Grava([&] { CR::ExcluirCancelar(10, QStringLiteral("Cancelar")); });
     EXPECT_EQ(escalar(QStringLiteral("SELECT situacao FROM comissoes")).toString(),
               QStringLiteral("C"));
 }

@@ -4,6 +4,7 @@
 #include "finance/receivables/Recebimento.h"
 #include "platform/db/Transaction.h"
 #include "tests/finance/Recebimentos.h"
+#include "tests/support/Gravacao.h"
 
 using namespace fin;
 using db::Currency;
@@ -30,7 +31,7 @@ class EncargosParciais : public Recebimentos, public testing::WithParamInterface
 protected:
     void recebe(const Passo& p) {
         const QDate data = hoje.addDays(-p.diasAtras);
-        db::Transaction t;
+        test::GravacaoAberta t;
         if (p.varias) {
             rec::RecebeVarias({.parcelas = {1}, .pago = R(p.valor), .data = data}, t.connection());
         } else {

@@ -9,6 +9,7 @@
 #include "platform/db/Transaction.h"
 #include "tests/finance/FinanceiroFixture.h"
 #include "tests/support/CapturaTela.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/ScriptedDialogs.h"
 
 using namespace fin;
@@ -20,7 +21,7 @@ TEST_F(Financeiro, ExtratoBench) {
         GTEST_SKIP() << "set CORVANE_BENCH_EXTRATO=1 to run";
     constexpr int kLinhas = 50000;
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         db::Query ins(QStringLiteral(
             "INSERT INTO lancamentos_contas (id_lancamento_conta, id_conta, data, dc, historico, "
             "valor, documento, modulo, id_modulo) VALUES (:id, 1, :data, :dc, "

@@ -28,6 +28,7 @@
 #include "tests/finance/FinanceiroFixture.h"
 #include "tests/finance/Grade.h"
 #include "tests/registers/Registros.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/ScriptedDialogs.h"
 
 using namespace fin;
@@ -595,7 +596,7 @@ TEST_F(PagarNaTela, AChangeOrPaymentFromACopyChangedElsewhereIsRefused) {
     db::Connection outra;
     outra.open(banco.params());
     const auto outraEstacao = [&](const char* comando) {
-        db::Transaction t(outra);
+        test::GravacaoAberta t(outra);
         db::Query::execute(QString::fromLatin1(comando), {}, outra);
         t.commit();
     };

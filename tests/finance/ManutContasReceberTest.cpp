@@ -21,6 +21,7 @@
 #include "tests/finance/FinanceiroFixture.h"
 #include "tests/finance/Grade.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/RelayTcp.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -338,7 +339,7 @@ TEST_F(ListaContasReceber, TwoWorkstationsNeverWriteTheSameReceiptCode) {
     outra.open(banco.params());
     monitor.open(banco.params());
     using Rec = TdmRecibosClientes;
-    db::Transaction primeira;
+    test::GravacaoAberta primeira;
     const qint64 meu = Rec::ProximoCodigo();
     auto deOutra = std::async(std::launch::async, [&] {
         return db::transact(outra, [&] {
@@ -354,7 +355,7 @@ TEST_F(ListaContasReceber, TwoWorkstationsNeverWriteTheSameReceiptCode) {
     EXPECT_EQ(deOutra.get(), 2);
 
     // A typed code another receipt took is replaced by the next; a missing customer is refused.
-    db::Transaction t;
+    test::GravacaoAberta t;
     EXPECT_EQ(Rec::CodigoLivre(2), 3);
     EXPECT_EQ(Rec::CodigoLivre(9), 9);
     EXPECT_EQ(erroDe([] { Rec::Novo({.codigo = 9, .idCliente = 99}); }),

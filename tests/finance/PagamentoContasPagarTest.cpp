@@ -4,6 +4,7 @@
 #include "platform/db/Transaction.h"
 #include "tests/finance/FinanceiroFixture.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 
 using namespace fin;
 using db::Currency;
@@ -31,7 +32,7 @@ protected:
     }
     static int varias(Currency pago, Currency desconto = {}, Currency acrescimo = {},
                       pagar::Pagamento p = {}, std::vector<qint64> ids = {1, 2, 3}) {
-        db::Transaction t;
+        test::GravacaoAberta t;
         const int n = pagar::PagaVarias({.parcelas = ids,
                                          .pago = pago,
                                          .desconto = desconto,
@@ -158,7 +159,7 @@ pagar::Lancamento lancamento(const char* valor, const char* pagoAgora, QDate dat
 
 qint64 grava(pagar::Operacao op, qint64 id, const pagar::Lancamento& l,
              const pagar::Pagamento& p = {}) {
-    db::Transaction t;
+    test::GravacaoAberta t;
     const qint64 r = pagar::Grava(op, id, l, p, t.connection());
     t.commit();
     return r;
@@ -258,7 +259,7 @@ TEST_F(PagamentoContasPagar, TwoWorkstationsPayingOneInstalmentOnlyOneSucceeds) 
     db::Connection outra, monitor;
     outra.open(banco.params());
     monitor.open(banco.params());
-    db::Transaction primeira;
+    test::GravacaoAberta primeira;
     pagar::PagaVarias({.parcelas = {1}, .pago = R("100"), .data = kHoje}, primeira.connection());
     auto deOutra = std::async(std::launch::async, [&] {
         return erroDe([&] {

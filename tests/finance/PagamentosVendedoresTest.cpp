@@ -129,7 +129,7 @@ protected:
         dialogo.Observacoes = QStringLiteral("COMISSÃO");
         dialogo.showModal();
         return erroDe([&] {
-            db::Transaction t(c);
+            test::GravacaoAberta t(c);
             TdmComissoes::PagaComissoes({1}, kDia, QStringLiteral("CHE"), 0, QStringLiteral("N"),
                                         dialogo.Cheque, c);
             t.commit();
@@ -244,7 +244,7 @@ TEST_F(ChequeVendedor, AnOpenDialogHoldsNothingAndTheLaterPaymentIsRefused) {
     });
     ChequePagamento ch{.codigo = 1, .data = kDia, .bomPara = kDia, .idConta = 1, .valor = R("5")};
     EXPECT_EQ(erroDe([&] {
-                  db::Transaction t;
+                  test::GravacaoAberta t;
                   TdmComissoes::PagaComissoes({2}, kDia, QStringLiteral("CHE"), 0,
                                               QStringLiteral("N"), ch);
               }),

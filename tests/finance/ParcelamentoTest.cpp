@@ -6,6 +6,7 @@
 #include "platform/db/Transaction.h"
 #include "tests/finance/FinanceiroFixture.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 
 using namespace fin;
 using parcelamento::Pedido;
@@ -119,11 +120,9 @@ TEST_F(NovosLancamentos, OneSaveSharesOneKeyWithConsecutiveEntriesAndNullClasses
     sql(
         QStringLiteral("INSERT INTO contas_receber (id_conta_receber, id_contas_receber, "
                        "lancamento) VALUES (5, 4, 41)"));
-    {
-        db::Transaction t;
+    test::Grava([&] {
         EXPECT_EQ(TDmContasReceber::GravaNovosLancamentos(lancamento("100", "3"), {}, {}), 5);
-        t.commit();
-    }
+    });
     db::Query q(QStringLiteral(
         "SELECT id_conta_receber || ' ' || lancamento || ' ' || numero_parcela || '/' || "
         "numero_parcelas || ' ' || valor || ' ' || situacao || ' ' || modulo || ' ' || "
@@ -145,7 +144,7 @@ TEST_F(NovosLancamentos, TwoWorkstationsSavingAtOnceNeverRepeatAnEntryNumber) {
     db::Connection outra, monitor;
     outra.open(banco.params());
     monitor.open(banco.params());
-    db::Transaction primeira;
+    test::GravacaoAberta primeira;
     TDmContasReceber::GravaNovosLancamentos(lancamento("100", "3"), {}, {});
     auto deOutra = std::async(std::launch::async, [&] {
         db::transact(outra, [&] {

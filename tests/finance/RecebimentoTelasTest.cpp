@@ -21,6 +21,7 @@
 #include "tests/finance/Recebimentos.h"
 #include "tests/registers/Registros.h"
 #include "tests/support/ArquivoDeLog.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/ScriptedDialogs.h"
 
 using namespace fin;
@@ -376,7 +377,7 @@ TEST_F(TelasRecebimento, AChangeFromACopyChangedElsewhereIsRefused) {
             dialogos.onModal([&](QDialog& d) {
                 auto& e = dynamic_cast<TfDadosContasReceber&>(d);
                 if (outraEstacao) {
-                    db::Transaction t(outra);
+                    test::GravacaoAberta t(outra);
                     db::Query::execute(QStringLiteral("UPDATE contas_receber SET historico = "
                                                       "'MENSALIDADE' WHERE id_conta_receber = 1"),
                                        {}, outra);
@@ -573,7 +574,7 @@ TEST_F(ExclusaoRecebimentos, DeletingACardReceiptRemovesItsCardRows) {
 
     // The second's first card row paid by the card company: refused, nothing changes.
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         TdmLancamentosCartoes::PagaLancamentoCartao(
             escalar(QStringLiteral("SELECT MIN(id_lancamento_cartao) FROM lancamentos_cartoes "
                                    "WHERE id_modulo = 2"))

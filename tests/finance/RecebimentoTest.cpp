@@ -6,6 +6,7 @@
 #include "platform/db/Transaction.h"
 #include "tests/finance/Recebimentos.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 
 using namespace fin;
 using db::Currency;
@@ -280,7 +281,7 @@ protected:
     rec::ResultadoVarias recebe(std::vector<qint64> ids, const char* pago,
                                 const char* desconto = "0", const char* acrescimo = "0",
                                 rec::Pagamento p = {}) {
-        db::Transaction t;
+        test::GravacaoAberta t;
         const auto r = rec::RecebeVarias({.parcelas = std::move(ids),
                                           .pago = R(pago),
                                           .desconto = R(desconto),
@@ -355,7 +356,7 @@ TEST_F(Recebimentos, TwoWorkstationsReceivingOneInstalmentOnlyOneSucceeds) {
     db::Connection outra, monitor;
     outra.open(banco.params());
     monitor.open(banco.params());
-    db::Transaction primeira;
+    test::GravacaoAberta primeira;
     rec::Grava(rec::Operacao::Quitar, 1, typed(1, "100"), {}, primeira.connection());
     auto daOutra = std::async(std::launch::async, [&] {
         return erroDe([&] {

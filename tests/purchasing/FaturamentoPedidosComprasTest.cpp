@@ -31,6 +31,7 @@
 #include "tests/purchasing/PedidosCompras.h"
 #include "tests/registers/Registros.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/SchemaConsultas.h"
 
 using db::Currency;
@@ -195,7 +196,7 @@ TEST_F(Faturamento, ChangesMadeElsewhereRefuseTheInvoice) {
         {
             db::Connection outra;
             outra.open(banco.params());
-            db::Transaction t(outra);
+            test::GravacaoAberta t(outra);
             for (const QString& s : k.sql.split(QStringLiteral("; ")))
                 db::Query::execute(s, {}, outra);
             t.commit();
@@ -220,8 +221,7 @@ TEST_F(Faturamento, ChangesMadeElsewhereRefuseTheInvoice) {
 // account kept on the order; a negative balance is no obstacle.
 TEST_F(Faturamento, TransferDebitsTheChosenAccount) {
     pedido(1, "500");
-    {
-        db::Transaction t;
+    test::Grava([&] {
         pagamento::GravaDeposito(FaturamentoPedidoCompra(),
                                  {.idDocumento = 1,
                                   .total = R("500"),
@@ -232,8 +232,7 @@ TEST_F(Faturamento, TransferDebitsTheChosenAccount) {
                                              .colunas = {{"data_faturamento", QDate(2026, 3, 12)},
                                                          {"documento", QStringLiteral("NF9")}}}},
                                  db::Connection::instance());
-        t.commit();
-    }
+    });
     EXPECT_EQ(lancamentosConta(),
               QStringLiteral("D|-450,0000|PCFTR|1|Pedido compra, código:101|NF9|-450,0000"));
     EXPECT_EQ(linhas(QStringLiteral("SELECT forma_pagamento, id_conta, valor_total, "
@@ -251,7 +250,7 @@ TEST_F(Faturamento, TwoWorkstationsInvoicingOneOrderOnlyOneSucceeds) {
     monitor.open(banco.params());
     std::future<QString> segunda;
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         pagamento::GravaVista(FaturamentoPedidoCompra(), {.idDocumento = 1, .total = R("100")},
                               db::Connection::instance());
         segunda = std::async(std::launch::async, [&]() -> QString {
@@ -438,13 +437,13 @@ TEST_F(FaturamentoTela, ItemsChangedElsewhereAreToldAndTheNewTotalShown) {
             f.edDesconto->setText(QStringLiteral("R$ 10,00"));
             sai(f.edDesconto);
             EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 190,00"));
-            {
-                db::Transaction t(outra);
-                db::Query::execute(QStringLiteral("UPDATE itens_pedidos_compras SET "
-                                                  "valor_unitario = 250"),
-                                   {}, outra);
-                t.commit();
-            }
+            test::Grava(
+                [&] {
+                    db::Query::execute(QStringLiteral("UPDATE itens_pedidos_compras SET "
+                                                      "valor_unitario = 250"),
+                                       {}, outra);
+                },
+                outra);
             f.btnConfirmar->click();
             EXPECT_TRUE(f.isVisible());
             EXPECT_EQ(dialogos.lastText(),
@@ -675,7 +674,7 @@ TEST_F(Parcelado, TwoWorkstationsInvoicingAtOnceNeverRepeatAnEntryNumber) {
     const QDate d(2026, 4, 11);
     std::future<void> segunda;
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         compras::GravaPrazo(prazo(1, "100", "0", {{d, "50"}, {d, "50"}}));
         segunda = std::async(std::launch::async, [&] {
             grava(
@@ -923,7 +922,7 @@ TEST_F(Parcelado, CancellingAnInstalmentInvoiceFromTheFormUndoesEveryMoneyRow) {
                                          "pagar|PCFPR|1,0000|A|09/05/2026 "
                                          "pagar|PCFPR|1,0100|A|09/04/2026"));
     const auto passo = [](const char* operacao) {
-        db::Transaction t;
+        test::GravacaoAberta t;
         TDmPedidosCompras::CancelarExcluir(1, QString::fromLatin1(operacao), QString(),
                                            t.connection());
         t.commit();

@@ -22,6 +22,7 @@
 #include "tests/purchasing/PedidosCompras.h"
 #include "tests/registers/Registros.h"
 #include "tests/support/ArquivoDeLog.h"
+#include "tests/support/Gravacao.h"
 
 using namespace compras;
 using db::Currency;
@@ -159,7 +160,7 @@ TEST_F(ImportaNFe, AnImportOnAnotherWorkstationWhileTheQuestionIsOpenIsRefused) 
     telas.aoPerguntar = [&] {
         db::Connection outra;
         outra.open(banco.params());
-        db::Transaction t(outra);
+        test::GravacaoAberta t(outra);
         const nfe::Nota nota = nfe::Le(xml);
         nfe::Importa(nota, nfe::LeConfiguracao(outra), outra, {}, nfe::PedidosDaNota(nota, outra));
         t.commit();

@@ -9,6 +9,7 @@
 #include "purchasing/orders/ImportaNFe.h"
 #include "tests/purchasing/NFe.h"
 #include "tests/purchasing/PedidosCompras.h"
+#include "tests/support/Gravacao.h"
 
 using namespace compras;
 
@@ -21,11 +22,9 @@ class PedidosComprasBench : public PedidosComprasTeste {};
 TEST_F(PedidosComprasBench, ItemAddedToAnOrderOfTwoHundredItems) {
     if (qEnvironmentVariableIsEmpty("CORVANE_BENCH_PEDIDOS_COMPRAS"))
         GTEST_SKIP() << "set CORVANE_BENCH_PEDIDOS_COMPRAS=1 to run";
-    {
-        db::Transaction t;
+    test::Grava([&] {
         for (int i = 1; i <= 250; ++i) produto(i);
-        t.commit();
-    }
+    });
     std::vector<double> inclusoes;
     noPedido(QStringLiteral("Novo"), [&](TfDadosPedidosCompras& f) {
         for (int i = 1; i <= 200; ++i) inclui(f, i, "1,000");
@@ -66,11 +65,7 @@ TEST_F(PedidosComprasBench, InvoiceOfAThousandItemsImported) {
     const QByteArray xml = nota.xml();
     QElapsedTimer t;
     t.start();
-    {
-        db::Transaction tr;
-        nfe::Importa(nfe::Le(xml), nfe::LeConfiguracao());
-        tr.commit();
-    }
+    test::Grava([&] { nfe::Importa(nfe::Le(xml), nfe::LeConfiguracao()); });
     const double ms = t.nsecsElapsed() / 1e6;
     ASSERT_EQ(um(QStringLiteral("SELECT COUNT(*) FROM itens_pedidos_compras")).toInt(), 1000);
     std::printf("import an NF-e of 1,000 new products (%lld KB): %.0f ms\n",

@@ -15,6 +15,7 @@
 #include "tests/purchasing/PedidosCompras.h"
 #include "tests/registers/Registros.h"
 #include "tests/support/AtivaJanela.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/PercorreTab.h"
 #include "tests/support/TabNasGrades.h"
 #include "tests/support/TeclasDaVenda.h"
@@ -388,7 +389,7 @@ TEST_F(PedidosCompras, AnInvoicedOrderRefusesItemsAndHeaderChangesButItsDocument
         {
             db::Connection outra;
             outra.open(banco.params());
-            db::Transaction t(outra);
+            test::GravacaoAberta t(outra);
             db::Query::execute(QStringLiteral("UPDATE pedidos_compras SET forma_pagamento = 'V'"),
                                {}, outra);
             t.commit();

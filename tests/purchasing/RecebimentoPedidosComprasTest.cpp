@@ -21,6 +21,7 @@
 #include "tests/purchasing/PedidosCompras.h"
 #include "tests/registers/Registros.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/MataFilho.h"
 #include "tests/support/SchemaConsultas.h"
 
@@ -88,7 +89,7 @@ protected:
         });
     }
     static void cancelaExclui(qint64 id, const char* operacao, const char* motivo = "") {
-        db::Transaction t;
+        test::GravacaoAberta t;
         TDmPedidosCompras::CancelarExcluir(id, QString::fromLatin1(operacao),
                                            QString::fromLatin1(motivo), t.connection());
         t.commit();
@@ -189,7 +190,7 @@ TEST_F(Recebimento, TwoWorkstationsReceivingOneOrderOnlyOneSucceeds) {
     monitor.open(banco.params());
     std::future<QString> segunda;
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         TDmPedidosCompras::RecebePedidoCompra(1, QDate(2026, 3, 15), QStringLiteral("NF9"),
                                               t.connection());
         segunda = std::async(std::launch::async, [&]() -> QString {
@@ -269,7 +270,7 @@ TEST_F(Recebimento, CancelledChequesOrderIsDeletedLater) {
 TEST_F(Recebimento, DeletingAReceivedTransferOrderUndoesBankAndStock) {
     pedido(1, "A", "", {{1, "3", "10"}, {2, "1", "20"}});
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         pagamento::GravaDeposito(FaturamentoPedidoCompra(),
                                  {.idDocumento = 1,
                                   .total = R("50"),
@@ -455,14 +456,14 @@ TEST_F(Recebimento, ClosingAnInvoicingFormTakenOverElsewhereSaysWhatIsTrue) {
         pedido(++id, "A", "", {{1, "1", "10"}});
         abre(id, QStringLiteral("Continuar"), [&](TfDadosPedidosCompras& e) {
             dialogos.onModal([&](QDialog& d) {
-                {
-                    db::Transaction t(outra);
-                    db::Query::execute(QStringLiteral("UPDATE pedidos_compras SET "
-                                                      "forma_pagamento = 'V' WHERE "
-                                                      "id_pedido_compra = :id"),
-                                       {{QStringLiteral("id"), id}}, outra);
-                    t.commit();
-                }
+                test::Grava(
+                    [&] {
+                        db::Query::execute(QStringLiteral("UPDATE pedidos_compras SET "
+                                                          "forma_pagamento = 'V' WHERE "
+                                                          "id_pedido_compra = :id"),
+                                           {{QStringLiteral("id"), id}}, outra);
+                    },
+                    outra);
                 if (caso.recebeLa) recebe(id, outra);
                 static_cast<TfFormaPagamentoPedidoCompra&>(d).btnFechar->click();
             });
@@ -622,7 +623,7 @@ TEST_F(Recebimento, DuplicateChecksSupplierAndProducts) {
     const auto& s = SatelitesPedidoCompra();
     auto duplica = [&](bool obs) {
         qint64 codigo = 101;  // taken: the next free one is used
-        db::Transaction t;
+        test::GravacaoAberta t;
         const qint64 id =
             documento::Duplica(*s.documento, s.duplicacao, 1, codigo, obs, t.connection());
         t.commit();
@@ -703,7 +704,7 @@ TEST_F(Recebimento, ItemRacingACancellationIsRefused) {
     monitor.open(banco.params());
     std::future<QString> item;
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         TDmPedidosCompras::CancelarExcluir(1, QStringLiteral("Cancelar"), {}, t.connection());
         item = std::async(std::launch::async, [&]() -> QString {
             try {

@@ -18,6 +18,7 @@
 #include "registers/uDadosAgendamentosVisitas.h"
 #include "registers/uManutAgendamentosVisitas.h"
 #include "tests/registers/Registros.h"
+#include "tests/support/Gravacao.h"
 
 using namespace test;
 
@@ -64,7 +65,7 @@ protected:
     // Runs the call in a transaction; the raised text, or "" when it went through.
     static QString chama(const std::function<void(db::Connection&)>& f) {
         try {
-            db::Transaction t;
+            test::GravacaoAberta t;
             f(t.connection());
             t.commit();
             return {};

@@ -31,6 +31,7 @@
 #include "tests/registers/Registros.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 
 using namespace test;
 using db::Currency;
@@ -355,7 +356,7 @@ TEST_F(Clientes, TwoWorkstationsSavingOneCpfStoreItOnce) {
     cadastro::Registro b{{QStringLiteral("CODIGO"), qint64(2)},
                          {QStringLiteral("NOME"), QStringLiteral("B")},
                          {QStringLiteral("CPF"), QStringLiteral("12345678909")}};
-    db::Transaction primeira;
+    test::GravacaoAberta primeira;
     cadastro::Grava(DefinicaoClientes(), a, cadastro::ModoEntrada::Novo, 0, primeira.connection());
     auto segunda = std::async(std::launch::async, [&] {
         try {
@@ -853,7 +854,7 @@ TEST_F(Clientes, ChangeFromACopySavedElsewhereMeanwhileIsRefused) {
     naLista(lista, [&] {
         ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("CODIGO"), 1));
         naFicha(lista.btnAlterar, [&](TfDadosClientes& d) {
-            db::Transaction t(outra);
+            test::GravacaoAberta t(outra);
             db::Query::execute(
                 QStringLiteral("UPDATE clientes SET telefone1 = '1933334444' WHERE id_cliente = 1"),
                 {}, outra);

@@ -16,6 +16,7 @@
 #include "registers/uManutProdutos.h"
 #include "tests/registers/Registros.h"
 #include "tests/support/CapturaTela.h"
+#include "tests/support/Gravacao.h"
 
 using namespace test;
 
@@ -36,8 +37,7 @@ TEST_F(ProdutosBench, FiftyThousandProducts) {
         GTEST_SKIP() << "set CORVANE_BENCH_PRODUTOS=1 to run";
     AmbSessao().AMB_Login = ChaveLogin::Desligado;
     db::Query::execute(QStringLiteral("INSERT INTO localizacoes VALUES (1, 'PRATELEIRA A')"));
-    {
-        db::Transaction tr;
+    test::Grava([&] {
         db::Query ins(QStringLiteral(
             "INSERT INTO produtos (id_produto, codigo, descricao, unidade, pcusto, margem, pvenda, "
             "referencia, codigo_barras, quantidade, ativo_inativo, porcentagem_pcusto, "
@@ -56,8 +56,7 @@ TEST_F(ProdutosBench, FiftyThousandProducts) {
             ins.bind(QStringLiteral("localizacao"), i % 2 == 0 ? db::Value(1) : db::Value());
             ins.exec();
         }
-        tr.commit();
-    }
+    });
     QElapsedTimer t;
     t.start();
     {

@@ -22,6 +22,7 @@
 #include "registers/uDadosProdutos.h"
 #include "registers/uManutProdutos.h"
 #include "tests/registers/Registros.h"
+#include "tests/support/Gravacao.h"
 
 using db::Currency;
 using namespace test;
@@ -749,7 +750,7 @@ TEST_F(Produtos, ChangeLogsTheOldCodeAndATakenCodeIsRefusedInsideTheSave) {
             {QStringLiteral("CODIGO"), QString::fromLatin1(codigo).rightJustified(15)},
             {QStringLiteral("DESCRICAO"), QStringLiteral("ARRUELA")}};
         try {
-            db::Transaction t;
+            test::GravacaoAberta t;
             cadastro::Grava(DefinicaoProdutos(), r,
                             id ? cadastro::ModoEntrada::Alterar : cadastro::ModoEntrada::Novo, id,
                             t.connection());

@@ -15,6 +15,7 @@
 #include "registers/TiposDocumentos.h"
 #include "tests/registers/Registros.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 
 using namespace test;
 using cadastro::ModoEntrada;
@@ -142,7 +143,7 @@ void doisAoMesmoTempo(const SchemaDatabase& banco, const cadastro::Definicao& de
     db::Connection outra, monitor;
     outra.open(banco.params());
     monitor.open(banco.params());
-    db::Transaction t1;
+    test::GravacaoAberta t1;
     g1 = cadastro::Grava(def, primeiro, ModoEntrada::Novo, 0, t1.connection());
     auto estacao2 = std::async(std::launch::async, [&] {
         return db::transact(
@@ -248,7 +249,7 @@ TEST_F(Protocolo, ALongTableNameStillSavesUnderOneMarker) {
     d.campos = {{.coluna = "forma_recebimento", .rotulo = QStringLiteral("Forma"), .tamanho = 3}};
     for (const char* forma : {"DIN", "CHE"}) {
         cadastro::Registro r{{QStringLiteral("FORMA_RECEBIMENTO"), QString::fromLatin1(forma)}};
-        db::Transaction t;
+        test::GravacaoAberta t;
         EXPECT_NO_THROW(cadastro::Grava(d, r, ModoEntrada::Novo, 0, t.connection())) << forma;
         t.commit();
     }

@@ -13,6 +13,7 @@
 #include "registers/uReajustePrecos.h"
 #include "tests/registers/Registros.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 
 using db::Currency;
 using namespace test;
@@ -222,7 +223,7 @@ TEST_F(ReajustePrecos, APriceCommittedMeanwhileIsTheOneAdjusted) {
     db::Connection outra, monitor;
     outra.open(banco.params());
     monitor.open(banco.params());
-    db::Transaction primeira;
+    test::GravacaoAberta primeira;
     insere(QStringLiteral("UPDATE produtos SET pvenda = 20 WHERE id_produto = 2"));
     auto reajuste = std::async(std::launch::async, [&] {
         ReajustaPrecosProdutos(c("10"), AlcanceReajuste::Todos, 0, QString(), outra);

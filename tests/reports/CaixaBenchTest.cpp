@@ -22,6 +22,7 @@
 #include "reports/road/Chaves.h"
 #include "reports/sales_stock/uDatas.h"
 #include "tests/reports/BenchRelatorio.h"
+#include "tests/support/Gravacao.h"
 
 namespace {
 
@@ -51,8 +52,7 @@ TEST(CaixaBench, TenThousandEntries) {
     CORVANE_BENCH_SO_COM("CORVANE_BENCH_CAIXA");
     test::BenchRelatorio ambiente;
     RegistraRelatoriosCaixa();
-    {
-        db::Transaction t;
+    test::Grava([&] {
         db::Query::execute(QStringLiteral(
             "INSERT INTO cabecalho_relatorios (textoimagem, texto1, texto2) VALUES ('T', "
             "'LOJA DO JOSÉ', 'Rua das Flores, 10')"));
@@ -70,8 +70,7 @@ TEST(CaixaBench, TenThousandEntries) {
             q.bind(QStringLiteral("doc"), QStringLiteral("NF %1").arg(i * 7));
             q.exec();
         }
-        t.commit();
-    }
+    });
     const int antes =
         int(db::Query(QStringLiteral("SELECT COUNT(*) FROM caixa WHERE data < '2026-01-01'"))
                 .scalar()

@@ -12,6 +12,7 @@
 #include "reports/road/Chaves.h"
 #include "reports/road/SemTela.h"
 #include "tests/reports/BenchRelatorio.h"
+#include "tests/support/Gravacao.h"
 
 // 10,000 commissions of one seller in a year, each of its own sale, card transaction of a
 // service order, instalment or service order, 2,000 customers: from the key of the one-seller
@@ -21,8 +22,7 @@ TEST(ComissoesBench, TenThousandCommissionsWithTheirCustomers) {
     CORVANE_BENCH_SO_COM("CORVANE_BENCH_COMISSOES");
     test::BenchRelatorio ambiente;
     RegistraRelatoriosComissoes();
-    {
-        db::Transaction t;
+    test::Grava([&] {
         const auto sql = [](const char* s) { return db::Query(QString::fromUtf8(s)); };
         db::Query::execute(QStringLiteral(
             "INSERT INTO cabecalho_relatorios (textoimagem, texto1) VALUES ('T', 'LOJA')"));
@@ -73,8 +73,7 @@ TEST(ComissoesBench, TenThousandCommissionsWithTheirCustomers) {
             co.bind(QStringLiteral("im"), i);
             co.exec();
         }
-        t.commit();
-    }
+    });
     relatorio::Parametros p;
     p.dataInicial = QStringLiteral("01/01/2026");
     p.dataFinal = QStringLiteral("31/12/2026");

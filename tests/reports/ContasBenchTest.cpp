@@ -17,6 +17,7 @@
 #include "reports/road/Chaves.h"
 #include "reports/road/SemTela.h"
 #include "tests/reports/BenchRelatorio.h"
+#include "tests/support/Gravacao.h"
 
 // 10,000 open receivables of 2,000 customers due over a year, a third of them overdue with late
 // charges: from the key to the preview of the list and of the summary per customer, the PDF of
@@ -28,8 +29,7 @@ TEST(ContasBench, TenThousandOpenReceivables) {
     RegistraRelatoriosContas();
     contas::FixaDataCalculo(QDate(2026, 5, 1));
     AmbContas().AMB_ContasReceber_Carencia = 3;
-    {
-        db::Transaction t;
+    test::Grava([&] {
         db::Query::execute(QStringLiteral(
             "INSERT INTO cabecalho_relatorios (textoimagem, texto1) VALUES ('T', 'LOJA')"));
         db::Query c(QStringLiteral(
@@ -58,8 +58,7 @@ TEST(ContasBench, TenThousandOpenReceivables) {
             q.bind(QStringLiteral("n"), 1 + i % 12);
             q.exec();
         }
-        t.commit();
-    }
+    });
     relatorio::Parametros p;
     p.dataInicial = QStringLiteral("01/01/2026");
     p.dataFinal = QStringLiteral("31/12/2026");

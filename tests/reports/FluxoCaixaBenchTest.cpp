@@ -16,6 +16,7 @@
 #include "reports/road/Chaves.h"
 #include "reports/road/SemTela.h"
 #include "tests/reports/BenchRelatorio.h"
+#include "tests/support/Gravacao.h"
 
 namespace {
 
@@ -45,8 +46,7 @@ TEST(FluxoCaixaBench, AYearOverTenThousandOpenRows) {
     const auto valor = [](int i) {
         return db::Currency::fromScaled(qint64(i) * 1234567 % 9999999);
     };
-    {
-        db::Transaction t;
+    test::Grava([&] {
         db::Query::execute(QStringLiteral(
             "INSERT INTO cabecalho_relatorios (textoimagem, texto1) VALUES ('T', 'LOJA')"));
         db::Query::execute(
@@ -129,8 +129,7 @@ TEST(FluxoCaixaBench, AYearOverTenThousandOpenRows) {
                 q.bind(QStringLiteral("doc"), QStringLiteral("V%1").arg(i));
                 q.bind(QStringLiteral("valor"), valor(i + 11));
             });
-        t.commit();
-    }
+    });
     relatorio::Parametros p;
     p.dias = 365;
     const double residente = test::statusMb("VmRSS:");

@@ -23,6 +23,7 @@
 #include "reports/services_rendered/ServicosPrestados.h"
 #include "tests/reports/BenchRelatorio.h"
 #include "tests/support/AmbienteTeste.h"
+#include "tests/support/Gravacao.h"
 
 // The longest report keys over 50,000 finished sales of two lines and 10,000 finished service
 // orders of three product lines, all in December: each from the key to its preview with the
@@ -33,7 +34,7 @@
 namespace {
 
 void Preenche() {
-    db::Transaction t;
+    test::GravacaoAberta t;
     db::Query::execute(QStringLiteral(
         "INSERT INTO grupos_produtos (id_grupo_produtos, descricao) VALUES (1, 'PEÇAS')"));
     db::Query::execute(QStringLiteral(

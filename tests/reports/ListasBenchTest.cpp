@@ -12,6 +12,7 @@
 #include "reports/road/SemTela.h"
 #include "reports/sales_stock/RelatoriosEstoque.h"
 #include "tests/reports/BenchRelatorio.h"
+#include "tests/support/Gravacao.h"
 
 // 20,000 active products in 20 groups of 5 subgroups and 20,000 active customers in 10 groups:
 // from the call to the preview of the price lists and the customer lists, and the memory each run
@@ -23,8 +24,7 @@ TEST(ListasBench, TwentyThousandProductsAndCustomers) {
     RegistraRelatoriosEstoque();
     RegistraRelatoriosCadastros();
     const int n = 20000;
-    {
-        db::Transaction t;
+    test::Grava([&] {
         db::Query::execute(QStringLiteral(
             "INSERT INTO cabecalho_relatorios (textoimagem, texto1) VALUES ('T', 'LOJA')"));
         for (int g = 1; g <= 20; ++g) {
@@ -73,8 +73,7 @@ TEST(ListasBench, TwentyThousandProductsAndCustomers) {
             c.bind(QStringLiteral("g"), 1 + i % 10);
             c.exec();
         }
-        t.commit();
-    }
+    });
     for (const char* rotina :
          {"TfRelatoriosListasPrecos.GeraListaPrecosI",
           "TfRelatoriosListasPrecos.GeraListaPrecosGruposSubgruposII",

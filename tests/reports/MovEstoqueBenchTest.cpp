@@ -12,6 +12,7 @@
 #include "reports/road/SemTela.h"
 #include "shell/RegistroTelas.h"
 #include "tests/reports/BenchRelatorio.h"
+#include "tests/support/Gravacao.h"
 
 // 20,000 stock movements of a year over 2,000 products in 20 groups, from the key of the
 // movements by product group to its preview, with the statements it runs and the memory it
@@ -22,8 +23,7 @@ TEST(MovEstoqueBench, TwentyThousandMovementsByGroup) {
     AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 3;
     AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
     RegistraRelatoriosMovEstoque();
-    {
-        db::Transaction t;
+    test::Grava([&] {
         const auto sql = [](const char* s) { return db::Query(QString::fromUtf8(s)); };
         db::Query::execute(QStringLiteral(
             "INSERT INTO cabecalho_relatorios (textoimagem, texto1) VALUES ('T', 'LOJA')"));
@@ -58,8 +58,7 @@ TEST(MovEstoqueBench, TwentyThousandMovementsByGroup) {
             m.bind(QStringLiteral("v"), db::Currency::fromScaled(qint64(i) * 1234567 % 9999900));
             m.exec();
         }
-        t.commit();
-    }
+    });
     relatorio::Parametros par;
     par.dataInicial = QStringLiteral("01/01/2026");
     par.dataFinal = QStringLiteral("31/12/2026");

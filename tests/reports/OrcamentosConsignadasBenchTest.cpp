@@ -10,6 +10,7 @@
 #include "reports/sales_stock/uRelatoriosVendasConsignadas.h"
 #include "tests/reports/Previa.h"
 #include "tests/reports/Recibos.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/Memoria.h"
 
 namespace {
@@ -29,8 +30,7 @@ TEST_F(OrcamentosConsignadasBench, FiveHundredLineQuoteAndTenThousandConsignedLi
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     relatorio::LimpaRotinas();
     RegistraRelatoriosVendasConsignadas();
-    {
-        db::Transaction t;
+    test::Grava([&] {
         db::Query p(
             QStringLiteral("INSERT INTO produtos (id_produto, codigo, descricao, unidade) VALUES "
                            "(:id, :c, :d, 'UN')"));
@@ -74,8 +74,7 @@ TEST_F(OrcamentosConsignadasBench, FiveHundredLineQuoteAndTenThousandConsignedLi
                 it.exec();
             }
         }
-        t.commit();
-    }
+    });
     const double residente = test::statusMb("VmRSS:");
     for (const char* tam : {"A4", "A5", "48", "40", "8M"}) {
         banco.folder().write(

@@ -12,6 +12,7 @@
 #include "tests/reports/BenchRelatorio.h"
 #include "tests/reports/Previa.h"
 #include "tests/reports/Recibos.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/Memoria.h"
 
 namespace {
@@ -29,8 +30,7 @@ TEST_F(OrcamentosOSBench, FiveHundredLineQuoteAndTenThousandQuoteList) {
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     relatorio::LimpaRotinas();
     RegistraRelatoriosOrcamentosOS();
-    {
-        db::Transaction t;
+    test::Grava([&] {
         db::Query s(QStringLiteral(
             "INSERT INTO servicos (id_servico, codigo, descricao, unidade, observacoes) VALUES "
             "(:id, :id, :d, 'HR', 'Garantia de 90 dias.')"));
@@ -74,8 +74,7 @@ TEST_F(OrcamentosOSBench, FiveHundredLineQuoteAndTenThousandQuoteList) {
             sv.exec();
         }
         exec("UPDATE configuracoes_orcamentos_os SET imprimir_observacoes_servico = 'S'");
-        t.commit();
-    }
+    });
     const double residente = test::statusMb("VmRSS:");
     for (const char* tam : {"A4", "48"}) {
         banco.folder().write(QStringLiteral("configimp.INI"),

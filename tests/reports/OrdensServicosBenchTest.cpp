@@ -11,6 +11,7 @@
 #include "reports/road/SemTela.h"
 #include "reports/service_orders/RelatoriosOrdensServicos.h"
 #include "tests/reports/BenchRelatorio.h"
+#include "tests/support/Gravacao.h"
 
 // 10,000 open service orders of a year shown at the live total of their lines, and 10,000
 // finished ones with product discounts in the products list with cost and margin: from the key
@@ -21,8 +22,7 @@ TEST(OrdensServicosBench, TenThousandOpenAndTenThousandDiscountedOrders) {
     test::BenchRelatorio ambiente;
     AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
     RegistraRelatoriosOrdensServicos();
-    {
-        db::Transaction t;
+    test::Grava([&] {
         db::Query::execute(QStringLiteral(
             "INSERT INTO cabecalho_relatorios (textoimagem, texto1) VALUES ('T', 'OFICINA')"));
         db::Query::execute(QStringLiteral(
@@ -80,8 +80,7 @@ TEST(OrdensServicosBench, TenThousandOpenAndTenThousandDiscountedOrders) {
             s.bind(QStringLiteral("u"), db::Currency::fromUnits(80));
             s.exec();
         }
-        t.commit();
-    }
+    });
     relatorio::Parametros p;
     p.dataInicial = QStringLiteral("01/01/2026");
     p.dataFinal = QStringLiteral("31/12/2026");

@@ -7,6 +7,7 @@
 #include "platform/db/Transaction.h"
 #include "tests/reports/VendasPeriodo.h"
 #include "tests/support/EstatisticasBench.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/Memoria.h"
 
 namespace {
@@ -25,8 +26,7 @@ TEST_F(ProdutosVendidosBench, TenThousandLinesInThreeThousandDiscountedSales) {
         GTEST_SKIP() << "set CORVANE_BENCH_PRODUTOS_VENDIDOS=1 to run";
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    {
-        db::Transaction t;
+    test::Grava([&] {
         db::Query c(QStringLiteral(
             "INSERT INTO clientes (id_cliente, codigo, nome, id_grupo_clientes) VALUES (:id, :id, "
             ":nome, :g)"));
@@ -75,8 +75,7 @@ TEST_F(ProdutosVendidosBench, TenThousandLinesInThreeThousandDiscountedSales) {
                 it.exec();
             }
         }
-        t.commit();
-    }
+    });
     test::estatisticasSePedidas();
     const double residente = test::statusMb("VmRSS:");
     const qint64 antes = db::Query::executed();

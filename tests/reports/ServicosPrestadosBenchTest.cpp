@@ -12,6 +12,7 @@
 #include "reports/services_rendered/ServicosPrestados.h"
 #include "tests/reports/BenchRelatorio.h"
 #include "tests/support/AmbienteTeste.h"
+#include "tests/support/Gravacao.h"
 
 // 3,000 finished service orders of December, each with a products discount (in reais and in
 // percent, alternately), over 10,000 product lines of 1,000 products in two groups: the product
@@ -25,8 +26,7 @@ namespace {
 // three after), each with a products discount; the first user-labelled field holds one of 20
 // values, or nothing in one order out of 21.
 void Preenche(int ordens) {
-    {
-        db::Transaction t;
+    test::Grava([&] {
         db::Query::execute(QStringLiteral(
             "INSERT INTO grupos_produtos (id_grupo_produtos, descricao) VALUES (1, 'PEÇAS')"));
         db::Query::execute(QStringLiteral(
@@ -68,8 +68,7 @@ void Preenche(int ordens) {
                 l.exec();
             }
         }
-        t.commit();
-    }
+    });
 }
 
 }  // namespace

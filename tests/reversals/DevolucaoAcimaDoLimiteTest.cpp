@@ -19,6 +19,7 @@
 #include "service_orders/DmOrdensServicos.h"
 #include "stock/DataModuleMovEstoque.h"
 #include "tests/support/AmbienteTeste.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -228,14 +229,14 @@ TEST_F(DevolucaoAcimaDoLimite, EveryReversalGivingStockBackPastTheLimitIsRefused
         SCOPED_TRACE(k.nome);
         Acao reverte;
         {
-            db::Transaction t;
+            test::GravacaoAberta t;
             reverte = k.sai(t.connection());
             t.commit();
         }
         ajustaEstoque(k.perto);
         const QString antes = retrato();
         try {
-            db::Transaction t;
+            test::GravacaoAberta t;
             reverte(t.connection());
             t.commit();
             ADD_FAILURE() << "not refused";
@@ -246,7 +247,7 @@ TEST_F(DevolucaoAcimaDoLimite, EveryReversalGivingStockBackPastTheLimitIsRefused
 
         ajustaEstoque("100");
         {
-            db::Transaction t;
+            test::GravacaoAberta t;
             reverte(t.connection());
             t.commit();
         }
@@ -266,18 +267,18 @@ TEST_F(DevolucaoAcimaDoLimite, EveryReversalGivingStockBackPastTheLimitIsRefused
 // was: a consignment turned into a sale, a line merged into an equal one and an item changed
 // keeping its product pass at the limit.
 TEST_F(DevolucaoAcimaDoLimite, QuantityTakenOutAgainAtOnceIsNotRefused) {
-    db::Transaction t;
+    test::GravacaoAberta t;
     const qint64 id = cabecalho(TdmVendasConsignadas::Documento(), false);
     documento::GravaLinha(TdmVendasConsignadas::Documento(), {id, 1, 1, R("10"), R("1200")},
                           {false, 3}, t.connection());
     t.commit();
     ajustaEstoque(kPerto);
-    db::Transaction t2;
+    test::GravacaoAberta t2;
     const auto venda = consignadas::Transforma(id, {}, t2.connection());
     t2.commit();
     EXPECT_EQ(estoque(), R(kPerto));
 
-    db::Transaction t3;
+    test::GravacaoAberta t3;
     TfDadosVendas::GravarItemVenda(venda.id, 2, 1, R("1"), R("1200"));
     t3.commit();
     EXPECT_EQ(estoque(), R(kPerto) - R("1"));
@@ -285,7 +286,7 @@ TEST_F(DevolucaoAcimaDoLimite, QuantityTakenOutAgainAtOnceIsNotRefused) {
         db::Query(QStringLiteral("SELECT quantidade FROM itens_vendas")).scalar().toCurrency(),
         R("11"));
 
-    db::Transaction t4;
+    test::GravacaoAberta t4;
     vendas::AlteraItem(venda.id, 2, 1, R("11"), R("1000"), {}, t4.connection());
     t4.commit();
     EXPECT_EQ(estoque(), R(kPerto) - R("1"));

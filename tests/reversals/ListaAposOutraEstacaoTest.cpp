@@ -3,6 +3,7 @@
 #include "sales/CancelamentoVenda.h"
 #include "sales/uManutVendas.h"
 #include "tests/reversals/Reversoes.h"
+#include "tests/support/Gravacao.h"
 
 using namespace reversoes;
 
@@ -24,7 +25,7 @@ protected:
         const qint64 id =
             escalar(QStringLiteral("SELECT MAX(id_cheque_recebido) FROM cheques_recebidos"))
                 .toInt();
-        db::Transaction t(outra);
+        test::GravacaoAberta t(outra);
         if (volta) {
             TDmChequesRecebidos::Voltou(id, outra);
         } else {

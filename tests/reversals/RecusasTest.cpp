@@ -144,13 +144,14 @@ TEST_F(Recusas, EachRefusalToldIsLoggedWithItsWindowAndWhere) {
                  ASSERT_TRUE(DmContasReceber().CdsContasReceber->locate(
                      QStringLiteral("ID_CONTA_RECEBER"), 2));
                  dialogos.onModal([&](QDialog& d) {
-                     {
-                         db::Transaction t(outra);
-                         db::Query::execute(QStringLiteral("UPDATE contas_receber SET situacao = "
-                                                           "'C' WHERE id_conta_receber = 2"),
-                                            {}, outra);
-                         t.commit();
-                     }
+                     test::Grava(
+                         [&] {
+                             db::Query::execute(
+                                 QStringLiteral("UPDATE contas_receber SET situacao = "
+                                                "'C' WHERE id_conta_receber = 2"),
+                                 {}, outra);
+                         },
+                         outra);
                      dynamic_cast<TfDadosContasReceber&>(d).btnGravar->click();
                  });
                  f.btnQuitar->click();

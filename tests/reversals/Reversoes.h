@@ -576,7 +576,7 @@ protected:
         ++codigo_;
         const QDate hoje_ = QDate::currentDate();
         qint64 codigo = codigo_;
-        db::Transaction tr;
+        test::GravacaoAberta tr;
         if (t == Tipo::Venda) {
             const qint64 id = documento::InsereCabecalho(TDmVendas::Documento(), codigo,
                                                          {{"situacao", QStringLiteral("A")},

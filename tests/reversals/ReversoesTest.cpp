@@ -10,6 +10,7 @@
 #include "tests/reversals/Reversoes.h"
 #include "tests/support/ArquivoDeLog.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/Vigia.h"
 
 using namespace reversoes;
@@ -950,7 +951,7 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
          [&] {
              documentoAberto(Tipo::Venda);
              finaliza(Tipo::Venda, F::Cartao);
-             db::Transaction t;
+             test::GravacaoAberta t;
              TdmLancamentosCartoes::PagaLancamentoCartao(
                  escalar(QStringLiteral("SELECT MIN(id_lancamento_cartao) FROM "
                                         "lancamentos_cartoes"))
@@ -1117,7 +1118,7 @@ TEST_F(Reversoes, AnOrderCancelledAfterWaitingForAReturnTellsWhatItsSaveDid) {
         escalar(QStringLiteral("SELECT MAX(codigo) FROM cheques_recebidos")).toString();
     std::future<QString> cancelou;
     {
-        db::Transaction t;
+        test::GravacaoAberta t;  // the return's save, held open while the cancel waits
         TDmChequesRecebidos::Voltou(cheque, t.connection());
         // As the cancel dialog saves: its notes read inside the save, which restarts on the lock.
         cancelou = std::async(std::launch::async, [&] {
@@ -1175,7 +1176,7 @@ TEST_F(Reversoes, AnAdvanceChequeReturnedAsItsOrderIsFinishedTellsWhereItsDebtWe
         std::future<QString> segunda;
         QString primeira;
         {
-            db::Transaction t;
+            test::GravacaoAberta t;
             if (finalizaAntes)
                 finaliza(t.connection());
             else
@@ -1246,7 +1247,7 @@ TEST_F(Reversoes, ASharedCardPaymentAlreadyPaidByTheCardCompanyRefusesTheDeletio
     parcela(2, "75", 20);
     recebeVarias("R$ 150,00", Forma::Cartao);
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         TdmLancamentosCartoes::PagaLancamentoCartao(
             escalar(QStringLiteral("SELECT MIN(id_lancamento_cartao) FROM lancamentos_cartoes"))
                 .toInt(),

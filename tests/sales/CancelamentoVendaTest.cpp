@@ -10,6 +10,7 @@
 #include "sales/FinalizaVenda.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 
 using db::Currency;
 using namespace test;
@@ -45,14 +46,14 @@ protected:
                                                       {"id_cliente", 1},
                                                       {"data", QDate(2026, 3, 10)}},
                                                      {});
-        db::Transaction t;
+        test::GravacaoAberta t;
         TfDadosVendas::GravarItemVenda(id, idItem, 1, R("2"), R("50"));
         t.commit();
         return id;
     }
     static void finaliza(const Finaliza& f, qint64 id) {
         if (!f) return;
-        db::Transaction t;
+        test::GravacaoAberta t;
         f(id, db::Connection::instance());
         t.commit();
     }
@@ -173,7 +174,7 @@ TEST_F(CancelamentoVenda, EachPaymentFormCancelledOrDeletedLeavesWhatItShould) {
             finaliza(f.finaliza, id);
             ASSERT_EQ(estoque(1), R("98"));
             for (Reversao r : op.passos) {
-                db::Transaction t;
+                test::GravacaoAberta t;
                 vendas::CancelaOuExclui(id, r, QStringLiteral("DESISTIU"));
                 t.commit();
             }
@@ -202,7 +203,7 @@ TEST_F(CancelamentoVenda, RefusalsLeaveTheSaleAsItWas) {
     const QString cancelada = resumo();
     const auto recusa = [](qint64 venda) -> QString {
         try {
-            db::Transaction t;
+            test::GravacaoAberta t;
             vendas::CancelaOuExclui(venda, Reversao::Cancelar, {});
             t.commit();
         } catch (const core::Recusa& e) {
@@ -236,7 +237,7 @@ TEST_F(CancelamentoVenda, TwoWorkstationsCancellingOneSaleReverseItOnce) {
     monitor.open(banco.params());
     std::future<bool> segunda;
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         vendas::CancelaOuExclui(id, Reversao::Cancelar, {});
         segunda = std::async(std::launch::async, [&] {
             return vendas::CancelarExcluirVenda(id, QStringLiteral("Cancelar"), {}, outra);
@@ -262,7 +263,7 @@ TEST_F(CancelamentoVenda, CancelRacingAFinishingNeverLeavesLiveMoneyOnACancelled
         monitor.open(banco.params());
         std::future<bool> segunda;
         {
-            db::Transaction t;
+            test::GravacaoAberta t;
             if (finalizaPrimeiro) {
                 kFormas[1].finaliza(id, t.connection());
                 segunda = std::async(std::launch::async, [&] {
@@ -295,7 +296,7 @@ TEST_F(CancelamentoVenda, AnItemAddedWhileTheSaleIsCancelledWaitsAndIsRefused) {
     monitor.open(banco.params());
     std::future<QString> item;
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         vendas::CancelaOuExclui(id, Reversao::Cancelar, {});
         item = std::async(std::launch::async, [&]() -> QString {
             try {

@@ -18,6 +18,7 @@
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 
 using db::Currency;
 using namespace test;
@@ -305,7 +306,7 @@ TEST_F(FinalizacaoCartao, TwoWorkstationsNeverShareACardTransactionKey) {
         ids[k] = documento::InsereCabecalho(
             TDmVendas::Documento(), codigo,
             {{"situacao", QStringLiteral("A")}, {"data", QDate(2026, 3, 1)}}, {});
-        db::Transaction t;
+        test::GravacaoAberta t;
         TfDadosVendas::GravarItemVenda(ids[k], k + 1, 1, R("2"), R("50"));
         t.commit();
     }
@@ -322,7 +323,7 @@ TEST_F(FinalizacaoCartao, TwoWorkstationsNeverShareACardTransactionKey) {
     monitor.open(banco.params());
     std::future<void> segunda;
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         pagamento::GravaCartao(FinalizacaoVenda(), dados(ids[0]), db::Connection::instance());
         segunda = std::async(std::launch::async, [&] {
             db::transact(outra,

@@ -22,6 +22,7 @@
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/TamanhoTela.h"
 
 using db::Currency;
@@ -406,7 +407,7 @@ TEST_F(FinalizacaoCheque, TwoWorkstationsNeverShareAChequeKeyOrCode) {
         const qint64 id = documento::InsereCabecalho(
             TDmVendas::Documento(), codigo,
             {{"situacao", QStringLiteral("A")}, {"data", QDate(2026, 3, 1)}}, {});
-        db::Transaction t;
+        test::GravacaoAberta t;
         TfDadosVendas::GravarItemVenda(id, codigo, 1, R("2"), R("50"));
         t.commit();
         vendas.push_back(id);
@@ -420,7 +421,7 @@ TEST_F(FinalizacaoCheque, TwoWorkstationsNeverShareAChequeKeyOrCode) {
     monitor.open(banco.params());
     std::future<bool> segunda;
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         pagamento::GravaCheque(FinalizacaoVenda(), {vendas[0], R("100"), {}, {}, dois},
                                db::Connection::instance());
         segunda = std::async(std::launch::async, [&] {

@@ -24,6 +24,7 @@
 #include "tests/support/ArquivoDeLog.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 
 using db::Currency;
 using namespace test;
@@ -443,7 +444,7 @@ TEST_F(FinalizacaoPrazo, TwoWorkstationsNeverShareReceivableNumbers) {
             TDmVendas::Documento(), codigo,
             {{"situacao", QStringLiteral("A")}, {"id_cliente", 1}, {"data", QDate(2026, 3, 1)}},
             {});
-        db::Transaction t;
+        test::GravacaoAberta t;
         TfDadosVendas::GravarItemVenda(id, codigo, 1, R("1"), R("90"));
         t.commit();
         return id;
@@ -463,7 +464,7 @@ TEST_F(FinalizacaoPrazo, TwoWorkstationsNeverShareReceivableNumbers) {
     monitor.open(banco.params());
     std::future<void> segunda;
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         pagamento::GravaPrazo(FinalizacaoVenda(), plano(a), db::Connection::instance());
         segunda = std::async(std::launch::async, [&] {
             db::transact(outra,
@@ -503,7 +504,7 @@ TEST_F(FinalizacaoPrazo, FineAndInterestReachTheReceivablesToTheFourthDecimal) {
             TDmVendas::Documento(), ++codigo,
             {{"situacao", QStringLiteral("A")}, {"id_cliente", 1}, {"data", QDate(2026, 3, 1)}},
             {});
-        db::Transaction t;
+        test::GravacaoAberta t;
         TfDadosVendas::GravarItemVenda(id, codigo, 1, R("1"), R("90"));
         pagamento::PrazoPedido p;
         p.idDocumento = id;

@@ -28,6 +28,7 @@
 #include "tests/support/ArquivoDeLog.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/Vigia.h"
 
 using db::Currency;
@@ -173,15 +174,15 @@ TEST_F(Finalizacao, ALineAddedElsewhereIsToldAndTheFormShowsTheNewAmount) {
         naVista(v, [&](TfFinalizaVenda& f) {
             descontoDe(f, false, "R$ 10,00");
             EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 90,00"));
-            {
-                db::Transaction t(outra);
-                db::Query::execute(
-                    QStringLiteral("INSERT INTO itens_vendas (id_item_venda, id_venda, "
-                                   "id_produto, quantidade, valor_unitario, pcusto, comissao) "
-                                   "VALUES (99, 1, 1, 1, 30, 4, 10)"),
-                    {}, outra);
-                t.commit();
-            }
+            test::Grava(
+                [&] {
+                    db::Query::execute(
+                        QStringLiteral("INSERT INTO itens_vendas (id_item_venda, id_venda, "
+                                       "id_produto, quantidade, valor_unitario, pcusto, comissao) "
+                                       "VALUES (99, 1, 1, 1, 30, 4, 10)"),
+                        {}, outra);
+                },
+                outra);
             f.btnConfirmar->click();
             EXPECT_TRUE(f.isVisible());
             EXPECT_EQ(dialogos.lastText(), FinalizacaoVenda().totalDiferente);
@@ -209,19 +210,12 @@ TEST_F(Finalizacao, ARefusedFinishingDoesNotWaitOnAnotherWorkstationsMarkers) {
     const qint64 id = documento::InsereCabecalho(
         TDmVendas::Documento(), codigo,
         {{"situacao", QStringLiteral("A")}, {"data", QDate(2026, 3, 1)}}, {});
-    {
-        db::Transaction t;
-        TfDadosVendas::GravarItemVenda(id, 1, 1, R("2"), R("50"));
-        t.commit();
-    }
+    test::Grava([&] { TfDadosVendas::GravarItemVenda(id, 1, 1, R("2"), R("50")); });
     db::Connection outra;
     outra.open(banco.params());
-    {
-        db::Transaction primeira(outra);  // the marker's row, as after its first use
-        numeracao::Trava(numeracao::Marcador::Caixa, outra);
-        primeira.commit();
-    }
-    db::Transaction segura(outra);
+    // The marker's row, as after its first use.
+    test::Grava([&] { numeracao::Trava(numeracao::Marcador::Caixa, outra); }, outra);
+    test::GravacaoAberta segura(outra);
     numeracao::Trava(numeracao::Marcador::Caixa, outra);
     QElapsedTimer relogio;
     relogio.start();
@@ -241,18 +235,14 @@ TEST_F(Finalizacao, ASaleFinishedOnOneWorkstationCannotBeFinishedOnAnother) {
     const qint64 id = documento::InsereCabecalho(
         TDmVendas::Documento(), codigo,
         {{"situacao", QStringLiteral("A")}, {"id_vendedor", 1}, {"data", QDate(2026, 3, 1)}}, {});
-    {
-        db::Transaction t;
-        TfDadosVendas::GravarItemVenda(id, 1, 1, R("2"), R("50"));
-        t.commit();
-    }
+    test::Grava([&] { TfDadosVendas::GravarItemVenda(id, 1, 1, R("2"), R("50")); });
     db::Connection outra, monitor;
     outra.open(banco.params());
     monitor.open(banco.params());
     const test::ArquivoDeLog log;
     std::future<bool> segunda;
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         finalizacao::Pedido p;
         p.idDocumento = id;
         p.total = R("100");
@@ -291,7 +281,7 @@ TEST_F(Finalizacao, TwoSalesFinishedAtOnceOnTwoWorkstationsBothGetTheirRows) {
             TDmVendas::Documento(), codigo,
             {{"situacao", QStringLiteral("A")}, {"id_vendedor", 1}, {"data", QDate(2026, 3, 1)}},
             {});
-        db::Transaction t;
+        test::GravacaoAberta t;
         TfDadosVendas::GravarItemVenda(ids[k], k + 1, 1, R("1"), R("50"));
         t.commit();
     }
@@ -300,7 +290,7 @@ TEST_F(Finalizacao, TwoSalesFinishedAtOnceOnTwoWorkstationsBothGetTheirRows) {
     monitor.open(banco.params());
     std::future<bool> segunda;
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         finalizacao::Pedido p;
         p.idDocumento = ids[0];
         p.total = R("50");
@@ -338,13 +328,10 @@ TEST_P(EsperaOutraEstacao, KeepsTheLoopAliveAndShowsTheWaitingWindow) {
     ui::EsperaBanco::install();
     db::Connection outra;
     outra.open(banco.params());
-    {
-        db::Transaction primeira(outra);  // the marker's row, as after its first use
-        numeracao::Trava(numeracao::Marcador::Caixa, outra);
-        primeira.commit();
-    }
-    // Opened here, as the other workstation's save, not by the library's make_unique.
-    auto segura = std::make_unique<db::Transaction>(outra, std::source_location::current());
+    // The marker's row, as after its first use.
+    test::Grava([&] { numeracao::Trava(numeracao::Marcador::Caixa, outra); }, outra);
+    // The other workstation's save, held open.
+    auto segura = std::make_unique<test::GravacaoAberta>(outra);
     numeracao::Trava(numeracao::Marcador::Caixa, outra);
     int batidas = 0;
     qint64 janelaEm = -1;
@@ -458,11 +445,7 @@ TEST_F(Finalizacao, CashWithoutSellerOrCustomerWritesOnlyTheCashRow) {
     qint64 codigo = 3;
     const qint64 id = documento::InsereCabecalho(TDmVendas::Documento(), codigo,
                                                  {{"situacao", QStringLiteral("A")}}, {});
-    {
-        db::Transaction t;
-        TfDadosVendas::GravarItemVenda(id, 1, 1, R("1"), R("33,33"));
-        t.commit();
-    }
+    test::Grava([&] { TfDadosVendas::GravarItemVenda(id, 1, 1, R("1"), R("33,33")); });
     ASSERT_TRUE(
         gravaPagamento(pagamento::GravaVista, {id, R("33,33"), {QStringLiteral("P"), R("10")}}));
     EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM comissoes")), 0);

@@ -15,6 +15,7 @@
 #include "sales/FinalizaVenda.h"
 #include "sales/uFinalizaVenda.h"
 #include "tests/sales/Vendas.h"
+#include "tests/support/Gravacao.h"
 
 using namespace test;
 
@@ -118,7 +119,7 @@ TEST_F(GanchosVenda, FinishedSaleIsAnnouncedOnlyAfterItsCommit) {
     auto aberta = [](qint64 codigo) {
         const qint64 id = documento::InsereCabecalho(TDmVendas::Documento(), codigo,
                                                      {{"situacao", QStringLiteral("A")}}, {});
-        db::Transaction t;
+        test::GravacaoAberta t;
         TfDadosVendas::GravarItemVenda(id, codigo, 1, R("2"), R("50"));
         t.commit();
         return id;
@@ -134,13 +135,13 @@ TEST_F(GanchosVenda, FinishedSaleIsAnnouncedOnlyAfterItsCommit) {
 
     const qint64 desfeita = aberta(1);
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         pagamento::GravaVista(FinalizacaoVenda(), {desfeita, R("100"), {}}, t.connection());
         EXPECT_TRUE(ouvidos.empty());
     }
     const qint64 recusada = aberta(2);
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         EXPECT_THROW(
             pagamento::GravaVista(FinalizacaoVenda(), {recusada, R("99"), {}}, t.connection()),
             core::Recusa);
@@ -149,7 +150,7 @@ TEST_F(GanchosVenda, FinishedSaleIsAnnouncedOnlyAfterItsCommit) {
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM vendas WHERE situacao = 'F'")), 0);
 
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         pagamento::GravaVista(FinalizacaoVenda(), {desfeita, R("100"), {}}, t.connection());
         EXPECT_TRUE(ouvidos.empty());
         t.commit();

@@ -13,6 +13,7 @@
 #include "sales/uKitsVenda.h"
 #include "sales/uManutVendas.h"
 #include "tests/sales/Vendas.h"
+#include "tests/support/Gravacao.h"
 
 using namespace test;
 
@@ -164,11 +165,9 @@ TEST_F(ItensVenda, AnItemStoredBeyondTheLargestValueIsShownSoAndCorrectedBeforeF
     db::Query::execute(
         QStringLiteral("INSERT INTO vendas (id_venda, codigo, data, situacao) "
                        "VALUES (1, 1, CURRENT_DATE, 'A')"));
-    {
-        db::Transaction t;
+    test::Grava([&] {
         documento::GravaLinha(TDmVendas::Documento(), {1, 1, 1, R("1.5"), R("50")}, {});
-        t.commit();
-    }
+    });
     db::Query::execute(
         QStringLiteral("UPDATE itens_vendas SET valor_unitario = "
                        "98765432109876.54"));

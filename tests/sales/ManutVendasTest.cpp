@@ -18,6 +18,7 @@
 #include "shell/RegistroTelas.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
+#include "tests/support/Gravacao.h"
 
 using db::Currency;
 using namespace test;
@@ -154,11 +155,7 @@ TEST_F(ManutVendas, ButtonsCheckTheStatusAndDeleteReversesTheSale) {
     const qint64 id = documento::InsereCabecalho(
         TDmVendas::Documento(), codigo,
         {{"situacao", QStringLiteral("A")}, {"data", QDate::currentDate()}}, {});
-    {
-        db::Transaction t;
-        TfDadosVendas::GravarItemVenda(id, 1, 1, R("3"), R("10"));
-        t.commit();
-    }
+    test::Grava([&] { TfDadosVendas::GravarItemVenda(id, 1, 1, R("3"), R("10")); });
     venda(2, "F", "V", "90", 2, 2, 0);
     venda(3, "C", nullptr, "0", 3, 1, 0);
     qint64 cancelada = 0;
@@ -210,11 +207,9 @@ TEST_F(ManutVendas, ButtonsCheckTheStatusAndDeleteReversesTheSale) {
 // "Nova" from a list still reading its rows in packets: the new sale joins the list at the sum
 // of its items, and the totals count it.
 TEST_F(ManutVendas, ANewSaleFromTheListJoinsItAtTheSumOfItsItems) {
-    {
-        db::Transaction t;
+    test::Grava([&] {
         for (int v = 1; v <= 250; ++v) venda(v, "F", "V", "10", v % 20, 1, 0);
-        t.commit();
-    }
+    });
     naLista([&] {
         EXPECT_EQ(totais(), QStringLiteral("R$ 0,00|R$ 2.500,00|R$ 0,00"));
         dialogos.onModal([&](QDialog& d) {
@@ -292,11 +287,7 @@ TEST_F(ListaVendasDoMenu, EachButtonRunsTheSalesOwnScreenAndReadsTheListAgain) {
                                                   {"id_cliente", 1},
                                                   {"data", QDate::currentDate()}},
                                                  {});
-    {
-        db::Transaction t;
-        TfDadosVendas::GravarItemVenda(id, 1, 1, R("2"), R("50"));
-        t.commit();
-    }
+    test::Grava([&] { TfDadosVendas::GravarItemVenda(id, 1, 1, R("2"), R("50")); });
     ASSERT_TRUE(gravaPagamento(pagamento::GravaVista, {id, R("100"), {}}));
     ASSERT_EQ(resumo(),
               QStringLiteral("caixa=VVIST|100,0000 comissoes=A|10,0000 mov=1 estoque=98"));

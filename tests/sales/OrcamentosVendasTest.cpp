@@ -27,6 +27,7 @@
 #include "sales/uManutOrcamentosVendas.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/TeclasDaVenda.h"
 
 using namespace test;
@@ -118,7 +119,7 @@ TEST_F(Orcamentos, ValueAfterTheDiscount) {
                  {"R", "-2", "15"},
                  {"X", "10", "13.5"}};
     for (const auto& c : casos) {
-        db::Transaction t;
+        test::GravacaoAberta t;
         TDmOrcamentosVendas::GravaDesconto(1, QString::fromLatin1(c.letra), R(c.valor), {});
         t.commit();
         EXPECT_EQ(core::ValorTotalOrcamento(1), R(c.esperado)) << c.letra << c.valor;
@@ -127,7 +128,7 @@ TEST_F(Orcamentos, ValueAfterTheDiscount) {
     db::Query::execute(
         QStringLiteral("DELETE FROM produtos_orcamentos_vendas WHERE "
                        "id_produto_orcamento_venda = 2"));
-    db::Transaction t;
+    test::GravacaoAberta t;
     TDmOrcamentosVendas::GravaDesconto(1, QStringLiteral("P"), R("33.33"), {});
     t.commit();
     EXPECT_EQ(core::ValorTotalOrcamento(1), R("6.667"));
@@ -543,7 +544,7 @@ TEST_F(Orcamentos, TheObservationsFollowOnlyWhenTheSettingSaysSo) {
                        "'2026-03-10', 'A', 'OBS')"));
     db::Query::execute(
         QStringLiteral("INSERT INTO produtos_orcamentos_vendas VALUES (1, 1, 1, 1, 10)"));
-    db::Transaction t;
+    test::GravacaoAberta t;
     TDmOrcamentosVendas::Transforma(1, false);
     t.commit();
     EXPECT_EQ(linhas(QStringLiteral("SELECT descrp, desconto, observacoes FROM vendas")),
@@ -597,11 +598,9 @@ TEST_F(Orcamentos, ARefusedConversionWritesNothing) {
 // sale and the stock untouched, or converted whole.
 TEST_F(Orcamentos, KilledDuringTheConversionLeavesItWholeOrUndone) {
     test::LimiteDeTempo(std::chrono::seconds(120));  // a few times its length on a busy machine
-    {
-        db::Transaction t;
+    test::Grava([&] {
         for (int i = 11; i <= 30; ++i) produto(i, "10");
-        t.commit();
-    }
+    });
     for (int etapa : {1, 10, 20, 21, 0}) {
         SCOPED_TRACE(etapa);
         for (const char* tabela : {"itens_vendas", "vendas", "mov_estoque",
@@ -611,12 +610,10 @@ TEST_F(Orcamentos, KilledDuringTheConversionLeavesItWholeOrUndone) {
         qint64 codigo = 1;
         const qint64 id = documento::InsereCabecalho(TDmOrcamentosVendas::Documento(), codigo,
                                                      {{"situacao", QStringLiteral("A")}}, {});
-        {
-            db::Transaction t;
+        test::Grava([&] {
             for (int i = 11; i <= 30; ++i)
                 TDmOrcamentosVendas::GravarProdutoOrcamentoVenda(id, i, i, R("3"), R("10"));
-            t.commit();
-        }
+        });
         // The child attaches the file alone, as a workstation in single mode does.
         db::Connection::instance().close();
         const bool morto =
@@ -704,7 +701,7 @@ TEST_F(Orcamentos, CancelDeleteAndObservations) {
     db::Query::execute(
         QStringLiteral("INSERT INTO produtos_orcamentos_vendas VALUES (1, 1, 1, 1, 10)"));
     auto cancela = [](const char* motivo) {
-        db::Transaction t;
+        test::GravacaoAberta t;
         TDmOrcamentosVendas::CancelarExcluir(1, QStringLiteral("Cancelar"),
                                              QString::fromUtf8(motivo));
         t.commit();
@@ -723,11 +720,8 @@ TEST_F(Orcamentos, CancelDeleteAndObservations) {
     noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
         inclui(f, 1, "1,000");
         ASSERT_EQ(f.IDOrcamentoVenda, 2);
-        {
-            db::Transaction t;
-            TDmOrcamentosVendas::CancelarExcluir(2, QStringLiteral("Excluir"), {});
-            t.commit();
-        }
+        test::Grava(
+            [&] { TDmOrcamentosVendas::CancelarExcluir(2, QStringLiteral("Excluir"), {}); });
         dialogos.onModal([](QDialog& d) {
             auto& o = dynamic_cast<TfObsDocumento&>(d);
             o.edObservacoes->setPlainText(QStringLiteral("NOVA"));

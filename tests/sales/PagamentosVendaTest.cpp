@@ -7,6 +7,7 @@
 #include "platform/db/Transaction.h"
 #include "sales/FinalizaVenda.h"
 #include "tests/sales/Vendas.h"
+#include "tests/support/Gravacao.h"
 
 using db::Currency;
 using namespace test;
@@ -41,7 +42,7 @@ protected:
                                                       {"id_cliente", 1},
                                                       {"data", QDate(2026, 3, 10)}},
                                                      {});
-        db::Transaction t;
+        test::GravacaoAberta t;
         TfDadosVendas::GravarItemVenda(id, codigo, 1, R("2"), R("50"));
         t.commit();
         return id;
@@ -137,11 +138,7 @@ TEST_F(PagamentosVenda, EachWriterFinishesTheSaleWithItsRows) {
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.forma);
         const qint64 id = vendaAberta(++codigo);
-        {
-            db::Transaction t;
-            k.grava(id, db::Connection::instance());
-            t.commit();
-        }
+        test::Grava([&] { k.grava(id, db::Connection::instance()); });
         EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, forma_pagamento, valor_total FROM "
                                         "vendas WHERE id_venda = %1")
                              .arg(id)),
@@ -218,7 +215,7 @@ TEST_F(PagamentosVenda, RefusalThrowsItsTextAndLeavesNothingAfterTheRollback) {
     for (const auto& k : casos) {
         SCOPED_TRACE(k.texto);
         try {
-            db::Transaction t;
+            test::GravacaoAberta t;
             k.grava(id, db::Connection::instance());
             t.commit();
             ADD_FAILURE() << "not refused";
@@ -317,13 +314,9 @@ TEST_F(PagamentosVenda, TheCommissionIsSharedToTheCentOverTheAmountPaid) {
                                                       {"id_cliente", 1},
                                                       {"data", QDate(2026, 3, 10)}},
                                                      {});
+        test::Grava([&] { TfDadosVendas::GravarItemVenda(id, codigo, 2, R("1"), R("100")); });
         {
-            db::Transaction t;
-            TfDadosVendas::GravarItemVenda(id, codigo, 2, R("1"), R("100"));
-            t.commit();
-        }
-        {
-            db::Transaction t;
+            test::GravacaoAberta t;
             k.grava(id, t.connection());
             t.commit();
         }

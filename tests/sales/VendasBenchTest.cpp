@@ -17,6 +17,7 @@
 #include "sales/uManutVendas.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/EstatisticasBench.h"
+#include "tests/support/Gravacao.h"
 
 using namespace test;
 
@@ -34,11 +35,9 @@ double mediana(std::vector<double> v) {
 TEST_F(VendasBench, SaleOfTwoHundredItems) {
     if (qEnvironmentVariableIsEmpty("CORVANE_BENCH_VENDAS"))
         GTEST_SKIP() << "set CORVANE_BENCH_VENDAS=1 to run";
-    {
-        db::Transaction t;
+    test::Grava([&] {
         for (int i = 1; i <= 260; ++i) produto(i, "1000");
-        t.commit();
-    }
+    });
     std::vector<double> inclusoes, aberturas;
     naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& f) {
         for (int i = 1; i <= 200; ++i) inclui(f, i, "1,000");
@@ -83,8 +82,7 @@ TEST_F(VendasBench, FinishingASaleOfTwentyItemsInCash) {
         GTEST_SKIP() << "set CORVANE_BENCH_VENDAS=1 to run";
     vendedor(1, 1);
     const int vendas = 40;
-    {
-        db::Transaction t;
+    test::Grava([&] {
         for (int i = 1; i <= 20; ++i) produto(i, "100000", "10", "5");
         qint64 item = 1;
         for (int v = 1; v <= vendas; ++v) {
@@ -95,8 +93,7 @@ TEST_F(VendasBench, FinishingASaleOfTwentyItemsInCash) {
             for (int i = 1; i <= 20; ++i)
                 TfDadosVendas::GravarItemVenda(v, item++, i, R("1"), R("10"));
         }
-        t.commit();
-    }
+    });
     std::vector<double> tempos;
     for (int v = 1; v <= vendas; ++v) {
         QElapsedTimer t;
@@ -121,8 +118,7 @@ TEST_F(VendasBench, TwoHundredSalesByDepositOnAnAccountWithHistory) {
     db::Query::execute(QStringLiteral(
         "INSERT INTO contas (id_conta, codigo, apelido, saldo) VALUES (1, 1, 'PIX', 0)"));
     vendedor(1, 1);
-    {
-        db::Transaction t;
+    test::Grava([&] {
         for (int i = 1; i <= 2; ++i) produto(i, "100000", "10");
         qint64 item = 1;
         for (int v = 1; v <= kTodas; ++v) {
@@ -133,8 +129,7 @@ TEST_F(VendasBench, TwoHundredSalesByDepositOnAnAccountWithHistory) {
             for (int i = 1; i <= 2; ++i)
                 TfDadosVendas::GravarItemVenda(v, item++, i, R("1"), R("10"));
         }
-        t.commit();
-    }
+    });
     const auto finaliza = [&](int primeira, int quantas) {
         QElapsedTimer t;
         t.start();
@@ -152,8 +147,7 @@ TEST_F(VendasBench, TwoHundredSalesByDepositOnAnAccountWithHistory) {
     // The history, written on the server in one transaction, dated before the sales.
     QElapsedTimer carga;
     carga.start();
-    {
-        db::Transaction t;
+    test::Grava([&] {
         db::Query::execute(
             QStringLiteral(
                 "EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < %1) DO BEGIN "
@@ -167,8 +161,7 @@ TEST_F(VendasBench, TwoHundredSalesByDepositOnAnAccountWithHistory) {
         db::Query::execute(
             QStringLiteral("UPDATE contas c SET saldo = (SELECT COALESCE(SUM(l.valor), 0) FROM "
                            "lancamentos_contas l WHERE l.id_conta = c.id_conta)"));
-        t.commit();
-    }
+    });
     const double tempoCarga = double(carga.elapsed());
     const double cheia = finaliza(1 + kAquecimento + kVendas, kVendas);
 
@@ -195,7 +188,7 @@ TEST_F(VendasBench, ListOfFiftyThousandSales) {
     produto(2, "1000000", "7,5");
     db::Currency abertas, finalizadas;
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         db::Query cli(
             QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome, "
                            "ativo_inativo_bloqueado) VALUES (:id, :id, :nome, 'A')"));

@@ -31,6 +31,7 @@
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/TeclasDaVenda.h"
 
 using namespace test;
@@ -325,7 +326,7 @@ TEST_F(Consignadas, CancellingOrDeletingGivesBackOnlyTheStockStillOut) {
         const auto& d = TdmVendasConsignadas::Documento();
         const qint64 chave =
             documento::InsereCabecalho(d, codigo, {{"situacao", QStringLiteral("A")}}, {});
-        db::Transaction t;
+        test::GravacaoAberta t;
         Form::GravarItemVendaConsignada(chave, id, 1, R(quantidade), R("10"));
         db::Query::execute(
             QStringLiteral("UPDATE vendas_consignadas SET situacao = :s WHERE "
@@ -336,7 +337,7 @@ TEST_F(Consignadas, CancellingOrDeletingGivesBackOnlyTheStockStillOut) {
     };
     auto reverte = [](qint64 id, const char* operacao) -> QString {
         try {
-            db::Transaction t;
+            test::GravacaoAberta t;
             TdmVendasConsignadas::CancelarExcluir(id, QString::fromLatin1(operacao),
                                                   QStringLiteral("devolvido"));
             t.commit();
@@ -379,7 +380,7 @@ TEST_F(Consignadas, TwoWorkstationsLendingOneProductLeaveTheStockExact) {
     db::Query::execute(
         QStringLiteral("INSERT INTO controle (campo, valor) VALUES ('TRAVA_MOV_ESTOQUE', 0)"));
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         Form::GravarItemVendaConsignada(v1, 1, 1, R("3"), R("10"));
         auto segunda = std::async(std::launch::async, [&] {
             db::transact(
@@ -391,11 +392,7 @@ TEST_F(Consignadas, TwoWorkstationsLendingOneProductLeaveTheStockExact) {
         EXPECT_TRUE(segunda.get());
     }
     EXPECT_EQ(estoque(1), R("0"));
-    {
-        db::Transaction t(outra);
-        Form::ExcluirItemVendaConsignada(2, outra);
-        t.commit();
-    }
+    test::Grava([&] { Form::ExcluirItemVendaConsignada(2, outra); }, outra);
     EXPECT_EQ(estoque(1), R("7"));
     EXPECT_EQ(total(v1).toCurrency(), R("30"));
     EXPECT_EQ(total(v2).toCurrency(), R("0"));
@@ -418,11 +415,7 @@ TEST_F(Consignadas, ListFiltersByDateOrDeadlineAndDeletes) {
     linha(1, "A", hoje.addDays(-40), hoje.addDays(-1));
     linha(2, "T", hoje.addDays(-2), QDate());
     linha(3, "C", hoje.addDays(-3), hoje.addDays(-60));
-    {
-        db::Transaction t;
-        Form::GravarItemVendaConsignada(1, 1, 1, R("4"), R("10"));
-        t.commit();
-    }
+    test::Grava([&] { Form::GravarItemVendaConsignada(1, 1, 1, R("4"), R("10")); });
     AmbListas().AMB_VendasConsignadas_PrimeiroAcessoManut = true;
     TfManutVendasConsignadas lista;
     auto grade = [] {
@@ -700,11 +693,9 @@ TEST_F(RetornosConsignadas, AFailingItemLeavesTheConsignmentAsItWas) {
 // every "VENCO" row or converted whole, and the stock as it was either way.
 TEST_F(RetornosConsignadas, KilledDuringTheConversionLeavesItWholeOrUndone) {
     test::LimiteDeTempo(std::chrono::seconds(120));  // a few times its length on a busy machine
-    {
-        db::Transaction t;
+    test::Grava([&] {
         for (int i = 11; i <= 30; ++i) produto(i, "10");
-        t.commit();
-    }
+    });
     // Stage 0: not killed, the child's conversion commits.
     for (int etapa : {1, 10, 20, 21, 0}) {
         SCOPED_TRACE(etapa);
@@ -718,12 +709,10 @@ TEST_F(RetornosConsignadas, KilledDuringTheConversionLeavesItWholeOrUndone) {
         const qint64 id = documento::InsereCabecalho(
             TdmVendasConsignadas::Documento(), codigo,
             {{"situacao", QStringLiteral("A")}, {"id_cliente", qint64(1)}}, {});
-        {
-            db::Transaction t;
+        test::Grava([&] {
             for (int i = 11; i <= 30; ++i)
                 Form::GravarItemVendaConsignada(id, i, i, R("3"), R("10"));
-            t.commit();
-        }
+        });
         // The child attaches the file alone, as a workstation in single mode does.
         db::Connection::instance().close();
         const bool morto =
@@ -866,7 +855,7 @@ TEST_F(SatelitesConsignadas, ObservationsWriteOnlyAnOpenConsignment) {
         dialogos.clear();
         EXPECT_THROW(
             {
-                db::Transaction t;
+                test::GravacaoAberta t;
                 documento::GravaObservacoes(TdmVendasConsignadas::Documento(), 99,
                                             QStringLiteral("X"), QStringLiteral("fechada"), {});
             },
@@ -969,11 +958,9 @@ double mediana(std::vector<double> v) {
 TEST_F(Consignadas, BenchAddingALineToTwoHundred) {
     if (qEnvironmentVariableIsEmpty("CORVANE_BENCH_CONSIGNADAS"))
         GTEST_SKIP() << "set CORVANE_BENCH_CONSIGNADAS=1 to run";
-    {
-        db::Transaction t;
+    test::Grava([&] {
         for (int i = 11; i <= 260; ++i) produto(i, "1000");
-        t.commit();
-    }
+    });
     std::vector<double> inclusoes;
     naConsignada(QStringLiteral("Nova"), [&](Form& f) {
         f.edCodCli->setText(QStringLiteral("5"));

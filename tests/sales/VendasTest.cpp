@@ -17,6 +17,7 @@
 #include "tests/support/AtivaJanela.h"
 #include "tests/support/Concorrencia.h"
 #include "tests/support/ErroDe.h"
+#include "tests/support/Gravacao.h"
 
 using db::Currency;
 using namespace test;
@@ -123,7 +124,7 @@ TEST_F(Vendas, TwoWorkstationsOpeningSalesNeverShareACode) {
     qint64 codigo = 2;
     std::future<qint64> segunda;
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         cadastro::TravaTabela("vendas", db::Connection::instance());
         db::Query::execute(
             QStringLiteral("INSERT INTO vendas (id_venda, codigo, situacao) VALUES (2, 2, 'A')"));
@@ -385,7 +386,7 @@ TEST_F(Vendas, TwoWorkstationsSellingOneProductLeaveTheStockExact) {
     db::Query::execute(
         QStringLiteral("INSERT INTO controle (campo, valor) VALUES ('TRAVA_MOV_ESTOQUE', 0)"));
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         documento::GravaLinha(d, {v1, 1, 1, R("3"), R("10")}, regra);
         auto segunda = std::async(std::launch::async, [&] {
             db::transact(outra, [&] {
@@ -398,16 +399,12 @@ TEST_F(Vendas, TwoWorkstationsSellingOneProductLeaveTheStockExact) {
         EXPECT_TRUE(segunda.get());
     }
     EXPECT_EQ(estoque(1), R("0"));
-    {
-        db::Transaction t(outra);
-        documento::ExcluiLinha(d, 2, {}, outra);
-        t.commit();
-    }
+    test::Grava([&] { documento::ExcluiLinha(d, 2, {}, outra); }, outra);
     EXPECT_EQ(estoque(1), R("7"));
     // No stock left for a third one on either sale: refused with the user's text, nothing shown.
     dialogos.clear();
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         EXPECT_EQ(erroDe([&] {
                       documento::GravaLinha(d, {v1, 3, 1, R("8"), R("10")}, regra);
                   }),
@@ -419,7 +416,7 @@ TEST_F(Vendas, TwoWorkstationsSellingOneProductLeaveTheStockExact) {
     db::Query::execute(QStringLiteral("UPDATE vendas SET situacao = 'F' WHERE id_venda = :id"),
                        {{QStringLiteral("id"), v1}});
     {
-        db::Transaction t(outra);
+        test::GravacaoAberta t(outra);
         EXPECT_EQ(erroDe([&] { documento::ExcluiLinha(d, 1, {}, outra); }), d.naoAbertoExclusao);
     }
     EXPECT_EQ(
@@ -437,12 +434,10 @@ TEST_F(Vendas, SmallQuestionsBySaleKey) {
                                                  {{"situacao", QStringLiteral("A")}}, {});
     EXPECT_EQ(TDmVendas::TotalProdutos(id), Currency());
     EXPECT_EQ(TDmVendas::CalculaComissao(id), Currency());
-    {
-        db::Transaction t;
+    test::Grava([&] {
         TfDadosVendas::GravarItemVenda(id, 1, 1, R("1"), R("0,10"));
         TfDadosVendas::GravarItemVenda(id, 2, 2, R("2"), R("10"));
-        t.commit();
-    }
+    });
     EXPECT_EQ(TDmVendas::CalculaComissao(id), R("0,003"));
     EXPECT_EQ(TDmVendas::TotalProdutos(id), R("20,10"));
     EXPECT_EQ(TDmVendas::RetornaCodigo(id), 4);

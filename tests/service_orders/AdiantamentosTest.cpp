@@ -24,6 +24,7 @@
 #include "tests/service_orders/ComoALista.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/MataFilho.h"
 
 using namespace test;
@@ -58,7 +59,7 @@ protected:
             DM::Produtos(), codigo,
             {{"situacao", QStringLiteral("A")}, {"id_cliente", 1}, {"data", QDate(2026, 3, 10)}},
             {});
-        db::Transaction t;
+        test::GravacaoAberta t;
         DM::GravarServico(id, 1, 1, R("1"), R("200"));
         t.commit();
         ordens_servicos::RegistraTelas();
@@ -223,7 +224,7 @@ TEST_F(Adiantamentos, ChequeAdvanceWithAChangedDateIsDeletedWithItsAdvance) {
 // kept falls back to its tag, date and value, and one whose row went elsewhere goes alone.
 TEST_F(Adiantamentos, DepositAndCardRowsAndOldAdvancesAreRemovedWithTheirAdvance) {
     const auto registra = [](const adiantamentos::Pedido& p) {
-        db::Transaction t;
+        test::GravacaoAberta t;
         const auto r = adiantamentos::Registra(p);
         t.commit();
         return r;
@@ -253,7 +254,7 @@ TEST_F(Adiantamentos, DepositAndCardRowsAndOldAdvancesAreRemovedWithTheirAdvance
         "id_ordem_servicos, data, forma_recebimento, valor) VALUES (11, 1, '2026-03-05', 'CHE', "
         "5)");
     for (qint64 a : {dep.idAdiantamento, car.idAdiantamento, qint64(10), qint64(11)}) {
-        db::Transaction t2;
+        test::GravacaoAberta t2;
         adiantamentos::Exclui(a);
         t2.commit();
     }
@@ -323,7 +324,7 @@ TEST_F(Adiantamentos, WritersRefuseBadAdvancesAndLeaveNothing) {
         auto p = c.pedido;
         p.recibo = true;
         try {
-            db::Transaction t;
+            test::GravacaoAberta t;
             adiantamentos::Registra(p);
             t.commit();
             ADD_FAILURE() << "aceito: " << c.mensagem.toStdString();
@@ -337,7 +338,7 @@ TEST_F(Adiantamentos, WritersRefuseBadAdvancesAndLeaveNothing) {
             << tabela;
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios")), logs);
     try {
-        db::Transaction t;
+        test::GravacaoAberta t;
         adiantamentos::Exclui(99);
         ADD_FAILURE();
     } catch (const core::Recusa& e) {
@@ -407,7 +408,7 @@ TEST_F(Adiantamentos, AdvanceWaitingOnACancellationIsRefused) {
     monitor.open(banco.params());
     std::future<QString> adiantamento;
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         ordens_servicos::CancelaOuExclui(id, QStringLiteral("Cancelar"), QString());
         adiantamento = std::async(std::launch::async, [&]() -> QString {
             try {
@@ -511,11 +512,7 @@ TEST_F(Adiantamentos, ReceiptWaitsForTheOrderAnotherWorkstationHolds) {
 
 // A new order without a row has nothing to advance on; consulting shows the advances only.
 TEST_F(Adiantamentos, NewOrderIsRefusedAndConsultingIsReadOnly) {
-    {
-        db::Transaction t;
-        adiantamentos::Registra(pedido(id, "DIN", "20"));
-        t.commit();
-    }
+    test::Grava([&] { adiantamentos::Registra(pedido(id, "DIN", "20")); });
     Form nova;
     nova.Operacao = QStringLiteral("Nova");
     dialogos.onModal([&](QDialog&) {

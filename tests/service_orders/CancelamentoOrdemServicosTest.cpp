@@ -62,7 +62,7 @@ protected:
                                          {"id_cliente", 1},
                                          {"data", QDate(2026, 3, 10)}},
                                         {});
-        db::Transaction t;
+        test::GravacaoAberta t;
         DM::GravarProdutoOrdemServicos(id, 1, 1, R("2"), R("10"));
         DM::GravarProdutoOrdemServicos(id, 2, 2, R("3"), R("20"));
         DM::GravarServico(id, 1, 1, R("1"), R("30"));
@@ -286,11 +286,7 @@ TEST_F(CancelamentoOrdemServicos, EachPaymentFormIsUndoneRowByRow) {
             sql("UPDATE contas SET saldo = 0");
             abreOrdem();
             const QString antes = dinheiro();
-            {
-                db::Transaction t;
-                grava(id, db::Connection::instance());
-                t.commit();
-            }
+            test::Grava([&] { grava(id, db::Connection::instance()); });
             const QString finalizada = dinheiro();
             ASSERT_NE(finalizada, antes);
             for (const char* passo : op.passos)
@@ -450,7 +446,7 @@ TEST_F(CancelamentoOrdemServicos, ListChangesTheCodeOfAFinishedOrderAlone) {
 // today's cost and commission with new stock exits; a service or customer no longer active
 // refuses it, writing nothing.
 TEST_F(CancelamentoOrdemServicos, DuplicateTakesServicesAsStoredAndProductsAtTodaysCost) {
-    db::Transaction t;
+    test::GravacaoAberta t;
     DM::GravarServico(id, 2, 1, R("1"), R("45"));  // a second line of the same service
     t.commit();
     sql("UPDATE ordens_servicos SET campo1 = 'TV', observacoes = 'OBS', observacoes_internas = "

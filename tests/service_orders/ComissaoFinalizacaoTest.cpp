@@ -11,6 +11,7 @@
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/FinalizaOrdemServicos.h"
 #include "tests/sales/Vendas.h"
+#include "tests/support/Gravacao.h"
 
 using namespace test;
 using db::Currency;
@@ -79,7 +80,7 @@ protected:
     }
 
     static qint64 documentoAberto(const Caso& k, qint64 codigo) {
-        db::Transaction t;
+        test::GravacaoAberta t;
         const documento::Definicao& d = k.ordem ? DM::Produtos() : TDmVendas::Documento();
         const qint64 id = documento::InsereCabecalho(d, codigo,
                                                      {{"situacao", QStringLiteral("A")},
@@ -384,7 +385,7 @@ TEST_F(ComissaoFinalizacao, EveryKindAndPaymentFormPaysTheLinesCommission) {
         ++codigo;
         const qint64 id = documentoAberto(k, codigo);
         {
-            db::Transaction t;
+            test::GravacaoAberta t;
             k.grava(id, t.connection());
             t.commit();
         }

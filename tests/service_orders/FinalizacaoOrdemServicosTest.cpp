@@ -44,6 +44,7 @@
 #include "tests/support/AtivaJanela.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/MataFilho.h"
 
 using namespace test;
@@ -107,7 +108,7 @@ protected:
     // service line at the given prices (none for "0") and an advance (none for "0").
     static qint64 ordem(const char* produto = "60", const char* servico = "40",
                         const char* adiantamento = "0", qint64 codigo = 7) {
-        db::Transaction t;
+        test::GravacaoAberta t;
         const qint64 id = documento::InsereCabecalho(DM::Produtos(), codigo,
                                                      {{"situacao", QStringLiteral("A")},
                                                       {"id_vendedor", 1},
@@ -211,7 +212,7 @@ TEST_F(FinalizacaoOS, WritersChargeWhatTheAdvancesLeaveOnTheFinishingDay) {
         const finalizacao::Complemento extra{{R("40"), nenhum},
                                              {QDate(2026, 3, 5), QTime(14, 30, 5)}};
         try {
-            db::Transaction t;
+            test::GravacaoAberta t;
             c.grava(id, extra, db::Connection::instance());
             t.commit();
             EXPECT_EQ(dinheiro(), QString::fromUtf8(c.linhas));
@@ -287,11 +288,7 @@ TEST_F(FinalizacaoOS, ALineStoredBeyondTheLargestValueIsMarkedCorrectedOrDeleted
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         const qint64 id = ordem("0", "40");
-        {
-            db::Transaction t;
-            DM::GravarProdutoOrdemServicos(id, 100, 1, R("1.5"), R("10"));
-            t.commit();
-        }
+        test::Grava([&] { DM::GravarProdutoOrdemServicos(id, 100, 1, R("1.5"), R("10")); });
         porMao("98765432109876.54");
         dialogos.shown.clear();
         dialogos.modalNames.clear();
@@ -464,15 +461,15 @@ TEST_F(FinalizacaoOS, AdvanceRecordedElsewhereMeanwhileIsShownBeforeTheCashFinis
     naOrdem(id, QStringLiteral("Continuar"), [&] {
         finaliza<TelaVista>(F::AVista, [&](TelaVista& f) {
             EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 150,00"));
-            {
-                db::Transaction t(outra);
-                adiantamentos::Registra({.idOrdemServicos = id,
-                                         .data = QDate(2026, 3, 10),
-                                         .forma = QStringLiteral("DIN"),
-                                         .valor = R("50")},
-                                        outra);
-                t.commit();
-            }
+            test::Grava(
+                [&] {
+                    adiantamentos::Registra({.idOrdemServicos = id,
+                                             .data = QDate(2026, 3, 10),
+                                             .forma = QStringLiteral("DIN"),
+                                             .valor = R("50")},
+                                            outra);
+                },
+                outra);
             const test::ArquivoDeLog log;
             f.btnConfirmar->click();
             EXPECT_TRUE(f.isVisible());
@@ -784,7 +781,7 @@ TEST_F(FinalizacaoOS, TwoWorkstationsFinishingOneOrderOnlyOneSucceeds) {
     const pagamento::VistaPedido pedido{id, R("60"), {}, {}};
     std::future<QString> segunda;
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         pagamento::GravaVista(FinalizacaoOrdemServicos(), pedido, db::Connection::instance(),
                               extra);
         segunda = std::async(std::launch::async, [&] {
@@ -1205,7 +1202,7 @@ TEST_F(PrazoCartaoOS, AdvancesChangedMeanwhileRefuseTheFinishing) {
     p.parcelas = {{QDate(2026, 4, 1), R("125")}, {QDate(2026, 5, 1), R("125")}};
     finalizacao::Complemento extra{{R("200"), {}}, {QDate(2026, 3, 1), QTime(9, 0)}};
     extra.adiantamento = R("50");
-    db::Transaction t;
+    test::GravacaoAberta t;
     try {
         pagamento::GravaPrazo(FinalizacaoOrdemServicos(), p, db::Connection::instance(), extra);
         ADD_FAILURE() << "not refused";
@@ -1235,7 +1232,7 @@ TEST_F(PrazoCartaoOS, TwoWorkstationsFinishingTwoOrdersOnCreditRepeatNoLancament
     monitor.open(banco.params());
     std::future<void> segunda;
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         pagamento::GravaPrazo(FinalizacaoOrdemServicos(), plano(a), db::Connection::instance(),
                               extra);
         segunda = std::async(std::launch::async, [&] {

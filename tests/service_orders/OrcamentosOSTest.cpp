@@ -23,6 +23,7 @@
 #include "tests/sales/Vendas.h"
 #include "tests/support/AtivaJanela.h"
 #include "tests/support/CapturaTela.h"
+#include "tests/support/Gravacao.h"
 
 using namespace test;
 
@@ -601,13 +602,9 @@ TEST_F(OrcamentosOS, AKitRefusedHalfwayLeavesNothing) {
     qint64 codigo = 1;
     const qint64 id =
         documento::InsereCabecalho(DM::Produtos(), codigo, {{"situacao", QStringLiteral("A")}}, {});
-    {
-        db::Transaction t;
-        DM::IncluirProdutoOrcamentoOS(1, id, 1, R("1"), R("20"));
-        t.commit();
-    }
+    test::Grava([&] { DM::IncluirProdutoOrcamentoOS(1, id, 1, R("1"), R("20")); });
     try {
-        db::Transaction t;
+        test::GravacaoAberta t;
         DM::IncluiKit(id, 1, 1, QStringLiteral("kit"));
         t.commit();
         ADD_FAILURE() << "kit com serviço inativo gravado";

@@ -30,6 +30,7 @@
 #include "tests/sales/Vendas.h"
 #include "tests/support/AtivaJanela.h"
 #include "tests/support/CapturaTela.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/PercorreTab.h"
 
 using namespace test;
@@ -174,7 +175,7 @@ TEST_F(OrdemTabFinalizacao, TabVisitsTheFieldsInScreenOrderThenConfirmarAndFecha
             }
             if (&f == &ordem) {
                 f.gravaCabecalho();
-                db::Transaction t;
+                test::GravacaoAberta t;
                 TDmOrdensServicos::GravarProdutoOrdemServicos(f.idDocumento(), f.idDocumento(), 1,
                                                               R("1"), R("60"));
                 TDmOrdensServicos::GravarServico(f.idDocumento(), f.idDocumento(), 1, R("1"),

@@ -79,7 +79,7 @@ protected:
     }
     static void linha(const documento::Definicao& d, qint64 id, qint64 idLinha, qint64 item,
                       const char* quantidade, const char* valor) {
-        db::Transaction t;
+        test::GravacaoAberta t;
         documento::GravaLinha(d, {id, idLinha, item, R(quantidade), R(valor)}, {});
         t.commit();
     }
@@ -172,7 +172,7 @@ TEST_F(OrdensServicos, TwoWorkstationsOpeningOrdersNeverShareACode) {
     qint64 codigo = 2;
     std::future<qint64> segunda;
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         qint64 primeiro = 2;
         documento::InsereCabecalho(DM::Produtos(), primeiro, {{"situacao", QStringLiteral("A")}},
                                    {});
@@ -549,7 +549,7 @@ TEST_F(OrdensServicos, EntryFormPicture) {
 TEST_F(OrdensServicos, ProductLinesMergeTakeStockAndAreChangedUnderANewKey) {
     const qint64 id = ordem(1);
     auto grava = [&](qint64 linha, qint64 produto, const char* q, const char* v) {
-        db::Transaction t;
+        test::GravacaoAberta t;
         DM::GravarProdutoOrdemServicos(id, linha, produto, R(q), R(v));
         t.commit();
     };
@@ -566,11 +566,7 @@ TEST_F(OrdensServicos, ProductLinesMergeTakeStockAndAreChangedUnderANewKey) {
     EXPECT_EQ(estoque(1), R("4"));
 
     qint64 nova = 0;
-    {
-        db::Transaction t;
-        nova = DM::AlterarProdutoOrdemServicos(id, 2, 1, R("3"), R("10"));
-        t.commit();
-    }
+    test::Grava([&] { nova = DM::AlterarProdutoOrdemServicos(id, 2, 1, R("3"), R("10")); });
     EXPECT_EQ(nova, 4);
     EXPECT_EQ(estoque(1), R("6"));
     EXPECT_EQ(linhas(QStringLiteral("SELECT id_produto_ordem_servicos, quantidade FROM "
@@ -581,7 +577,7 @@ TEST_F(OrdensServicos, ProductLinesMergeTakeStockAndAreChangedUnderANewKey) {
 
     produto(9, "10", "10", "0", "I");
     try {
-        db::Transaction t;
+        test::GravacaoAberta t;
         DM::GravarProdutoOrdemServicos(id, 5, 9, R("1"), R("10"));
         ADD_FAILURE() << "inactive product written";
     } catch (const core::Recusa& e) {
@@ -609,7 +605,7 @@ TEST_F(OrdensServicos, StockOfTwoAllowsTwoAndRefusesMore) {
         produto(c.produto, "2");
         QString recusa;
         try {
-            db::Transaction t;
+            test::GravacaoAberta t;
             DM::GravarProdutoOrdemServicos(id, linha++, c.produto, R(c.quantidade), R("10"));
             t.commit();
         } catch (const core::Recusa& e) {
@@ -628,7 +624,7 @@ TEST_F(OrdensServicos, ServiceLinesChangeWithoutMergingAndRefuseWhatTheyMust) {
     const qint64 id = ordem(1);
     auto grava = [&](qint64 linha, qint64 servico, const char* v) -> QString {
         try {
-            db::Transaction t;
+            test::GravacaoAberta t;
             DM::GravarServico(id, linha, servico, R("1"), R(v));
             t.commit();
         } catch (const core::Recusa& e) {
@@ -638,11 +634,7 @@ TEST_F(OrdensServicos, ServiceLinesChangeWithoutMergingAndRefuseWhatTheyMust) {
     };
     EXPECT_EQ(grava(1, 1, "30"), QString());
     EXPECT_EQ(grava(2, 1, "40"), QString());
-    {
-        db::Transaction t;
-        DM::AlterarServicoOrdemServicos(2, R("2"), R("30"));
-        t.commit();
-    }
+    test::Grava([&] { DM::AlterarServicoOrdemServicos(2, R("2"), R("30")); });
     EXPECT_EQ(linhas(QStringLiteral("SELECT id_servico_ordem_servicos, quantidade, "
                                     "valor_unitario, comissao FROM servicos_ordens_servicos "
                                     "ORDER BY 1")),
@@ -662,7 +654,7 @@ TEST_F(OrdensServicos, ServiceLinesChangeWithoutMergingAndRefuseWhatTheyMust) {
                                                 "de serviços que não está em aberto."));
     EXPECT_THROW(
         {
-            db::Transaction t;
+            test::GravacaoAberta t;
             DM::AlterarServicoOrdemServicos(1, R("9"), R("30"));
         },
         core::Recusa);
@@ -679,7 +671,7 @@ TEST_F(OrdensServicos, TwoWorkstationsAddingTheSameProductLeaveTheStockExact) {
     monitor.open(banco.params());
     std::future<QString> segunda;
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         DM::GravarProdutoOrdemServicos(a, 1, 1, R("6"), R("10"));
         segunda = std::async(std::launch::async, [&]() -> QString {
             try {
@@ -922,7 +914,7 @@ TEST_F(OrdensServicos, ALineOrTotalBeyondTheLargestValueIsRefused) {
     const qint64 id = ordem(1);
     auto recusada = [&](const std::function<void()>& f) {
         try {
-            db::Transaction t;
+            test::GravacaoAberta t;
             f();
             t.commit();
         } catch (const core::Recusa& e) {
@@ -953,12 +945,10 @@ TEST_F(OrdensServicos, BenchAddingAProductLineToTwoHundred) {
     if (qEnvironmentVariableIsEmpty("CORVANE_BENCH_ORDENS_SERVICOS"))
         GTEST_SKIP() << "set CORVANE_BENCH_ORDENS_SERVICOS=1 to run";
     const qint64 id = ordem(1);
-    {
-        db::Transaction t;
+    test::Grava([&] {
         for (int i = 11; i <= 260; ++i) produto(i, "1000");
         for (int i = 11; i <= 210; ++i) DM::GravarProdutoOrdemServicos(id, i, i, R("1"), R("10"));
-        t.commit();
-    }
+    });
     LigaProdutosOrdemServicos();
     std::vector<double> vezes;
     continua(id, QStringLiteral("Continuar"), [&](Form& f) {

@@ -25,6 +25,7 @@
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 
 using namespace test;
 
@@ -198,7 +199,7 @@ TEST_F(TransformaOrcamentoOS, ConversionOfABareQuote) {
         QStringLiteral("UPDATE configuracoes_orcamentos_os SET gravar_observacao_os = 'N', "
                        "gravar_observacao_interna_os = 'S'"));
     servicoNoOrcamento(1, 1, 2, "1", "80");
-    db::Transaction t;
+    test::GravacaoAberta t;
     const orcamentos_os::OrdemGerada o = orcamentos_os::Transforma(1);
     t.commit();
     EXPECT_EQ(
@@ -303,7 +304,7 @@ TEST_F(TransformaOrcamentoOS, TwoWorkstationsTurningOneQuoteMakeOneOrder) {
     monitor.open(banco.params());
     std::future<QString> segunda;
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         orcamentos_os::Transforma(1);
         segunda = std::async(std::launch::async, [&]() -> QString {
             try {

@@ -24,6 +24,7 @@
 #include "tests/settings/Foco.h"
 #include "tests/support/AmbienteTeste.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -224,7 +225,7 @@ TEST_F(Telas2, DecimalPlacesFirstSavedOnTwoWorkstationsAtOnceLeaveOneRow) {
     monitor.open(banco.params());
     std::promise<void> travou;
     auto primeira = std::async(std::launch::async, [&] {
-        db::Transaction t(outra);
+        test::GravacaoAberta t(outra);
         cadastro::TravaTabela("configuracoes_casas_decimais", outra);
         Query::execute(
             QStringLiteral("INSERT INTO configuracoes_casas_decimais (produto_preco_custo, "

@@ -44,6 +44,7 @@
 #include "tests/shell/JanelaTeste.h"
 #include "tests/support/AmbienteTeste.h"
 #include "tests/support/ArquivoDeLog.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/PastaSoLeitura.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/RelayTcp.h"
@@ -280,7 +281,7 @@ TEST_F(Principal, KeepAliveLeavesAnOpenSaveAlone) {
                        {{QStringLiteral("campo"), QStringLiteral("TESTE_SALVA_%1").arg(id)}});
     };
     {
-        db::Transaction t;
+        test::GravacaoAberta t;
         insere(1);
         db::Connection outra;
         outra.open(banco.params());

@@ -13,6 +13,7 @@
 #include "stock/ErroEstoque.h"
 #include "tests/support/AmbienteTeste.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -76,7 +77,7 @@ protected:
     static void move(qint64 idMov, const char* oper, const char* quantidade, const char* valor,
                      const QString& modulo = QStringLiteral("MOVES"), qint64 idModulo = -1,
                      qint64 idFornecedor = -1) {
-        db::Transaction t;
+        test::GravacaoAberta t;
         TDmMovEstoque::MovimentaEstoque(
             {.idMovEstoque = idMov,
              .idProduto = 1,
@@ -274,7 +275,7 @@ TEST_F(MovEstoque, RefusalsAreTypedAndLeaveNothingAfterRollback) {
         {1, "SS", "1000000000", "0", acima},  // below nothing at the cost it holds
     };
     for (const auto& k : casos) {
-        db::Transaction t;
+        test::GravacaoAberta t;
         try {
             TDmMovEstoque::MovimentaEstoque(
                 {.idMovEstoque = 1,
@@ -364,7 +365,7 @@ TEST_F(MovEstoque, UndoTable) {
              {QStringLiteral("q"), R(k.quantidade)},
              {QStringLiteral("v"), R(k.valor)}});
         QString aviso;
-        db::Transaction t;
+        test::GravacaoAberta t;
         EXPECT_TRUE(TDmMovEstoque::ExcluirMovimentacaoEstoque(QStringLiteral("VENDA"), 7,
                                                               t.connection(), &aviso));
         t.commit();
@@ -378,7 +379,7 @@ TEST_F(MovEstoque, UndoOfAPairWithoutMovementChangesNothing) {
     const Estado antes{R("2"), R("6"), R("10"), R("12"), R("30")};
     produto(antes);
     move(1, "SS", "1", "12", QStringLiteral("VENDA"), 7);
-    db::Transaction t;
+    test::GravacaoAberta t;
     EXPECT_FALSE(TDmMovEstoque::ExcluirMovimentacaoEstoque(QStringLiteral("VENDA"), 8));
     EXPECT_FALSE(TDmMovEstoque::ExcluirMovimentacaoEstoque(QStringLiteral("OS"), 7));
     t.commit();
@@ -391,7 +392,7 @@ TEST_F(MovEstoque, UndoReversesEveryMovementOfThePair) {
     produto({R("10"), R("6"), R("10"), R("12"), R("30")});
     move(1, "SS", "1", "12", QStringLiteral("OS"), 7);
     move(2, "SS", "2", "24", QStringLiteral("OS"), 7);
-    db::Transaction t;
+    test::GravacaoAberta t;
     EXPECT_TRUE(TDmMovEstoque::ExcluirMovimentacaoEstoque(QStringLiteral("OS"), 7));
     t.commit();
     EXPECT_EQ(estado().quantidade, R("10"));
@@ -405,7 +406,7 @@ TEST_F(MovEstoque, TwoWorkstationsMovingOneProductLoseNoMovement) {
     db::Connection outra, monitor;
     outra.open(banco.params());
     monitor.open(banco.params());
-    db::Transaction primeira;
+    test::GravacaoAberta primeira;
     TDmMovEstoque::MovimentaEstoque({.idMovEstoque = 1,
                                      .idProduto = 1,
                                      .oper = dominio::OperacaoEstoque::Entrada,
@@ -472,7 +473,7 @@ protected:
     }
     static qint64 entrada(const TDmMovEstoque::Manual& m,
                           db::Connection& c = db::Connection::instance()) {
-        db::Transaction t(c);
+        test::GravacaoAberta t(c);
         const qint64 id = TDmMovEstoque::EntradaEstoque(m, c);
         t.commit();
         return id;
@@ -524,7 +525,7 @@ TEST_F(EstoqueManual, ExitCountsWhatAnotherWorkstationTookAfterTheLookup) {
     db::Connection outra, monitor;
     outra.open(banco.params());
     monitor.open(banco.params());
-    db::Transaction venda(outra);
+    test::GravacaoAberta venda(outra);
     TDmMovEstoque::MovimentaEstoque({.idMovEstoque = 77,
                                      .idProduto = 1,
                                      .oper = dominio::OperacaoEstoque::Saida,
@@ -697,7 +698,7 @@ TEST_F(EstoqueManual, AMovementReversedElsewhereMeanwhileIsRefused) {
     db::Connection outra, monitor;
     outra.open(banco.params());
     monitor.open(banco.params());
-    db::Transaction primeira(outra);
+    test::GravacaoAberta primeira(outra);
     TDmMovEstoque::ExcluirMovEstoque(id, outra);
     auto segunda = std::async(std::launch::async, [id] { return recusa([id] { reverte(id); }); });
     EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("WITH LOCK")));

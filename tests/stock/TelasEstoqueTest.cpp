@@ -21,6 +21,7 @@
 #include "stock/telas/uSaidaEstoque.h"
 #include "stock/telas/uUltimasEntradas.h"
 #include "tests/support/AmbienteTeste.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -246,7 +247,7 @@ TEST_F(TelasEstoque, ExitOfExactlyTheStockPassesAndAnotherWorkstationsSaleIsCoun
         {
             db::Connection outra;
             outra.open(banco.params());
-            db::Transaction t(outra);
+            test::GravacaoAberta t(outra);
             TDmMovEstoque::MovimentaEstoque({.idMovEstoque = 50,
                                              .idProduto = 1,
                                              .oper = dominio::OperacaoEstoque::Saida,

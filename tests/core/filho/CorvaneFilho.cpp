@@ -45,6 +45,7 @@
 #include "service_orders/FinalizaOrdemServicos.h"
 #include "service_orders/TransformaOrcamentoOS.h"
 #include "shell/uPrincipal.h"
+#include "tests/support/Gravacao.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
             p.password = QStringLiteral("masterkey");
             db::Connection::instance().open(p);
             const qint64 id = QString::fromLocal8Bit(argv[3]).toLongLong();
-            db::Transaction t;
+            test::GravacaoAberta t;
             const auto aposLinha = [] { linha('P', QStringLiteral("linha")); };
             if (modo == QLatin1String("orcamento"))
                 TDmOrcamentosVendas::Transforma(id, false, aposLinha);
@@ -186,7 +187,7 @@ int main(int argc, char** argv) {
                 prazo.parcelas.push_back({ch.data, parte, {}, {}, 0});
             }
             const finalizacao::Complemento extra{{servicos, {}}, {QDate(2026, 3, 5), QTime(10, 0)}};
-            db::Transaction t;
+            test::GravacaoAberta t;
             linha('P', QStringLiteral("inicio"));
             if (modo == QLatin1String("finaliza-os"))
                 pagamento::GravaCheque(FinalizacaoOrdemServicos(), pedido, t.connection(), extra);
