@@ -122,6 +122,11 @@ public:
         return r;
     }
 
+    // Whether workstation `k` (0 or 1) wrote `texto` in its output so far; any thread may ask.
+    bool disse(int k, QLatin1String texto) const {
+        return le(QStringLiteral("saida%1").arg(k + 1)).contains(texto);
+    }
+
 private:
     QString le(const QString& nome) const {
         QFile f(saidas_.filePath(nome));

@@ -16,8 +16,8 @@
 // movements, 150,000 commissions, 100,000 receivables), to set its time beside an empty
 // database's; the totals are then not compared, since the history has none of its own.
 //
-// --silencio A:B puts the workstations behind a relay that goes silent A seconds after they
-// start and forwards again B seconds later, as a pulled cable plugged back: a step that loses
+// --silencio A:B puts the workstations behind a relay that goes silent A seconds after both
+// connected and forwards again B seconds later, as a pulled cable plugged back: a step that loses
 // the link waits for the server and is run again unless its work is already in the database.
 // With --silenciosas 1 only the first workstation goes through the relay, the second straight
 // to the server: its longest call is then its wait on what the silent one holds, until the
@@ -44,6 +44,7 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -81,6 +82,8 @@ namespace {
 
 constexpr int kProdutos = 20;
 constexpr int kTentativas = 5;
+// A workstation's first line, once it is connected.
+constexpr char kConectada[] = "CONECTADA";
 const Currency kEstoqueInicial = Currency::fromUnits(1000000);
 
 Currency C(const char* t) {
@@ -320,9 +323,17 @@ public:
             }
             ++e_.quedas;
             caiuNestaVenda_ = true;
-            aguardaServidor();
-            e_.semServidorMs = std::max(e_.semServidorMs, relogio.elapsed());
-            if (gravado()) return;
+            // Whether the step's work is there is asked again too when the link dies meanwhile.
+            for (;;) {
+                aguardaServidor();
+                e_.semServidorMs = std::max(e_.semServidorMs, relogio.elapsed());
+                try {
+                    if (gravado()) return;
+                    break;
+                } catch (const std::exception& x) {
+                    if (!linkPerdido(x)) throw;
+                }
+            }
         }
     }
     template <class Passo>
@@ -649,6 +660,10 @@ int estacao(int numero, int vendas, int ordens) {
     relogio.start();
     const QDate hoje = QDate::currentDate();
     Etapas etapas(e);
+    // Connected: the coordinator's silence counts from here (the connection of a busy machine
+    // may take seconds).
+    std::printf("%s\n", kConectada);
+    std::fflush(stdout);
     for (int i = 0; i < vendas; ++i) {
         // The counter: the header on the first item, then each item with its stock exit.
         qint64 codigo = 0;
@@ -1073,21 +1088,30 @@ struct Silencio {
     bool pelaRede(int k) const { return pedido() && k < estacoes; }
 };
 
-// Silences the relay on schedule until `acabou()`; the silence always ends with the run.
+// Silences the relay on schedule until `acabou()`: `inicio` seconds after `conectadas()` (both
+// workstations connected), for `duracao`; the silence always ends with the run.
 class Agenda {
 public:
-    Agenda(test::RelayTcp& relay, Silencio s) {
-        fio_ = std::thread([this, &relay, s] {
+    Agenda(test::RelayTcp& relay, Silencio s, std::function<bool()> conectadas) {
+        fio_ = std::thread([this, &relay, s, conectadas = std::move(conectadas)] {
             std::unique_lock l(m_);
+            while (!conectadas())
+                if (cv_.wait_for(l, std::chrono::milliseconds(100), [this] { return fim_; }))
+                    return;
             if (cv_.wait_for(l, std::chrono::seconds(s.inicio), [this] { return fim_; })) return;
             relay.silencia();
-            std::printf("rede silenciosa (%d s após o início)\n", s.inicio);
+            std::printf("rede silenciosa (%d s após as estações se conectarem)\n", s.inicio);
             std::fflush(stdout);
             cv_.wait_for(l, std::chrono::seconds(s.duracao), [this] { return fim_; });
             relay.retoma();
+            fimDoSilencio_ = std::chrono::steady_clock::now();
             std::printf("rede de volta\n");
             std::fflush(stdout);
         });
+    }
+    // When the relay forwarded again; none when the silence did not come.
+    std::optional<std::chrono::steady_clock::time_point> fimDoSilencio() const {
+        return fimDoSilencio_;
     }
     ~Agenda() { acabou(); }
     void acabou() {
@@ -1104,6 +1128,7 @@ private:
     std::mutex m_;
     std::condition_variable cv_;
     bool fim_ = false;
+    std::optional<std::chrono::steady_clock::time_point> fimDoSilencio_;  // read after acabou()
     std::thread fio_;
 };
 
@@ -1168,11 +1193,16 @@ int coordena(int vendas, int ordens, const QString& pasta, Silencio silencio, in
     }
     QElapsedTimer relogio;
     relogio.start();
-    std::optional<Agenda> agenda;
-    if (silencio.pedido()) agenda.emplace(relay, silencio);
+    const auto inicio = std::chrono::steady_clock::now();
     estresse::Estacoes estacoes({QStringLiteral("--vendas"), QString::number(vendas),
                                  QStringLiteral("--ordens"), QString::number(ordens)},
                                 bancos);
+    std::optional<Agenda> agenda;
+    if (silencio.pedido())
+        agenda.emplace(relay, silencio, [&estacoes] {
+            return estacoes.disse(0, QLatin1String(kConectada)) &&
+                   estacoes.disse(1, QLatin1String(kConectada));
+        });
     const auto linhas = estacoes.resultados(limiteS);
     if (!linhas) return 2;
     Esperado e, porEstacao[2];
@@ -1202,7 +1232,11 @@ int coordena(int vendas, int ordens, const QString& pasta, Silencio silencio, in
     int falhasDaRede = 0;
     if (silencio.pedido()) {
         const int morte = db::peer::deadPeerSeconds();
-        const qint64 fimSilencioMs = qint64(silencio.inicio + silencio.duracao) * 1000;
+        // A silence that never came is crossed by none.
+        const auto fim = agenda->fimDoSilencio();
+        const qint64 fimSilencioMs =
+            fim ? std::chrono::duration_cast<std::chrono::milliseconds>(*fim - inicio).count()
+                : std::numeric_limits<qint64>::max();
         std::printf(
             "\nA rede (uma chamada não passa de um minuto; sem resposta por %d s, a "
             "chamada falha):\n",
