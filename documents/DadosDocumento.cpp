@@ -146,6 +146,9 @@ void TfDadosDocumento::criaCabecalho() {
 void TfDadosDocumento::criaProduto() {
     edCodPro = edit(this, "edCodPro", 15, true);
     edCodPro->setAlignment(Qt::AlignRight);
+    // Its line's key looks it up again and names the price (produtoBuscado): that says more than
+    // the edit's own check of a code left while the server was away.
+    edCodPro->setProperty("ConfereSuaBusca", true);
     edCodigoBarras = edit(this, "edCodigoBarras", 15, true);
     edDescPro = somenteLeitura(this, "edDescPro");
     edUnidade = somenteLeitura(this, "edUnidade");

@@ -15,8 +15,12 @@
 #include <QScopeGuard>
 #include <QToolTip>
 #include <QValidator>
+#include <exception>
+#include <functional>
+#include <vector>
 
 #include "core/Funcoes.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/controls/ConfereCampos.h"
 #include "core/controls/FormatoZk.h"
@@ -29,9 +33,84 @@ namespace {
 const QString MensagemDataInvalida =
     QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa");
 
+// Fields whose leaving work a failure cut (a lost server), with the text they held then: left by
+// Tab or a click, nothing else would do that work before another field's key acts.
+struct Interrompido {
+    QPointer<TEditZk> campo;
+    QString texto;
+};
+
+std::vector<Interrompido>& interrompidos() {
+    static std::vector<Interrompido> v;
+    return v;
+}
+
+void esquece(const TEditZk* campo) {
+    std::erase_if(interrompidos(),
+                  [campo](const Interrompido& i) { return !i.campo || i.campo == campo; });
+}
+
+// Runs the leaving work; a failure that cuts it leaves the field remembered, a completion forgets
+// it.
+bool saiLembrando(TEditZk* campo, const std::function<bool()>& sai) {
+    const QPointer<TEditZk> eu(campo);
+    const int falhas = std::uncaught_exceptions();
+    const auto fim = qScopeGuard([&] {
+        if (!eu) return;
+        esquece(eu);
+        if (std::uncaught_exceptions() > falhas) interrompidos().push_back({eu, eu->text()});
+    });
+    return sai();
+}
+
+QString conferidos(const QStringList& nomes) {
+    const QString porque = QStringLiteral(
+        ", pois a conexão com o servidor caiu quando %1 deixado: confira a tela e tente de novo.");
+    if (nomes.size() == 1)
+        return (nomes[0].isEmpty() ? QStringLiteral("Um campo")
+                                   : QStringLiteral("O campo ") + nomes[0]) +
+               QStringLiteral(" acaba de ser conferido de novo") +
+               porque.arg(QStringLiteral("ele foi"));
+    const QString quais = nomes.contains(QString())
+                              ? QStringLiteral("Alguns campos")
+                              : QStringLiteral("Os campos ") +
+                                    nomes.mid(0, nomes.size() - 1).join(QStringLiteral(", ")) +
+                                    QStringLiteral(" e ") + nomes.back();
+    return quais + QStringLiteral(" acabam de ser conferidos de novo") +
+           porque.arg(QStringLiteral("eles foram"));
+}
+
+// The fields of `campo`'s window left while their leaving work was cut, still holding that text,
+// do it now, as leaving them would; the key or button that asked acts on a screen the clerk has
+// not seen, so it does not act. False when any was done (and told) or refused.
+bool refazInterrompidos(QWidget* campo) {
+    std::vector<QPointer<TEditZk>> deixados;
+    std::erase_if(interrompidos(), [&](const Interrompido& i) {
+        if (!i.campo || i.campo->text() != i.texto) return true;  // changed since: not the same
+        // The field with the focus commits itself below; a form checking its own lookup says more.
+        if (i.campo != campo && i.campo->window() == campo->window() &&
+            !i.campo->property("ConfereSuaBusca").toBool())
+            deixados.push_back(i.campo);
+        return false;
+    });
+    if (deixados.empty()) return true;
+    QStringList nomes;
+    for (const QPointer<TEditZk>& e : deixados) {
+        if (!e) continue;
+        qCInfo(lcSistema).noquote() << core::Onde(e, QStringLiteral("campo ") + e->objectName())
+                                    << "- deixado quando a conexão caiu: conferido de novo";
+        if (!e->confirma() || !e) return false;  // refused or told: that is what the clerk reads
+        nomes << zk::nomeCampo(e);
+    }
+    if (nomes.isEmpty()) return true;
+    zk::recusaCampo(deixados.front(), conferidos(nomes));
+    return false;
+}
+
 // A key acts on the field as leaving it leaves it: one text, one result, whether the clerk
 // pressed Tab, a function key or a button. What is refused is told and keeps the focus.
 bool confereAntesDaTecla(QWidget* campo) {
+    if (!refazInterrompidos(campo)) return false;
     if (auto* e = qobject_cast<TEditZk*>(campo)) return e->confirma();
     QString r;
     if (auto* m = qobject_cast<TMemoZk*>(campo)) r = m->recusa();
@@ -160,7 +239,7 @@ bool TEditZk::confirma() {
         const auto fim = qScopeGuard([&eu] {
             if (eu) eu->saindo_ = false;
         });
-        aceito = sai();
+        aceito = saiLembrando(this, [this] { return sai(); });
     }
     if (!eu) return false;  // the exit work closed its form
     if (!aceito || ui::shownCount() != avisos) return false;
@@ -175,7 +254,7 @@ void TEditZk::DoExit() {
         return;
     }
     confirmado_.reset();
-    sai();
+    saiLembrando(this, [this] { return sai(); });
 }
 
 bool TEditZk::sai() {

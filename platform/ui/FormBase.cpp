@@ -377,13 +377,14 @@ bool FormBase::refusedBeforeActing(QObject* watched, QEvent* e) {
     } else {
         auto* b = qobject_cast<QAbstractButton*>(watched);
         if (!b || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton || b->window() != this ||
-            !b->isEnabled() || b == campo || campo->isAncestorOf(b) ||
+            !b->isEnabled() || (b != campo && campo->isAncestorOf(b)) ||
             b == buttonForKey(Qt::Key_Escape))
             return false;
         // The clerk's click gave the button the focus before this: the field that still has it
         // refused to be left (and said why), and the button is not pressed, as a key that leaves
-        // the field to act does not act. A button that takes no focus asks the field here.
-        if (e->spontaneous() && (b->focusPolicy() & Qt::ClickFocus)) return true;
+        // the field to act does not act. A button that takes no focus asks the field here; one
+        // that has it, after the fields whose leaving work a lost server cut.
+        if (e->spontaneous() && b != campo && (b->focusPolicy() & Qt::ClickFocus)) return true;
     }
     // The key acts on the field as leaving it leaves it: the field commits its text first (and
     // tells the clerk what it refuses). Its exit work may have closed the form.

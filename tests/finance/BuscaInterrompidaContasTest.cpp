@@ -1,0 +1,114 @@
+#include <QApplication>
+#include <QTest>
+#include <memory>
+
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "finance/receivables/uDadosContasReceber.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/LogFile.h"
+#include "platform/ui/Application.h"
+#include "tests/finance/FinanceiroFixture.h"
+#include "tests/support/RelayTcp.h"
+#include "tests/support/ScriptedDialogs.h"
+
+using namespace fin;
+
+namespace {
+
+// Network mode over a relay that stops and starts the server: a code left by Tab while the server
+// was away was never looked up, and the save button of the form must not act on that screen.
+class BuscaInterrompidaContas : public Financeiro {
+protected:
+    void SetUp() override {
+        Financeiro::SetUp();
+        servidor_ = qEnvironmentVariable("CORVANE_TEST_SERVER");  // "host/port"
+        if (servidor_.isEmpty())
+            GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
+        sql(QStringLiteral(
+            "INSERT INTO vendedores (id_vendedor, codigo, nome) VALUES (4, 40, 'BIA')"));
+        auto& conexao = db::Connection::instance();
+        conexao.close();
+        rede_ = std::make_unique<test::RelayTcp>(servidor_.section(u'/', 1).toInt());
+        ASSERT_TRUE(rede_->inicia());
+        p_.database = QStringLiteral("127.0.0.1/%1:%2").arg(rede_->porta()).arg(banco.path());
+        p_.password = qEnvironmentVariable("CORVANE_DB_PASSWORD");
+        sys::addLogSecret(p_.password);
+        conexao.open(p_);
+    }
+    void TearDown() override {
+        db::Connection::instance().close();
+        rede_.reset();
+        Financeiro::TearDown();
+    }
+    // The server back; the program's reconnection, as its keep-alive does it.
+    void voltaServidor() {
+        auto& conexao = db::Connection::instance();
+        conexao.close();
+        ASSERT_TRUE(rede_->inicia());
+        conexao.open(p_);
+    }
+    static void digita(QWidget* campo, const QString& t) {
+        campo->setFocus();
+        QTest::keyClicks(campo, t);
+    }
+    // A click on the button as the clerk's: the button takes the focus first.
+    static void clica(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+    test::ScriptedDialogs dialogos;
+    QString servidor_;
+    std::unique_ptr<test::RelayTcp> rede_;
+    db::ConnectionParams p_;
+};
+
+// The seller's code left while the server was away: a click on Gravar with the server still away
+// says it is lost and writes nothing; once it is back, the click looks the seller up, says so and
+// writes nothing; the next click saves the instalment with the seller the screen shows.
+TEST_F(BuscaInterrompidaContas, ASellerCodeLeftWhileTheServerWasAwayIsLookedUpBeforeTheSave) {
+    TfDadosContasReceber f;
+    f.Operacao = QStringLiteral("Novo");
+    dialogos.onModal([&](QDialog&) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.edCodCli->setText(QStringLiteral("70"));
+        f.edValor->setText(QStringLiteral("R$ 100,00"));
+        digita(f.edCodVen, QStringLiteral("30"));
+        QTest::keyClick(f.edCodVen, Qt::Key_Tab);
+        ASSERT_EQ(f.edNomeVen->text(), QStringLiteral("ANA"));
+
+        f.edCodVen->selectAll();
+        digita(f.edCodVen, QStringLiteral("40"));
+        rede_->para();
+        dialogos.clear();
+        QTest::keyClick(f.edCodVen, Qt::Key_Tab);
+        EXPECT_EQ(dialogos.texts(), QStringList{ui::lostServerText()});
+        EXPECT_NE(QApplication::focusWidget(), f.edCodVen);
+
+        dialogos.clear();
+        clica(f.btnGravar);
+        EXPECT_EQ(dialogos.texts(), QStringList{ui::lostServerText()});
+        EXPECT_EQ(f.edNomeVen->text(), QString());
+
+        voltaServidor();
+        ASSERT_EQ(linhas(QStringLiteral("contas_receber")), 0);
+        dialogos.clear();
+        clica(f.btnGravar);
+        EXPECT_EQ(dialogos.texts(),
+                  QStringList{QStringLiteral(
+                      "O campo Cód.Vendedor acaba de ser conferido de novo, pois a conexão com o "
+                      "servidor caiu quando ele foi deixado: confira a tela e tente de novo.")});
+        EXPECT_EQ(linhas(QStringLiteral("contas_receber")), 0);
+        EXPECT_EQ(f.edNomeVen->text(), QStringLiteral("BIA"));
+
+        dialogos.clear();
+        clica(f.btnGravar);
+        EXPECT_EQ(dialogos.texts(), QStringList());
+        f.close();
+    });
+    f.showModal();
+    EXPECT_EQ(escalar(QStringLiteral("SELECT id_vendedor || '/' || valor FROM contas_receber"))
+                  .toString(),
+              QStringLiteral("4/100.00"));
+}
+
+}  // namespace
