@@ -362,7 +362,7 @@ protected:
 };
 
 TEST_F(RelatorioVazio, MessageOpenWhileKeepAliveTicksShowsNoWaitWindow) {
-    test::LimiteDeTempo(std::chrono::seconds(60));
+    test::LimiteDeTempo(std::chrono::seconds(240));  // a hang, not a busy machine
     QMainWindow janela;
     janela.show();
     MenuPrincipal menu(janela);

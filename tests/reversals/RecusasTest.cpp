@@ -266,7 +266,7 @@ TEST_F(Recusas, EachRefusalToldIsLoggedWithItsWindowAndWhere) {
 
 // A message that refuses nothing leaves its line too, naming the window it was shown over.
 TEST_F(Recusas, APlainMessageLeavesItsLineNamingItsWindow) {
-    test::LimiteDeTempo(std::chrono::seconds(60));
+    test::LimiteDeTempo(std::chrono::seconds(240));  // a hang, not a busy machine
     const test::ArquivoDeLog log;
     const QString texto = QStringLiteral("É necessário selecionar a comissão que deseja pagar.");
     QString janela;

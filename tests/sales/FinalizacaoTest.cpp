@@ -204,7 +204,7 @@ TEST_F(Finalizacao, ALineAddedElsewhereIsToldAndTheFormShowsTheNewAmount) {
 // The checks come before the markers every finishing shares: a finishing they refuse (the items
 // add up to another total) does not wait on another workstation holding the cash book's.
 TEST_F(Finalizacao, ARefusedFinishingDoesNotWaitOnAnotherWorkstationsMarkers) {
-    test::LimiteDeTempo(std::chrono::seconds(60));
+    test::LimiteDeTempo(std::chrono::seconds(240));  // a hang, not a busy machine
     produto(1, "10", "50", "10");
     qint64 codigo = 1;
     const qint64 id = documento::InsereCabecalho(

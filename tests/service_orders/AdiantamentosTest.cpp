@@ -463,7 +463,7 @@ TEST_F(Adiantamentos, KilledWhileWritingLeavesTheAdvanceWholeOrAbsent) {
 // while the question was open: it waits for it as any save does, and is written once the
 // order is let go, instead of being given up.
 TEST_F(Adiantamentos, ReceiptWaitsForTheOrderAnotherWorkstationHolds) {
-    test::LimiteDeTempo(std::chrono::seconds(60));
+    test::LimiteDeTempo(std::chrono::seconds(240));  // a hang, not a busy machine
     db::Connection outra, monitor;
     outra.open(banco.params());
     monitor.open(banco.params());

@@ -73,17 +73,19 @@ void LeRetiraEDesiste() {
     }
     EXPECT_EQ(paraNaLista.encerradas, 1);
 
-    // 25 million pairs: far longer than the first time the waiting is told.
+    // Five minutes of work by the server's own clock: far longer than the first time the waiting
+    // is told, however busy the machine (a count of pairs was not, there).
     Leitura desiste;
     desiste.desisteNa = 1;
     db::setWaiting(&desiste);
     {
         db::WatchedWork trabalho;
         try {
-            // One call that returns only once the count is done: not stopped, it succeeds.
+            // One call that returns only once the work is done: not stopped, it succeeds.
             Query::execute(
-                QStringLiteral("EXECUTE BLOCK AS DECLARE n INTEGER; BEGIN SELECT "
-                               "COUNT(*) FROM t a CROSS JOIN t b INTO :n; END"));
+                QStringLiteral("EXECUTE BLOCK AS DECLARE fim TIMESTAMP; BEGIN "
+                               "fim = DATEADD(300 SECOND TO CAST('NOW' AS TIMESTAMP)); "
+                               "WHILE (CAST('NOW' AS TIMESTAMP) < fim) DO fim = fim; END"));
             ADD_FAILURE() << "not stopped";
         } catch (const db::Error& e) {
             EXPECT_TRUE(db::isCancelled(e)) << e.what();

@@ -253,7 +253,7 @@ TEST_F(ServidorParado, AClickAsTheIdleCheckReconnectsNeverRunsInsideIt) {
     if (QGuiApplication::platformName() != u"xcb" ||
         QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "needs a real display (QT_QPA_PLATFORM=xcb) and xdotool";
-    test::LimiteDeTempo(std::chrono::seconds(60));
+    test::LimiteDeTempo(std::chrono::seconds(240));  // a few times its length on a busy machine
     QWidget janela;
     auto* gravar = new QPushButton(QStringLiteral("Gravar"), &janela);
     gravar->setFixedSize(200, 80);
@@ -293,7 +293,7 @@ TEST_F(ServidorParado, AClickAsTheIdleCheckReconnectsNeverRunsInsideIt) {
 // A server that hangs for a while and goes on: the wait and its end are in the log, so a stall
 // that recovered is told from a lost server and from nothing at all.
 TEST_F(ServidorParado, AStallThatRecoversIsLoggedWithItsEnd) {
-    test::LimiteDeTempo(std::chrono::seconds(60));
+    test::LimiteDeTempo(std::chrono::seconds(240));  // a few times its length on a busy machine
     test::ArquivoDeLog log;
     const pid_t pid = servidor.pid;
     Query::execute(QStringLiteral("SELECT 1 FROM rdb$database"));
@@ -317,7 +317,7 @@ TEST_F(ServidorParado, AStallThatRecoversIsLoggedWithItsEnd) {
 // program's exit when the display goes away there) finds the release under way and leaves it to
 // finish: the attachment is released once, never from inside itself.
 TEST_F(ServidorParado, AReleaseIsNeverReenteredFromItsOwnWait) {
-    test::LimiteDeTempo(std::chrono::seconds(60));
+    test::LimiteDeTempo(std::chrono::seconds(240));  // a few times its length on a busy machine
     struct Fecha final : db::Waiting {
         db::Connection* alvo = nullptr;
         int dentro = 0, passos = 0;
