@@ -26,8 +26,12 @@ struct Watched {
     std::chrono::milliseconds limit{0};  // the caller's CallLimit; zero for none
     std::atomic<qint64> silentMs{0};
     // Only the watchdog's thread touches these: when the server was last asked, and last
-    // answered (the call's start until it does).
+    // answered (the call's start until it does); questions left unanswered in a row.
     std::chrono::steady_clock::time_point asked{}, answered = start;
+    int unanswered = 0;
+    // The server went silent during the call: its limit runs from `answered` whatever the
+    // server says afterwards.
+    bool held = false;
     std::atomic<bool> cutAsked{false};
     // The server stopped answering during the call (logged as it did, and again at its end).
     std::atomic<bool> stalled{false};
@@ -89,10 +93,20 @@ private:
                 w->asked = now;
                 if (peer::answers(w->server, 1000)) {
                     w->silentMs = 0;
-                    w->answered = std::chrono::steady_clock::now();
+                    w->unanswered = 0;
+                    // A server that answers again after a silence may be a new one (killed and
+                    // started again) behind a forwarder that kept this call's link open: its
+                    // answer proves nothing of the link, so the call keeps its limit. One that
+                    // only stalled answers the call itself as it goes on.
+                    if (!w->held)
+                        w->answered = std::chrono::steady_clock::now();
+                    else if (std::chrono::steady_clock::now() - w->answered >= deadPeer)
+                        w->cutNow();
                     continue;
                 }
                 const auto after = std::chrono::steady_clock::now();
+                // Two in a row: a busy server may let one question wait past its second.
+                if (++w->unanswered >= 2) w->held = true;
                 if (!w->stalled.exchange(true))
                     qCWarning(lcConexao).noquote()
                         << QStringLiteral(

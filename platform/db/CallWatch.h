@@ -31,7 +31,8 @@ struct Watched;
 // has waited AskAfter, the server is asked every half second whether it answers at all
 // (peer::answers); a server silent for the dead-peer time, or a call the user gave up, has the
 // call's link cut, so the pending call fails as on a lost connection. A slow call of a server
-// that answers goes on for as long as it takes.
+// that answers goes on for as long as it takes; once the server left two questions in a row
+// unanswered, the call has the dead-peer time from its last answer, whatever it answers after.
 class Call {
 public:
     // `fds`: the connection's sockets; while attaching, none yet: the new sockets to the

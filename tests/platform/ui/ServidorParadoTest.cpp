@@ -17,7 +17,9 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <utility>
 
 #include "platform/db/ErrorCause.h"
@@ -41,24 +43,36 @@ using test::ServidorProprio;
 // The waiting window as the clerk meets it: when it showed first, its last text, how many
 // times a timer ticked while the call ran, and whether a tick was told a call was under way (the
 // main window's keep-alive then skips it).
+// Also the longest gap between ticks, the longest the shown count stood still, and whether
+// "Cancelar" was missing while the window showed.
 struct Observa {
-    QElapsedTimer relogio;
+    QElapsedTimer relogio, desdeTique, mesmoTexto;
     QTimer tique;
-    int batidas = 0;
-    qint64 janelaEm = -1;
+    int batidas = 0, semCancelar = 0;
+    qint64 janelaEm = -1, maiorIntervalo = 0, maiorParado = 0;
     QString texto;
     bool ocupada = false;
     Observa() {
         tique.setInterval(50);
         QObject::connect(&tique, &QTimer::timeout, [this] {
             ++batidas;
+            maiorIntervalo = std::max(maiorIntervalo, desdeTique.restart());
             ocupada = ocupada || db::callUnderWay(db::Connection::instance());
             if (QDialog* j = ui::EsperaBanco::instancia().janela()) {
                 if (janelaEm < 0) janelaEm = relogio.elapsed();
-                texto = j->findChild<QLabel*>()->text();
+                const QString agora = j->findChild<QLabel*>()->text();
+                if (agora != texto) mesmoTexto.restart();
+                maiorParado = std::max(maiorParado, mesmoTexto.elapsed());
+                texto = agora;
+                const auto* c = j->findChild<QPushButton*>(QStringLiteral("btnCancelar"));
+                if (!c || !c->isVisible()) ++semCancelar;
+            } else {
+                mesmoTexto.restart();
             }
         });
         relogio.start();
+        desdeTique.start();
+        mesmoTexto.start();
         tique.start();
     }
 };
@@ -160,6 +174,67 @@ TEST_F(ServidorParado, TheClerkIsToldAndTheCallFailsAfterTheDeadPeerTime) {
                   gravado == 1 ? QStringLiteral("1") : QStringLiteral("1,2"))
             << r.nome;
     }
+}
+
+// A save behind a forwarder that keeps the counter's side of a link open after the server's
+// side ended: the server hangs as the save starts, is killed three seconds later and started
+// again. The restarted server answers every question, but not the save's link: the save still
+// fails at the dead-peer time, counting with "Cancelar" and answering throughout; nothing of it
+// was written, the clerk is told so, and the next save goes through on the restarted server.
+TEST_F(ServidorParado, ASaveKeepsItsLimitWhenARestartedServerAnswersBehindAForwarder) {
+    test::LimiteDeTempo(std::chrono::seconds(300));  // a few times its length on a busy machine
+    qputenv("CORVANE_DB_DEAD_PEER_SECONDS", "20");   // room for the restart within the limit
+    test::RelayTcp relay(servidor.porta);
+    relay.seguraEstacao();
+    ASSERT_TRUE(relay.inicia());
+    auto& conexao = db::Connection::instance();
+    conexao.close();
+    conexao.open(servidor.encaminhado(relay));
+    Query::execute(QStringLiteral("SELECT 1 FROM rdb$database"));
+    ::kill(servidor.pid, SIGSTOP);
+    Observa o;
+    std::atomic<qint64> reiniciadoEm{-1};
+    std::thread reinicio([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        servidor.mata();
+        if (servidor.reinicia()) reiniciadoEm = o.relogio.elapsed();
+    });
+    // Without its limit the save would wait for good: the clerk gives up a minute in.
+    QObject::connect(&o.tique, &QTimer::timeout, [&] {
+        if (o.relogio.elapsed() < 60000) return;
+        if (QDialog* j = ui::EsperaBanco::instancia().janela())
+            j->findChild<QPushButton*>(QStringLiteral("btnCancelar"))->click();
+    });
+    try {
+        db::transact(conexao,
+                     [] { Query::execute(QStringLiteral("INSERT INTO t (n) VALUES (7)")); });
+        ADD_FAILURE() << "the save went through a link no server serves";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(db::causeOf(e), db::Cause::ConnectionLost) << e.what();
+        EXPECT_EQ(db::saveEndOf(e), db::SaveEnd::Undone);
+    }
+    const qint64 falhouEm = o.relogio.elapsed();
+    reinicio.join();
+    o.tique.stop();
+    std::printf(
+        "restarted after %lld ms, failed after %lld ms; longest gap %lld ms, count "
+        "held %lld ms\n",
+        static_cast<long long>(reiniciadoEm.load()), static_cast<long long>(falhouEm),
+        static_cast<long long>(o.maiorIntervalo), static_cast<long long>(o.maiorParado));
+    ASSERT_GE(reiniciadoEm, 0);
+    EXPECT_GE(falhouEm, 19000);
+    EXPECT_LT(falhouEm, 35000);
+    EXPECT_GE(o.janelaEm, 0);
+    EXPECT_TRUE(o.texto.startsWith(QStringLiteral("O servidor do banco de dados não responde")))
+        << o.texto.toStdString();
+    EXPECT_EQ(o.semCancelar, 0);
+    EXPECT_LT(o.maiorParado, 2500) << "the count stood still";
+    EXPECT_LT(o.maiorIntervalo, 2500) << "the window did not answer";
+    EXPECT_EQ(ui::EsperaBanco::instancia().janela(), nullptr);
+    // Reopened on the restarted server: the next save goes through, the failed one is not there.
+    db::transact(conexao, [] { Query::execute(QStringLiteral("INSERT INTO t (n) VALUES (8)")); });
+    EXPECT_EQ(Query(QStringLiteral("SELECT LIST(n) FROM t")).scalar().toString(),
+              QStringLiteral("8"));
 }
 
 // Backup and restore run their service calls under the same watch: a server that hangs before
