@@ -202,7 +202,7 @@ void TfKitsVenda::edCodKitExit() {
     };
     const std::optional<documento::Kit> k = documento::KitPorCodigo(edCodKit->text());
     if (!k) {
-        ExibeMensagem(QStringLiteral("Kit não cadstrado, tente outro código."));
+        ExibeMensagem(QStringLiteral("Kit não cadastrado, tente outro código."));
         edCodKit->setFocus();
         return;
     }

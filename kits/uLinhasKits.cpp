@@ -129,7 +129,10 @@ TfLinhaKit::TfLinhaKit(const Tipo& tipo, TfDadosKits* kit)
     codigo->addWidget(btnNovo);
     codigo->addStretch();
     auto* f = new QFormLayout;
-    f->addRow(QStringLiteral("Código"), codigo);
+    // The code shares its row with the buttons: its caption names it in what the form tells.
+    auto* rotuloCodigo = new QLabel(QStringLiteral("Código"));
+    rotuloCodigo->setBuddy(edCodigo);
+    f->addRow(rotuloCodigo, codigo);
     f->addRow(QStringLiteral("Descrição"), edDescricao);
     f->addRow(QStringLiteral("Unidade"), edUnidade);
     f->addRow(QStringLiteral("Quantidade"), edQuantidade);
@@ -364,7 +367,7 @@ std::optional<ItemKit> procuraProduto(const QString& coluna, const QString& valo
     q.bind(QStringLiteral("valor"), valor);
     q.exec();
     if (!q.next()) {
-        recusa = QStringLiteral("Produto não cadstrado, tente outro código.");
+        recusa = QStringLiteral("Produto não cadastrado, tente outro código.");
         return std::nullopt;
     }
     if (q.value(7).toString() == QLatin1String("I")) {
@@ -459,7 +462,7 @@ std::optional<ItemKit> TfServicosKits::procura(const QString& codigo, QString& r
     q.bind(QStringLiteral("codigo"), codigo.toLongLong());
     q.exec();
     if (!q.next()) {
-        recusa = QStringLiteral("Serviço não cadstrado, tente outro código.");
+        recusa = QStringLiteral("Serviço não cadastrado, tente outro código.");
         return std::nullopt;
     }
     const QString s = q.value(5).toString();

@@ -227,7 +227,7 @@ std::optional<Registro> TDmFornecedores::FornecedorPorCodigo(qint64 codigo) {
 QString TDmFornecedores::RecusaFornecedor(qint64 codigo, const QString& inativo,
                                           const QString& bloqueado, QString* razao) {
     const auto f = FornecedorPorCodigo(codigo);
-    if (!f) return QStringLiteral("Fornecedor não cadstrado, tente outro código.");
+    if (!f) return QStringLiteral("Fornecedor não cadastrado, tente outro código.");
     const QString situacao = f->value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString();
     if (situacao == u"I")
         return inativo + f->value(QStringLiteral("MOTIVO_INATIVIDADE")).toString();

@@ -24,7 +24,7 @@ public:
     // and letters; always false when the settings allow repeated suppliers.
     static bool FornecedorJaCadastrado(qint64 IdFornecedor, const QString& cnpj);
     // The refusal of a typed supplier code for a screen that writes on its behalf: no supplier
-    // ("Fornecedor não cadstrado, tente outro código."), or an inactive or blocked one, told by
+    // ("Fornecedor não cadastrado, tente outro código."), or an inactive or blocked one, told by
     // the screen's own text followed by the reason. Empty when it may be used; `razao` then
     // holds its name.
     static QString RecusaFornecedor(qint64 codigo, const QString& inativo, const QString& bloqueado,

@@ -219,7 +219,7 @@ TfDialogoProdutoOrdem::TfDialogoProdutoOrdem(const DialogoLinhaTextos& t, QWidge
     edQuantAtual->setAlignment(Qt::AlignRight);
     TfHintPadrao::aplica(btnBPro, QStringLiteral("Busca de Produtos|Faz a busca do produto pela "
                                                  "descrição, referência, código de barras|0"));
-    TfHintPadrao::aplica(btnNPro, QStringLiteral("Cadatro de Produtos|Faz o cadastramento de um "
+    TfHintPadrao::aplica(btnNPro, QStringLiteral("Cadastro de Produtos|Faz o cadastramento de um "
                                                  "novo produto|0"));
     // The inputs' own keys, each with the line its field's hint shows.
     const auto quantidade = [this] { edQuantidade->setFocus(); };
@@ -320,7 +320,7 @@ void TfDialogoProdutoOrdem::busca(bool porBarras) {
     // Looked up to the end, found or refused: a refused item is refused again at the button.
     if (!porBarras) buscado_ = edCodPro->text().trimmed();
     const QString motivo =
-        p ? recusa(*p, porBarras) : QStringLiteral("Produto não cadstrado, tente outro código.");
+        p ? recusa(*p, porBarras) : QStringLiteral("Produto não cadastrado, tente outro código.");
     if (!motivo.isEmpty()) {
         ExibeMensagem(motivo);
         campo->setFocus();
@@ -464,7 +464,7 @@ void TfDialogoServicoOrdem::edCodSerExit() {
     };
     const bool achou = q.next();
     buscado_ = codigo;  // looked up to the end, found or refused
-    if (!achou) return recusa(QStringLiteral("Serviço não cadstrado, tente outro código."));
+    if (!achou) return recusa(QStringLiteral("Serviço não cadastrado, tente outro código."));
     const QString situacao = q.value(4).toString().trimmed();
     if (situacao == QLatin1String("I"))
         return recusa(QStringLiteral("Serviço inativo, um serviço inativo não pode ser incluído "

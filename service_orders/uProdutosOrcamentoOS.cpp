@@ -72,7 +72,7 @@ void TfProdutosOrcamentoOs::btnIncluirProdutoClick() {
     const auto produto = documento::ProdutoPor("codigo", codigo);
     if (!produto || produto->value(QStringLiteral("ATIVO_INATIVO")).toString() == u"I") {
         ExibeMensagem(produto ? TdmOrcamentosOS::Produtos().itemInativo
-                              : QStringLiteral("Produto não cadstrado, tente outro código."));
+                              : QStringLiteral("Produto não cadastrado, tente outro código."));
         edCodPro->setFocus();
         return;
     }

@@ -34,7 +34,7 @@ const QString kAlterar = QStringLiteral("Alterar");
 TfServicosOrdemServicos::TfServicosOrdemServicos(TfDadosOrdensServicos& ordem, QWidget* parent)
     : TfDialogoServicoOrdem({.nomeObjeto = QStringLiteral("fServicosOrdemServicos"),
                              .titulo = QStringLiteral("Inclusão de Serviços na Ordem de Serviços"),
-                             .rotuloCodigo = QStringLiteral("Código do  Serviço"),
+                             .rotuloCodigo = QStringLiteral("Código do Serviço"),
                              .contextoBusca = QStringLiteral("OrdensServicos"),
                              .contextoNovo = QStringLiteral("ServicosOrdemServicos")},
                             parent),

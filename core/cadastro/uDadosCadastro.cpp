@@ -164,7 +164,7 @@ void TfDadosCadastro::criaCampo(size_t i) {
     QWidget* w = c.referencia ? criaReferencia(i) : criaControle(i);
     if (c.lista && !c.lista->novoDiz.isEmpty())
         ui::palavrasDaTecla(*w, Qt::Key_F7, c.lista->novoDiz);
-    if (!c.dica.isEmpty()) w->setToolTip(ui::dicaComTeclas(c.dica, *w));
+    if (!c.dica.isEmpty()) TfHintPadrao::aplica(w, ui::dicaComTeclas(c.dica, *w));
     rotulo->setBuddy(w);
     QWidget* naLinha = c.referencia ? referencias_.back()->linha : w;
     botoesNovo_.push_back(nullptr);

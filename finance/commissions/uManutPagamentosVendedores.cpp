@@ -317,7 +317,7 @@ void TfDadosPagamentosVendedores::btnGravarClick() {
         return recusa(core::Frases({falha, core::CausaFalha(e)}), nullptr);
     }
     // Told only once it is committed.
-    mostraStatus(QStringLiteral("Laçamento gravado com sucesso."), 5000);
+    mostraStatus(QStringLiteral("Lançamento gravado com sucesso."), 5000);
     limpaCampos();
     edData->setFocus();
 }

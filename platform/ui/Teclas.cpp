@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPointer>
 #include <QVariant>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <vector>
@@ -61,8 +63,38 @@ public:
             if (t.tecla == tecla) t.dica = dica;
     }
 
+    // The button of one of the field's keys: a click on it is that key, as `poe` says.
+    bool ehBotao(const QWidget* w) const {
+        return w && std::any_of(teclas_.begin(), teclas_.end(),
+                                [w](const Tecla& t) { return w && t.botao.data() == w; });
+    }
+    void ouveBotao(QAbstractButton& botao) {
+        // A button that takes the focus from the field takes it by a click too.
+        if (botao.focusPolicy() & Qt::TabFocus)
+            botao.setFocusPolicy(Qt::FocusPolicy(botao.focusPolicy() | Qt::ClickFocus));
+        // Released as it clicks, before the click acts: the focus goes back to the field then,
+        // never while the button is down (losing the focus would take the click back).
+        connect(&botao, &QAbstractButton::released, this, [this, b = &botao] {
+            if (cliqueDe_ == b) volta();
+        });
+        botao.installEventFilter(this);
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::FocusOut && watched == campo_) return saiParaBotao(e);
+        if (watched != campo_) {
+            // A press that clicked nothing (refused, or let go off the button) gives the focus
+            // back once its release is over.
+            if (e->type() == QEvent::MouseButtonRelease && cliqueDe_.data() == watched)
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, b = cliqueDe_] {
+                        if (cliqueDe_ == b && b && QApplication::focusWidget() == b) volta();
+                    },
+                    Qt::QueuedConnection);
+            if (qobject_cast<QAbstractButton*>(watched)) return false;  // a key button's own
+        }
         if (e->type() != QEvent::KeyPress) return false;
         const Tecla* t = acha(static_cast<QKeyEvent*>(e)->key());
         if (!t) return false;
@@ -77,8 +109,24 @@ protected:
     }
 
 private:
+    // A click on one of the field's key buttons took the focus: the field is not left, as the key
+    // pressed in it would not leave it (its leaving work, a code's lookup, does not run). The
+    // focus comes back to the field as the button is released, before the click acts.
+    bool saiParaBotao(QEvent* e) {
+        auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        if (static_cast<QFocusEvent*>(e)->reason() != Qt::MouseFocusReason || !ehBotao(b))
+            return false;
+        cliqueDe_ = b;
+        return true;
+    }
+    void volta() {
+        cliqueDe_ = nullptr;
+        if (campo_) campo_->setFocus(Qt::OtherFocusReason);
+    }
+
     QPointer<QWidget> campo_;
     std::vector<Tecla> teclas_;
+    QPointer<QAbstractButton> cliqueDe_;
 };
 
 QString legendaCom(int tecla, const QString& junta, const QString& palavras) {
@@ -155,7 +203,9 @@ void teclaEsc(QAbstractButton& botao) {
 }
 
 void teclaDoCampo(QWidget& campo, int tecla, QAbstractButton& botao, const QString& palavras) {
-    TeclasDoCampo::para(campo).poe({tecla, &botao, {}, linhaDaDica(tecla, palavras)});
+    TeclasDoCampo& teclas = TeclasDoCampo::para(campo);
+    if (!teclas.ehBotao(&botao)) teclas.ouveBotao(botao);
+    teclas.poe({tecla, &botao, {}, linhaDaDica(tecla, palavras)});
 }
 
 void teclaDoCampo(QWidget& campo, int tecla, std::function<void()> faz, const QString& palavras) {

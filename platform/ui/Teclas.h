@@ -18,7 +18,9 @@ namespace ui {
 //   as leaving it commits it.
 // - a field's key (F5 on a customer's code searches, F4 goes on to the quantity): pressed in that
 //   field only, it clicks its button or does its work; the field never sees the key, even while
-//   the button is disabled, and is not committed first (a search replaces what it holds).
+//   the button is disabled, and is not committed first (a search replaces what it holds). A click
+//   on that button while the field has the focus is the same key: the field is not left, and the
+//   focus is back in it when the button acts.
 // Esc clicks the button declared for it (teclaEsc), the form's "Fechar".
 
 // The key's name as captions and hints write it: "F2", "Esc".
@@ -38,10 +40,11 @@ void semTecla(QAbstractButton& botao, const QString& palavras);
 // Esc clicks `botao` (the form's "Fechar", its caption unchanged).
 void teclaEsc(QAbstractButton& botao);
 
-// `tecla` pressed in `campo` clicks `botao` (when enabled) or does `faz`. `palavras`, what the
-// field's hint says of it after the key's name ("Busca o cliente por nome ou apelido" shows as
-// "F5 - Busca o cliente por nome ou apelido"); empty: the key is not in the hint (Enter). In a
-// combo box that drops its list down, the key acts from the open list too.
+// `tecla` pressed in `campo` clicks `botao` (when enabled) or does `faz`; a click on `botao` from
+// the field acts as the key does (a button Tab stops on takes a click's focus too). `palavras`,
+// what the field's hint says of it after the key's name ("Busca o cliente por nome ou apelido"
+// shows as "F5 - Busca o cliente por nome ou apelido"); empty: the key is not in the hint (Enter).
+// In a combo box that drops its list down, the key acts from the open list too.
 void teclaDoCampo(QWidget& campo, int tecla, QAbstractButton& botao, const QString& palavras = {});
 void teclaDoCampo(QWidget& campo, int tecla, std::function<void()> faz,
                   const QString& palavras = {});

@@ -86,7 +86,7 @@ const TfDadosDocumento::Declaracao& TfDadosPedidosCompras::declaracao() {
                     .campoId = QStringLiteral("ID_FORNECEDOR"),
                     .campoCodigo = QStringLiteral("CODIGO_FORNECEDOR"),
                     .campoNome = QStringLiteral("RAZAO"),
-                    .inexistente = QStringLiteral("Fornecedor não cadstrado, tente outro código."),
+                    .inexistente = QStringLiteral("Fornecedor não cadastrado, tente outro código."),
                     .inativo = QStringLiteral(
                         "Fornecedor inativo, um fornecedor inativo não pode gerar pedidos de "
                         "compras, motivo da inatividade:"),

@@ -78,7 +78,7 @@ const documento::Satelites& SatelitesPedidoCompra() {
                     .coluna = "id_fornecedor",
                     .tabela = "fornecedores",
                     .chave = "id_fornecedor",
-                    .inexistente = QStringLiteral("Fornecedor não cadstrado, tente outro código."),
+                    .inexistente = QStringLiteral("Fornecedor não cadastrado, tente outro código."),
                     .inativo = QStringLiteral(
                         "Fornecedor inativo, um fornecedor inativo não pode gerar pedidos de "
                         "compras, motivo da inatividade:"),

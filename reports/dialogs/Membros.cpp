@@ -86,7 +86,7 @@ Codigo fornecedor() {
 }
 
 Codigo produto() {
-    return {.naoEncontrado = QStringLiteral("Produto não cadstrado, tente outro código."),
+    return {.naoEncontrado = QStringLiteral("Produto não cadastrado, tente outro código."),
             .busca = busca<TfManutProdutos>,
             .vazio = QStringLiteral("O campo do código do produto precisa ser preenchido.")};
 }
@@ -106,7 +106,7 @@ Codigo servico() {
         .buscaTitulo = QStringLiteral("Busca de Serviços"),
         .buscaTexto = QStringLiteral("Faz busca de um serviço pela descrição"),
         .nome = [le](qint64 c) { return le(c) ? le(c)->Descricao : QString(); },
-        .naoEncontrado = QStringLiteral("Serviço não cadstrado, tente outro código."),
+        .naoEncontrado = QStringLiteral("Serviço não cadastrado, tente outro código."),
         .busca = busca<TfManutServicos>,
         .vazio = QStringLiteral("O campo do código do serviço precisa ser preenchido."),
         .unidade = [le](qint64 c) { return le(c) ? le(c)->Unidade : QString(); }};

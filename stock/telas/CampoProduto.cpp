@@ -8,6 +8,7 @@
 #include "core/cadastro/uManutCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
+#include "core/uHintPadrao.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Teclas.h"
@@ -17,7 +18,7 @@ namespace estoque {
 
 namespace {
 
-const QString kNaoCadastrado = QStringLiteral("Produto não cadstrado, tente outro código.");
+const QString kNaoCadastrado = QStringLiteral("Produto não cadastrado, tente outro código.");
 
 std::optional<ProdutoLido> le(const char* coluna, const QString& valor) {
     db::Query q(QStringLiteral("SELECT id_produto, codigo, codigo_barras, descricao, unidade, "
@@ -109,11 +110,15 @@ void CampoProduto::limpa() {
 }
 
 void CampoProduto::dicasSoBusca() {
-    edCodPro->setToolTip(ui::dicaComTeclas(
-        QStringLiteral("Código do Produto|Digite o código do produto ou "), *edCodPro));
-    edCodigoBarras->setToolTip(ui::dicaComTeclas(
-        QStringLiteral("Código de Barras|Digite o código de barras do produto ou "),
-        *edCodigoBarras));
+    TfHintPadrao::aplica(
+        edCodPro,
+        ui::dicaComTeclas(QStringLiteral("Código do Produto|Digite o código do produto ou "),
+                          *edCodPro));
+    TfHintPadrao::aplica(
+        edCodigoBarras,
+        ui::dicaComTeclas(
+            QStringLiteral("Código de Barras|Digite o código de barras do produto ou "),
+            *edCodigoBarras));
 }
 
 void CampoProduto::limpaDescricao() {

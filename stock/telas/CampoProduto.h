@@ -30,7 +30,7 @@ TfManutProdutos& ListaProdutos(QWidget* dono);
 
 // The product fields the stock screens share: code and barcode (either finds the product),
 // description and unit, and the picker button (also F5 in either code). Leaving a code looks it
-// up and tells "Produto não cadstrado" or the inactive refusal with the focus back.
+// up and tells "Produto não cadastrado" or the inactive refusal with the focus back.
 class CampoProduto : public QObject {
     Q_OBJECT
 public:

@@ -15,6 +15,7 @@
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
+#include "core/uHintPadrao.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Teclas.h"
 #include "registers/CamposPreco.h"
@@ -199,13 +200,19 @@ TfEntradaEstoque::TfEntradaEstoque(QWidget* parent)
                      QStringLiteral("Busca o fornecedor por razão social ou nome fantasia"));
     ui::teclaDoCampo(*edCodFor, Qt::Key_F7, *btnNFor,
                      QStringLiteral("Cadastra um novo fornecedor"));
-    edCodFor->setToolTip(ui::dicaComTeclas(
-        QStringLiteral("Código do Fornecedor|Digite o código do fornecedor ou "), *edCodFor));
-    edCodPro->setToolTip(ui::dicaComTeclas(
-        QStringLiteral("Código do Produto|Digite o código do produto ou "), *edCodPro));
-    edCodigoBarras->setToolTip(ui::dicaComTeclas(
-        QStringLiteral("Código de Barras do Produto|Digite o código de barras do produto ou "),
-        *edCodigoBarras));
+    TfHintPadrao::aplica(
+        edCodFor,
+        ui::dicaComTeclas(QStringLiteral("Código do Fornecedor|Digite o código do fornecedor ou "),
+                          *edCodFor));
+    TfHintPadrao::aplica(
+        edCodPro,
+        ui::dicaComTeclas(QStringLiteral("Código do Produto|Digite o código do produto ou "),
+                          *edCodPro));
+    TfHintPadrao::aplica(
+        edCodigoBarras,
+        ui::dicaComTeclas(
+            QStringLiteral("Código de Barras do Produto|Digite o código de barras do produto ou "),
+            *edCodigoBarras));
 
     connect(produto, &estoque::CampoProduto::encontrou, this, &TfEntradaEstoque::mostraProduto);
     for (TEditZk* e : {edQuantidade, edVUnit})
@@ -316,7 +323,7 @@ void TfEntradaEstoque::saiDoFornecedor() {
         QStringLiteral("Fornecedor inativo, um fornecedor inativo não pode gerar "
                        "entradas no estoque, motivo da inatividade:"),
         QStringLiteral("Fornecedor bloqueado, um fornecedor bloqueado não pode gerar "
-                       "entadas no estoque, motivo do bloqueio:"),
+                       "entradas no estoque, motivo do bloqueio:"),
         &razao);
     if (!recusa.isEmpty()) {
         ExibeMensagem(recusa);

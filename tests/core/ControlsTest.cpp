@@ -1097,9 +1097,10 @@ TEST(TEditZk, ExitWorkAFailureInterruptedRunsAgain) {
 }
 
 // A form's keys come from their declarations. A field's own key (F5 searching from a code) acts on
-// the field as it stands, never committed first: an unknown code does not stop the search. A
-// form's key commits the field first. A field's key whose button is disabled goes nowhere, and
-// the field's hint lists its keys as declared.
+// the field as it stands, never committed first: an unknown code does not stop the search, and
+// a click on its button from the field is the same key, the focus back in the field. A form's key
+// commits the field first. A field's key whose button is disabled goes nowhere, and the field's
+// hint lists its keys as declared.
 TEST(Teclas, AFieldsOwnKeyTakesItAsItStandsAFormsKeyCommitsItFirst) {
     test::ScriptedDialogs dialogos;
     ui::FormBase f;
@@ -1107,7 +1108,7 @@ TEST(Teclas, AFieldsOwnKeyTakesItAsItStandsAFormsKeyCommitsItFirst) {
     auto* ed = new TEditZk;
     ed->setCodigo(true);
     auto* busca = new QPushButton(QStringLiteral("..."));
-    busca->setFocusPolicy(Qt::NoFocus);
+    busca->setFocusPolicy(Qt::TabFocus);  // a click gives it the focus all the same
     auto* gravar = new QPushButton;
     ui::teclaDoForm(*gravar, Qt::Key_F10, QStringLiteral("Gravar"));
     auto* fechar = new QPushButton(QStringLiteral("Fechar"));
@@ -1130,12 +1131,16 @@ TEST(Teclas, AFieldsOwnKeyTakesItAsItStandsAFormsKeyCommitsItFirst) {
     QTest::keyClick(ed, Qt::Key_F5);
     EXPECT_EQ(buscou, 1);
     EXPECT_TRUE(dialogos.texts().isEmpty());
+    QTest::mouseClick(busca, Qt::LeftButton);
+    EXPECT_EQ(buscou, 2);
+    EXPECT_TRUE(dialogos.texts().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), ed);
     QTest::keyClick(ed, Qt::Key_F10);
     EXPECT_EQ(gravou, 0);
     EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Não cadastrado.")});
     busca->setEnabled(false);
     QTest::keyClick(ed, Qt::Key_F5);
-    EXPECT_EQ(buscou, 1);
+    EXPECT_EQ(buscou, 2);
     EXPECT_EQ(ed->text(), QStringLiteral("99"));
     EXPECT_EQ(f.buttonForKey(Qt::Key_F10), gravar);
     EXPECT_EQ(f.buttonForKey(Qt::Key_F5), nullptr);  // the field's, not the form's

@@ -421,7 +421,7 @@ TEST_F(ComissoesLista, SellerPaymentFormRefusesAndSaves) {
 
             d.edCodVen->setText(QStringLiteral("30"));
             d.btnGravarClick();
-            EXPECT_EQ(d.lbStatus()->text(), QStringLiteral("Laçamento gravado com sucesso."));
+            EXPECT_EQ(d.lbStatus()->text(), QStringLiteral("Lançamento gravado com sucesso."));
             EXPECT_EQ(d.edValor->text(), QStringLiteral("R$ 0,00"));
             EXPECT_EQ(d.edHistorico->text(), QString());
             d.btnFechar->click();

@@ -328,7 +328,7 @@ TEST_F(ListaContasPagar, NewInstalmentsRefuseBadInputsAndSaveWithDiscountsAndAdd
         t.edCodigo->setText(QStringLiteral("99"));
         Q_EMIT t.edCodigo->exited();
         EXPECT_EQ(dialogos.lastText(),
-                  QStringLiteral("Fornecedor não cadstrado, tente outro código."));
+                  QStringLiteral("Fornecedor não cadastrado, tente outro código."));
         t.edCodigo->setText(QStringLiteral("60"));
         Q_EMIT t.edCodigo->exited();
         EXPECT_EQ(dialogos.lastText(),

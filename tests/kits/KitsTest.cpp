@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <functional>
+#include <utility>
 
 #include "core/ambiente/Decimais.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
@@ -164,7 +167,7 @@ TEST_F(Kits, FirstLineSavesTheKitAndLinesMergeOnlyAtTheSameValue) {
             EXPECT_TRUE(dialogos.lastText().startsWith(QStringLiteral("Produto inativo")));
             inclui(l, QStringLiteral("99"), QStringLiteral("1,000"));
             EXPECT_EQ(dialogos.lastText(),
-                      QStringLiteral("Produto não cadstrado, tente outro código."));
+                      QStringLiteral("Produto não cadastrado, tente outro código."));
         });
         EXPECT_EQ(k.lbTotal->text(), QStringLiteral("Valor Total do Kit:R$ 22,50"));
         fotografa(k, QStringLiteral("kit-novo"));
@@ -181,7 +184,7 @@ TEST_F(Kits, FirstLineSavesTheKitAndLinesMergeOnlyAtTheSameValue) {
 
 // As in the sale's and the order's dialogs, F5 and F7 from the line's code take it as it stands:
 // an unknown code opens the search or the new product at once, and one left unchosen waits for
-// the code's leaving, told once.
+// the code's leaving, told once. A click on "F5 - Buscar" or "F7 - Novo" is the same key.
 TEST_F(Kits, SearchAndNewFromAnUnknownCodeOpenAtOnce) {
     noKit(lista.btnNovo, [&](TfDadosKits& k) {
         k.edDescricao->setText(QStringLiteral("REVISAO"));
@@ -189,18 +192,49 @@ TEST_F(Kits, SearchAndNewFromAnUnknownCodeOpenAtOnce) {
             ativa(&l);
             l.edCodigo->setFocus();
             QTest::keyClicks(l.edCodigo, QStringLiteral("99"));
-            for (const Qt::Key tecla : {Qt::Key_F5, Qt::Key_F7}) {
+            const std::pair<const char*, std::function<void()>> acoes[] = {
+                {"F5", [&] { QTest::keyClick(l.edCodigo, Qt::Key_F5); }},
+                {"F7", [&] { QTest::keyClick(l.edCodigo, Qt::Key_F7); }},
+                {"F5 - Buscar", [&] { QTest::mouseClick(l.btnBusca, Qt::LeftButton); }},
+                {"F7 - Novo", [&] { QTest::mouseClick(l.btnNovo, Qt::LeftButton); }}};
+            for (const auto& [nome, acao] : acoes) {
+                // From the code, as the clerk has it: a click takes the focus from it first.
+                ativa(&l);
+                l.edCodigo->setFocus();
+                ASSERT_EQ(foco(), l.edCodigo) << nome;
                 const size_t abertas = dialogos.modalClasses.size();
-                QTest::keyClick(l.edCodigo, tecla);
-                EXPECT_EQ(dialogos.modalClasses.size(), abertas + 1) << tecla;
-                EXPECT_EQ(dialogos.texts(), QStringList()) << tecla;
-                EXPECT_EQ(l.edCodigo->text(), QStringLiteral("99"));
+                acao();
+                EXPECT_EQ(dialogos.modalClasses.size(), abertas + 1) << nome;
+                EXPECT_EQ(dialogos.texts(), QStringList()) << nome;
+                EXPECT_EQ(l.edCodigo->text(), QStringLiteral("99")) << nome;
             }
             ativa(&l);
             l.edQuantidade->setFocus();
             EXPECT_EQ(dialogos.texts(),
-                      QStringList{QStringLiteral("Produto não cadstrado, tente outro código.")});
+                      QStringList{QStringLiteral("Produto não cadastrado, tente outro código.")});
         });
+    });
+}
+
+// What the line dialogs tell of a field (a refusal, a code looked up again once the server is
+// back) names it by its caption, the code beside its buttons too.
+TEST_F(Kits, LineDialogsNameTheirFieldsByTheirCaptions) {
+    noKit(lista.btnNovo, [&](TfDadosKits& k) {
+        k.edDescricao->setText(QStringLiteral("REVISAO"));
+        for (QAbstractButton* incluir : {k.btnIncluirProduto, k.btnIncluirServico}) {
+            QStringList nomes;
+            naLinha<TfLinhaKit>(incluir, [&](TfLinhaKit& l) {
+                for (const TEditZk* e : l.findChildren<TEditZk*>())
+                    if (!e->isReadOnly()) nomes << e->objectName() + u'=' + zk::nomeCampo(e);
+            });
+            nomes.sort();
+            EXPECT_EQ(nomes, incluir == k.btnIncluirProduto
+                                 ? (QStringList{
+                                       "edCodigo=Código", "edCodigoBarras=Código de Barras",
+                                       "edQuantidade=Quantidade", "edValorUnitario=Valor Unitário"})
+                                 : (QStringList{"edCodigo=Código", "edQuantidade=Quantidade",
+                                                "edValorUnitario=Valor Unitário"}));
+        }
     });
 }
 

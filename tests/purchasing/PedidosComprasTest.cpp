@@ -263,7 +263,7 @@ TEST_F(PedidosCompras, SupplierChangedToAnUnusableOneLeavesTheOrderWithout) {
                  {"3",
                   "Fornecedor bloqueado, um fornecedor bloqueado não pode gerar pedidos de "
                   "compras, motivo do bloqueio:DEVE"},
-                 {"9", "Fornecedor não cadstrado, tente outro código."}};
+                 {"9", "Fornecedor não cadastrado, tente outro código."}};
     noPedido(QStringLiteral("Novo"), [&](TfDadosPedidosCompras& f) {
         f.edCodFor->setText(QStringLiteral("1"));
         sai(f.edCodFor);

@@ -157,7 +157,7 @@ TEST_F(Dialogos, ProductFoundByBarcodeOrToldWhenNotFound) {
         digita(t->edCodigo, QStringLiteral("123"));  // padded as stored, then looked up
         EXPECT_EQ(t->edCodigoBarras->text(), QStringLiteral("7891234567895"));
     });
-    EXPECT_EQ(telas.texts(), (QStringList{"Produto não cadstrado, tente outro código.",
+    EXPECT_EQ(telas.texts(), (QStringList{"Produto não cadastrado, tente outro código.",
                                           "O campo do código do produto precisa ser preenchido."}));
     ASSERT_EQ(rodadas.size(), 1u);
     EXPECT_EQ(rodadas[0].codigo, QStringLiteral("            123"));
@@ -452,7 +452,7 @@ TEST_F(Dialogos, AServiceCodeShowsItsDescriptionAndUnit) {
         t->btnConfirmar->click();
     });
     EXPECT_EQ(telas.texts(), (QStringList{"O campo do código do serviço precisa ser preenchido.",
-                                          "Serviço não cadstrado, tente outro código."}));
+                                          "Serviço não cadastrado, tente outro código."}));
     ASSERT_EQ(rodadas.size(), 1u);
     EXPECT_EQ(rodadas[0].codigo, QStringLiteral("45"));
     EXPECT_EQ(rodadas[0].nome, QStringLiteral("INSTALAÇÃO"));

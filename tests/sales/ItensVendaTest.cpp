@@ -134,7 +134,7 @@ TEST_F(ItensVenda, KitsAddTheirProductsTimesTheNumberOfKits) {
              "Esse kit não é um kit de produtos, somente kits de produtos podem ser incluídos em "
              "vendas."},
             {"3", "1", "Kit inativo, um kit inativo não pode ser incluído em vendas."},
-            {"9", "1", "Kit não cadstrado, tente outro código."},
+            {"9", "1", "Kit não cadastrado, tente outro código."},
             {"1", "0", "A quantidade deve ser maior que 0, altere a quantidade e tente novamente."},
             {"4", "1",
              "Não foi possível incluir os produtos desse kit na venda, um ou mais produtos do kit "

@@ -219,12 +219,12 @@ TEST_F(TelasEstoque, EntryRefusesInactiveProductsBadSuppliersZeroAndAHundredPerc
         dialogos.texts(),
         (QStringList{
             "Produto inativo, um produto inativo não pode gerar entradas no estoque.",
-            "Produto não cadstrado, tente outro código.",
-            "Fornecedor bloqueado, um fornecedor bloqueado não pode gerar entadas no estoque, "
+            "Produto não cadastrado, tente outro código.",
+            "Fornecedor bloqueado, um fornecedor bloqueado não pode gerar entradas no estoque, "
             "motivo do bloqueio:DEVE",
             "Fornecedor inativo, um fornecedor inativo não pode gerar entradas no estoque, motivo "
             "da inatividade:FECHOU",
-            "Fornecedor não cadstrado, tente outro código.",
+            "Fornecedor não cadastrado, tente outro código.",
             "A margem de lucro é calculada sobre o preço de venda e deve ser menor que 100%, "
             "corrija a margem de lucro.",
             "O campo da quantidade deve ser preenchido."}));

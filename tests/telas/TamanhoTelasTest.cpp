@@ -215,7 +215,8 @@ const struct {
 // nothing, or something else), a key that acts where no caption or hint names it (a line removed
 // with no word on the screen), a "Fechar" that Esc does not press.
 QList<int> TeclasNomeadas(const QString& texto) {
-    static const QRegularExpression tecla(QStringLiteral("(?:^|\\n|\\|)\\s*F(\\d{1,2}) ?-"));
+    static const QRegularExpression tecla(
+        QStringLiteral("(?:^|\\n|\\||<br>|<p>)\\s*F(\\d{1,2}) ?-"));
     QList<int> k;
     for (auto m = tecla.globalMatch(texto); m.hasNext();)
         k << Qt::Key_F1 + m.next().captured(1).toInt() - 1;
@@ -249,6 +250,8 @@ QStringList TeclasEmDesacordo(const QDialog& d) {
             continue;
         }
         const QString dica = w->toolTip();
+        // "Título|texto|0" is a hint to be shown as one (TfHintPadrao), never read as it is.
+        if (dica.contains(u'|')) diz(w, 0, "com a dica crua");
         for (int n : TeclasNomeadas(dica))
             if (!ui::campoTemTecla(*w, n) && !declarada(n)) diz(w, n, "sem declaração");
         // On the documents and their line dialogs every key of a field the clerk can type in is
