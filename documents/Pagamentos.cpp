@@ -322,8 +322,8 @@ void DesfazCheques(const Reversao& r, const QString& modulo, db::Connection& c) 
     if (r.fornecedor) {
         // What a returned cheque paid was owed to the supplier again in a payable of its own: the
         // order undone, so is that debt, before the cheques as a reversal takes its money rows.
-        db::Query q(QStringLiteral("SELECT p.id_conta_pagar, p.lancamento, ch.codigo, p.situacao "
-                                   "FROM contas_pagar p JOIN cheques_emitidos ch ON "
+        db::Query q(QStringLiteral("SELECT p.id_conta_pagar, p.lancamento, ch.codigo, p.situacao, "
+                                   "p.valor_pago FROM contas_pagar p JOIN cheques_emitidos ch ON "
                                    "ch.id_cheque_emitido = p.id_modulo WHERE p.modulo = 'CHEEM' "
                                    "AND ch.modulo = :modulo AND ch.id_modulo = :id_modulo ORDER "
                                    "BY p.id_conta_pagar"),
@@ -334,22 +334,35 @@ void DesfazCheques(const Reversao& r, const QString& modulo, db::Connection& c) 
             qint64 id;
             QString lancamento, cheque;
             bool cancelada;
+            db::Currency pago;
         };
         std::vector<Divida> dividas;
         while (q.next())
             dividas.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
-                               q.value(3).toString().trimmed() == u"C"});
+                               q.value(3).toString().trimmed() == u"C",
+                               q.value(4).isNull() ? db::Currency() : q.value(4).toCurrency()});
         q.close();
         const bool cancelar = r.operacao == QLatin1String("Cancelar");
         for (const Divida& d : dividas) {
             if (cancelar && d.cancelada) continue;
+            // Deleted, what was already paid of it goes too, and its money row: said, as the
+            // cancellation says what it gives back (a cancelled one gave it back then).
+            QString pago;
+            if (!cancelar && !d.cancelada && d.pago > db::Currency()) {
+                const QString dinheiro = finance::DinheiroDosLancamentos(
+                    dominio::texto(dominio::Modulo::ContaPagar), d.id, c);
+                pago = QStringLiteral(" com o que já tinha sido pago nele (%1)")
+                           .arg(report::currencyText(d.pago)) +
+                       (dinheiro.isEmpty() ? QString() : QStringLiteral(": ") + dinheiro);
+            }
             TDmContasPagar::ExcluirCancelar(d.id, r.operacao, c);
             if (!d.cancelada)
                 core::Anota(
                     QStringLiteral("O lançamento %1 de Contas a Pagar, do cheque emitido de "
-                                   "código %2 que voltou, foi %3 junto.")
+                                   "código %2 que voltou, foi %3 junto%4.")
                         .arg(d.lancamento, d.cheque,
-                             cancelar ? QStringLiteral("cancelado") : QStringLiteral("excluído")),
+                             cancelar ? QStringLiteral("cancelado") : QStringLiteral("excluído"),
+                             pago),
                     c);
         }
         porModulo("cheques_emitidos", "id_cheque_emitido", r, modulo, c,

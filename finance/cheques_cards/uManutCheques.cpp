@@ -270,6 +270,11 @@ void TfManutCheques::btnCancelarClick() {
     if (!TemPermissao(permissao_ + QStringLiteral(".05"), true) ||
         !selecionado(texto("É necessário selecionar o cheque %1 que deseja cancelar."), id))
         return;
+    // A cancel that would be refused is refused before it is asked for.
+    if (const QString r = recusaCancelar(id); !r.isEmpty()) {
+        ExibeRecusa(QStringLiteral("Cancelar"), r);
+        return;
+    }
     // A cancel that writes a value off says so before it is made.
     const QString antes = avisoCancelar(id);
     if (PerguntaSimNao(core::Frases({antes, QStringLiteral("Deseja realmente cancelar esse "

@@ -59,6 +59,9 @@ protected:
     virtual QString voltou(qint64 id, db::Connection& c) = 0;
     // Why the cheque cannot be cleared beyond its status; empty when it can.
     virtual QString recusaBaixa(qint64) { return {}; }
+    // Why the cheque cannot be cancelled here, told before any question; empty when it can (the
+    // writer checks again).
+    virtual QString recusaCancelar(qint64) { return {}; }
     // What cancelling the cheque would write off, told in the question before it; empty when
     // nothing.
     virtual QString avisoCancelar(qint64) { return {}; }

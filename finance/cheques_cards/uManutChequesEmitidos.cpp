@@ -129,6 +129,10 @@ QString TfManutChequesEmitidos::voltou(qint64 id, db::Connection& c) {
     return baixa.isEmpty() ? depois : cheque::BaixaDesfeita(baixa.trimmed(), depois);
 }
 
+QString TfManutChequesEmitidos::recusaCancelar(qint64 id) {
+    return TDmChequesEmitidos::RecusaPagamento(id);
+}
+
 QString TfManutChequesEmitidos::recusaBaixa(qint64 id) {
     return TDmChequesEmitidos::RecusaVoltou(id);
 }

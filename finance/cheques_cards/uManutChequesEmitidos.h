@@ -16,5 +16,6 @@ public:
 protected:
     QString desfaz(qint64 id, const QString& operacao, db::Connection& c) override;
     QString voltou(qint64 id, db::Connection& c) override;
+    QString recusaCancelar(qint64 id) override;
     QString recusaBaixa(qint64 id) override;
 };

@@ -1,6 +1,7 @@
 #include "finance/commissions/DataModuleComissoes.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "core/Anotacoes.h"
@@ -34,6 +35,44 @@ Vendedor vendedor(qint64 idVendedor, db::Connection& c) {
     }
     q.close();
     return v;
+}
+
+// The issued cheque that made seller payment `idPagamento`, when the bank has already cleared
+// it: deleting the payment deletes the cheque and its clearing debit, so the account in the
+// program then holds what the bank paid to the seller.
+struct ChequeCompensado {
+    QString codigo, conta;
+    db::Currency valor;  // the clearing debit, as a positive amount
+};
+
+std::optional<ChequeCompensado> chequeCompensado(qint64 idPagamento, db::Connection& c) {
+    // A payment written before it kept its cheque's key finds the cheque by its own key.
+    db::Query q(QStringLiteral(
+                    "SELECT ch.codigo, co.apelido, SUM(l.valor) FROM pagamentos_vendedores p JOIN "
+                    "cheques_emitidos ch ON (ch.id_cheque_emitido = p.id_cheque_emitido OR "
+                    "(p.id_cheque_emitido IS NULL AND ch.modulo = 'PAGVE' AND ch.id_modulo = "
+                    "p.id_pagamento_vendedor)) JOIN lancamentos_contas l ON l.modulo = 'CHEEM' "
+                    "AND l.id_modulo = ch.id_cheque_emitido JOIN contas co ON co.id_conta = "
+                    "l.id_conta WHERE p.id_pagamento_vendedor = :id AND p.forma_pagamento = 'CHE' "
+                    "AND ch.situacao = 'B' GROUP BY ch.codigo, co.apelido"),
+                c);
+    q.bind(QStringLiteral("id"), idPagamento);
+    q.exec();
+    if (!q.next()) return std::nullopt;
+    ChequeCompensado r{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
+                       q.value(2).toCurrency()};
+    q.close();
+    if (r.valor < db::Currency()) r.valor = -r.valor;  // bank entries are stored signed
+    return r;
+}
+
+// What stays wrong after such a cheque goes: "o saldo da conta BB no programa fica R$ 5,00 acima
+// do saldo do banco" (`fica`: "fica" or "ficará").
+QString saldoAcimaDoBanco(const ChequeCompensado& ch, const QString& fica) {
+    return QStringLiteral(
+               "esse dinheiro está com o vendedor/funcionário: o saldo da conta %1 no "
+               "programa %2 %3 acima do saldo do banco")
+        .arg(ch.conta, fica, report::currencyText(ch.valor));
 }
 
 // The paid commissions among `ids` owed ("A") again; their documents, each once.
@@ -265,21 +304,30 @@ void TdmComissoes::ExcluirCancelar(qint64 idComissao, const QString& operacao, d
         // before it goes.
         const QString dinheiro =
             finance::DinheiroDosLancamentos(QStringLiteral("PAGVE"), idPagamento, c);
+        // Paid by a cheque the bank cleared: its clearing debit goes with it (noted by the
+        // cheque's writer), though the bank paid the seller.
+        const std::optional<ChequeCompensado> compensado = chequeCompensado(idPagamento, c);
         const TdmPagamentosVendedores::Desfeito desfeito =
             TdmPagamentosVendedores::Excluir(idPagamento, c);
         const QString frase = QStringLiteral(
                                   "O pagamento da comissão do documento %1 ao "
                                   "vendedor/funcionário %2 foi desfeito")
                                   .arg(documento.trimmed(), textoVendedor);
-        const QString onde =
-            dinheiro.isEmpty() ? QString() : QString(QStringLiteral(": ") + dinheiro);
-        core::Anota(
-            frase + onde +
-                (dinheiro.isEmpty()
-                     ? QStringLiteral(".")
-                     : QStringLiteral(", mas esse dinheiro está com o vendedor/funcionário.")),
-            c);
-        GeraLog(frase + onde + QLatin1Char('.'), c);
+        QString onde, nota;
+        if (compensado) {
+            onde = QStringLiteral(" e o cheque emitido de código %1 que o pagou foi excluído")
+                       .arg(compensado->codigo);
+            nota = frase + onde + QStringLiteral(", mas o banco já o tinha compensado e ") +
+                   saldoAcimaDoBanco(*compensado, QStringLiteral("fica")) + QLatin1Char('.');
+        } else {
+            onde = dinheiro.isEmpty() ? QString() : QString(QStringLiteral(": ") + dinheiro);
+            nota = frase + onde +
+                   (dinheiro.isEmpty()
+                        ? QStringLiteral(".")
+                        : QStringLiteral(", mas esse dinheiro está com o vendedor/funcionário."));
+        }
+        core::Anota(nota, c);
+        GeraLog(compensado ? nota : frase + onde + QLatin1Char('.'), c);
         if (!desfeito.outrasComissoes.empty()) ReabreComissoes(desfeito, c);
     }
     if (cancelar) {
@@ -319,7 +367,14 @@ QString TdmComissoes::AvisoPagamento(qint64 idModulo, const QString& modulo, db:
     const Vendedor v = vendedor(idVendedor, c);
     QString volta;
     if (forma == u"CHE") {
-        volta = QStringLiteral("o cheque emitido que o pagou é excluído");
+        if (const std::optional<ChequeCompensado> ch = chequeCompensado(idPagamento, c))
+            volta = QStringLiteral(
+                        "o cheque emitido de código %1 que o pagou é excluído com a sua baixa "
+                        "(%2 voltam à conta %3), mas o banco já o compensou e ")
+                        .arg(ch->codigo, report::currencyText(ch->valor), ch->conta) +
+                    saldoAcimaDoBanco(*ch, QStringLiteral("ficará"));
+        else
+            volta = QStringLiteral("o cheque emitido que o pagou é excluído");
     } else {
         // Where the payment's money row is: the cash book or an account.
         db::Query conta(QStringLiteral("SELECT co.apelido FROM lancamentos_contas l JOIN contas "

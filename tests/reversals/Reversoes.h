@@ -728,6 +728,14 @@ protected:
             codigo);
         return dialogos.lastText();
     }
+    // "Excluir" (answered yes) on the newest document in its list; the last message.
+    QString exclui(Tipo t) {
+        naLista(t, [&](TfManutDocumento& l) {
+            dialogos.answer(ui::mrYes);
+            l.btnExcluir->click();
+        });
+        return dialogos.lastText();
+    }
     // The newest open instalment of the document's customer, the first of its plan.
     static int primeiraDoDocumento() {
         return int(escalar(QStringLiteral("SELECT MIN(id_conta_receber) FROM contas_receber "

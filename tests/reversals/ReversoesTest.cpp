@@ -316,7 +316,11 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                                       "código 40 foi desfeita: R$ 20,00 voltaram à conta "
                                       "PRINCIPAL. O pagamento da comissão do "
                                       "documento %1 ao vendedor/funcionário 30/ANA foi "
-                                      "desfeito. O cheque emitido de código 40, que pagou "
+                                      "desfeito e o cheque emitido de código 40 que o pagou "
+                                      "foi excluído, mas o banco já o tinha compensado e esse "
+                                      "dinheiro está com o vendedor/funcionário: o saldo da "
+                                      "conta PRINCIPAL no programa fica R$ 20,00 acima do "
+                                      "saldo do banco. O cheque emitido de código 40, que pagou "
                                       "também a comissão (venda %2), foi excluído com "
                                       "todo o seu pagamento: essa comissão voltou a ficar em "
                                       "aberto.")
@@ -402,6 +406,56 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
          {"contas_pagar", "cheques_emitidos"},
          "C",
          dividaCancelada},
+        // Its returned cheque's payable paid in cash, then the order deleted: the payment goes
+        // with the payable, named with the money it gives back; cancelling that cheque from its
+        // list is refused before any question.
+        {"purchase by cheques, one returned, its payable paid in cash, the order deleted",
+         [&] {
+             documentoAberto(Tipo::PedidoCompra);
+             finaliza(Tipo::PedidoCompra, F::Cheque);
+             noEmitido(false);
+             paga(escalar(QStringLiteral("SELECT id_conta_pagar FROM contas_pagar WHERE modulo "
+                                         "= 'CHEEM'"))
+                      .toInt(),
+                  Forma::Dinheiro);
+         },
+         [&] {
+             const QString divida = dividaDoCheque();
+             const QString cheque =
+                 escalar(QStringLiteral("SELECT codigo FROM cheques_emitidos WHERE situacao = "
+                                        "'V'"))
+                     .toString();
+             {
+                 TfManutChequesEmitidos f;
+                 dialogos.clear();
+                 dialogos.onModal([&](QDialog&) {
+                     periodoTodo(f);
+                     ASSERT_TRUE(TDmChequesEmitidos::CdsChequesEmitidos().locate(
+                         QStringLiteral("ID_CHEQUE_EMITIDO"),
+                         escalar(QStringLiteral("SELECT id_cheque_emitido FROM "
+                                                "cheques_emitidos WHERE situacao = 'V'"))
+                             .toInt()));
+                     f.btnCancelar->click();
+                 });
+                 f.showModal();
+             }
+             EXPECT_EQ(dialogos.texts(),
+                       QStringList{
+                           QStringLiteral("Esse cheque pagou o pedido de compra de código %1. Para "
+                                          "cancelá-lo ou excluí-lo, cancele ou exclua o pedido de "
+                                          "compra: o cheque é cancelado ou excluído junto.")
+                               .arg(codigoAtual())});
+             EXPECT_EQ(Diferencas(feito, Le()), QString());
+             const QString texto = exclui(Tipo::PedidoCompra);
+             EXPECT_TRUE(texto.startsWith(QStringLiteral("Pedido excluído com sucesso. ")))
+                 << texto.toStdString();
+             EXPECT_TRUE(texto.endsWith(
+                 QStringLiteral(" O lançamento %1 de Contas a Pagar, do cheque emitido de código "
+                                "%2 que voltou, foi excluído junto com o que já tinha sido pago "
+                                "nele (R$ 40,00): R$ 40,00 voltaram ao caixa.")
+                     .arg(divida, cheque)))
+                 << texto.toStdString();
+         }},
         // Received and its cheque cleared, then returned by the bank: the account gets the debit
         // back and the supplier is owed the cheque's value in a payable, said in one sentence and
         // logged; cancelling the order then takes the goods, the payable and the cheques back.
@@ -784,6 +838,89 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
              QStringList caixa = d[QStringLiteral("caixa")].split(QLatin1Char(' '));
              caixa.removeIf([](const QString& l) { return l.contains(u"/PAGVE"); });
              d[QStringLiteral("caixa")] = caixa.join(QLatin1Char(' '));
+         }},
+        // The same paid by an issued cheque the bank already cleared: the cheque goes with its
+        // clearing debit, so the program's account reads more than the bank's, which is said
+        // in the question and in the sentence after (logged).
+        {"sale by cheques, one cleared, its commission paid by an issued cheque the bank "
+         "cleared, returned, then cancelled: the account said to read more than the bank",
+         [&] {
+             documentoAberto(Tipo::Venda);
+             finaliza(Tipo::Venda, F::Cheque);
+             EXPECT_EQ(baixaRecebidoHoje(false),
+                       QStringLiteral("Cheque recebido baixado com sucesso."));
+             naComissoes([&](TfManutComissoes& f) {
+                 ASSERT_TRUE(DmComissoes().CdsComissoes->locate(QStringLiteral("ID_COMISSAO"),
+                                                                comissaoDoCheque().toInt()));
+                 dialogos.onModal([](QDialog& d) {
+                     auto& p = dynamic_cast<TfTelaFormaPagamentoComissao&>(d);
+                     p.cbFormaPagamento->setCurrentIndex(2);  // CHEQUE
+                     p.btnConfirmar->click();
+                 });
+                 dialogos.onModal([](QDialog& d) {
+                     auto& ch = dynamic_cast<TfPagamentosVendedoresCheque&>(d);
+                     ch.edCodigo->setText(QStringLiteral("40"));
+                     ch.btnGravar->click();
+                 });
+                 f.btnPagar->click();
+             });
+             ASSERT_EQ(dialogos.lastText(), QStringLiteral("Comissão paga com sucesso."));
+             antesDaBaixa = Le();
+             EXPECT_EQ(baixaEmitido(), QStringLiteral("Cheque emitido baixado com sucesso."));
+             noRecebido(false);
+         },
+         [&] {
+             const test::ArquivoDeLog log;
+             const QString valor =
+                 report::currencyText(escalar(QStringLiteral("SELECT valor FROM comissoes WHERE "
+                                                             "id_comissao = %1")
+                                                  .arg(comissaoDoCheque()))
+                                          .toCurrency());
+             const QString codigo = QString::number(codigoAtual());
+             const QString nota =
+                 QStringLiteral(
+                     "Esse cheque voltou e ficava a receber por R$ 40,00 da venda de "
+                     "código %1, já finalizada: cancelado, esse valor deixa de ser "
+                     "cobrado. A baixa do cheque emitido de código 40 foi desfeita: %2 "
+                     "voltaram à conta PRINCIPAL. O pagamento da comissão do documento %1 "
+                     "ao vendedor/funcionário 30/ANA foi desfeito e o cheque emitido de "
+                     "código 40 que o pagou foi excluído, mas o banco já o tinha compensado "
+                     "e esse dinheiro está com o vendedor/funcionário: o saldo da conta "
+                     "PRINCIPAL no programa fica %2 acima do saldo do banco.")
+                     .arg(codigo, valor);
+             EXPECT_EQ(noRecebido(true), nota);
+             EXPECT_EQ(log.linhas(nota).size(), 1);
+             EXPECT_TRUE(dialogos.texts().contains(
+                 QStringLiteral("Esse cheque voltou e fica a receber por R$ 40,00 da venda de "
+                                "código %1, já finalizada: se for cancelado, esse valor deixa de "
+                                "ser cobrado e não há como desfazer. A comissão do documento %1 "
+                                "já foi paga ao vendedor/funcionário 30/ANA (%2): esse pagamento "
+                                "será desfeito e o cheque emitido de código 40 que o pagou é "
+                                "excluído com a sua baixa (%2 voltam à conta PRINCIPAL), mas o "
+                                "banco já o compensou e esse dinheiro está com o "
+                                "vendedor/funcionário: o saldo da conta PRINCIPAL no programa "
+                                "ficará %2 acima do saldo do banco. Deseja realmente cancelar "
+                                "esse cheque ?")
+                     .arg(codigo, valor)))
+                 << dialogos.texts().join(u'|').toStdString();
+         },
+         {},
+         "C",
+         [&](Dinheiro& d) {
+             d = feito;
+             QString& cheques = d[QStringLiteral("cheques_recebidos")];
+             cheques.chop(1);
+             cheques += QLatin1Char('C');
+             QStringList linhas = d[QStringLiteral("comissoes")].split(QLatin1Char(' '));
+             for (QString& l : linhas)
+                 if (l.startsWith(comissaoDoCheque() + QLatin1Char(':')))
+                     l.back() = QLatin1Char('C');
+             d[QStringLiteral("comissoes")] = linhas.join(QLatin1Char(' '));
+             // The payment and its cheque gone, and the account as before the bank paid it.
+             d[QStringLiteral("pagamentos_vendedores")].clear();
+             d[QStringLiteral("cheques_emitidos")].clear();
+             for (const char* t : {"lancamentos_contas", "contas"})
+                 d[QString::fromLatin1(t)] = antesDaBaixa.at(QString::fromLatin1(t));
          }},
         // A cleared cheque the bank returns: its clearing undone (the account's or cash book's
         // row, the balance) and then returned as an open one, the clerk told both in one
