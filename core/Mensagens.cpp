@@ -110,6 +110,11 @@ void ExibeErro(const QString& texto) {
     core::Exibe(core::Caixa::Erro, texto);
 }
 
+void ExibeErroSemDigitado(const QString& texto, const QString& linha) {
+    core::RegistraMensagem(core::Caixa::Erro, linha);
+    core::MostraCaixa(core::Caixa::Erro, texto);
+}
+
 // Every question goes through here, so the log shows what the clerk was asked and chose.
 int PerguntaSimNao(const QString& pergunta) {
     const QString onde = core::OndeAtivo();  // before the box takes the focus

@@ -14,6 +14,9 @@ void ExibeAviso(const QString& texto);
 // A failure the user must act on (the database cannot be opened, a file cannot be written):
 // warning icon and the title "Aviso", never "Informação".
 void ExibeErro(const QString& texto);
+// ExibeErro's box over a text that holds what was typed and refused, which the log must not keep
+// (a password typed in the folder field): `linha` is its line instead.
+void ExibeErroSemDigitado(const QString& texto, const QString& linha);
 // 6 for "Sim", 7 for "Não" (Esc and the close button answer "Não"). The question and the answer
 // leave one line: the window, "- pergunta:", the text, "- resposta:" and "Sim" or "Não" (INFO,
 // corvane.sistema).

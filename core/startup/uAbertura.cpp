@@ -10,6 +10,7 @@
 #include "core/startup/DataModuleConexao.h"
 #include "core/startup/Suporte.h"
 #include "core/startup/uConfigBancoDados.h"
+#include "platform/db/ErrorCause.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Dialogs.h"
 
@@ -31,10 +32,12 @@ const QColor kAzulCeu(135, 206, 235);
 constexpr int kBarra = 6, kPainel = 40;
 constexpr int kEsperaPintura = 2000;  // ms
 
-// Shows the database-folder dialog as start-up does (no "Menu" mode).
-void MostraConfigBancoDados() {
+// Shows the database-folder dialog as start-up does (no "Menu" mode); `pedeSenha` after the
+// server refused the password.
+void MostraConfigBancoDados(bool pedeSenha = false) {
     TfConfigBancoDados dlg;
     dlg.Operacao.clear();
+    dlg.PedeSenha = pedeSenha;
     ui::execModal(dlg);
 }
 }  // namespace
@@ -136,6 +139,6 @@ void TfAbertura::FormShow() {
         conecta(PastaConfigurada());
     } catch (const db::Error& e) {
         ExibeErroPasta(e);  // shown, and logged with its box
-        MostraConfigBancoDados();
+        MostraConfigBancoDados(db::causeOf(e) == db::Cause::Login);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include "core/Log.h"
@@ -53,9 +54,26 @@ QString TextoErroPasta(const db::Error& erro) {
             QStringLiteral(";"));
 }
 
-void ExibeErroPasta(const db::Error& erro) {
+void ExibeErroPasta(const db::Error& erro, bool digitada) {
+    const db::Cause causa = db::causeOf(erro);
+    if (digitada) {
+        // What was typed and refused may be anything, a password typed in the folder field too:
+        // the log keeps the cause and the engine's codes, never the text nor the engine's words,
+        // which repeat it.
+        QStringList codigos;
+        for (const long c : erro.codes()) codigos << QString::number(c);
+        ExibeErroSemDigitado(
+            TextoErroPasta(erro),
+            (causa == db::Cause::Login ? QStringLiteral("Senha do banco de dados recusada")
+                                       : QStringLiteral("Caminho do banco de dados recusado")) +
+                QStringLiteral(" (o texto digitado não é registrado): ") +
+                (causa == db::Cause::Other ? QStringLiteral("causa não identificada.")
+                                           : db::causeText(causa)) +
+                QStringLiteral(" Códigos do motor: ") + codigos.join(QStringLiteral(", ")));
+        return;
+    }
     // The engine's words are not in a refused password's box: they go to the log.
-    if (db::causeOf(erro) == db::Cause::Login)
+    if (causa == db::Cause::Login)
         core::RegistraFalha(lcSistema(), QStringLiteral("Senha do banco de dados recusada"), erro);
     ExibeErro(TextoErroPasta(erro));
 }
@@ -149,7 +167,12 @@ void TfConfigBancoDados::FormShow() {
                          : !servidor.isEmpty() ? servidor
                                                : sys::programFolder() + QLatin1Char('/'));
     edSenha->setText(TdmConexao::SenhaAdministrador());
-    if (!servidor.isEmpty() && edSenha->text().isEmpty()) edSenha->setFocus();
+    // Where the password is asked for, it is typed into its own field, hidden, not over the
+    // folder.
+    if (PedeSenha || (!servidor.isEmpty() && edSenha->text().isEmpty())) {
+        edSenha->setFocus(Qt::OtherFocusReason);
+        edSenha->selectAll();
+    }
 }
 
 void TfConfigBancoDados::focaCausa(const db::Error& erro) {
@@ -164,7 +187,7 @@ bool TfConfigBancoDados::ConectaCampo() {
         TdmConexao::instancia().Conecta(edPathDados->text(), true, edSenha->text());
         return true;
     } catch (const db::Error& e) {
-        ExibeErroPasta(e);  // shown, and logged with its box
+        ExibeErroPasta(e, true);  // shown, and logged with its box
         focaCausa(e);
         return false;
     }
@@ -196,6 +219,8 @@ void TfConfigBancoDados::btnSalvar_DadosClick() {
             GravaSenhaBanco(edSenha->text());
         }
         GravaPastaConfigurada(edPathDados->text());
+        qCInfo(lcSistema()).noquote()
+            << "Banco de dados configurado em Config.ini:" << edPathDados->text();
     } catch (const std::exception& e) {
         ExibeErro(QString::fromUtf8(e.what()));
         return;

@@ -14,6 +14,9 @@ public:
     explicit TfConfigBancoDados(QWidget* parent = nullptr);
 
     QString Operacao;  // empty at start-up, "Menu" from the main window
+    // Opened because the server refused the kept password (or there is none): the focus starts in
+    // the password field.
+    bool PedeSenha = false;
 
     TEditZk* edPathDados;
     TEditZk* edSenha;
@@ -43,8 +46,9 @@ private:
 // after the engine's cause in Portuguese; for a refused password, which password is meant instead
 // (the database was found).
 QString TextoErroPasta(const db::Error& erro);
-// Shows TextoErroPasta; a refused password's engine words go to the log.
-void ExibeErroPasta(const db::Error& erro);
+// Shows TextoErroPasta; a refused password's engine words go to the log. For a folder `digitada`
+// in the window, whatever it holds, the log keeps only the cause and the engine's codes.
+void ExibeErroPasta(const db::Error& erro, bool digitada = false);
 // "O usuário ou a senha do banco de dados não foram aceitos." with which password is meant and
 // where it is typed.
 QString TextoSenhaRecusada();

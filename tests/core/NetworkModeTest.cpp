@@ -145,4 +145,52 @@ TEST_F(NetworkModeTest, PasswordTypedInTheDialogIsKeptBesideConfigIniForThisUser
     EXPECT_EQ(TdmConexao::SenhaAdministrador(), QString::fromUtf8(certa));
 }
 
+// The kept password gone stale: the window opens on the password field, selected. A technician
+// who types the password over the folder instead is refused, and corvane.log keeps neither that
+// text nor the engine's words that repeat it, only that the folder was refused and why; the
+// folder and the password then typed where they belong are accepted, and the folder logged.
+TEST_F(NetworkModeTest, AStalePasswordIsAskedInItsFieldAndNothingTypedAndRefusedIsLogged) {
+    const QByteArray certa = qgetenv("CORVANE_DB_PASSWORD");
+    qunsetenv("CORVANE_DB_PASSWORD");
+    const auto restaura = qScopeGuard([&] { qputenv("CORVANE_DB_PASSWORD", certa); });
+    sys::IniFile(program.file("Config.ini")).writeString("PASTA", "PATH", remoteFolder);
+    GravaSenhaBanco(QStringLiteral("senha-velha"));
+    const QString digitada = QString::fromUtf8(certa);
+    test::ArquivoDeLog log;
+    QStringList recusas;
+    dialogs.onModal([&](QDialog& d) {
+        auto* caminho = d.findChild<QLineEdit*>("edPathDados");
+        auto* campo = d.findChild<QLineEdit*>("edSenha");
+        auto* gravar = d.findChild<QPushButton*>("btnSalvar_Dados");
+        EXPECT_EQ(d.focusWidget(), campo);
+        EXPECT_EQ(campo->selectedText(), QStringLiteral("senha-velha"));
+        // Typed over the folder all the same.
+        caminho->setFocus();
+        caminho->selectAll();
+        QTest::keyClicks(caminho, digitada);
+        gravar->click();
+        recusas = dialogs.texts();
+        EXPECT_TRUE(d.isVisible());
+        caminho->setText(remoteFolder);
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, digitada);
+        gravar->click();
+    });
+    TfAbertura().FormShow();
+    ASSERT_EQ(recusas.size(), 2) << recusas.join(u'|').toStdString();
+    EXPECT_TRUE(recusas[0].contains("/etc/firebird/3.0/SYSDBA.password"));  // start-up's box
+    EXPECT_TRUE(recusas[1].contains("Não consegui encontrar o banco de dados"));
+    ASSERT_TRUE(db::Connection::instance().isOpen());
+    EXPECT_EQ(TdmConexao::SenhaAdministrador(), digitada);
+
+    EXPECT_TRUE(log.linhas(digitada).isEmpty()) << log.linhas(digitada).join(u'\n').toStdString();
+    EXPECT_EQ(
+        log.linhas("Caminho do banco de dados recusado (o texto digitado não é registrado): " +
+                   db::causeText(db::Cause::FileMissing))
+            .size(),
+        1);
+    EXPECT_EQ(log.linhas("Banco de dados configurado em Config.ini: " + remoteFolder).size(), 1);
+}
+
 }  // namespace
