@@ -109,16 +109,16 @@ void CampoProduto::limpa() {
     produto_.reset();
 }
 
-void CampoProduto::dicasSoBusca() {
+void CampoProduto::dicas(const QString& tituloBarras) {
     TfHintPadrao::aplica(
         edCodPro,
         ui::dicaComTeclas(QStringLiteral("Código do Produto|Digite o código do produto ou "),
                           *edCodPro));
     TfHintPadrao::aplica(
         edCodigoBarras,
-        ui::dicaComTeclas(
-            QStringLiteral("Código de Barras|Digite o código de barras do produto ou "),
-            *edCodigoBarras));
+        ui::dicaComTeclas(tituloBarras + QStringLiteral("|Digite o código de barras do "
+                                                        "produto ou "),
+                          *edCodigoBarras));
 }
 
 void CampoProduto::limpaDescricao() {

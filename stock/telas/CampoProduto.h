@@ -45,8 +45,9 @@ public:
     TBitBtnZk* const btnBPro;
 
     void limpa();
-    // The hints of a screen whose code fields only search (F5), with no new product.
-    void dicasSoBusca();
+    // The code fields' hints, each with the lines of the keys declared on it by then; the
+    // barcode's under `tituloBarras`.
+    void dicas(const QString& tituloBarras = QStringLiteral("Código de Barras"));
     // The product last found; nothing after a clear or a failed lookup.
     const std::optional<ProdutoLido>& produto() const { return produto_; }
     // Looks the typed code up again (at saving time): nothing when no product has it now.

@@ -204,15 +204,7 @@ TfEntradaEstoque::TfEntradaEstoque(QWidget* parent)
         edCodFor,
         ui::dicaComTeclas(QStringLiteral("Código do Fornecedor|Digite o código do fornecedor ou "),
                           *edCodFor));
-    TfHintPadrao::aplica(
-        edCodPro,
-        ui::dicaComTeclas(QStringLiteral("Código do Produto|Digite o código do produto ou "),
-                          *edCodPro));
-    TfHintPadrao::aplica(
-        edCodigoBarras,
-        ui::dicaComTeclas(
-            QStringLiteral("Código de Barras do Produto|Digite o código de barras do produto ou "),
-            *edCodigoBarras));
+    produto->dicas(QStringLiteral("Código de Barras do Produto"));
 
     connect(produto, &estoque::CampoProduto::encontrou, this, &TfEntradaEstoque::mostraProduto);
     for (TEditZk* e : {edQuantidade, edVUnit})
