@@ -182,6 +182,88 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
         return escalar(QStringLiteral("SELECT lancamento FROM contas_pagar WHERE modulo = 'CHEEM'"))
             .toString();
     };
+    // A sale's returned cheque whose commission was paid to the seller (in cash, or `cheque`: by an
+    // issued cheque the bank then cleared), cancelled: its write-off takes the
+    // payment and its money row with it, named in the question before (`pergunta`, after "esse
+    // pagamento será desfeito e ") and in the sentence after (`nota`), logged; %1 is the sale's
+    // code, %2 the commission. `dinheiro`: the rows the payment's money leaves as they were.
+    const auto comissaoPaga = [&](const char* nome, bool cheque, const char* nota,
+                                  const char* pergunta, std::function<void(Dinheiro&)> dinheiro) {
+        return Caso{
+            nome,
+            [&, cheque] {
+                documentoAberto(Tipo::Venda);
+                finaliza(Tipo::Venda, F::Cheque);
+                EXPECT_EQ(baixaRecebidoHoje(false),
+                          QStringLiteral("Cheque recebido baixado com sucesso."));
+                naComissoes([&](TfManutComissoes& f) {
+                    ASSERT_TRUE(DmComissoes().CdsComissoes->locate(QStringLiteral("ID_COMISSAO"),
+                                                                   comissaoDoCheque().toInt()));
+                    dialogos.onModal([cheque](QDialog& d) {
+                        auto& p = dynamic_cast<TfTelaFormaPagamentoComissao&>(d);
+                        p.cbFormaPagamento->setCurrentIndex(cheque ? 2 : 0);  // CHEQUE, CAIXA
+                        p.btnConfirmar->click();
+                    });
+                    if (cheque)
+                        dialogos.onModal([](QDialog& d) {
+                            auto& ch = dynamic_cast<TfPagamentosVendedoresCheque&>(d);
+                            ch.edCodigo->setText(QStringLiteral("40"));
+                            ch.btnGravar->click();
+                        });
+                    f.btnPagar->click();
+                });
+                ASSERT_EQ(dialogos.lastText(), QStringLiteral("Comissão paga com sucesso."));
+                if (cheque) {
+                    antesDaBaixa = Le();
+                    EXPECT_EQ(baixaEmitido(),
+                              QStringLiteral("Cheque emitido baixado com sucesso."));
+                }
+                noRecebido(false);
+            },
+            [&, nota, pergunta] {
+                const test::ArquivoDeLog log;
+                const QString valor = report::currencyText(
+                    escalar(QStringLiteral("SELECT valor FROM comissoes WHERE id_comissao = %1")
+                                .arg(comissaoDoCheque()))
+                        .toCurrency());
+                const QString codigo = QString::number(codigoAtual());
+                const QString depois =
+                    QString(QStringLiteral("Esse cheque voltou e ficava a receber por R$ 40,00 da "
+                                           "venda de código %1, já finalizada: cancelado, esse "
+                                           "valor deixa de ser cobrado. ") +
+                            QString::fromUtf8(nota))
+                        .arg(codigo, valor);
+                EXPECT_EQ(noRecebido(true), depois);
+                EXPECT_EQ(log.linhas(depois).size(), 1);
+                EXPECT_TRUE(dialogos.texts().contains(
+                    QString(QStringLiteral("Esse cheque voltou e fica a receber por R$ 40,00 da "
+                                           "venda de código %1, já finalizada: se for cancelado, "
+                                           "esse valor deixa de ser cobrado e não há como "
+                                           "desfazer. A comissão do documento %1 já foi paga ao "
+                                           "vendedor/funcionário 30/ANA (%2): esse pagamento "
+                                           "será desfeito e ") +
+                            QString::fromUtf8(pergunta) +
+                            QStringLiteral(" Deseja realmente cancelar esse cheque ?"))
+                        .arg(codigo, valor)))
+                    << dialogos.texts().join(u'|').toStdString();
+            },
+            {},
+            "C",
+            [&, dinheiro](Dinheiro& d) {
+                d = feito;
+                QString& cheques = d[QStringLiteral("cheques_recebidos")];
+                cheques.chop(1);
+                cheques += QLatin1Char('C');
+                QStringList linhas = d[QStringLiteral("comissoes")].split(QLatin1Char(' '));
+                for (QString& l : linhas)
+                    if (l.startsWith(comissaoDoCheque() + QLatin1Char(':')))
+                        l.back() = QLatin1Char('C');
+                d[QStringLiteral("comissoes")] = linhas.join(QLatin1Char(' '));
+                // The payment and its money row gone.
+                d[QStringLiteral("pagamentos_vendedores")].clear();
+                dinheiro(d);
+            }};
+    };
     const std::vector<Caso> casos = {
         {"one receipt in cash", recebeUma(Forma::Dinheiro), excluiUma},
         {"one receipt by bank", recebeUma(Forma::Conta), excluiUma},
@@ -770,158 +852,40 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                  if (l.startsWith(comissao + QLatin1Char(':'))) l.back() = QLatin1Char('C');
              d[QStringLiteral("comissoes")] = linhas.join(QLatin1Char(' '));
          }},
-        // A returned cheque whose commission was paid to the seller in cash: its write-off takes
-        // the payment and its cash row with it, named in the question before and the sentence
-        // after (logged), the seller keeping the money.
-        {"sale by cheques, one cleared, its commission paid in cash, returned, then cancelled: "
-         "the payment undone is named",
-         [&] {
-             documentoAberto(Tipo::Venda);
-             finaliza(Tipo::Venda, F::Cheque);
-             EXPECT_EQ(baixaRecebidoHoje(false),
-                       QStringLiteral("Cheque recebido baixado com sucesso."));
-             naComissoes([&](TfManutComissoes& f) {
-                 ASSERT_TRUE(DmComissoes().CdsComissoes->locate(QStringLiteral("ID_COMISSAO"),
-                                                                comissaoDoCheque().toInt()));
-                 dialogos.onModal([](QDialog& d) {
-                     auto& p = dynamic_cast<TfTelaFormaPagamentoComissao&>(d);
-                     p.cbFormaPagamento->setCurrentIndex(0);  // CAIXA
-                     p.btnConfirmar->click();
-                 });
-                 f.btnPagar->click();
-             });
-             ASSERT_EQ(dialogos.lastText(), QStringLiteral("Comissão paga com sucesso."));
-             noRecebido(false);
-         },
-         [&] {
-             const test::ArquivoDeLog log;
-             const QString valor =
-                 report::currencyText(escalar(QStringLiteral("SELECT valor FROM comissoes WHERE "
-                                                             "id_comissao = %1")
-                                                  .arg(comissaoDoCheque()))
-                                          .toCurrency());
-             const QString codigo = QString::number(codigoAtual());
-             const QString nota =
-                 QStringLiteral(
-                     "Esse cheque voltou e ficava a receber por R$ 40,00 da venda de "
-                     "código %1, já finalizada: cancelado, esse valor deixa de ser "
-                     "cobrado. O pagamento da comissão do documento %1 ao "
-                     "vendedor/funcionário 30/ANA foi desfeito: %2 voltaram ao caixa, "
-                     "mas esse dinheiro está com o vendedor/funcionário.")
-                     .arg(codigo, valor);
-             EXPECT_EQ(noRecebido(true), nota);
-             EXPECT_EQ(log.linhas(nota).size(), 1);
-             EXPECT_TRUE(dialogos.texts().contains(
-                 QStringLiteral("Esse cheque voltou e fica a receber por R$ 40,00 da venda de "
-                                "código %1, já finalizada: se for cancelado, esse valor deixa de "
-                                "ser cobrado e não há como desfazer. A comissão do documento %1 "
-                                "já foi paga ao vendedor/funcionário 30/ANA (%2): esse pagamento "
-                                "será desfeito e %2 voltam ao caixa, mas esse dinheiro está com "
-                                "o vendedor/funcionário. Deseja realmente cancelar esse cheque ?")
-                     .arg(codigo, valor)))
-                 << dialogos.texts().join(u'|').toStdString();
-         },
-         {},
-         "C",
-         [&](Dinheiro& d) {
-             d = feito;
-             QString& cheques = d[QStringLiteral("cheques_recebidos")];
-             cheques.chop(1);
-             cheques += QLatin1Char('C');
-             QStringList linhas = d[QStringLiteral("comissoes")].split(QLatin1Char(' '));
-             for (QString& l : linhas)
-                 if (l.startsWith(comissaoDoCheque() + QLatin1Char(':')))
-                     l.back() = QLatin1Char('C');
-             d[QStringLiteral("comissoes")] = linhas.join(QLatin1Char(' '));
-             // The payment and its cash row gone.
-             d[QStringLiteral("pagamentos_vendedores")].clear();
-             QStringList caixa = d[QStringLiteral("caixa")].split(QLatin1Char(' '));
-             caixa.removeIf([](const QString& l) { return l.contains(u"/PAGVE"); });
-             d[QStringLiteral("caixa")] = caixa.join(QLatin1Char(' '));
-         }},
-        // The same paid by an issued cheque the bank already cleared: the cheque goes with its
-        // clearing debit, so the program's account reads more than the bank's, which is said
-        // in the question and in the sentence after (logged).
-        {"sale by cheques, one cleared, its commission paid by an issued cheque the bank "
-         "cleared, returned, then cancelled: the account said to read more than the bank",
-         [&] {
-             documentoAberto(Tipo::Venda);
-             finaliza(Tipo::Venda, F::Cheque);
-             EXPECT_EQ(baixaRecebidoHoje(false),
-                       QStringLiteral("Cheque recebido baixado com sucesso."));
-             naComissoes([&](TfManutComissoes& f) {
-                 ASSERT_TRUE(DmComissoes().CdsComissoes->locate(QStringLiteral("ID_COMISSAO"),
-                                                                comissaoDoCheque().toInt()));
-                 dialogos.onModal([](QDialog& d) {
-                     auto& p = dynamic_cast<TfTelaFormaPagamentoComissao&>(d);
-                     p.cbFormaPagamento->setCurrentIndex(2);  // CHEQUE
-                     p.btnConfirmar->click();
-                 });
-                 dialogos.onModal([](QDialog& d) {
-                     auto& ch = dynamic_cast<TfPagamentosVendedoresCheque&>(d);
-                     ch.edCodigo->setText(QStringLiteral("40"));
-                     ch.btnGravar->click();
-                 });
-                 f.btnPagar->click();
-             });
-             ASSERT_EQ(dialogos.lastText(), QStringLiteral("Comissão paga com sucesso."));
-             antesDaBaixa = Le();
-             EXPECT_EQ(baixaEmitido(), QStringLiteral("Cheque emitido baixado com sucesso."));
-             noRecebido(false);
-         },
-         [&] {
-             const test::ArquivoDeLog log;
-             const QString valor =
-                 report::currencyText(escalar(QStringLiteral("SELECT valor FROM comissoes WHERE "
-                                                             "id_comissao = %1")
-                                                  .arg(comissaoDoCheque()))
-                                          .toCurrency());
-             const QString codigo = QString::number(codigoAtual());
-             const QString nota =
-                 QStringLiteral(
-                     "Esse cheque voltou e ficava a receber por R$ 40,00 da venda de "
-                     "código %1, já finalizada: cancelado, esse valor deixa de ser "
-                     "cobrado. A baixa do cheque emitido de código 40 foi desfeita: %2 "
-                     "voltaram à conta PRINCIPAL. O pagamento da comissão do documento %1 "
-                     "ao vendedor/funcionário 30/ANA foi desfeito e o cheque emitido de "
-                     "código 40 que o pagou foi excluído, mas o banco já o tinha compensado "
-                     "e esse dinheiro está com o vendedor/funcionário: o saldo da conta "
-                     "PRINCIPAL no programa fica %2 acima do saldo do banco.")
-                     .arg(codigo, valor);
-             EXPECT_EQ(noRecebido(true), nota);
-             EXPECT_EQ(log.linhas(nota).size(), 1);
-             EXPECT_TRUE(dialogos.texts().contains(
-                 QStringLiteral("Esse cheque voltou e fica a receber por R$ 40,00 da venda de "
-                                "código %1, já finalizada: se for cancelado, esse valor deixa de "
-                                "ser cobrado e não há como desfazer. A comissão do documento %1 "
-                                "já foi paga ao vendedor/funcionário 30/ANA (%2): esse pagamento "
-                                "será desfeito e o cheque emitido de código 40 que o pagou é "
-                                "excluído com a sua baixa (%2 voltam à conta PRINCIPAL), mas o "
-                                "banco já o compensou e esse dinheiro está com o "
-                                "vendedor/funcionário: o saldo da conta PRINCIPAL no programa "
-                                "ficará %2 acima do saldo do banco. Deseja realmente cancelar "
-                                "esse cheque ?")
-                     .arg(codigo, valor)))
-                 << dialogos.texts().join(u'|').toStdString();
-         },
-         {},
-         "C",
-         [&](Dinheiro& d) {
-             d = feito;
-             QString& cheques = d[QStringLiteral("cheques_recebidos")];
-             cheques.chop(1);
-             cheques += QLatin1Char('C');
-             QStringList linhas = d[QStringLiteral("comissoes")].split(QLatin1Char(' '));
-             for (QString& l : linhas)
-                 if (l.startsWith(comissaoDoCheque() + QLatin1Char(':')))
-                     l.back() = QLatin1Char('C');
-             d[QStringLiteral("comissoes")] = linhas.join(QLatin1Char(' '));
-             // The payment and its cheque gone, and the account as before the bank paid it.
-             d[QStringLiteral("pagamentos_vendedores")].clear();
-             d[QStringLiteral("cheques_emitidos")].clear();
-             for (const char* t : {"lancamentos_contas", "contas"})
-                 d[QString::fromLatin1(t)] = antesDaBaixa.at(QString::fromLatin1(t));
-         }},
+        comissaoPaga("sale by cheques, one cleared, its commission paid in cash, returned, then "
+                     "cancelled: the payment undone is named",
+                     false,
+                     "O pagamento da comissão do documento %1 ao vendedor/funcionário 30/ANA foi "
+                     "desfeito: %2 voltaram ao caixa, mas esse dinheiro está com o "
+                     "vendedor/funcionário.",
+                     "%2 voltam ao caixa, mas esse dinheiro está com o vendedor/funcionário.",
+                     [](Dinheiro& d) {
+                         QStringList caixa = d[QStringLiteral("caixa")].split(QLatin1Char(' '));
+                         caixa.removeIf([](const QString& l) { return l.contains(u"/PAGVE"); });
+                         d[QStringLiteral("caixa")] = caixa.join(QLatin1Char(' '));
+                     }),
+        // Paid by an issued cheque the bank already cleared: the cheque goes with its clearing
+        // debit, so the program's account reads more than the bank's, which is said.
+        comissaoPaga("sale by cheques, one cleared, its commission paid by an issued cheque the "
+                     "bank cleared, returned, then cancelled: the account said to read more than "
+                     "the bank",
+                     true,
+                     "A baixa do cheque emitido de código 40 foi desfeita: %2 voltaram à conta "
+                     "PRINCIPAL. O pagamento da comissão do documento %1 ao vendedor/funcionário "
+                     "30/ANA foi desfeito e o cheque emitido de código 40 que o pagou foi "
+                     "excluído, mas o banco já o tinha compensado e esse dinheiro está com o "
+                     "vendedor/funcionário: o saldo da conta PRINCIPAL no programa fica %2 acima "
+                     "do saldo do banco.",
+                     "o cheque emitido de código 40 que o pagou é excluído com a sua baixa (%2 "
+                     "voltam à conta PRINCIPAL), mas o banco já o compensou e esse dinheiro está "
+                     "com o vendedor/funcionário: o saldo da conta PRINCIPAL no programa ficará "
+                     "%2 acima do saldo do banco.",
+                     [&](Dinheiro& d) {
+                         d[QStringLiteral("cheques_emitidos")].clear();
+                         // The account as before the bank paid the cheque.
+                         for (const char* t : {"lancamentos_contas", "contas"})
+                             d[QString::fromLatin1(t)] = antesDaBaixa.at(QString::fromLatin1(t));
+                     }),
         // A cleared cheque the bank returns: its clearing undone (the account's or cash book's
         // row, the balance) and then returned as an open one, the clerk told both in one
         // sentence, logged once; its row kept, returned, as history.
