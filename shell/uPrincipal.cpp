@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <map>
+#include <optional>
 
 #include "core/Falha.h"
 #include "core/Frases.h"
@@ -37,6 +38,7 @@
 #include "platform/ui/EsperaBanco.h"
 #include "platform/ui/Imagens.h"
 #include "platform/ui/Teclas.h"
+#include "platform/ui/VerificaConexao.h"
 #include "shell/Atualizacoes.h"
 #include "shell/Backup.h"
 #include "shell/DataModuleBackup.h"
@@ -116,6 +118,10 @@ TfPrincipal::TfPrincipal(QWidget* parent) : QMainWindow(parent) {
     contato->setObjectName(QStringLiteral("lbContato"));
     contato->setMinimumWidth(500);
     statusBar()->addWidget(contato);
+    lbConexao = new QLabel;
+    lbConexao->setObjectName(QStringLiteral("lbConexao"));
+    lbConexao->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    statusBar()->addWidget(lbConexao, 1);
     // From any window of the program.
     auto* f12 = new QLabel(ui::teclaDoPrograma(
         *this, Qt::Key_F12, [this] { consultaProdutos(); },
@@ -137,6 +143,9 @@ TfPrincipal::TfPrincipal(QWidget* parent) : QMainWindow(parent) {
     TimerConexao = new QTimer(this);
     TimerConexao->setInterval(5000);
     connect(TimerConexao, &QTimer::timeout, this, [this] { TimerConexaoTimer(); });
+    verificacao_ = std::make_unique<ui::VerificaConexao>(
+        this, [this] { return ChecaConexao(); },
+        [this](const QString& situacao) { lbConexao->setText(situacao); });
 
     FormCreate();
 }
@@ -312,35 +321,35 @@ void TfPrincipal::MostrarInicializacao() {
 }
 
 void TfPrincipal::TimerConexaoTimer() {
-    // A tick while a save waits on a message box: reconnecting would drop the save's work. A
-    // tick while a call waits on the server: the connection is busy with it.
-    if (db::Connection::instance().inTransaction() || db::callUnderWay(db::Connection::instance()))
-        return;
-    // Each call of the check is given up after a while and shown meanwhile, counting, with
-    // "Cancelar": a link the server no longer serves never holds the window.
+    // Not while a save is open (reconnecting would drop its work) or a call waits on the server.
+    verificacao_->verifica();
+}
+
+bool TfPrincipal::ChecaConexao() {
+    // Each call given up after a few seconds, nothing shown: a link the server no longer serves
+    // never holds the counter.
     ui::EsperaBanco::Verificacao verificacao;
     // Once per outage in the log: the timer ticks every few seconds.
     static bool semConexao = false;
     try {
         db::Query::execute(QStringLiteral("SELECT codigo FROM clientes WHERE id_Cliente = -1;"));
+        semConexao = false;
+        return true;
     } catch (const std::exception& e) {
         if (!semConexao)
             core::RegistraFalha(lcBanco(), QStringLiteral("Conexão verificada falhou"), e);
         auto& conexao = db::Connection::instance();
         conexao.close();
-        // Given up by the clerk: the next tick tries again.
-        if (verificacao.desistiu()) {
-            semConexao = true;
-            return;
-        }
         try {
             conexao.ensureOpen();
             semConexao = false;
+            return true;
         } catch (const std::exception& e) {
             // The next tick tries again; the modules report their own errors meanwhile.
             if (!std::exchange(semConexao, true))
                 core::RegistraFalha(lcBanco(), QStringLiteral("Sem conexão com o banco de dados"),
                                     e);
+            return false;
         }
     }
 }
@@ -354,6 +363,9 @@ void TfPrincipal::closeEvent(QCloseEvent* e) {
 }
 
 void TfPrincipal::FormClose() {
+    // A server known not to answer holds the closing a few seconds at most, counting.
+    std::optional<db::CallLimit> limite;
+    if (!verificacao_->conectada()) limite.emplace(ui::EsperaBanco::Verificacao::Limite);
     const QString data = TdmBackup::GetDataUltimoBackup().toString(zk::FormatoData);
     if (data != u"01/01/2000")
         ExibeMensagem(QStringLiteral("O último backup foi feito em ") + data +

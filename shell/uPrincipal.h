@@ -12,6 +12,9 @@ class QLabel;
 class MenuPrincipal;
 class QTimer;
 class QToolBar;
+namespace ui {
+class VerificaConexao;
+}
 
 // The main window: the start-up sequence on its first showing (version check, settings, login,
 // picture, keep-alive, start-up reminders), the application-wide F12 product
@@ -43,6 +46,8 @@ public:
     void MostrarImagemTelaPrincipal();
     void MostrarInicializacao();
     void TimerConexaoTimer();
+    // The idle check of the connection, in the background (tests wait for its end).
+    ui::VerificaConexao& verificacaoConexao() { return *verificacao_; }
     void Sair1Click();
     void btnFecharClick();
     void mConfiguracaodoBancodeDadosClick();
@@ -57,6 +62,8 @@ public:
     QLabel* Imagem;
     QToolBar* ToolBar1;
     QTimer* TimerConexao;
+    // The status line's word on the connection while the server does not answer.
+    QLabel* lbConexao;
     QAction* mConfiguracaodoBancodeDados;
     QAction* Sair1;
     QAction* mRelOrdensServicosCampos;
@@ -77,6 +84,9 @@ private:
     void FormClose();
     void Encerra();
     void consultaProdutos();  // F12
+    // The idle check's statement and reconnect; true once the connection answered.
+    bool ChecaConexao();
+    std::unique_ptr<ui::VerificaConexao> verificacao_;
 
     bool mostrado_ = false;
     bool encerrando_ = false;  // ending without the closing reminder

@@ -137,6 +137,11 @@ std::chrono::milliseconds& callLimitHere() {
     return limit;
 }
 
+bool& quietHere() {
+    thread_local bool quiet = false;
+    return quiet;
+}
+
 Call::Call(const peer::Server& server, std::vector<int> fds, std::vector<ino_t> before)
     : w_(std::make_shared<Watched>()), failing_(std::uncaught_exceptions()) {
     w_->server = server;
@@ -228,6 +233,12 @@ CallLimit::CallLimit(std::chrono::milliseconds limit)
 
 CallLimit::~CallLimit() {
     watch::callLimitHere() = before_;
+}
+
+QuietCalls::QuietCalls() : before_(std::exchange(watch::quietHere(), true)) {}
+
+QuietCalls::~QuietCalls() {
+    watch::quietHere() = before_;
 }
 
 }  // namespace db

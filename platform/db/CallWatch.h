@@ -76,6 +76,8 @@ private:
 int& callsUnderWayHere();
 // The CallLimit of this thread; zero when none.
 std::chrono::milliseconds& callLimitHere();
+// A QuietCalls lives on this thread.
+bool& quietHere();
 // A limited call that has not come back after this long is shown, though the server answers.
 inline constexpr std::chrono::milliseconds ShowLimitedAfter{3000};
 
@@ -131,7 +133,8 @@ template <class F>
 auto run(const std::optional<peer::Server>& server, const std::vector<int>& fds,
          const std::vector<ino_t>& before, std::unique_ptr<Runner>& runner, Waiting* waiting,
          Work* work, int& depth, F&& f) -> decltype(f()) {
-    if (!waiting || !work) work = nullptr;
+    const bool quiet = quietHere();
+    if (!waiting || !work || quiet) work = nullptr;
     if (!server && !work) return f();
     std::optional<Call> call;
     if (server) call.emplace(*server, fds, before);
@@ -163,6 +166,11 @@ auto run(const std::optional<peer::Server>& server, const std::vector<int>& fds,
     const auto limit = call ? callLimitHere() : std::chrono::milliseconds(0);
     const auto start = std::chrono::steady_clock::now();
     while (!runner->waitFor(work ? std::chrono::milliseconds(20) : std::chrono::milliseconds(50))) {
+        if (quiet) {
+            // Events go on, nothing shows; the call's limit ends it.
+            waiting->proceed(WaitKind::Server, std::chrono::milliseconds(0));
+            continue;
+        }
         const auto silent = call ? call->silence() : std::chrono::milliseconds(0);
         const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - start);

@@ -90,6 +90,21 @@ private:
     std::chrono::milliseconds before_;
 };
 
+// While it lives, this thread's calls to a server show nothing and cannot be given up: the
+// program's own work in the background (the main window's idle check), always under a short
+// CallLimit. The user's keys and clicks wait in the queue meanwhile, as they do before a
+// waiting window shows; none is taken.
+class QuietCalls {
+public:
+    QuietCalls();
+    ~QuietCalls();
+    QuietCalls(const QuietCalls&) = delete;
+    QuietCalls& operator=(const QuietCalls&) = delete;
+
+private:
+    bool before_;
+};
+
 // A call to the server is under way on `c`, or on another link of this thread (a backup's),
 // while its waiting runs the event loop: a timer must not start another.
 bool callUnderWay(const Connection& c);

@@ -72,9 +72,7 @@ void EsperaBanco::cria() {
     h->addWidget(cancelar);
     h->addStretch();
     v->addLayout(h);
-    const auto desiste = [this] {
-        if (!std::exchange(cancelada_, true)) ++desistencias_;
-    };
+    const auto desiste = [this] { cancelada_ = true; };
     QObject::connect(cancelar, &QPushButton::clicked, d, desiste);
     // Esc and the title bar's close button give up too, as in the report's preparation window.
     QObject::connect(d, &QDialog::rejected, d, desiste);
@@ -124,14 +122,10 @@ void EsperaBanco::done() {
 }
 
 EsperaBanco::Verificacao::Verificacao()
-    : limite_(std::chrono::seconds(db::peer::deadPeerSeconds())),
-      desistenciasAntes_(instancia().desistencias_) {}
+    : limite_(std::min<std::chrono::milliseconds>(
+          Limite, std::chrono::seconds(db::peer::deadPeerSeconds()))) {}
 
 EsperaBanco::Verificacao::~Verificacao() = default;
-
-bool EsperaBanco::Verificacao::desistiu() const {
-    return instancia().desistencias_ != desistenciasAntes_;
-}
 
 QDialog* EsperaBanco::janela() const {
     return janela_ && janela_->isVisible() ? janela_.data() : nullptr;

@@ -32,22 +32,22 @@ public:
     void setMostraApos(std::chrono::milliseconds apos) { apos_ = apos; }
     static QString texto(db::WaitKind kind, std::chrono::milliseconds elapsed);
 
-    // A check the program makes by itself while it lives (the idle connection check and its
-    // reconnect): each of its calls to the server is given up after the dead-peer time, though
-    // the server answers (db::CallLimit), and is shown as any wait is, counting, with
-    // "Cancelar"; the next check tries again.
+    // A check the program makes by itself in the background while it lives (the idle
+    // connection check and its reconnect, ui::VerificaConexao): each of its calls to the server
+    // is given up after Limite (the dead-peer time when shorter), though the server answers
+    // (db::CallLimit), and shows nothing (db::QuietCalls): a counter nobody uses never gets a
+    // window, and its keys wait in the queue for those few seconds at most.
     class Verificacao {
     public:
+        static constexpr std::chrono::seconds Limite{5};
         Verificacao();
         ~Verificacao();
         Verificacao(const Verificacao&) = delete;
         Verificacao& operator=(const Verificacao&) = delete;
-        // The clerk gave a wait of the check up.
-        bool desistiu() const;
 
     private:
         db::CallLimit limite_;
-        int desistenciasAntes_;
+        db::QuietCalls quietas_;
     };
 
 private:
@@ -57,7 +57,6 @@ private:
     QPointer<QDialog> janela_;
     QLabel* texto_ = nullptr;
     QPushButton* cancelar_ = nullptr;
-    int desistencias_ = 0;
     bool cancelada_ = false;
     std::chrono::milliseconds apos_ = MostraApos;
 };

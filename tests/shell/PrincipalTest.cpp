@@ -40,6 +40,8 @@
 #include "platform/ui/Atalhos.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EsperaBanco.h"
+#include "platform/ui/VerificaConexao.h"
+#include "shell/MenuPrincipal.h"
 #include "shell/uPrincipal.h"
 #include "tests/shell/JanelaTeste.h"
 #include "tests/support/AmbienteTeste.h"
@@ -307,6 +309,20 @@ TEST_F(Principal, KeepAliveLeavesAnOpenSaveAlone) {
     EXPECT_TRUE(dialogos.texts().isEmpty());
 }
 
+namespace {
+// Ticks the idle check, as its timer does, until `pronto` holds between two checks.
+bool verificaAte(TfPrincipal& w, const std::function<bool()>& pronto) {
+    return QTest::qWaitFor(
+        [&] {
+            if (w.verificacaoConexao().emCurso()) return false;
+            if (pronto()) return true;
+            w.TimerConexaoTimer();
+            return false;
+        },
+        60000);
+}
+}  // namespace
+
 TEST_F(Principal, KeepAliveReconnectsAfterTheServerIsStoppedAndStartedAgain) {
     const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");  // "host/port"
     if (servidor.isEmpty())
@@ -328,10 +344,15 @@ TEST_F(Principal, KeepAliveReconnectsAfterTheServerIsStoppedAndStartedAgain) {
     auto w = janela();
     w->show();
     ASSERT_TRUE(w->TimerConexao->isActive()) << dialogos.texts().join(u'|').toStdString();
+    // The reminders the window posts to itself run now, not while the server is away.
+    QCoreApplication::sendPostedEvents(w.get(), QEvent::MetaCall);
     rede.para();
-    w->TimerConexaoTimer();  // fails quietly while the server is away
+    // Quietly while the server is away, but for the status line.
+    ASSERT_TRUE(verificaAte(*w, [&] { return !w->verificacaoConexao().conectada(); }));
+    EXPECT_EQ(w->lbConexao->text(), ui::VerificaConexao::textoSemConexao());
     ASSERT_TRUE(rede.inicia());
-    w->TimerConexaoTimer();
+    ASSERT_TRUE(verificaAte(*w, [&] { return w->verificacaoConexao().conectada(); }));
+    EXPECT_TRUE(w->lbConexao->text().isEmpty());
     ASSERT_TRUE(conexao.isOpen());
     EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM configuracoes")).scalar().toInt(), 1);
     EXPECT_EQ(Query(QStringLiteral("SELECT mon$remote_protocol FROM mon$attachments"
@@ -406,16 +427,18 @@ struct OlhaEspera {
 
 }  // namespace
 
-// A counter reaching its server through a forwarder that keeps the counter's side of a link open
-// after the server's side ended. The server hangs (SIGSTOP), then is killed and started again
-// while the idle check waits on it: the window answers throughout (the loop runs, the count goes
-// on, "Cancelar" is there), each attempt is given up after the dead-peer time and the next tick
-// tries again, nothing is shown in the engine's words, and the next save goes through on the
-// restarted server.
-TEST_F(Principal, ACounterBehindAForwarderAnswersAsItsServerHangsDiesAndComesBack) {
+// An idle counter reaching its server through a forwarder that keeps the counter's side of a
+// link open after the server's side ended. The server hangs (SIGSTOP) and is left so, for what
+// is two minutes at the program's own dead-peer time: no window ever shows over the counter, the
+// loop answers throughout and the status line says there is no connection. Killed and started
+// again, the server is back by itself (the old link, which nobody answers any more, given up
+// within seconds), the status line clears and the next save goes through. Hung again, "Fechar
+// Sistema" still closes the program, within seconds, telling in the program's words why the
+// last backup's date could not be read.
+TEST_F(Principal, AnIdleCounterBehindAForwarderIsNeverHeldByItsHungServerAndStillCloses) {
     if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
         GTEST_SKIP() << "FIREBIRD_LOCK not set (the test command sets it)";
-    test::LimiteDeTempo(std::chrono::seconds(240));
+    test::LimiteDeTempo(std::chrono::seconds(300));
     qputenv("CORVANE_DB_DEAD_PEER_SECONDS", "6");
     db::Connection::instance().close();
     test::ServidorProprio servidor;
@@ -429,57 +452,46 @@ TEST_F(Principal, ACounterBehindAForwarderAnswersAsItsServerHangsDiesAndComesBac
     conexao.open(servidor.encaminhado(relay));
     ui::EsperaBanco::install();
     test::ArquivoDeLog log;
+    auto w = janela();
+    w->show();
+    ASSERT_TRUE(w->TimerConexao->isActive()) << dialogos.texts().join(u'|').toStdString();
+    w->TimerConexao->setInterval(300);
+    QTest::qWait(1000);  // the reminders the window posts to itself have run
+    const auto semConexao = [&] {
+        return w->lbConexao->text() == ui::VerificaConexao::textoSemConexao();
+    };
     {
-        auto w = janela();
-        w->show();
-        ASSERT_TRUE(w->TimerConexao->isActive()) << dialogos.texts().join(u'|').toStdString();
-        w->TimerConexao->setInterval(300);
-        QTest::qWait(1000);  // the reminders the window posts to itself have run
+        OlhaEspera olha;
         ::kill(servidor.pid, SIGSTOP);
-
+        EXPECT_TRUE(QTest::qWaitFor(semConexao, 20000));
+        QTest::qWait(24000);  // the hang itself: two minutes at 30 s of dead-peer time
+        EXPECT_TRUE(semConexao());
+        std::printf("hung: longest gap of the loop %lld ms; window seen %d times\n",
+                    static_cast<long long>(olha.maiorIntervalo), olha.vezesVista);
+        EXPECT_EQ(olha.vezesVista, 0);
+        EXPECT_LT(olha.maiorIntervalo, 2500) << "the loop stopped";
+    }
+    {
         OlhaEspera olha;
         std::atomic<bool> reiniciado{false}, reiniciou{false};
-        std::thread reinicio;
-        qint64 vistaEm = -1;
-        olha.aCadaTique = [&] {
-            if (vistaEm < 0 && olha.vezesVista > 0) vistaEm = olha.relogio.elapsed();
-            // Killed and started again while the check waits on it, a few seconds into the wait.
-            if (vistaEm >= 0 && !reinicio.joinable() && olha.relogio.elapsed() - vistaEm > 3000)
-                reinicio = std::thread([&] {
-                    reiniciou = servidor.reinicia();
-                    reiniciado = true;
-                });
-        };
-        // Back once a check went through on the restarted server.
+        std::thread reinicio([&] {
+            reiniciou = servidor.reinicia();
+            reiniciado = true;
+        });
         const auto devolta = [&] {
-            return reiniciado && conexao.isOpen() && !ui::EsperaBanco::instancia().janela() &&
-                   log.linhas(QStringLiteral("Conexão com o banco de dados restabelecida")).size() >
-                       0;
+            return reiniciado && w->verificacaoConexao().conectada() &&
+                   w->lbConexao->text().isEmpty() &&
+                   !log.linhas(QStringLiteral("Conexão com o banco de dados restabelecida"))
+                        .isEmpty();
         };
         EXPECT_TRUE(QTest::qWaitFor(devolta, 150000));
-        if (reinicio.joinable()) reinicio.join();
+        reinicio.join();
         ASSERT_TRUE(reiniciou);
-        w->TimerConexao->stop();
-        olha.tique.stop();
-        std::printf(
-            "window first seen %lld ms in; longest gap of the loop %lld ms; count held "
-            "%lld ms at most; seen %d times\n",
-            static_cast<long long>(vistaEm), static_cast<long long>(olha.maiorIntervalo),
-            static_cast<long long>(olha.maiorParado), olha.vezesVista);
-        EXPECT_GE(vistaEm, 0);
-        EXPECT_TRUE(
-            olha.primeiro.startsWith(QStringLiteral("O servidor do banco de dados não responde")))
-            << olha.primeiro.toStdString();
-        EXPECT_EQ(olha.semCancelar, 0);
-        EXPECT_LT(olha.maiorParado, 2500) << "the count stopped while the window showed";
-        EXPECT_LT(olha.maiorIntervalo, 2500) << "the window did not answer";
-        // Whatever was told meanwhile was told in the program's words.
-        for (const QString& t : dialogos.texts())
-            EXPECT_TRUE(t.startsWith(
-                QStringLiteral("A conexão com o servidor do banco de dados foi perdida")))
-                << t.toStdString();
-
-        // The next save goes through, on the restarted server.
+        std::printf("back: longest gap of the loop %lld ms; window seen %d times\n",
+                    static_cast<long long>(olha.maiorIntervalo), olha.vezesVista);
+        EXPECT_EQ(olha.vezesVista, 0);
+        EXPECT_LT(olha.maiorIntervalo, 2500) << "the loop stopped";
+        EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(u'|').toStdString();
         db::transact(conexao, [] {
             Query::execute(QStringLiteral(
                 "INSERT INTO controle (campo, valor) VALUES ('TESTE_DEPOIS_DA_VOLTA', 1)"));
@@ -490,10 +502,79 @@ TEST_F(Principal, ACounterBehindAForwarderAnswersAsItsServerHangsDiesAndComesBac
                       .toInt(),
                   1);
     }
-    // The wait and how it ended are in the log.
-    EXPECT_FALSE(log.linhas(QStringLiteral("não responde; a chamada aguarda")).isEmpty());
-    EXPECT_FALSE(log.linhas(QStringLiteral("terminou sem resposta depois de")).isEmpty());
+    ::kill(servidor.pid, SIGSTOP);
+    EXPECT_TRUE(QTest::qWaitFor(semConexao, 20000));
+    QElapsedTimer fechando;
+    fechando.start();
+    w->Menu->acao(QStringLiteral("btnFechar"))->trigger();
+    const qint64 fechouEm = fechando.elapsed();
+    std::printf("closed %lld ms after Fechar Sistema\n", static_cast<long long>(fechouEm));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_LT(fechouEm, 15000);
+    ASSERT_EQ(dialogos.shown.size(), 1u);
+    EXPECT_TRUE(dialogos.lastText().startsWith(
+        QStringLiteral("A conexão com o servidor do banco de dados foi perdida")))
+        << dialogos.lastText().toStdString();
+    ::kill(servidor.pid, SIGCONT);
+    w.reset();
     db::setWaiting(nullptr);
     conexao.close();
     qunsetenv("CORVANE_DB_DEAD_PEER_SECONDS");
+}
+
+// An idle counter whose server goes away for a while is back by itself soon after the server:
+// a plain cut (the link closed, new ones refused) and a silent one (packets vanish with no
+// answer, as a pulled cable), with the program's own tick. Back: the log says the connection
+// was regained or the server answered again.
+TEST_F(Principal, AnIdleCounterIsBackSoonAfterItsServerReturns) {
+    const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");  // "host/port"
+    if (servidor.isEmpty())
+        GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
+    test::LimiteDeTempo(std::chrono::seconds(300));
+    db::Connection::instance().close();
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("corvane.fdb"));
+    ASSERT_TRUE(
+        QFile::copy(test::SchemaDatabase::modelo(test::SchemaDatabase::Nivel::Atual), arquivo));
+    test::RelayTcp rede(servidor.section(u'/', 1).toInt());
+    ASSERT_TRUE(rede.inicia());
+    db::ConnectionParams p;
+    p.database = QStringLiteral("127.0.0.1/%1:%2").arg(rede.porta()).arg(arquivo);
+    p.password = qEnvironmentVariable("CORVANE_DB_PASSWORD");
+    auto& conexao = db::Connection::instance();
+    conexao.open(p);
+    ui::EsperaBanco::install();
+    auto w = janela();
+    w->show();
+    ASSERT_TRUE(w->TimerConexao->isActive()) << dialogos.texts().join(u'|').toStdString();
+    QTest::qWait(1000);  // the reminders the window posts to itself have run
+    const struct {
+        const char* nome;
+        std::function<void()> corta, volta;
+    } cortes[] = {
+        {"simples", [&] { rede.para(); }, [&] { ASSERT_TRUE(rede.inicia()); }},
+        {"silencioso", [&] { rede.silencia(); }, [&] { rede.retoma(); }},
+    };
+    for (const auto& c : cortes) {
+        SCOPED_TRACE(c.nome);
+        test::ArquivoDeLog log;
+        c.corta();
+        QTest::qWait(20000);  // the outage itself
+        c.volta();
+        QElapsedTimer desde;
+        desde.start();
+        const auto devolta = [&] {
+            return !log.linhas(QStringLiteral("Conexão com o banco de dados restabelecida"))
+                        .isEmpty() ||
+                   !log.linhas(QStringLiteral("voltou a responder")).isEmpty();
+        };
+        EXPECT_TRUE(QTest::qWaitFor(devolta, 60000));
+        const qint64 ms = desde.elapsed();
+        std::printf("%s: back %lld ms after the server\n", c.nome, static_cast<long long>(ms));
+        EXPECT_LT(ms, 8000);
+        EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(u'|').toStdString();
+    }
+    w->TimerConexao->stop();
+    db::setWaiting(nullptr);
+    conexao.close();
 }

@@ -19,28 +19,18 @@ protected:
     ui::EsperaBanco& espera = ui::EsperaBanco::instancia();
 };
 
-// The close button of the title bar is "Cancelar", in the program's own check too (its window
-// counts and may be given up as any): the check knows it was given up.
+// The close button of the title bar is "Cancelar", for a silent server and a held lock alike.
 TEST_F(EsperaBancoTest, TheTitleBarsCloseGivesTheWaitUpAsCancelarDoes) {
-    {
-        ui::EsperaBanco::Verificacao verificacao;
-        ASSERT_TRUE(espera.proceed(db::WaitKind::Server, 2s));
+    for (const db::WaitKind tipo : {db::WaitKind::Server, db::WaitKind::Lock}) {
+        ASSERT_TRUE(espera.proceed(tipo, 2s));
         QDialog* janela = espera.janela();
         ASSERT_NE(janela, nullptr);
         EXPECT_TRUE(janela->findChild<QPushButton*>(QStringLiteral("btnCancelar"))->isVisible());
-        EXPECT_FALSE(verificacao.desistiu());
         janela->close();
-        EXPECT_FALSE(espera.proceed(db::WaitKind::Server, 3s));
-        EXPECT_TRUE(verificacao.desistiu());
+        EXPECT_FALSE(espera.proceed(tipo, 3s));
         espera.done();
+        EXPECT_TRUE(espera.proceed(tipo, 0s));  // the next wait starts afresh
     }
-    ui::EsperaBanco::Verificacao outra;
-    ASSERT_TRUE(espera.proceed(db::WaitKind::Lock, 2s));
-    QDialog* janela = espera.janela();
-    ASSERT_NE(janela, nullptr);
-    janela->close();
-    EXPECT_FALSE(espera.proceed(db::WaitKind::Lock, 3s));
-    EXPECT_TRUE(outra.desistiu());
 }
 
 }  // namespace

@@ -321,9 +321,9 @@ TEST_F(ServidorParado, ASlowCallOfAWorkingServerIsNotCutOff) {
     EXPECT_TRUE(db::Connection::instance().isOpen());
 }
 
-// The idle check reconnecting to a hung server as the clerk clicks "Gravar": the click never
-// runs inside the check, whose window shows "Cancelar". A click of the display's own (xdotool
-// under a real display; skipped offscreen).
+// The idle check reconnecting to a hung server as the clerk clicks "Gravar": the check shows no
+// window, the click never runs inside it and runs once it is over. A click of the display's own
+// (xdotool under a real display; skipped offscreen).
 TEST_F(ServidorParado, AClickAsTheIdleCheckReconnectsNeverRunsInsideIt) {
     if (QGuiApplication::platformName() != u"xcb" ||
         QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
@@ -359,10 +359,10 @@ TEST_F(ServidorParado, AClickAsTheIdleCheckReconnectsNeverRunsInsideIt) {
         verificando = false;
     }
     ::kill(servidor.pid, SIGCONT);
-    QTest::qWait(500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cliques > 0; }, 10000));
     EXPECT_FALSE(durante);
-    EXPECT_LE(cliques, 1);
-    EXPECT_GE(o.janelaEm, 0);
+    EXPECT_EQ(cliques, 1);
+    EXPECT_EQ(o.janelaEm, -1);
 }
 
 // A server that hangs for a while and goes on: the wait and its end are in the log, so a stall

@@ -1,0 +1,129 @@
+#include "platform/ui/VerificaConexao.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QTimer>
+#include <thread>
+#include <utility>
+
+#include "platform/db/Connection.h"
+#include "platform/db/PeerWatch.h"
+#include "platform/db/Waiting.h"
+
+namespace ui {
+
+namespace {
+Q_LOGGING_CATEGORY(lcConexao, "corvane.conexao")
+
+// How long the server has to answer a question; then it is asked again a second later.
+constexpr int kEsperaResposta = 2000;
+constexpr std::chrono::milliseconds kPerguntaDeNovo{1000};
+}  // namespace
+
+// Shared with the thread that asks the server, which may outlive the check.
+struct VerificaConexao::Estado {
+    VerificaConexao* dono = nullptr;  // nullptr once the check is gone; read on the user's thread
+    bool sondando = false, checando = false, deNovo = false;
+    bool conectada = true, avisada = false;
+};
+
+VerificaConexao::VerificaConexao(QObject* dono, std::function<bool()> checa,
+                                 std::function<void(const QString&)> situacao)
+    : dono_(dono),
+      checa_(std::move(checa)),
+      situacao_(std::move(situacao)),
+      estado_(std::make_shared<Estado>()) {
+    estado_->dono = this;
+}
+
+VerificaConexao::~VerificaConexao() {
+    estado_->dono = nullptr;
+}
+
+QString VerificaConexao::textoSemConexao() {
+    return QStringLiteral(
+        "Sem conexão com o servidor do banco de dados: o programa se reconecta sozinho quando ele "
+        "responder.");
+}
+
+bool VerificaConexao::emCurso() const {
+    return estado_->sondando || estado_->checando;
+}
+
+bool VerificaConexao::conectada() const {
+    return estado_->conectada;
+}
+
+void VerificaConexao::verifica() {
+    Estado& e = *estado_;
+    if (e.sondando || e.checando) return;
+    auto& c = db::Connection::instance();
+    if (c.inTransaction() || db::callUnderWay(c)) return;
+    const auto servidor = db::peer::serverOf(c.params().database);
+    if (!servidor) {
+        roda();
+        return;
+    }
+    e.sondando = true;
+    std::thread([estado = estado_, servidor = *servidor] {
+        const bool responde = db::peer::answers(servidor, kEsperaResposta);
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app,
+                [estado, responde] {
+                    estado->sondando = false;
+                    if (estado->dono) estado->dono->resposta(responde);
+                },
+                Qt::QueuedConnection);
+    }).detach();
+}
+
+void VerificaConexao::resposta(bool responde) {
+    Estado& e = *estado_;
+    if (!responde) {
+        if (!std::exchange(e.avisada, true))
+            qCWarning(lcConexao).noquote()
+                << QStringLiteral(
+                       "O servidor do banco de dados %1 não responde; a conexão é verificada de "
+                       "novo a cada segundo, sem janela.")
+                       .arg(db::Connection::instance().params().database);
+        informa(false);
+        if (dono_ && !std::exchange(e.deNovo, true))
+            QTimer::singleShot(kPerguntaDeNovo, dono_, [estado = estado_] {
+                estado->deNovo = false;
+                if (estado->dono) estado->dono->verifica();
+            });
+        return;
+    }
+    // A save the clerk began meanwhile has the connection.
+    auto& c = db::Connection::instance();
+    if (c.inTransaction() || db::callUnderWay(c)) return;
+    roda();
+}
+
+void VerificaConexao::roda() {
+    const std::shared_ptr<Estado> estado = estado_;  // the check runs events: it may go
+    estado->checando = true;
+    bool ok = false;
+    try {
+        ok = checa_();
+    } catch (...) {
+        // The check tells its own failures; it only did not connect.
+        ok = false;
+    }
+    estado->checando = false;
+    if (estado->dono) informa(ok);
+}
+
+void VerificaConexao::informa(bool conectada) {
+    Estado& e = *estado_;
+    if (conectada) e.avisada = false;
+    if (e.conectada == conectada) return;
+    e.conectada = conectada;
+    if (conectada)
+        qCInfo(lcConexao).noquote() << QStringLiteral(
+            "O servidor do banco de dados voltou a responder; conexão verificada.");
+    if (situacao_) situacao_(conectada ? QString() : textoSemConexao());
+}
+
+}  // namespace ui
