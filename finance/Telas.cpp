@@ -74,7 +74,9 @@ void RegistraTelas() {
         auto& f = janela<TfDadosContasReceber>(&lista);
         f.Operacao = operacao;
         f.IDContaReceber = id;
-        f.aoGravar = f.aoFalhar = [&lista] { lista.Filtrar(false); };
+        f.aoGravar = [&lista] { lista.Filtrar(false); };
+        // After a failure already told, a list that cannot be read again keeps its rows.
+        f.aoFalhar = [&lista] { lista.releAposFalha(); };
         f.showModal();
     };
     TfManutContasReceber::ganchos().quitaVarias = [](TfManutContas& lista) {

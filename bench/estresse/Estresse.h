@@ -1,32 +1,53 @@
 #pragma once
 // What the stress programs share: a fresh database on the loopback server, two copies of the
-// program run as workstations, their result lines, the checks printed one per line, and the
-// frame of main() that makes a process a workstation or the coordinator.
+// program run as workstations, their progress and result lines, the steps that ride a server
+// lost and back, the relay that cuts the link on schedule, the checks printed one per line, and
+// the frame of main() that makes a process a workstation or the coordinator.
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
 
 #include "core/Caixa.h"
 #include "core/schema/CriaBanco.h"
 #include "core/startup/DataModuleConexao.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
+#include "platform/db/ErrorCause.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "tests/support/RelayTcp.h"
 
 namespace estresse {
 
 constexpr int kSemServidor = 77;  // the test command's "skipped"
+// A workstation's first line, once it is connected.
+constexpr char kConectada[] = "CONECTADA";
+
+// A workstation's progress line, "PROGRESSO n de total what"; the coordinator prints the last of
+// each while it waits.
+inline void Progresso(int feitos, int total, const char* oque) {
+    std::printf("PROGRESSO %d de %d %s\n", feitos, total, oque);
+    std::fflush(stdout);
+}
 
 // The lines of a write outside a save (db::kOffRoadLine) the run logged, the coordinator's own
 // and its workstations': the program logs such a write and runs it, the run fails on it.
@@ -96,17 +117,31 @@ public:
             }
     }
 
-    // Waits for both, `limiteS` seconds at most, and gives each one's line after "RESULTADO ",
-    // printing what they warned of; nothing, with the reason, when one did not finish.
+    // Waits for both, `limiteS` seconds at most, printing their progress every few seconds, and
+    // gives each one's line after "RESULTADO ", printing what they warned of; nothing, with the
+    // reason, when one did not finish.
     std::optional<std::array<QString, 2>> resultados(int limiteS) {
         const QDeadlineTimer prazo(qint64(limiteS) * 1000);
+        QElapsedTimer desde;
+        desde.start();
+        for (int k = 0; k < 2; ++k)
+            while (!p_[k].waitForFinished(
+                int(std::clamp<qint64>(prazo.remainingTime(), 1, kIntervaloProgressoMs)))) {
+                if (p_[k].state() == QProcess::NotRunning) break;  // never started: told below
+                if (prazo.hasExpired()) {
+                    std::fprintf(stderr,
+                                 "a estação %d não terminou em %d s: as duas são encerradas\n",
+                                 k + 1, limiteS);
+                    return std::nullopt;
+                }
+                std::printf("  %3lld s:", desde.elapsed() / 1000);
+                for (int j = 0; j < 2; ++j)
+                    std::printf(" estação %d %s%s", j + 1, qPrintable(andamento(j)),
+                                j == 0 ? ";" : "\n");
+                std::fflush(stdout);
+            }
         std::array<QString, 2> r;
         for (int k = 0; k < 2; ++k) {
-            if (!p_[k].waitForFinished(int(std::max<qint64>(prazo.remainingTime(), 1)))) {
-                std::fprintf(stderr, "a estação %d não terminou em %d s: as duas são encerradas\n",
-                             k + 1, limiteS);
-                return std::nullopt;
-            }
             const QString saida = le(QStringLiteral("saida%1").arg(k + 1));
             const QString erros = le(QStringLiteral("erros%1").arg(k + 1));
             if (!erros.isEmpty()) std::printf("estação %d avisou:\n%s", k + 1, qPrintable(erros));
@@ -126,8 +161,20 @@ public:
     bool disse(int k, QLatin1String texto) const {
         return le(QStringLiteral("saida%1").arg(k + 1)).contains(texto);
     }
+    // Workstation `k`'s last progress line ("120 de 1000 vendas"); "conectando" before one.
+    QString andamento(int k) const {
+        const QString saida = le(QStringLiteral("saida%1").arg(k + 1));
+        const qsizetype i = saida.lastIndexOf(QLatin1String("PROGRESSO "));
+        if (i < 0)
+            return saida.contains(QLatin1String(kConectada)) ? QStringLiteral("conectada")
+                                                             : QStringLiteral("conectando");
+        return saida.mid(i + 10).section(u'\n', 0, 0);
+    }
+    // How many workstation `k` has done by its last progress line.
+    int feitos(int k) const { return andamento(k).section(u' ', 0, 0).toInt(); }
 
 private:
+    static constexpr qint64 kIntervaloProgressoMs = 5000;
     QString le(const QString& nome) const {
         QFile f(saidas_.filePath(nome));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -135,6 +182,145 @@ private:
 
     QTemporaryDir saidas_;
     std::array<QProcess, 2> p_;
+};
+
+// What the link did to a workstation's calls: those that lost it, the longest call, and the
+// longest time from a call that lost it to the server answering again.
+struct Rede {
+    int quedas = 0;
+    qint64 chamadaMaisLongaMs = 0, semServidorMs = 0;
+};
+
+// The failure of a call whose link to the server died (the connection is then closed) or that
+// could not reach the server.
+inline bool LinkPerdido(const std::exception& x) {
+    if (!db::Connection::instance().isOpen()) return true;
+    const auto* erro = dynamic_cast<const db::Error*>(&x);
+    return erro && (db::causeOf(*erro) == db::Cause::ConnectionLost ||
+                    db::causeOf(*erro) == db::Cause::Unreachable);
+}
+
+// A step of a workstation. When the link dies (the transaction rolled back on the server's side,
+// or committed when only the answer was lost) the step waits for the server, as the main window's
+// keep-alive does, and runs again unless `gravado` finds its work in the database. Any other
+// failure goes to the caller.
+class Etapas {
+public:
+    explicit Etapas(Rede& r) : r_(r) {}
+
+    template <class Passo, class Gravado>
+    void executa(Passo passo, Gravado gravado) {
+        for (;;) {
+            QElapsedTimer relogio;
+            relogio.start();
+            try {
+                passo();
+                anota(relogio.elapsed());
+                return;
+            } catch (const std::exception& x) {
+                anota(relogio.elapsed());
+                if (!LinkPerdido(x)) throw;
+            }
+            ++r_.quedas;
+            caiu_ = true;
+            // Whether the step's work is there is asked again too when the link dies meanwhile.
+            for (;;) {
+                aguardaServidor();
+                r_.semServidorMs = std::max(r_.semServidorMs, relogio.elapsed());
+                try {
+                    if (gravado()) return;
+                    break;
+                } catch (const std::exception& x) {
+                    if (!LinkPerdido(x)) throw;
+                }
+            }
+        }
+    }
+    template <class Passo>
+    void executa(Passo passo) {
+        executa(passo, [] { return false; });
+    }
+    // Whether a step lost the link since the last time asked.
+    bool caiu() { return std::exchange(caiu_, false); }
+
+private:
+    void anota(qint64 ms) { r_.chamadaMaisLongaMs = std::max(r_.chamadaMaisLongaMs, ms); }
+    void aguardaServidor() {
+        QElapsedTimer desde;
+        desde.start();
+        for (;;) {
+            QElapsedTimer relogio;
+            relogio.start();
+            try {
+                db::Query(QStringLiteral("SELECT 1 FROM rdb$database")).scalar();
+                anota(relogio.elapsed());
+                return;
+            } catch (const std::exception& x) {
+                anota(relogio.elapsed());
+                if (desde.elapsed() > 600000)
+                    throw std::runtime_error(std::string("o servidor não voltou em 10 minutos: ") +
+                                             x.what());
+            }
+            QThread::msleep(500);
+        }
+    }
+
+    Rede& r_;
+    bool caiu_ = false;
+};
+
+// Cuts the relay once, on schedule, until `acabou()`: `inicio` seconds after `pronto()` holds,
+// for `duracao` seconds; silent (a pulled cable) or stopped (the server restarted: every link
+// dropped, new ones refused). The cut always ends with the run.
+class Agenda {
+public:
+    enum class Corte { Silencio, Parada };
+    Agenda(test::RelayTcp& relay, Corte corte, int inicio, int duracao,
+           std::function<bool()> pronto) {
+        fio_ = std::thread([this, &relay, corte, inicio, duracao, pronto = std::move(pronto)] {
+            std::unique_lock l(m_);
+            while (!pronto())
+                if (cv_.wait_for(l, std::chrono::milliseconds(100), [this] { return fim_; }))
+                    return;
+            if (cv_.wait_for(l, std::chrono::seconds(inicio), [this] { return fim_; })) return;
+            if (corte == Corte::Silencio) {
+                relay.silencia();
+                std::printf("rede silenciosa (%d s após as estações se conectarem)\n", inicio);
+            } else {
+                relay.para();
+                std::printf("servidor parado\n");
+            }
+            std::fflush(stdout);
+            cv_.wait_for(l, std::chrono::seconds(duracao), [this] { return fim_; });
+            if (corte == Corte::Silencio)
+                relay.retoma();
+            else if (!relay.inicia())
+                std::fprintf(stderr, "o relay não abriu de novo a sua porta\n");
+            fimDoCorte_ = std::chrono::steady_clock::now();
+            std::fputs(corte == Corte::Silencio ? "rede de volta\n" : "servidor de volta\n",
+                       stdout);
+            std::fflush(stdout);
+        });
+    }
+    // When the relay forwarded again; none when the cut did not come.
+    std::optional<std::chrono::steady_clock::time_point> fimDoCorte() const { return fimDoCorte_; }
+    ~Agenda() { acabou(); }
+    void acabou() {
+        if (!fio_.joinable()) return;
+        {
+            std::lock_guard l(m_);
+            fim_ = true;
+        }
+        cv_.notify_one();
+        fio_.join();
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool fim_ = false;
+    std::optional<std::chrono::steady_clock::time_point> fimDoCorte_;  // read after acabou()
+    std::thread fio_;
 };
 
 // How long a run may take before its workstations are taken for hung: --limite seconds, by

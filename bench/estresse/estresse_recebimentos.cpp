@@ -8,6 +8,13 @@
 //
 //   eval "$(FBSERVER_PORT=3061 scripts/fbserver.sh start /tmp/fbsrv-estado)"
 //   build/bench/bench_estresse_recebimentos [--parcelas 500] [--pasta /tmp/corvane-estresse]
+//                                           [--queda N:B] [--limite 3600]
+//
+// --queda N:B puts the workstations behind a relay that stops, as a restarted server does (every
+// link dropped, new ones refused), once a workstation has received N instalments, and takes
+// them again B seconds later: a receipt that loses the link waits for the server and is run
+// again unless it is already in the database, as the sales stress program does. The run then
+// fails when neither workstation lost its link.
 //
 // The database is a fresh one of its own in the folder (created, never one of the suite's).
 
@@ -20,6 +27,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "bench/estresse/Estresse.h"
 #include "core/Recusa.h"
@@ -30,6 +38,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "tests/support/RelayTcp.h"
 
 using db::Currency;
 namespace rec = recebimento;
@@ -75,11 +84,16 @@ struct Esperado {
     int recebidas = 0, recusadas = 0, varias = 0;
     std::map<QString, Currency> porForma;  // DIN CON CHE CAR
     qint64 ms = 0;
+    estresse::Rede rede;
 
     QString texto() const {
         QStringList r{QStringLiteral("recebidas=%1").arg(recebidas),
                       QStringLiteral("recusadas=%1").arg(recusadas),
-                      QStringLiteral("varias=%1").arg(varias), QStringLiteral("ms=%1").arg(ms)};
+                      QStringLiteral("varias=%1").arg(varias),
+                      QStringLiteral("ms=%1").arg(ms),
+                      QStringLiteral("quedas=%1").arg(rede.quedas),
+                      QStringLiteral("chamada_mais_longa_ms=%1").arg(rede.chamadaMaisLongaMs),
+                      QStringLiteral("sem_servidor_ms=%1").arg(rede.semServidorMs)};
         for (const auto& [f, v] : porForma) r << QStringLiteral("%1=%2").arg(f, v.toString(4));
         return r.join(u' ');
     }
@@ -94,6 +108,12 @@ struct Esperado {
                 varias += valor.toInt();
             else if (chave == u"ms")
                 ms = std::max(ms, valor.toLongLong());
+            else if (chave == u"quedas")
+                rede.quedas += valor.toInt();
+            else if (chave == u"chamada_mais_longa_ms")
+                rede.chamadaMaisLongaMs = std::max(rede.chamadaMaisLongaMs, valor.toLongLong());
+            else if (chave == u"sem_servidor_ms")
+                rede.semServidorMs = std::max(rede.semServidorMs, valor.toLongLong());
             else
                 porForma[chave] += Currency::parse(valor).value_or(Currency());
         }
@@ -141,43 +161,81 @@ rec::Lancamento digitada(qint64 id, const QDate& hoje) {
     return l;
 }
 
+// How many of the instalments `ids` this workstation's receipts hold: their log lines, under the
+// workstation's own user.
+int recebidasAqui(int numero, const std::vector<qint64>& ids) {
+    int n = 0;
+    for (const qint64 id : ids) {
+        db::Query q(
+            QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE id_usuario = :u AND descricao "
+                           "LIKE '%RECEBIDO, LANCAMENTO:' || :n"));
+        q.bind(QStringLiteral("u"), numero);
+        q.bind(QStringLiteral("n"), QString::number(id));
+        n += q.scalar().toInt();
+    }
+    return n;
+}
+
 int estacao(int numero, int parcelas, qint64 inicio) {
     AmbSessao().AMB_Login = ChaveLogin::Ligado;
-    AmbSessao().AMB_IdUsuario = 1;
+    // Each workstation its own user, so that its log lines tell what it wrote.
+    AmbSessao().AMB_IdUsuario = numero;
     const QDate hoje = QDate::currentDate();
     const int total = 2 * parcelas;
     Esperado e;
+    estresse::Etapas etapas(e.rede);
+    std::printf("%s\n", estresse::kConectada);
+    std::fflush(stdout);
     // Both start together, connected, so they reach for the same rows at the same moments.
     QThread::msleep(std::max<qint64>(0, inicio - QDateTime::currentMSecsSinceEpoch()));
     QElapsedTimer relogio;
     relogio.start();
     for (int i = 1; i <= total && e.recebidas < parcelas; ++i) {
+        if (i % 10 == 0) estresse::Progresso(e.recebidas, parcelas, "parcelas recebidas");
         const rec::Pagamento p = pagamento(i + numero, hoje);
         // Every fifth instalment with the two after it of the same customer, at once.
         const bool varias = i % 5 == 0 && i + 2 * kClientes <= total;
+        const std::vector<qint64> ids =
+            varias ? std::vector<qint64>{i, i + kClientes, i + 2 * kClientes}
+                   : std::vector<qint64>{i};
         try {
             db::Connection& c = db::Connection::instance();
-            if (varias) {
-                std::vector<qint64> ids{i, i + kClientes, i + 2 * kClientes};
-                Currency pago;
-                for (qint64 id : ids) pago += digitada(id, hoje).valorRecebido;
-                const auto r = db::transact(c, [&] {
-                    return rec::RecebeVarias(
-                        {.parcelas = ids, .pago = pago, .data = hoje, .pagamento = p}, c);
+            Currency pago;
+            int recebidas = 0;
+            std::optional<int> antes;  // what the receipts held before the one that is made
+            etapas.executa(
+                [&] {
+                    antes = recebidasAqui(numero, ids);
+                    if (varias) {
+                        pago = Currency();
+                        for (qint64 id : ids) pago += digitada(id, hoje).valorRecebido;
+                        recebidas =
+                            db::transact(c, [&] {
+                                return rec::RecebeVarias(
+                                    {.parcelas = ids, .pago = pago, .data = hoje, .pagamento = p},
+                                    c);
+                            }).recebidas;
+                    } else {
+                        const rec::Lancamento l = digitada(i, hoje);
+                        pago = l.valorRecebido;
+                        db::transact(c, [&] { rec::Grava(rec::Operacao::Quitar, i, l, p, c); });
+                        recebidas = 1;
+                    }
+                },
+                // The commit went before its answer was lost: all of it was written.
+                [&] {
+                    if (!antes) return false;
+                    recebidas = recebidasAqui(numero, ids) - *antes;
+                    return recebidas > 0;
                 });
-                e.recebidas += r.recebidas;
-                e.porForma[rec::Codigo(p.forma)] += pago;
-                ++e.varias;
-            } else {
-                const rec::Lancamento l = digitada(i, hoje);
-                db::transact(c, [&] { rec::Grava(rec::Operacao::Quitar, i, l, p, c); });
-                ++e.recebidas;
-                e.porForma[rec::Codigo(p.forma)] += l.valorRecebido;
-            }
+            e.recebidas += recebidas;
+            e.porForma[rec::Codigo(p.forma)] += pago;
+            if (varias) ++e.varias;
         } catch (const core::Recusa&) {
             ++e.recusadas;  // the other workstation had it first
         }
     }
+    estresse::Progresso(e.recebidas, parcelas, "parcelas recebidas");
     e.ms = relogio.elapsed();
     std::printf("RESULTADO %s\n", qPrintable(e.texto()));
     std::fflush(stdout);
@@ -237,7 +295,13 @@ int confere(const Esperado& e) {
     return c.diferencas;
 }
 
-int coordena(int parcelas, const QString& pasta, int limiteS) {
+// --queda N:B: the server stops once a workstation has received N instalments, for B seconds.
+struct Queda {
+    int depoisDe = 0, duracao = 0;
+    bool pedida() const { return duracao > 0; }
+};
+
+int coordena(int parcelas, const QString& pasta, Queda queda, int limiteS) {
     estresse::Banco b;
     if (const int erro = estresse::CriaBanco(pasta, QStringLiteral("recebimentos.fdb"), b))
         return erro;
@@ -247,14 +311,33 @@ int coordena(int parcelas, const QString& pasta, int limiteS) {
     db::Connection::instance().close();
     std::printf("duas estações, %d parcelas cada, das mesmas %d em aberto\n", parcelas,
                 2 * parcelas);
+    // The workstations reach the server through the relay, the check afterwards straight.
+    const QByteArray ipServidor = b.servidor.section(u'/', 0, 0).toUtf8();
+    test::RelayTcp relay(b.servidor.section(u'/', 1).toInt(), ipServidor.constData());
+    QString banco = p.database;
+    if (queda.pedida()) {
+        if (!relay.inicia()) {
+            std::fprintf(stderr, "o relay não abriu uma porta\n");
+            return 2;
+        }
+        banco = QStringLiteral("127.0.0.1/%1:%2").arg(relay.porta()).arg(b.arquivo);
+        std::printf("o servidor para depois de %d parcelas recebidas, por %d s\n", queda.depoisDe,
+                    queda.duracao);
+    }
 
     QElapsedTimer relogio;
     relogio.start();
-    estresse::Estacoes estacoes({QStringLiteral("--banco"), p.database,
-                                 QStringLiteral("--parcelas"), QString::number(parcelas),
-                                 QStringLiteral("--inicio"),
+    estresse::Estacoes estacoes({QStringLiteral("--banco"), banco, QStringLiteral("--parcelas"),
+                                 QString::number(parcelas), QStringLiteral("--inicio"),
                                  QString::number(QDateTime::currentMSecsSinceEpoch() + 2000)});
+    std::optional<estresse::Agenda> agenda;
+    if (queda.pedida())
+        agenda.emplace(
+            relay, estresse::Agenda::Corte::Parada, 0, queda.duracao, [&estacoes, queda] {
+                return std::max(estacoes.feitos(0), estacoes.feitos(1)) >= queda.depoisDe;
+            });
     const auto linhas = estacoes.resultados(limiteS);
+    if (agenda) agenda->acabou();
     if (!linhas) return 2;
     Esperado e;
     for (int k = 0; k < 2; ++k) {
@@ -265,12 +348,21 @@ int coordena(int parcelas, const QString& pasta, int limiteS) {
         "tempo total: %.1f s; %d parcelas recebidas (%d vezes várias de uma vez), %d "
         "tentativas recusadas por a parcela já estar recebida\n",
         relogio.elapsed() / 1000.0, e.recebidas, e.varias, e.recusadas);
+    // A stop no workstation met proves nothing.
+    const bool semQueda = queda.pedida() && e.rede.quedas == 0;
+    if (queda.pedida())
+        std::printf(
+            "o servidor parado: %d chamada(s) perderam a conexão%s; sem o servidor por até %.1f "
+            "s\n",
+            e.rede.quedas, semQueda ? " <-- NENHUMA ESTAÇÃO PEGOU A PARADA" : "",
+            e.rede.semServidorMs / 1000.0);
     db::Connection::instance().open(p);
     const int diferencas = confere(e);
     db::Connection::instance().close();
     std::printf("\n%d diferença(s). Banco: %s\n", diferencas, qPrintable(b.arquivo));
-    if (diferencas == 0 && b.temporaria) b.temporaria->setAutoRemove(true);
-    return diferencas == 0 ? 0 : 1;
+    const bool verde = diferencas == 0 && !semQueda;
+    if (verde && b.temporaria) b.temporaria->setAutoRemove(true);
+    return verde ? 0 : 1;
 }
 
 }  // namespace
@@ -286,7 +378,9 @@ int main(int argc, char** argv) {
                            args.value(QStringLiteral("inicio")).toLongLong());
         },
         [&](const QMap<QString, QString>& args) {
+            const QString q = args.value(QStringLiteral("queda"));
             return coordena(parcelas(args), args.value(QStringLiteral("pasta")),
+                            {q.section(u':', 0, 0).toInt(), q.section(u':', 1).toInt()},
                             estresse::LimiteSegundos(args));
         });
 }

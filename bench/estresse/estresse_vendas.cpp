@@ -37,18 +37,14 @@
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTime>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "bench/estresse/Estresse.h"
@@ -64,7 +60,6 @@
 #include "core/usuarios/Log.h"
 #include "documents/Pagamentos.h"
 #include "platform/db/Connection.h"
-#include "platform/db/ErrorCause.h"
 #include "platform/db/PeerWatch.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -82,8 +77,6 @@ namespace {
 
 constexpr int kProdutos = 20;
 constexpr int kTentativas = 5;
-// A workstation's first line, once it is connected.
-constexpr char kConectada[] = "CONECTADA";
 const Currency kEstoqueInicial = Currency::fromUnits(1000000);
 
 Currency C(const char* t) {
@@ -163,8 +156,8 @@ struct Esperado {
     qint64 ms = 0;
     // The link: calls that lost it, sales they hit, the longest call and the longest time
     // between a call that lost the link and the server answering again.
-    int quedas = 0, vendasComQueda = 0;
-    qint64 chamadaMaisLongaMs = 0, semServidorMs = 0;
+    estresse::Rede rede;
+    int vendasComQueda = 0;
     // How long the finishings held the numbering markers, from the first one taken to the
     // commit: the longest, their sum and how many.
     qint64 travaMaisLongaUs = 0, travaSomaUs = 0;
@@ -190,10 +183,10 @@ struct Esperado {
                       QStringLiteral("ordens_valor_total=%1").arg(ordensValorTotal.toString(4)),
                       QStringLiteral("adiantamentos=%1").arg(adiantamentos.toString(4)),
                       QStringLiteral("ms=%1").arg(ms),
-                      QStringLiteral("quedas=%1").arg(quedas),
+                      QStringLiteral("quedas=%1").arg(rede.quedas),
                       QStringLiteral("vendas_com_queda=%1").arg(vendasComQueda),
-                      QStringLiteral("chamada_mais_longa_ms=%1").arg(chamadaMaisLongaMs),
-                      QStringLiteral("sem_servidor_ms=%1").arg(semServidorMs),
+                      QStringLiteral("chamada_mais_longa_ms=%1").arg(rede.chamadaMaisLongaMs),
+                      QStringLiteral("sem_servidor_ms=%1").arg(rede.semServidorMs),
                       QStringLiteral("trava_mais_longa_us=%1").arg(travaMaisLongaUs),
                       QStringLiteral("trava_soma_us=%1").arg(travaSomaUs),
                       QStringLiteral("trava_vezes=%1").arg(travaVezes)};
@@ -246,13 +239,13 @@ struct Esperado {
             else if (chave == QLatin1String("ms"))
                 ms = std::max(ms, valor.toLongLong());
             else if (chave == QLatin1String("quedas"))
-                quedas += valor.toInt();
+                rede.quedas += valor.toInt();
             else if (chave == QLatin1String("vendas_com_queda"))
                 vendasComQueda += valor.toInt();
             else if (chave == QLatin1String("chamada_mais_longa_ms"))
-                chamadaMaisLongaMs = std::max(chamadaMaisLongaMs, valor.toLongLong());
+                rede.chamadaMaisLongaMs = std::max(rede.chamadaMaisLongaMs, valor.toLongLong());
             else if (chave == QLatin1String("sem_servidor_ms"))
-                semServidorMs = std::max(semServidorMs, valor.toLongLong());
+                rede.semServidorMs = std::max(rede.semServidorMs, valor.toLongLong());
             else if (chave == QLatin1String("trava_mais_longa_us"))
                 travaMaisLongaUs = std::max(travaMaisLongaUs, valor.toLongLong());
             else if (chave == QLatin1String("trava_soma_us"))
@@ -291,87 +284,6 @@ quint32 sorteio(int estacao, int venda, int k) {
     return x;
 }
 
-// The failure of a call whose link to the server died (the connection is then closed) or that
-// could not reach the server.
-bool linkPerdido(const std::exception& x) {
-    if (!db::Connection::instance().isOpen()) return true;
-    const auto* erro = dynamic_cast<const db::Error*>(&x);
-    return erro && (db::causeOf(*erro) == db::Cause::ConnectionLost ||
-                    db::causeOf(*erro) == db::Cause::Unreachable);
-}
-
-// A step of the counter. When the link dies (the transaction rolled back on the server's side,
-// or committed when only the answer was lost) the step waits for the server, as the main window's
-// keep-alive does, and runs again unless `gravado` finds its work in the database. Any other
-// failure goes to the caller.
-class Etapas {
-public:
-    explicit Etapas(Esperado& e) : e_(e) {}
-
-    template <class Passo, class Gravado>
-    void executa(Passo passo, Gravado gravado) {
-        for (;;) {
-            QElapsedTimer relogio;
-            relogio.start();
-            try {
-                passo();
-                anota(relogio.elapsed());
-                return;
-            } catch (const std::exception& x) {
-                anota(relogio.elapsed());
-                if (!linkPerdido(x)) throw;
-            }
-            ++e_.quedas;
-            caiuNestaVenda_ = true;
-            // Whether the step's work is there is asked again too when the link dies meanwhile.
-            for (;;) {
-                aguardaServidor();
-                e_.semServidorMs = std::max(e_.semServidorMs, relogio.elapsed());
-                try {
-                    if (gravado()) return;
-                    break;
-                } catch (const std::exception& x) {
-                    if (!linkPerdido(x)) throw;
-                }
-            }
-        }
-    }
-    template <class Passo>
-    void executa(Passo passo) {
-        executa(passo, [] { return false; });
-    }
-    // Counts the sale just done among those the silence hit.
-    void fimDaVenda() {
-        if (caiuNestaVenda_) ++e_.vendasComQueda;
-        caiuNestaVenda_ = false;
-    }
-
-private:
-    void anota(qint64 ms) { e_.chamadaMaisLongaMs = std::max(e_.chamadaMaisLongaMs, ms); }
-    void aguardaServidor() {
-        QElapsedTimer desde;
-        desde.start();
-        for (;;) {
-            QElapsedTimer relogio;
-            relogio.start();
-            try {
-                db::Query(QStringLiteral("SELECT 1 FROM rdb$database")).scalar();
-                anota(relogio.elapsed());
-                return;
-            } catch (const std::exception& x) {
-                anota(relogio.elapsed());
-                if (desde.elapsed() > 600000)
-                    throw std::runtime_error(std::string("o servidor não voltou em 10 minutos: ") +
-                                             x.what());
-            }
-            QThread::msleep(500);
-        }
-    }
-
-    Esperado& e_;
-    bool caiuNestaVenda_ = false;
-};
-
 // Commits a finishing and notes how long it held the numbering markers: from the first one it
 // took until the commit let them go.
 // One save as the program makes it (given back and run again where it meets another
@@ -402,12 +314,13 @@ db::Value umValor(const QString& sql, qint64 id) {
 // forms write them: a product and a service line, one advance in cash (every fifth covering the
 // whole order), then cash, cheque or deposit, with a discount on one side now and then; a
 // refusal is confirmed again, as the user would.
-void ordensServicos(int numero, int n, Esperado& e, Etapas& etapas) {
+void ordensServicos(int numero, int n, Esperado& e, estresse::Etapas& etapas) {
     using DM = TDmOrdensServicos;
     enum class Forma3 { Vista, Cheque, Deposito, Prazo, Cartao };
     const QDate hoje = QDate::currentDate();
     const Currency valorServico = Currency::fromUnits(35);
     for (int i = 0; i < n; ++i) {
+        if (i % 25 == 0) estresse::Progresso(i, n, "ordens de serviços");
         qint64 codigo = 0;
         etapas.executa([&] { codigo = core::RetornaProximoCodigo("ordens_servicos", "codigo"); });
         const QString marca = QStringLiteral("estação %1, ordem %2").arg(numero).arg(i);
@@ -616,7 +529,7 @@ void ordensServicos(int numero, int n, Esperado& e, Etapas& etapas) {
                     std::fprintf(stderr, "estação %d, ordem %lld: %s\n", numero, codigo, x.what());
             }
         }
-        etapas.fimDaVenda();
+        if (etapas.caiu()) ++e.vendasComQueda;
         e.caixa += adiantamento;
         e.adiantamentos += adiantamento;
         if (!feito) {
@@ -659,12 +572,13 @@ int estacao(int numero, int vendas, int ordens) {
     QElapsedTimer relogio;
     relogio.start();
     const QDate hoje = QDate::currentDate();
-    Etapas etapas(e);
+    estresse::Etapas etapas(e.rede);
     // Connected: the coordinator's silence counts from here (the connection of a busy machine
     // may take seconds).
-    std::printf("%s\n", kConectada);
+    std::printf("%s\n", estresse::kConectada);
     std::fflush(stdout);
     for (int i = 0; i < vendas; ++i) {
+        if (i % 25 == 0) estresse::Progresso(i, vendas, "vendas");
         // The counter: the header on the first item, then each item with its stock exit.
         qint64 codigo = 0;
         etapas.executa([&] { codigo = core::RetornaProximoCodigo("vendas", "codigo"); });
@@ -718,7 +632,7 @@ int estacao(int numero, int vendas, int ordens) {
                         try {
                             TfDadosVendas::GravarItemVenda(id, idItem, p, q, precoProduto(p));
                         } catch (const std::exception& erro) {
-                            if (!linkPerdido(erro))
+                            if (!estresse::LinkPerdido(erro))
                                 std::fprintf(stderr, "item recusado: %s\n", erro.what());
                             throw;
                         }
@@ -887,7 +801,7 @@ int estacao(int numero, int vendas, int ordens) {
                                  qPrintable(nomeForma(forma)), x.what());
             }
         }
-        etapas.fimDaVenda();
+        if (etapas.caiu()) ++e.vendasComQueda;
         if (!feito) {
             ++e.falhas;
             continue;
@@ -924,6 +838,7 @@ int estacao(int numero, int vendas, int ordens) {
         }
     }
     ordensServicos(numero, ordens, e, etapas);
+    estresse::Progresso(ordens, ordens, "ordens de serviços");
     e.ms = relogio.elapsed();
     e.mensagens = mensagens.quantas;
     std::printf("RESULTADO %s\n", qPrintable(e.texto()));
@@ -1088,50 +1003,6 @@ struct Silencio {
     bool pelaRede(int k) const { return pedido() && k < estacoes; }
 };
 
-// Silences the relay on schedule until `acabou()`: `inicio` seconds after `conectadas()` (both
-// workstations connected), for `duracao`; the silence always ends with the run.
-class Agenda {
-public:
-    Agenda(test::RelayTcp& relay, Silencio s, std::function<bool()> conectadas) {
-        fio_ = std::thread([this, &relay, s, conectadas = std::move(conectadas)] {
-            std::unique_lock l(m_);
-            while (!conectadas())
-                if (cv_.wait_for(l, std::chrono::milliseconds(100), [this] { return fim_; }))
-                    return;
-            if (cv_.wait_for(l, std::chrono::seconds(s.inicio), [this] { return fim_; })) return;
-            relay.silencia();
-            std::printf("rede silenciosa (%d s após as estações se conectarem)\n", s.inicio);
-            std::fflush(stdout);
-            cv_.wait_for(l, std::chrono::seconds(s.duracao), [this] { return fim_; });
-            relay.retoma();
-            fimDoSilencio_ = std::chrono::steady_clock::now();
-            std::printf("rede de volta\n");
-            std::fflush(stdout);
-        });
-    }
-    // When the relay forwarded again; none when the silence did not come.
-    std::optional<std::chrono::steady_clock::time_point> fimDoSilencio() const {
-        return fimDoSilencio_;
-    }
-    ~Agenda() { acabou(); }
-    void acabou() {
-        if (!fio_.joinable()) return;
-        {
-            std::lock_guard l(m_);
-            fim_ = true;
-        }
-        cv_.notify_one();
-        fio_.join();
-    }
-
-private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool fim_ = false;
-    std::optional<std::chrono::steady_clock::time_point> fimDoSilencio_;  // read after acabou()
-    std::thread fio_;
-};
-
 bool comHistorico = false;
 
 // A year of rows in the tables whose keys and numbers every sale draws.
@@ -1197,12 +1068,13 @@ int coordena(int vendas, int ordens, const QString& pasta, Silencio silencio, in
     estresse::Estacoes estacoes({QStringLiteral("--vendas"), QString::number(vendas),
                                  QStringLiteral("--ordens"), QString::number(ordens)},
                                 bancos);
-    std::optional<Agenda> agenda;
+    std::optional<estresse::Agenda> agenda;
     if (silencio.pedido())
-        agenda.emplace(relay, silencio, [&estacoes] {
-            return estacoes.disse(0, QLatin1String(kConectada)) &&
-                   estacoes.disse(1, QLatin1String(kConectada));
-        });
+        agenda.emplace(relay, estresse::Agenda::Corte::Silencio, silencio.inicio, silencio.duracao,
+                       [&estacoes] {
+                           return estacoes.disse(0, QLatin1String(estresse::kConectada)) &&
+                                  estacoes.disse(1, QLatin1String(estresse::kConectada));
+                       });
     const auto linhas = estacoes.resultados(limiteS);
     if (!linhas) return 2;
     Esperado e, porEstacao[2];
@@ -1233,7 +1105,7 @@ int coordena(int vendas, int ordens, const QString& pasta, Silencio silencio, in
     if (silencio.pedido()) {
         const int morte = db::peer::deadPeerSeconds();
         // A silence that never came is crossed by none.
-        const auto fim = agenda->fimDoSilencio();
+        const auto fim = agenda->fimDoCorte();
         const qint64 fimSilencioMs =
             fim ? std::chrono::duration_cast<std::chrono::milliseconds>(*fim - inicio).count()
                 : std::numeric_limits<qint64>::max();
@@ -1243,8 +1115,8 @@ int coordena(int vendas, int ordens, const QString& pasta, Silencio silencio, in
             morte);
         for (int k = 0; k < 2; ++k) {
             const Esperado& x = porEstacao[k];
-            const bool parada = x.chamadaMaisLongaMs >= 60000;
-            const bool pegou = x.quedas > 0, atravessou = x.ms > fimSilencioMs;
+            const bool parada = x.rede.chamadaMaisLongaMs >= 60000;
+            const bool pegou = x.rede.quedas > 0, atravessou = x.ms > fimSilencioMs;
             const bool guardaFalhou =
                 silencio.pelaRede(k) && !pegou && atravessou && silencio.duracao > morte + 2;
             falhasDaRede += parada + guardaFalhou;
@@ -1256,8 +1128,8 @@ int coordena(int vendas, int ordens, const QString& pasta, Silencio silencio, in
             std::printf(
                 "  estação %d: chamada mais longa %.1f s%s; %d chamada(s) perderam a conexão%s, "
                 "em %d venda(s); sem o servidor por até %.1f s\n",
-                k + 1, x.chamadaMaisLongaMs / 1000.0, parada ? " <-- PARADA" : "", x.quedas,
-                comoPassou, x.vendasComQueda, x.semServidorMs / 1000.0);
+                k + 1, x.rede.chamadaMaisLongaMs / 1000.0, parada ? " <-- PARADA" : "",
+                x.rede.quedas, comoPassou, x.vendasComQueda, x.rede.semServidorMs / 1000.0);
         }
     }
 

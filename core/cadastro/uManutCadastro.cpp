@@ -92,7 +92,7 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
             aposGravar(m, r);
         };
         if (def_.lista.recarregaAposFalha)
-            entrada_->ganchosTela.aposFalhar = [this] { recarrega(); };
+            entrada_->ganchosTela.aposFalhar = [this] { releAposFalha(); };
     }
 
     auto* lay = layout_ = new QVBoxLayout(this);
@@ -359,7 +359,7 @@ void TfManutCadastro::filtra(int pedido) {
                    .replace(QStringLiteral("{dir}"),
                             descendente_ ? QStringLiteral("DESC") : QStringLiteral("ASC"));
     const auto abre = [&] {
-        ds_->close();
+        if (!mantemLinhas_) ds_->close();
         ds_->setCommandText(sql);
         for (const auto& [nome, valor] : condicao->parametros) ds_->setParam(nome, valor);
         if (def_.ganchos.parametrosLista)
@@ -448,7 +448,7 @@ void TfManutCadastro::Filtrar(bool todos) {
     if (!f && !extra.isEmpty()) sql += QStringLiteral("WHERE ") + extra;
     Todos = todos;
     grid->keepSortAcross([&] {
-        ds_->close();
+        if (!mantemLinhas_) ds_->close();
         ds_->setCommandText(sql);
         if (f) ds_->setParam(f->parametro, valor);
         if (def_.ganchos.parametrosLista)
@@ -500,9 +500,13 @@ void TfManutCadastro::repeteConsulta() {
     if (atual != 0) ds_->locate(def_.chave.texto().toUpper(), atual);
 }
 
-void TfManutCadastro::recarrega() noexcept {
+void TfManutCadastro::releAposFalha() noexcept {
+    const QScopedValueRollback<bool> mantem(mantemLinhas_, true);
     try {
-        Filtrar(false);
+        if (isVisible() && ds_->isActive())
+            repeteConsulta();
+        else
+            Filtrar(false);
     } catch (const std::exception& e) {
         // After a failure already told: the list keeps what it showed.
         core::RegistraFalha(lcCadastros(), QStringLiteral("Lista não relida após a falha"), e);
@@ -627,21 +631,24 @@ void TfManutCadastro::btnExcluirClick() {
         });
     } catch (const core::Recusa& r) {
         // The writer's refusal is the user's sentence, told after the rollback.
-        if (def_.lista.recarregaAposFalha) recarrega();
+        if (def_.lista.recarregaAposFalha) releAposFalha();
         core::ExibeRecusa(lcCadastros(), onde, r.texto());
         return;
     } catch (const std::exception& e) {
-        if (def_.lista.recarregaAposFalha) recarrega();
+        if (def_.lista.recarregaAposFalha) releAposFalha();
         // A reference the count does not know of is still told in the register's words.
         if (EhVinculoRecusado(e))
             core::ExibeRecusa(lcCadastros(), onde,
                               tx.vinculadoInicio + QStringLiteral("outros registros do sistema") +
                                   tx.vinculadoFim);
-        else {
+        else if (tx.falhaExcluir.contains(QLatin1String("{ERRO}"))) {
+            // The register's sentence places the cause itself.
             const QString falha = Preenche(tx.falhaExcluir, linha, {}, core::CausaFalha(e));
-            core::RegistraFalha(lcCadastros(), falha, e);
+            core::RegistraFalha(lcCadastros(), onde + QStringLiteral(" - ") + falha, e);
             ExibeAviso(falha);
-        }
+        } else
+            core::ExibeFalha(lcCadastros(), onde, Preenche(tx.falhaExcluir, linha), e,
+                             core::Caixa::Aviso);
         return;
     }
     // What the deletion undid besides the row may have changed other rows of the list.

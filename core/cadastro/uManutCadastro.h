@@ -67,6 +67,10 @@ public:
     // actions change rows they only partly mirror call it after each; nothing while the list is
     // hidden or was never filled.
     void repeteConsulta();
+    // After a failed action, told to the clerk: the last query again. Should it fail too (the
+    // server still away), the list keeps the rows and totals it showed, which nothing changed,
+    // and the failure goes to the log.
+    void releAposFalha() noexcept;
     // A period list's query: a row of its filter, PainelPeriodo::kTodos or kBusca.
     void filtra(int pedido);
     // A title click of a list the database sorts: that column, reversed when it was already.
@@ -137,12 +141,12 @@ private:
     void aposGravar(ModoEntrada modo, const Registro& r);
     Registro linhaAtual() const;
     bool abreEntrada(ModoEntrada modo, const QString& permissao, const QString& semLinha);
-    void recarrega() noexcept;
     void mostraPeriodo();
     void atualizaTotais();
     bool mostrado_ = false;
-    bool repetindo_ = false;  // a query repeated, not asked for: an empty search is not told
-    int ultimo_ = 0;          // the period list's last query asked for
+    bool repetindo_ = false;     // a query repeated, not asked for: an empty search is not told
+    bool mantemLinhas_ = false;  // the rows stay until the query that replaces them has run
+    int ultimo_ = 0;             // the period list's last query asked for
     size_t ordem_ = 0;
     bool descendente_ = false;
     QString condicaoAtual_;

@@ -267,8 +267,11 @@ void TfDadosCheque::btnGravarClick() {
             : op == cheque::Operacao::Alterar
                 ? texto("Não foi possível alterar o cheque %1. Tente novamente.")
                 : texto("Não foi possível dar baixa no cheque %1. Tente novamente.");
-        core::RegistraFalha(lcFinanceiro(), falha, e);
-        ExibeAviso(falha);
+        core::ExibeFalha(
+            lcFinanceiro(),
+            core::Onde(this,
+                       QStringLiteral("%1, código %2").arg(Operacao, edCodigo->text().trimmed())),
+            falha, e, core::Caixa::Aviso);
         return;
     }
     if (aoGravar) aoGravar();

@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "core/Anotacoes.h"
-#include "core/Falha.h"
 #include "core/Frases.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -180,7 +179,7 @@ void TfManutCheques::CalculaTotais() {
 bool TfManutCheques::ExcluirCancelar(qint64 id, const QString& operacao, const QString& log) {
     aviso_.clear();
     recusa_.clear();
-    falha_.clear();
+    falha_ = nullptr;
     try {
         const QString aviso = db::transact(db::Connection::instance(), [&](db::Transaction& t) {
             // What the writers undid beyond the cheque (a paid commission) is told too, read
@@ -195,24 +194,10 @@ bool TfManutCheques::ExcluirCancelar(qint64 id, const QString& operacao, const Q
     } catch (const core::Recusa& r) {
         recusa_ = r.texto();  // the caller tells the clerk: a refusal, not a failure
         return false;
-    } catch (const std::exception& e) {
-        core::RegistraFalha(lcFinanceiro(),
-                            QStringLiteral("Não foi possível excluir/cancelar o cheque"), e);
-        // A server lost is told as every save tells it: nothing was written.
-        falha_ = core::TextoFalha(operacao == QLatin1String("Cancelar")
-                                      ? texto("Não foi possível cancelar o cheque %1.")
-                                      : texto("Não foi possível excluir o cheque %1."),
-                                  e);
+    } catch (const std::exception&) {
+        // Kept for the caller, which tells it and logs its cause (core::ExibeFalha).
+        falha_ = std::current_exception();
         return false;
-    }
-}
-
-void TfManutCheques::releLista() noexcept {
-    try {
-        repeteConsulta();
-    } catch (const std::exception& e) {
-        // A server lost: what the action met is still to be told, and the list keeps its rows.
-        core::RegistraFalha(lcFinanceiro(), QStringLiteral("Lista de cheques não relida"), e);
     }
 }
 
@@ -284,13 +269,21 @@ void TfManutCheques::btnCancelarClick() {
     const bool cancelou = ExcluirCancelar(id, QStringLiteral("Cancelar"),
                                           texto("Cheque %1 cancelado, código:") + codigo + fimLog_);
     // Done or refused, the row and the totals as the database now has them.
-    releLista();
+    if (cancelou)
+        repeteConsulta();
+    else
+        releAposFalha();
     if (!cancelou) {
-        if (!recusa_.isEmpty())
+        if (!recusa_.isEmpty()) {
             ExibeRecusa(QStringLiteral("Cancelar"), recusa_, codigo);
-        else
-            ExibeMensagem(falha_.isEmpty() ? texto("Não foi possível cancelar o cheque %1.")
-                                           : falha_);
+            return;
+        }
+        try {
+            std::rethrow_exception(falha_);
+        } catch (const std::exception& e) {
+            core::ExibeFalha(lcFinanceiro(), onde(QStringLiteral("Cancelar"), codigo),
+                             texto("Não foi possível cancelar o cheque %1."), e);
+        }
         return;
     }
     ExibeMensagem(texto("Cheque %1 cancelado com sucesso."));
@@ -323,16 +316,15 @@ void TfManutCheques::btnChequeVoltouClick() {
         });
     } catch (const core::Recusa& recusa) {
         // Changed on another workstation meanwhile: the list shows what it now is.
-        releLista();
+        releAposFalha();
         ExibeRecusa(acao, recusa.texto(), codigo);
         return;
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcFinanceiro(),
-                            QStringLiteral("Não foi possível alterar a situação do cheque"), e);
-        releLista();
-        // A server lost is told as every save tells it: nothing was written.
-        ExibeAviso(core::TextoFalha(
-            QStringLiteral("Não foi possível alterar a situação do cheque, tente novamente."), e));
+        releAposFalha();
+        core::ExibeFalha(
+            lcFinanceiro(), onde(acao, codigo),
+            QStringLiteral("Não foi possível alterar a situação do cheque, tente novamente."), e,
+            core::Caixa::Aviso);
         return;
     }
     repeteConsulta();

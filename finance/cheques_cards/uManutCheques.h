@@ -1,4 +1,6 @@
 #pragma once
+#include <exception>
+
 #include "core/cadastro/uManutCadastro.h"
 #include "finance/cheques_cards/Cheques.h"
 
@@ -42,11 +44,13 @@ public:
     TfDadosCheque* const dados;
 
     // Cancels or deletes one cheque with its clearing rows and commission and the log line in
-    // a transaction of its own; false after a rollback, with the writer's refusal in recusa().
-    // Shows nothing; what the clerk should know of it is in aviso().
+    // a transaction of its own; false after a rollback, with the writer's refusal in recusa()
+    // or any other failure in falha(). Shows nothing; what the clerk should know of it is in
+    // aviso().
     bool ExcluirCancelar(qint64 id, const QString& operacao, const QString& log = {});
     const QString& aviso() const { return aviso_; }
     const QString& recusa() const { return recusa_; }
+    const std::exception_ptr& falha() const { return falha_; }
     void CalculaTotais();
 
     void btnBaixarClick();
@@ -78,12 +82,9 @@ private:
     // Tells the clerk what the action undid, or where a debt went, and keeps it in the log.
     void exibeAviso(const QString& acao, const QString& codigo, const QString& aviso) const;
     void abreDados(const QString& operacao, qint64 id);
-    // The list read again after an action, as the database now holds it; a failure to read
-    // is logged, so the action's own outcome is still told.
-    void releLista() noexcept;
     QString texto(const char* modelo) const;
     db::DataSet& lista_;
     QString tipo_, permissao_;
     QString aviso_, recusa_;
-    QString falha_;  // what the clerk is told of a failure other than a refusal
+    std::exception_ptr falha_;  // a failure other than a refusal, for the clerk to be told
 };

@@ -573,8 +573,8 @@ void TfDadosContasReceber::btnGravarClick() {
             : op == rec::Operacao::Quitar
                 ? QStringLiteral("Não foi possível quitar o lançamento de contas a receber.")
                 : QStringLiteral("Não foi possível alterar o lançamento de contas a receber.");
-        if (aoFalhar) aoFalhar();
         core::ExibeFalha(lcFinanceiro(), onde(), frase, e, core::Caixa::Aviso);
+        if (aoFalhar) aoFalhar();
         // An instalment settled, cancelled or deleted meanwhile is no longer this form's to save.
         if (op != rec::Operacao::Novo && !aindaAberta()) close();
         return;
@@ -600,9 +600,16 @@ QString TfDadosContasReceber::onde() const {
 }
 
 bool TfDadosContasReceber::aindaAberta() const {
-    db::Query q(QStringLiteral("SELECT situacao FROM contas_receber WHERE id_conta_receber = :id"));
-    q.bind(QStringLiteral("id"), IDContaReceber);
-    return q.scalar().toString().trimmed() == u"A";
+    try {
+        db::Query q(
+            QStringLiteral("SELECT situacao FROM contas_receber WHERE id_conta_receber = :id"));
+        q.bind(QStringLiteral("id"), IDContaReceber);
+        return q.scalar().toString().trimmed() == u"A";
+    } catch (const std::exception& e) {
+        // The server still away, after its failure was told: the form stays, as typed.
+        core::RegistraFalha(lcFinanceiro(), QStringLiteral("Situação do lançamento não relida"), e);
+        return true;
+    }
 }
 
 // Written after the receipt's commit: a failure here leaves the instalment received and says so.

@@ -63,6 +63,7 @@ private:
     void edCodVenExit();
     bool confereAntes();
     void ofereceRecibo(const recebimento::Lancamento& l);
+    // Whether the instalment is still open; one that cannot be read now counts as open.
     bool aindaAberta() const;
     // The form and its instalment, for the log line of a refusal or failure.
     QString onde() const;

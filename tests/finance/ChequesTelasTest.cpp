@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QTest>
+#include <functional>
 
 #include "core/Caixa.h"
 #include "core/Identificadores.h"
@@ -26,8 +27,6 @@
 #include "finance/commissions/DataModulePagamentosVendedores.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
-#include "platform/db/Waiting.h"
-#include "platform/sys/LogFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/ElidingLabel.h"
@@ -37,8 +36,8 @@
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Gravacao.h"
 #include "tests/support/PercorreTab.h"
-#include "tests/support/RelayTcp.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ServidorSome.h"
 
 using namespace fin;
 
@@ -171,27 +170,6 @@ TEST_F(ChequesTelas, ReceivedChequeEnteredClearedIntoTheCashBook) {
     EXPECT_EQ(TdmComissoes::GetSituacaoComissao(1, QStringLiteral("CHERE")), QStringLiteral("A"));
 }
 
-// The waiting a save shows while another workstation holds its row: the server goes there,
-// once. Any other wait (a slow read on a busy machine) goes on as it would.
-class ServidorCai final : public db::Waiting {
-public:
-    explicit ServidorCai(test::RelayTcp& rede) : rede_(rede) { db::setWaiting(this); }
-    ~ServidorCai() override { db::setWaiting(nullptr); }
-    bool proceed(db::WaitKind tipo, std::chrono::milliseconds) override {
-        if (tipo == db::WaitKind::Lock && !caiu_) {
-            caiu_ = true;
-            rede_.para();
-        }
-        return true;
-    }
-    void done() override {}
-    bool caiu() const { return caiu_; }
-
-private:
-    test::RelayTcp& rede_;
-    bool caiu_ = false;
-};
-
 // Over the network, the server lost while "Cheque Voltou" and "Cancelar" save a cleared cheque
 // (each waiting for the cheque another workstation holds): the clerk reads that nothing was
 // written, and the cheque and its clearing stay as they were.
@@ -200,17 +178,8 @@ TEST_F(ChequesTelas, AReturnOrCancelThatLosesTheServerSaysNothingWasWritten) {
     if (servidor.isEmpty())
         GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
     recebido(1, "B", 0, "40");
-    auto& conexao = db::Connection::instance();
-    conexao.close();
-    test::RelayTcp rede(servidor.section(u'/', 1).toInt());
-    ASSERT_TRUE(rede.inicia());
-    db::ConnectionParams p;
-    p.database = QStringLiteral("127.0.0.1/%1:%2").arg(rede.porta()).arg(banco.path());
-    p.password = qEnvironmentVariable("CORVANE_DB_PASSWORD");
-    sys::addLogSecret(p.password);
-    conexao.open(p);
-    db::ConnectionParams direto = p;
-    direto.database = servidor + QLatin1Char(':') + banco.path();
+    test::PelaRede rede(servidor, banco.path());
+    ASSERT_TRUE(rede.abre());
     TfManutChequesRecebidos f;
     mostra(f, [&] {
         for (const bool cancela : {false, true}) {
@@ -218,25 +187,23 @@ TEST_F(ChequesTelas, AReturnOrCancelThatLosesTheServerSaysNothingWasWritten) {
             ASSERT_TRUE(TDmChequesRecebidos::CdsChequesRecebidos().locate(
                 QStringLiteral("ID_CHEQUE_RECEBIDO"), 1));
             db::Connection outra;
-            outra.open(direto);
+            outra.open(rede.direto);
             test::GravacaoAberta t(outra);
             db::Query::execute(QStringLiteral("UPDATE cheques_recebidos SET situacao = situacao"),
                                {}, outra);
             {
-                const ServidorCai cai(rede);
+                const test::ServidorSome cai(rede.rede, false);
                 if (cancela) dialogos.answer(ui::mrYes);
                 // As the event loop does.
                 ui::guarded([&] { (cancela ? f.btnCancelar : f.btnChequeVoltou)->click(); });
-                EXPECT_TRUE(cai.caiu());
+                EXPECT_TRUE(cai.sumiu());
             }
             t.rollback();
-            conexao.close();
-            ASSERT_TRUE(rede.inicia());
-            conexao.open(p);
+            ASSERT_TRUE(rede.volta(false));
         }
     });
     const QString perdido = QStringLiteral(
-        "\r\rA conexão com o servidor do banco de dados foi perdida; nada foi gravado. Aguarde o "
+        " A conexão com o servidor do banco de dados foi perdida; nada foi gravado. Aguarde o "
         "servidor voltar (verifique a rede e se o servidor está ligado): o programa se reconecta "
         "sozinho. Depois tente de novo.");
     for (const QString& sentenca :
@@ -247,7 +214,95 @@ TEST_F(ChequesTelas, AReturnOrCancelThatLosesTheServerSaysNothingWasWritten) {
 
     EXPECT_EQ(escalar(QStringLiteral("SELECT situacao FROM cheques_recebidos")).toString(),
               QStringLiteral("B"));
-    conexao.close();
+    db::Connection::instance().close();
+}
+
+// Over the network, every action of the issued-cheque list and its entry form's "Baixar" that
+// loses the server while it waits for the cheque another workstation holds, on a direct link and
+// behind a forwarder given up: the clerk reads that nothing was written, the list shows its rows
+// and totals as before, and the cheques and the account stay as they were.
+TEST_F(ChequesTelas, AnIssuedChequeActionThatLosesTheServerSaysNothingWasWritten) {
+    const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");  // "host/port"
+    if (servidor.isEmpty())
+        GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
+    emitido(1, "B", 0, "40");
+    emitido(2, "A", 0, "150");
+    const auto cheques = [] {
+        return escalar(QStringLiteral("SELECT LIST(situacao || valor, ' ') FROM (SELECT "
+                                      "situacao, valor FROM cheques_emitidos ORDER BY 1)"))
+            .toString();
+    };
+    const QString antes = cheques();
+    test::PelaRede rede(servidor, banco.path());
+    ASSERT_TRUE(rede.abre());
+    const QString perdido = QStringLiteral(
+        " A conexão com o servidor do banco de dados foi perdida; nada foi gravado. Aguarde o "
+        "servidor voltar (verifique a rede e se o servidor está ligado): o programa se reconecta "
+        "sozinho. Depois tente de novo.");
+    TfManutChequesEmitidos f;
+    db::DataSet& ds = TDmChequesEmitidos::CdsChequesEmitidos();
+    const struct {
+        const char* nome;
+        int cheque;
+        std::function<void()> acao;
+        QString sentenca;
+    } acoes[] = {
+        {"Cancelar", 1,
+         [&] {
+             dialogos.answer(ui::mrYes);
+             f.btnCancelar->click();
+         },
+         QStringLiteral("Não foi possível cancelar o cheque emitido.")},
+        {"Excluir", 1,
+         [&] {
+             dialogos.answer(ui::mrYes);
+             f.btnExcluir->click();
+         },
+         QStringLiteral("Não foi possível excluir o cheque emitido.")},
+        {"Cheque Voltou", 2, [&] { f.btnChequeVoltou->click(); },
+         QStringLiteral("Não foi possível alterar a situação do cheque, tente novamente.")},
+        {"Baixar", 2,
+         [&] {
+             abre<TfDadosChequesEmitidos>(f.btnBaixar, [&](TfDadosChequesEmitidos& d) {
+                 d.edDataBaixa->setText(dia(0));
+                 d.btnGravar->click();
+                 d.btnFechar->click();
+             });
+         },
+         QStringLiteral("Não foi possível dar baixa no cheque emitido. Tente novamente.")},
+    };
+    mostra(f, [&] {
+        for (const bool silencia : {false, true})
+            for (const auto& a : acoes) {
+                SCOPED_TRACE(a.nome);
+                SCOPED_TRACE(silencia ? "encaminhador mudo, Cancelar" : "servidor parado");
+                f.Filtrar(false);
+                ASSERT_EQ(ds.recordCount(), 2);
+                ASSERT_TRUE(ds.locate(QStringLiteral("ID_CHEQUE_EMITIDO"), a.cheque));
+                dialogos.clear();
+                db::Connection outra;
+                outra.open(rede.direto);
+                test::GravacaoAberta t(outra);
+                db::Query::execute(
+                    QStringLiteral("UPDATE cheques_emitidos SET situacao = situacao"), {}, outra);
+                {
+                    const test::ServidorSome some(rede.rede, silencia);
+                    ui::guarded(a.acao);  // as the event loop does
+                    EXPECT_TRUE(some.sumiu());
+                }
+                EXPECT_TRUE(dialogos.texts().contains(a.sentenca + perdido))
+                    << dialogos.texts().join(u'|').toStdString();
+                // The rows and totals the list showed, which nothing changed.
+                EXPECT_EQ(ds.recordCount(), 2);
+                EXPECT_EQ(f.lbBaixados->text(), QStringLiteral("R$ 40,00"));
+                EXPECT_EQ(f.lbAbertos->text(), QStringLiteral("R$ 150,00"));
+                t.rollback();
+                ASSERT_TRUE(rede.volta(silencia));
+            }
+    });
+    EXPECT_EQ(cheques(), antes);
+    EXPECT_EQ(linhas(QStringLiteral("lancamentos_contas WHERE modulo = 'CHEEM'")), 0);
+    db::Connection::instance().close();
 }
 
 // Bounced, cleared into an account chosen in the chooser; a chooser closed writes nothing.

@@ -22,8 +22,8 @@
 #include "tests/finance/Grade.h"
 #include "tests/support/Concorrencia.h"
 #include "tests/support/Gravacao.h"
-#include "tests/support/RelayTcp.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ServidorSome.h"
 
 using namespace fin;
 
@@ -447,15 +447,8 @@ TEST_F(ListaContasReceber, AReceiptDeletionThatLosesTheServerIsToldInPortuguese)
         QStringLiteral("INSERT INTO recebimentos_contas_receber (id_recebimento_conta_receber, "
                        "id_conta_receber, data, valor, forma_pagamento, juros_recebido, "
                        "multa_recebida) VALUES (1, 10, CURRENT_DATE, 30, 'DIN', 0, 0)"));
-    auto& conexao = db::Connection::instance();
-    conexao.close();
-    test::RelayTcp rede(servidor.section(u'/', 1).toInt());
-    ASSERT_TRUE(rede.inicia());
-    db::ConnectionParams p;
-    p.database = QStringLiteral("127.0.0.1/%1:%2").arg(rede.porta()).arg(banco.path());
-    p.password = qEnvironmentVariable("CORVANE_DB_PASSWORD");
-    sys::addLogSecret(p.password);
-    conexao.open(p);
+    test::PelaRede rede(servidor, banco.path());
+    ASSERT_TRUE(rede.abre());
     QTemporaryDir pasta;
     sys::startLogFile(pasta.path());
 
@@ -466,7 +459,7 @@ TEST_F(ListaContasReceber, AReceiptDeletionThatLosesTheServerIsToldInPortuguese)
     mostra(f, [&] {
         seleciona(10);
         dialogos.onModal([&](QDialog&) {
-            rede.para();
+            rede.rede.para();
             f.exclusaoRecebimentos->btnExcluir->click();
             f.exclusaoRecebimentos->btnFechar->click();
         });
@@ -488,14 +481,12 @@ TEST_F(ListaContasReceber, AReceiptDeletionThatLosesTheServerIsToldInPortuguese)
     // The engine's own words follow the sentence on its line.
     EXPECT_FALSE(log.mid(linha).section(u'\n', 0, 0).section(QStringLiteral(" - "), 1).isEmpty());
 
-    conexao.close();
-    ASSERT_TRUE(rede.inicia());
-    conexao.open(p);
+    ASSERT_TRUE(rede.volta(false));
     EXPECT_EQ(db::Query(QStringLiteral("SELECT COUNT(*) FROM recebimentos_contas_receber"))
                   .scalar()
                   .toInt(),
               1);
-    conexao.close();
+    db::Connection::instance().close();
 }
 
 // 50,000 instalments with late charges listed through "Filtrar": query, amounts due, totals and

@@ -1,4 +1,5 @@
 #include <QDate>
+#include <QLabel>
 #include <functional>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "finance/receivables/uQuitaVariasContasReceber.h"
 #include "finance/receivables/uRecebimentosContasReceber.h"
 #include "platform/db/DataSet.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DbGrid.h"
 #include "tests/finance/Dinheiro.h"
 #include "tests/finance/Recebimentos.h"
@@ -23,6 +25,7 @@
 #include "tests/support/ArquivoDeLog.h"
 #include "tests/support/Gravacao.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ServidorSome.h"
 
 using namespace fin;
 
@@ -106,6 +109,58 @@ TEST_F(TelasRecebimento, QuitarFromTheListReceivesInCashAndWritesTheCustomerRece
         f.btnQuitar->click();
     });
     EXPECT_EQ(linhas(QStringLiteral("recebimentos_contas_receber WHERE id_conta_receber = 2")), 0);
+}
+
+// Over the network, "Gravar" of a settlement waits for the instalment another workstation holds
+// and the server goes meanwhile, stopped or silent behind a forwarder and given up: the clerk
+// reads that nothing was written, the list keeps its rows and totals, and nothing is received.
+TEST_F(TelasRecebimento, ASettlementThatLosesTheServerWhileWaitingSaysNothingWasWritten) {
+    const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");  // "host/port"
+    if (servidor.isEmpty())
+        GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
+    parcela(1, "100", -10);
+    parcela(2, "50", 5);
+    const QString antes = estado();
+    test::PelaRede rede(servidor, banco.path());
+    ASSERT_TRUE(rede.abre());
+    naLista([&](TfManutContasReceber& f) {
+        for (const bool silencia : {false, true}) {
+            SCOPED_TRACE(silencia ? "encaminhador mudo, Cancelar" : "servidor parado");
+            f.Filtrar(false);
+            const int linhasLista = DmContasReceber().CdsContasReceber->recordCount();
+            const QString devido = f.lbTotalDevido->text();
+            seleciona(1);
+            dialogos.clear();
+            db::Connection outra;
+            outra.open(rede.direto);
+            test::GravacaoAberta t(outra);
+            db::Query::execute(QStringLiteral("UPDATE contas_receber SET situacao = situacao"), {},
+                               outra);
+            dialogos.onModal([&](QDialog& d) {
+                auto& e = dynamic_cast<TfDadosContasReceber&>(d);
+                {
+                    const test::ServidorSome some(rede.rede, silencia);
+                    ui::guarded([&] { e.btnGravar->click(); });  // as the event loop does
+                    EXPECT_TRUE(some.sumiu());
+                }
+                if (e.isVisible()) e.btnFechar->click();
+            });
+            f.btnQuitar->click();
+            EXPECT_EQ(dialogos.texts(),
+                      QStringList{QStringLiteral(
+                          "Não foi possível quitar o lançamento de contas a receber. A conexão "
+                          "com o servidor do banco de dados foi perdida; nada foi gravado. "
+                          "Aguarde o servidor voltar (verifique a rede e se o servidor está "
+                          "ligado): o programa se reconecta sozinho. Depois tente de novo.")});
+            EXPECT_EQ(DmContasReceber().CdsContasReceber->recordCount(), linhasLista);
+            EXPECT_EQ(f.lbTotalDevido->text(), devido);
+            t.rollback();
+            ASSERT_TRUE(rede.volta(silencia));
+        }
+    });
+    EXPECT_EQ(estado(), antes);
+    EXPECT_EQ(linhas(QStringLiteral("caixa")), 0);
+    db::Connection::instance().close();
 }
 
 // A settlement's "Valor Recebido" proposes all that is owed and follows a discount typed after it;
