@@ -4,7 +4,8 @@
 #include <exception>
 
 // One logging category per area, so whoever must find out why a sale did not finish can turn
-// on just that area (QT_LOGGING_RULES="corvane.vendas.debug=true").
+// on just that area's detail (QT_LOGGING_RULES="corvane.vendas.debug=true"); today only
+// corvane.partida keeps debug lines that are off until asked for.
 Q_DECLARE_LOGGING_CATEGORY(lcBanco)
 Q_DECLARE_LOGGING_CATEGORY(lcCadastros)
 Q_DECLARE_LOGGING_CATEGORY(lcEstoque)

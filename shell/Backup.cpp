@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStorageInfo>
 #include <cerrno>
 #include <cstring>
@@ -362,6 +363,10 @@ QString ArquivoMarcaRestauracao(const QString& arquivo) {
     return arquivo + QStringLiteral(".restauracao");
 }
 
+QString ArquivoBackupDoServidor(const QString& arquivo) {
+    return arquivo + QStringLiteral(".backup-a-restaurar.gbk");
+}
+
 namespace {
 
 bool mesmoArquivo(const QString& a, const QString& b) {
@@ -370,6 +375,45 @@ bool mesmoArquivo(const QString& a, const QString& b) {
     return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
            ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
+}
+
+// Whether any user of this machine may read `arquivo`: the file readable by others, and every
+// folder above it open to them.
+bool LegivelPorTodos(const QString& arquivo) {
+    QFileInfo f(arquivo);
+    if (!f.permission(QFile::ReadOther)) return false;
+    for (QString pasta = f.absolutePath();; pasta = QFileInfo(pasta).absolutePath()) {
+        if (!QFileInfo(pasta).permission(QFile::ExeOther)) return false;
+        if (pasta == QLatin1String("/")) return true;
+    }
+}
+
+// The backup as the server reads it: `arquivoBackup` itself when any user may read it, else a
+// copy beside the database (the server's own folder, where the restore writes too) that its
+// user may read. Throws saying what to do when no copy can be made.
+QString BackupLegivelPeloServidor(const QString& arquivoBackup, const QString& arquivo) {
+    if (LegivelPorTodos(arquivoBackup)) return arquivoBackup;
+    const QString copia = ArquivoBackupDoServidor(arquivo);
+    QFile::remove(copia);
+    if (!QFile::copy(arquivoBackup, copia) ||
+        !QFile::setPermissions(
+            copia, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther)) {
+        const int erro = errno;
+        QFile::remove(copia);
+        falhaComCausa(
+            QStringLiteral(
+                "O servidor do banco de dados lê o backup com o usuário dele (firebird), que não "
+                "pode ler %1, e não foi possível copiá-lo para a pasta do banco de dados %2. "
+                "Copie o backup para uma pasta que qualquer usuário possa ler (por exemplo: cp "
+                "\"%1\" /tmp/) e faça a restauração de novo escolhendo a cópia.")
+                .arg(arquivoBackup, QFileInfo(arquivo).absolutePath()),
+            erro);
+    }
+    qCInfo(lcSistema).noquote() << "O backup" << arquivoBackup
+                                << "não pode ser lido por outros usuários: o servidor restaura a "
+                                   "cópia"
+                                << copia;
+    return copia;
 }
 
 // Files a stopped restore left that hold nothing the database lacks; what could not be removed.
@@ -441,13 +485,19 @@ QString Restaura(const db::ConnectionParams& banco, const QString& arquivoBackup
     qCInfo(lcSistema).noquote() << "Restauração do backup" << arquivoBackup << "em" << arquivo
                                 << "iniciada";
     bool trocado = false;
+    // The server's copy of the backup, when it needs one, goes whatever the end.
+    QString lido = arquivoBackup;
+    const auto semCopiaDoServidor = qScopeGuard([&] {
+        if (lido != arquivoBackup) QFile::remove(lido);
+    });
     try {
         semOutrasConexoes();
         QFile::remove(copia);  // left by a restore that was stopped
+        // An engine of this program reads the file as the clerk; a server, as its own user.
+        if (!prefixo.isEmpty()) lido = BackupLegivelPeloServidor(arquivoBackup, arquivo);
         db::Services servicos(banco);
-        servico(Relato::Tarefa::Restauracao, arquivoBackup, [&] {
-            servicos.restore(arquivoBackup, copia, true, relatado(andamento, progresso));
-        });
+        servico(Relato::Tarefa::Restauracao, lido,
+                [&] { servicos.restore(lido, copia, true, relatado(andamento, progresso)); });
         // The engine drops what it restored from a damaged backup, not always saying so.
         if (!QFileInfo::exists(copia))
             falha(QStringLiteral(
@@ -522,11 +572,15 @@ QString RestauracaoInterrompida(const db::ConnectionParams& banco) {
     const QString arquivo = db::Services::caminhoLocal(banco.database);
     if (!QFileInfo::exists(arquivo)) return {};  // a server's database, not on this machine
     const QString marca = ArquivoMarcaRestauracao(arquivo), copia = ArquivoRestaurando(arquivo);
+    const QString doServidor = ArquivoBackupDoServidor(arquivo);
     const bool marcada = QFileInfo::exists(marca);
-    if (!marcada && !QFileInfo::exists(copia)) return {};
+    if (!marcada && !QFileInfo::exists(copia) && !QFileInfo::exists(doServidor)) return {};
     // Only an existing marker is locked: the lock would create it.
     std::optional<sys::FileLock> emCurso;
     if (marcada && !emCurso.emplace(marca).tryLock()) return {};  // running now, on this machine
+    // The server's copy of the backup serves nothing once the restore stopped.
+    QFile::remove(doServidor);
+    if (!marcada && !QFileInfo::exists(copia)) return {};
     QString backup, anterior;
     if (marcada) {
         QFile f(marca);

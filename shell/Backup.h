@@ -55,14 +55,19 @@ QString ArquivoRestaurando(const QString& arquivo);  // the new database while i
 QString ArquivoAnterior(const QString& arquivo, const QDateTime& agora);  // the old one, kept
 // Written while a restore runs, and locked by it: the backup and the old database's new name.
 QString ArquivoMarcaRestauracao(const QString& arquivo);
+// The copy of the backup a server is given to read, when the backup lies where the server's own
+// user cannot (a folder of the clerk's alone): removed when the restore ends.
+QString ArquivoBackupDoServidor(const QString& arquivo);
 
 // Restores `arquivoBackup` into a new file beside the database, checks that it opens as this
 // program's database, and only then puts it in the database's place in one step, keeping the
 // old database under ArquivoAnterior. The restored database keeps the day of the backup it came
 // from as its last backup's, for the closing reminder. Stopped at any moment, the database's name
 // holds either the old database or the restored one, whole. Needs the database's file on this
-// machine and no other attachment. Returns the old file's name; throws with the reason, the
-// database as it was and the connection open on it again.
+// machine and no other attachment. A server reads the backup as its own user: one that user
+// cannot read is copied beside the database first (ArquivoBackupDoServidor). Returns the old
+// file's name; throws with the reason, the database as it was and the connection open on it
+// again.
 QString Restaura(const db::ConnectionParams& banco, const QString& arquivoBackup,
                  const Progresso& progresso, const QDateTime& agora = QDateTime::currentDateTime());
 

@@ -691,7 +691,9 @@ TEST(BackupRelato, TheToolsLinesBecomeTheirPhaseInPortuguese) {
 }
 
 // The loopback server owns the database: the backup reaches this workstation as a stream and
-// the restore runs on the server's own file.
+// the restore runs on the server's own file. The backup lies in a folder of this user's alone
+// (mode 0700, as a home folder): the server, which reads it as its own user, is given a copy
+// beside the database, gone once the restore ends.
 TEST(BackupServidor, RoundTripThroughTheServer) {
     const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");
     if (servidor.isEmpty())
@@ -723,7 +725,16 @@ TEST(BackupServidor, RoundTripThroughTheServer) {
     EXPECT_GT(QFileInfo(gbk).size(), 0);
     Query::execute(QStringLiteral("DELETE FROM t WHERE n >= 100"));
 
+    ASSERT_EQ(QFileInfo(estacao.path()).permissions() & (QFile::ExeOther | QFile::ReadOther),
+              QFileDevice::Permissions());
+    const test::ArquivoDeLog log;
     const QString anterior = backup::Restaura(p, gbk, {});
+    EXPECT_EQ(log.linhas(QStringLiteral("o servidor restaura a cópia ") +
+                         backup::ArquivoBackupDoServidor(pastaBanco.filePath("corvane.fdb")))
+                  .size(),
+              1);
+    EXPECT_FALSE(
+        QFile::exists(backup::ArquivoBackupDoServidor(pastaBanco.filePath("corvane.fdb"))));
     EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*), SUM(n), MAX(texto) FROM t")).scalar().toInt(),
               500);
     EXPECT_EQ(Query(QStringLiteral("SELECT SUM(n) FROM t")).scalar().toInt(), 499 * 500 / 2);
