@@ -1,5 +1,6 @@
 #include "platform/ui/EsperaBanco.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
@@ -125,7 +126,11 @@ EsperaBanco::Verificacao::Verificacao()
     : limite_(std::min<std::chrono::milliseconds>(
           Limite, std::chrono::seconds(db::peer::deadPeerSeconds()))) {}
 
-EsperaBanco::Verificacao::~Verificacao() = default;
+EsperaBanco::Verificacao::~Verificacao() {
+    // Keys and clicks held back while the check's calls ran would wait for the display's next
+    // event (the loop reads the display's queue again only once woken): they are taken now.
+    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) d->wakeUp();
+}
 
 QDialog* EsperaBanco::janela() const {
     return janela_ && janela_->isVisible() ? janela_.data() : nullptr;
