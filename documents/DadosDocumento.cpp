@@ -958,8 +958,8 @@ void TfDadosDocumento::buscaProduto(bool porBarras) {
     };
     if (!p)
         return recusa(porBarras
-                          ? QStringLiteral("Produto não cadstrado, tente outro código de barras.")
-                          : QStringLiteral("Produto não cadstrado, tente outro código."));
+                          ? QStringLiteral("Produto não cadastrado, tente outro código de barras.")
+                          : QStringLiteral("Produto não cadastrado, tente outro código."));
     const bool semEstoque =
         !deixaSemEstoque() && p->value(QStringLiteral("QUANTIDADE")).toCurrency() <= Currency();
     const bool inativo = p->value(QStringLiteral("ATIVO_INATIVO")).toString() == QLatin1String("I");

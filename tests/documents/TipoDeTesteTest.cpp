@@ -555,8 +555,8 @@ TEST_F(TipoDeTeste, ItsEntryFormIsTheBaseFormGivenItsWords) {
     } produtos[] = {
         {f.edCodPro, "2", "Produto sem estoque."},
         {f.edCodPro, "3", "Produto parado."},
-        {f.edCodPro, "9", "Produto não cadstrado, tente outro código."},
-        {f.edCodigoBarras, "99", "Produto não cadstrado, tente outro código de barras."},
+        {f.edCodPro, "9", "Produto não cadastrado, tente outro código."},
+        {f.edCodigoBarras, "99", "Produto não cadastrado, tente outro código de barras."},
     };
     for (const auto& k : produtos) {
         SCOPED_TRACE(k.codigo);

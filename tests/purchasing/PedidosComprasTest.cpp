@@ -232,7 +232,7 @@ TEST_F(PedidosCompras, AddingAnUnknownOrInactiveProductIsRefusedByTheWriter) {
     noPedido(QStringLiteral("Novo"), [&](TfDadosPedidosCompras& f) {
         inclui(f, 9, "1,000");
         EXPECT_EQ(dialogos.texts().mid(0, 1),
-                  QStringList{QStringLiteral("Produto não cadstrado, tente outro código.")});
+                  QStringList{QStringLiteral("Produto não cadastrado, tente outro código.")});
         // The writer's refusal, after the product's, in the one box that says the line is out.
         EXPECT_EQ(dialogos.texts().filter(QStringLiteral("Produto não cadastrado.")).size(), 1);
         dialogos.clear();

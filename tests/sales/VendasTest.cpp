@@ -262,7 +262,7 @@ TEST_F(Vendas, LookupRefusalsAndAutomaticInclude) {
     AmbVendas().AMB_Vendas_IncluirProdutoSair = true;
     naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& f) {
         const std::pair<QString, QString> casos[] = {
-            {QStringLiteral("9"), QStringLiteral("Produto não cadstrado, tente outro código.")},
+            {QStringLiteral("9"), QStringLiteral("Produto não cadastrado, tente outro código.")},
             {QStringLiteral("1"), QStringLiteral("Produto sem estoque.")},
             {QStringLiteral("2"), QStringLiteral("Produto inativo, um produto inativo não pode ser "
                                                  "incluído em vendas.")}};
