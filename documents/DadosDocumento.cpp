@@ -296,6 +296,12 @@ void TfDadosDocumento::liga() {
     connect(edCodVen, &TEditZk::exited, this, [this] { edCodVenExit(); });
     connect(edCodPro, &TEditZk::exited, this, [this] { edCodProExit(); });
     connect(edCodigoBarras, &TEditZk::exited, this, [this] { edCodigoBarrasExit(); });
+    // A code changed is no longer the product or person its last lookup found: what that lookup
+    // filled goes at once, so neither the screen nor a line takes it for the code typed.
+    for (TEditZk* e : {edCodPro, edCodigoBarras})
+        connect(e, &QLineEdit::textEdited, this, [this, e] { esqueceProduto(e); });
+    zk::esvaziaAoMudar(edCodCli, {edNomeCli});
+    zk::esvaziaAoMudar(edCodVen, {edNomeVen});
     connect(btnIncluirItem, &QPushButton::clicked, this, [this] { btnIncluirItemClick(); });
     connect(btnExcluirItem, &QPushButton::clicked, this, [this] { btnExcluirItemClick(); });
     connect(edValorUnitario, &TEditZk::exited, this, [this] { CalculaVTotal(); });
@@ -450,6 +456,16 @@ void TfDadosDocumento::limpaProduto() {
     edQuantidade->setText(quantidadeUm());
     edValorUnitario->setText(preco(Currency()));
     edValorTotal->setText(QStringLiteral("R$ 0,00"));
+}
+
+void TfDadosDocumento::esqueceProduto(const TEditZk* mudou) {
+    produtoBuscado_.clear();
+    for (TEditZk* e : {mudou == edCodPro ? edCodigoBarras : edCodPro, edDescPro, edUnidade})
+        e->clear();
+    edQuantAtual->setText(quantidadeZero());
+    edValorUnitario->setText(preco(Currency()));
+    edValorTotal->setText(QStringLiteral("R$ 0,00"));
+    produtoLimpo();
 }
 
 void TfDadosDocumento::mostraEditavel(bool editavel) {
@@ -895,7 +911,11 @@ void TfDadosDocumento::saiPessoa(const Pessoa& p, TEditZk* codigo, TEditZk* nome
     db::DataSet& v = *d_.cabecalho;
     const QString texto = codigo->text().trimmed();
     if (idDocumento() != 0) {
-        if (v.isActive() && texto == v.field(p.campoCodigo).asString()) return;
+        if (v.isActive() && texto == v.field(p.campoCodigo).asString()) {
+            // Typed over and back: the name emptied on the way is the stored one again.
+            nome->setText(v.field(p.campoNome).asString());
+            return;
+        }
         if (!aindaAberta(d_.textos.naoPodeAlterar)) return;
     }
     nome->clear();

@@ -325,6 +325,9 @@ private:
     QDate dataOpcional() const;  // invalid when empty
     qint64 codigoProposto_ = 0;  // the code NovoCodigo last put in; 0: none
     void saiPessoa(const Pessoa& p, TEditZk* codigo, TEditZk* nome);
+    // The product's code or barcode changed by the clerk (`mudou`): everything its last lookup
+    // filled is emptied, and the next line looks the product up again.
+    void esqueceProduto(const TEditZk* mudou);
     // An open document's customer and seller as their codes show them: one whose code was left
     // while a lost server interrupted writing it is written now, as leaving the code writes it.
     // False when that told the clerk something.

@@ -185,6 +185,7 @@ TfExcluirItemVendaConsignadaCodBarras::TfExcluirItemVendaConsignadaCodBarras(QWi
     setWindowTitle(QStringLiteral("Exclusão de Itens da Venda Consignada Via Código de Barras"));
     edCodigoBarras = edit(this, "edCodigoBarras", false);
     edCodigoBarras->setMaxLength(15);
+    zk::saidaGrava(edCodigoBarras);
     lbStatus = new QLabel(this);
     lbStatus->setObjectName(QStringLiteral("lbStatus"));
     QFont f = lbStatus->font();
@@ -229,33 +230,49 @@ bool TfExcluirItemVendaConsignadaCodBarras::eventFilter(QObject* watched, QEvent
     return ui::FormBase::eventFilter(watched, e);
 }
 
+// Leaving the barcode removes one unit: a save of its own, done once for each time the clerk
+// reads or types a barcode and leaves it, never again by a later key's check.
 void TfExcluirItemVendaConsignadaCodBarras::edCodigoBarrasExit() {
     const QString barras = edCodigoBarras->text().trimmed();
     if (barras.isEmpty()) return;
-    if (!aberta(*consignada, QStringLiteral("Não é possível excluir um item dessa venda "
-                                            "consignada, ela não está em aberto."))) {
-        close();
-        return;
-    }
+    const QString onde = core::Onde(this, QStringLiteral("código de barras ") + barras);
+    consignadas::Devolucao d;
     try {
+        if (!aberta(*consignada, QStringLiteral("Não é possível excluir um item dessa venda "
+                                                "consignada, ela não está em aberto."))) {
+            close();
+            return;
+        }
         db::transact(db::Connection::instance(), [&] {
-            const consignadas::Devolucao d = consignadas::DevolveUm(IdVendaConsignada, barras);
+            d = consignadas::DevolveUm(IdVendaConsignada, barras);
             GeraLog(QStringLiteral("Produto excluído da venda consignada:") +
                     consignada->edCodigo->text().trimmed() + QStringLiteral(", produto:") +
                     d.codigo + QLatin1Char('/') + d.descricao + QStringLiteral(", quant.:") +
                     quantidade(d.quantidadeAntes));
         });
-        consignada->AtualizaGridItensVendasConsignadas();
-        lbStatus->setText(QStringLiteral("Item excluído com sucesso"));
-        Timer1->start();
     } catch (const core::Recusa& e) {
         ExibeMensagem(
             core::Frases({QStringLiteral("Não foi possível excluir o item:Mensagem:"), e.texto()}));
+        edCodigoBarras->clear();
+        edCodigoBarras->setFocus();
+        return;
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcVendas(), QStringLiteral("Não foi possível excluir o item"), e);
-        ExibeMensagem(core::Frases(
-            {QStringLiteral("Não foi possível excluir o item:Mensagem:"), core::CausaFalha(e)}));
+        // The barcode stays, to be left again once the server is back.
+        core::ExibeFalha(lcVendas(), onde,
+                         QStringLiteral("Não foi possível excluir o item; nenhum item foi "
+                                        "excluído."),
+                         e);
+        edCodigoBarras->setFocus();
+        edCodigoBarras->selectAll();
+        return;
     }
+    qCInfo(lcVendas).noquote() << onde << "- uma unidade excluída da venda consignada"
+                               << consignada->edCodigo->text().trimmed() << "- produto"
+                               << d.codigo.trimmed()
+                               << "- quantidade antes:" << quantidade(d.quantidadeAntes);
+    consignada->AtualizaGridItensVendasConsignadas();
+    lbStatus->setText(QStringLiteral("Item excluído com sucesso"));
+    Timer1->start();
     edCodigoBarras->clear();
     edCodigoBarras->setFocus();
 }

@@ -3,7 +3,10 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
+#include <vector>
 
 #include "core/Funcoes.h"
 #include "core/Log.h"
@@ -64,6 +67,26 @@ QString nomeCampo(const QWidget* campo) {
     if (const QLabel* r = pai && pai->layout() ? rotuloVizinho(pai->layout(), campo) : nullptr)
         return legenda(r);
     return {};
+}
+
+void saidaGrava(QWidget* campo) {
+    campo->setProperty("SaidaGrava", true);
+}
+
+bool ehSaidaGrava(const QWidget* campo) {
+    return campo->property("SaidaGrava").toBool();
+}
+
+void esvaziaAoMudar(TEditZk* codigo, std::initializer_list<QWidget*> preenchidos) {
+    std::vector<QPointer<QWidget>> campos(preenchidos.begin(), preenchidos.end());
+    QObject::connect(codigo, &QLineEdit::textEdited, codigo, [campos] {
+        for (const QPointer<QWidget>& w : campos) {
+            if (auto* e = qobject_cast<QLineEdit*>(w.data()))
+                e->clear();
+            else if (auto* l = qobject_cast<QLabel*>(w.data()))
+                l->clear();
+        }
+    });
 }
 
 void recusaCampo(QWidget* campo, const QString& texto, core::Caixa caixa) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QTime>
+#include <initializer_list>
 #include <optional>
 
 #include "core/Mensagens.h"
@@ -16,6 +17,16 @@ namespace zk {
 // that names it (its buddy, or else the free label laid out just before it: to its left or
 // above it), without "&" and a closing ":"; empty when none.
 QString nomeCampo(const QWidget* campo);
+
+// The field's leaving work writes (a save of its own, which tells whether it wrote): a failure
+// there leaves nothing for another key's check to do again; it runs when the clerk leaves it.
+void saidaGrava(QWidget* campo);
+bool ehSaidaGrava(const QWidget* campo);
+
+// What the code field's lookup fills (a name, a barcode, a price): emptied the moment the clerk
+// changes the code (typed, pasted, undone), so nothing shown or stored comes from the lookup of
+// another code.
+void esvaziaAoMudar(TEditZk* codigo, std::initializer_list<QWidget*> preenchidos);
 
 struct Recusa {
     QWidget* campo;

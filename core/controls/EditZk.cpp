@@ -1,22 +1,30 @@
 #include "core/controls/EditZk.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTextEdit>
 #include <QToolTip>
 #include <QValidator>
 #include <exception>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/Funcoes.h"
@@ -34,7 +42,8 @@ const QString MensagemDataInvalida =
     QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa");
 
 // Fields whose leaving work a failure cut (a lost server), with the text they held then: left by
-// Tab or a click, nothing else would do that work before another field's key acts.
+// Tab or a click, or checked in place by a key (Enter) that kept the focus; nothing else would do
+// that work before another key acts.
 struct Interrompido {
     QPointer<TEditZk> campo;
     QString texto;
@@ -51,45 +60,57 @@ void esquece(const TEditZk* campo) {
 }
 
 // Runs the leaving work; a failure that cuts it leaves the field remembered, a completion forgets
-// it.
+// it. Work that writes is a save of its own, which tells whether it wrote: it is never done again
+// by another key's check.
 bool saiLembrando(TEditZk* campo, const std::function<bool()>& sai) {
     const QPointer<TEditZk> eu(campo);
     const int falhas = std::uncaught_exceptions();
     const auto fim = qScopeGuard([&] {
         if (!eu) return;
         esquece(eu);
-        if (std::uncaught_exceptions() > falhas) interrompidos().push_back({eu, eu->text()});
+        if (std::uncaught_exceptions() > falhas && !zk::ehSaidaGrava(eu))
+            interrompidos().push_back({eu, eu->text()});
     });
     return sai();
 }
 
+QString juntaNomes(const QStringList& nomes) {
+    if (nomes.size() < 2) return nomes.value(0);
+    return nomes.mid(0, nomes.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") +
+           nomes.back();
+}
+
 QString conferidos(const QStringList& nomes) {
     const QString porque = QStringLiteral(
-        ", pois a conexão com o servidor caiu quando %1 deixado: confira a tela e tente de novo.");
+        ", pois a conexão com o servidor caiu da última vez em que %1: confira a "
+        "tela e tente de novo.");
     if (nomes.size() == 1)
         return (nomes[0].isEmpty() ? QStringLiteral("Um campo")
                                    : QStringLiteral("O campo ") + nomes[0]) +
                QStringLiteral(" acaba de ser conferido de novo") +
-               porque.arg(QStringLiteral("ele foi"));
+               porque.arg(QStringLiteral("ele foi conferido"));
     const QString quais = nomes.contains(QString())
                               ? QStringLiteral("Alguns campos")
-                              : QStringLiteral("Os campos ") +
-                                    nomes.mid(0, nomes.size() - 1).join(QStringLiteral(", ")) +
-                                    QStringLiteral(" e ") + nomes.back();
+                              : QStringLiteral("Os campos ") + juntaNomes(nomes);
     return quais + QStringLiteral(" acabam de ser conferidos de novo") +
-           porque.arg(QStringLiteral("eles foram"));
+           porque.arg(QStringLiteral("eles foram conferidos"));
 }
 
-// The fields of `campo`'s window left while their leaving work was cut, still holding that text,
-// do it now, as leaving them would; the key or button that asked acts on a screen the clerk has
-// not seen, so it does not act. False when any was done (and told) or refused.
-bool refazInterrompidos(QWidget* campo) {
+QString nomeOuObjeto(const QWidget* campo) {
+    const QString nome = zk::nomeCampo(campo);
+    return nome.isEmpty() ? campo->objectName() : nome;
+}
+
+// The fields of `janela` left (or checked in place) while their leaving work was cut, still
+// holding that text, do it now, as leaving them would; the key or button that asked acts on a
+// screen the clerk has not seen, so it does not act. False when any was done (and told) or
+// refused.
+bool refazInterrompidos(const QWidget* janela) {
     std::vector<QPointer<TEditZk>> deixados;
     std::erase_if(interrompidos(), [&](const Interrompido& i) {
         if (!i.campo || i.campo->text() != i.texto) return true;  // changed since: not the same
-        // The field with the focus commits itself below; a form checking its own lookup says more.
-        if (i.campo != campo && i.campo->window() == campo->window() &&
-            !i.campo->property("ConfereSuaBusca").toBool())
+        // A form checking its own lookup says more.
+        if (i.campo->window() == janela && !i.campo->property("ConfereSuaBusca").toBool())
             deixados.push_back(i.campo);
         return false;
     });
@@ -97,8 +118,9 @@ bool refazInterrompidos(QWidget* campo) {
     QStringList nomes;
     for (const QPointer<TEditZk>& e : deixados) {
         if (!e) continue;
-        qCInfo(lcSistema).noquote() << core::Onde(e, QStringLiteral("campo ") + e->objectName())
-                                    << "- deixado quando a conexão caiu: conferido de novo";
+        qCInfo(lcSistema).noquote() << core::Onde(e, QStringLiteral("campo ") + nomeOuObjeto(e))
+                                    << "- sua conferência foi cortada quando a conexão caiu: "
+                                       "conferido de novo";
         if (!e->confirma() || !e) return false;  // refused or told: that is what the clerk reads
         nomes << zk::nomeCampo(e);
     }
@@ -107,17 +129,133 @@ bool refazInterrompidos(QWidget* campo) {
     return false;
 }
 
-// A key acts on the field as leaving it leaves it: one text, one result, whether the clerk
-// pressed Tab, a function key or a button. What is refused is told and keeps the focus.
-bool confereAntesDaTecla(QWidget* campo) {
-    if (!refazInterrompidos(campo)) return false;
-    if (auto* e = qobject_cast<TEditZk*>(campo)) return e->confirma();
-    QString r;
-    if (auto* m = qobject_cast<TMemoZk*>(campo)) r = m->recusa();
-    if (r.isEmpty()) return true;
-    zk::recusaCampo(campo, r);
-    campo->setFocus();
+// What the clerk sees in one control: its text or its state; nothing for a control that shows
+// no value (a caption of a button, a frame).
+std::optional<QString> mostrado(const QWidget* w) {
+    if (const auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
+    if (const auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
+    if (const auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return s->text();
+    if (const auto* p = qobject_cast<const QPlainTextEdit*>(w)) return p->toPlainText();
+    if (const auto* t = qobject_cast<const QTextEdit*>(w)) return t->toPlainText();
+    if (const auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+        if (b->isCheckable()) return QString(b->isChecked() ? u'1' : u'0');
+    return std::nullopt;
+}
+
+struct Visto {
+    QPointer<QWidget> controle;
+    QString valor;
+};
+
+// What a window showed when a click took the focus from one of its fields, before that field's
+// leaving work ran: the click's button compares with it.
+struct Deixado {
+    QPointer<QWidget> campo;
+    std::vector<Visto> tela;
+};
+
+std::optional<Deixado>& deixado() {
+    static std::optional<Deixado> d;
+    return d;
+}
+
+// Everything `campo`'s window shows besides `campo` itself, but the status line, which tells and
+// holds no value.
+std::vector<Visto> tela(QWidget* campo) {
+    std::vector<Visto> v;
+    QWidget* janela = campo->window();
+    for (QWidget* w : janela->findChildren<QWidget*>()) {
+        if (w == campo || campo->isAncestorOf(w) || w->window() != janela ||
+            !w->isVisibleTo(janela) || ui::linhaDeStatus(w))
+            continue;
+        if (const std::optional<QString> m = mostrado(w)) v.push_back({w, *m});
+    }
+    return v;
+}
+
+// A number shown where nothing is typed (a total, a balance, the stock on hand) is worked out
+// from what the screen holds, or shows nothing yet: its change is what the clerk already typed.
+bool resultado(const QWidget* w, const QString& antes, const QString& agora) {
+    const auto* e = qobject_cast<const QLineEdit*>(w);
+    const auto numero = [](const QString& t) {
+        return t.trimmed().isEmpty() || core::NormalizaNumero(t).has_value();
+    };
+    return e && e->isReadOnly() && numero(antes) && numero(agora);
+}
+
+// The named controls whose value differs from `antes`, each with what it shows now; `algum`, any
+// control, named or not.
+QStringList mudados(const std::vector<Visto>& antes, bool& algum) {
+    QStringList r;
+    algum = false;
+    for (const Visto& v : antes) {
+        if (!v.controle || !v.controle->isVisible()) continue;
+        const std::optional<QString> agora = mostrado(v.controle);
+        if (!agora || *agora == v.valor || resultado(v.controle, v.valor, *agora)) continue;
+        algum = true;
+        const QString nome = zk::nomeCampo(v.controle);
+        if (nome.isEmpty() || qobject_cast<QAbstractButton*>(v.controle.data())) continue;
+        const QString valor = agora->simplified();
+        r << nome + QStringLiteral(": ") +
+                 (valor.isEmpty() ? QStringLiteral("vazio") : QStringLiteral("\"") + valor + u'"');
+    }
+    return r;
+}
+
+QString telaMudou(const QWidget* campo, const QStringList& mudancas) {
+    const QString nome = zk::nomeCampo(campo);
+    const QString quem =
+        nome.isEmpty()
+            ? QStringLiteral("O que foi digitado acaba de ser conferido")
+            : QStringLiteral("O campo ") + nome + QStringLiteral(" acaba de ser conferido");
+    if (mudancas.isEmpty())
+        return quem +
+               QStringLiteral(" e isso mudou o que a tela mostra: confira a tela e tente de novo.");
+    return quem + QStringLiteral(" e isso mudou o que a tela mostra (") +
+           mudancas.join(QStringLiteral("; ")) +
+           QStringLiteral("): confira a tela e tente de novo.");
+}
+
+// Whether the window still shows what it showed before `campo` was committed; told when not.
+bool mesmaTela(QWidget* campo, const std::vector<Visto>& antes) {
+    bool algum = false;
+    const QStringList mudancas = mudados(antes, algum);
+    if (!algum) return true;
+    zk::recusaCampo(campo, telaMudou(campo, mudancas));
     return false;
+}
+
+// A key acts on the field as leaving it leaves it: one text, one result, whether the clerk
+// pressed Tab, a function key or a button. What is refused is told and keeps the focus. When that
+// commit changed what the window shows (a name, a price, a cost), the key does not act this time:
+// the clerk sees the new values first, and the same key then acts on them.
+bool confereAntesDaTecla(QWidget* campo, ui::Gesto gesto) {
+    const std::optional<Deixado> clicado = std::exchange(deixado(), std::nullopt);
+    if (gesto == ui::Gesto::Deixa) {
+        // The field's leaving work runs next, as the focus leaves it; the button compares.
+        deixado() = Deixado{campo, tela(campo)};
+        return true;
+    }
+    if (!refazInterrompidos(campo->window())) return false;
+    if (gesto == ui::Gesto::Sai) return true;
+    if (gesto == ui::Gesto::Age && clicado && clicado->campo && clicado->campo != campo &&
+        clicado->campo->window() == campo->window() && !mesmaTela(clicado->campo, clicado->tela))
+        return false;
+    auto* e = qobject_cast<TEditZk*>(campo);
+    if (!e) {
+        QString r;
+        if (auto* m = qobject_cast<TMemoZk*>(campo)) r = m->recusa();
+        if (r.isEmpty()) return true;
+        zk::recusaCampo(campo, r);
+        campo->setFocus();
+        return false;
+    }
+    if (gesto != ui::Gesto::Age) return e->confirma();
+    const QPointer<TEditZk> eu(e);
+    const std::vector<Visto> antes = tela(e);
+    if (!e->confirma() || !eu) return false;
+    return mesmaTela(e, antes);
 }
 
 [[maybe_unused]] const bool kConfereDefinido = (ui::defineConfereCampo(&confereAntesDaTecla), true);

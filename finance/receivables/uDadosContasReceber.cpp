@@ -213,6 +213,8 @@ void TfDadosContasReceber::ligaCampos() {
     });
     connect(edCodCli, &TEditZk::exited, this, [this] { edCodCliExit(); });
     connect(edCodVen, &TEditZk::exited, this, [this] { edCodVenExit(); });
+    zk::esvaziaAoMudar(edCodCli, {edNomeCli});
+    zk::esvaziaAoMudar(edCodVen, {edNomeVen});
     connect(cbGruposContasReceber, &cadastro::ComboCadastro::exited, this, [this] {
         cbSubGruposContasReceber->filtraPor("id_grupo_contas_receber",
                                             cbGruposContasReceber->chosenKey());

@@ -4,13 +4,28 @@ class QWidget;
 
 namespace ui {
 
-// Whether a form's function key, Enter, shortcut or button may act while `campo` has the focus.
-// The field commits its text first, exactly as leaving it would (rounded to its decimals, checked,
-// the form's exit work done), so every key and a click act on what Tab would have left; one that
-// refuses the text (",," or a number pasted with a minus, a character the database cannot store)
-// or tells the clerk something on the way says no, and keeps the focus. The controls' layer sets
-// it; until then every field agrees.
-using ConfereCampo = bool (*)(QWidget* campo);
+// What the clerk did that asks the focused field first.
+enum class Gesto {
+    Age,    // a function key, a shortcut, a click on a button, an Enter that clicks something
+    Segue,  // an Enter that only moves on or commits the field in place
+    Sai,    // a way out of the window: Esc, its "Fechar", the frame's close
+    Deixa,  // a click is taking the focus from the field for a button, which asks next (Age)
+};
+
+// Whether the gesture may act while `campo` has the focus (for Sai, `campo` is the window when no
+// field of it has the focus). The field commits its text first, exactly as leaving it would
+// (rounded to its decimals, checked, the form's exit work done), so every key and a click act on
+// what Tab would have left; one that refuses the text (",," or a number pasted with a minus, a
+// character the database cannot store) or tells the clerk something on the way says no, and keeps
+// the focus; so does a commit that changed what another field shows, so the clerk sees it before
+// anything acts on it. A way out commits nothing new, but exit work a lost server cut is done
+// first. The controls' layer sets it; until then every gesture acts.
+using ConfereCampo = bool (*)(QWidget* campo, Gesto gesto);
 void defineConfereCampo(ConfereCampo f);
+// The check as set, for a gesture the form itself sees through (a way out).
+bool confereCampo(QWidget* campo, Gesto gesto);
+// Whether `w` is a form's status line (FormBase::lbStatus): it tells what happened on the clerk's
+// behalf, it shows no value a key acts on.
+bool linhaDeStatus(const QWidget* w);
 
 }  // namespace ui

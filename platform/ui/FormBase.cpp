@@ -28,6 +28,7 @@ namespace ui {
 namespace {
 constexpr int kTitleFrame = 140;
 constexpr const char* kEnterMovesOn = "enterMovesOn";
+constexpr const char* kLinhaDeStatus = "ui.linhaDeStatus";
 // A window manager's frame before the window was ever shown: title bar and each border.
 constexpr int kTitleBar = 28;
 constexpr int kBorder = 4;
@@ -38,6 +39,8 @@ constexpr QSize kLaptop(1366, 740);
 // Below any screen still in use (the headless test screen, 800x600). A 1280x720 laptop whose
 // taskbar is a few pixels taller than most is still a screen the windows must stay within.
 constexpr QSize kMenorTela(1024, 540);
+
+bool podeSair(QDialog& form);
 
 // A window whose least size was set by hand (the title's room, a fixed size) no longer grows by
 // itself when its content needs more (a status text beside the buttons): grown here, so nothing
@@ -93,7 +96,10 @@ void FormBase::fecharAoMostrar() {
 }
 
 QLabel* FormBase::lbStatus() {
-    if (!status_) status_ = new QLabel(this);
+    if (!status_) {
+        status_ = new QLabel(this);
+        status_->setProperty(kLinhaDeStatus, true);
+    }
     return status_;
 }
 
@@ -192,7 +198,8 @@ bool FormBase::event(QEvent* e) {
             e->ignore();
             if (b)
                 QTimer::singleShot(0, b, [this, b] {
-                    if (isVisible() && buttonForKey(Qt::Key_Escape) == b) b->click();
+                    if (isVisible() && buttonForKey(Qt::Key_Escape) == b && podeSair(*this))
+                        b->click();
                 });
             return true;
         }
@@ -278,7 +285,7 @@ void FormBase::hideEvent(QHideEvent* e) {
 namespace {
 
 ConfereCampo& conferencia() {
-    static ConfereCampo f = [](QWidget*) { return true; };
+    static ConfereCampo f = [](QWidget*, Gesto) { return true; };
     return f;
 }
 
@@ -288,7 +295,32 @@ void defineConfereCampo(ConfereCampo f) {
     conferencia() = f;
 }
 
+bool linhaDeStatus(const QWidget* w) {
+    return w->property(kLinhaDeStatus).toBool();
+}
+
+bool confereCampo(QWidget* campo, Gesto gesto) {
+    return conferencia()(campo, gesto);
+}
+
 namespace {
+
+// Whether Enter in a line edit does more than move on or commit the field: a default button.
+bool enterActs(const QDialog& form) {
+    if (form.property(kEnterMovesOn).toBool()) return false;
+    for (const QPushButton* b : form.findChildren<QPushButton*>())
+        if (b->isDefault() && b->window() == &form && b->isVisible() && b->isEnabled()) return true;
+    return false;
+}
+
+// Whether a way out (the frame's close) may close the form: exit work a lost server cut is done
+// first, and told.
+bool podeSair(QDialog& form) {
+    QWidget* campo = QApplication::focusWidget();
+    const QPointer<QDialog> eu(&form);
+    const bool pode = conferencia()(campo && campo->window() == &form ? campo : &form, Gesto::Sai);
+    return pode && eu && form.isVisible();
+}
 
 // A form whose keys leave the field first (Teclas.h): the focus leaves the field for the button,
 // the field's leaving work running; whether it did leave.
@@ -341,8 +373,18 @@ bool FormBase::refusedBeforeActing(QObject* watched, QEvent* e) {
     const QEvent::Type t = e->type();
     if (t == QEvent::FocusOut) {
         if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason &&
-            watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this)
+            watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
             avisosAoSair = qint64(shownCount());
+            // A click on a button takes the focus before the button sees the press, and the
+            // field's leaving work runs now: what the screen shows before it is kept, so the
+            // button stops when that work changed it (Qt has already made the button the focus
+            // widget).
+            auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            // A key that leaves the field for its button (saemDoCampo) was checked before.
+            if (b && b->window() == this && b != buttonForKey(Qt::Key_Escape) &&
+                !botaoDeCampo(*b) && QApplication::mouseButtons() != Qt::NoButton)
+                conferencia()(static_cast<QWidget*>(watched), Gesto::Deixa);
+        }
         return false;
     }
     if (t != QEvent::KeyPress && t != QEvent::Shortcut && t != QEvent::MouseButtonPress &&
@@ -357,7 +399,8 @@ bool FormBase::refusedBeforeActing(QObject* watched, QEvent* e) {
             return true;
     }
     QWidget* campo = QApplication::focusWidget();
-    if (!campo || campo->window() != this) return false;
+    if (campo && campo->window() != this) return false;
+    Gesto gesto = Gesto::Age;
     if (t == QEvent::KeyPress) {
         if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this)
             return false;
@@ -368,28 +411,41 @@ bool FormBase::refusedBeforeActing(QObject* watched, QEvent* e) {
         const bool enter = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
                            !qobject_cast<QPlainTextEdit*>(campo) &&
                            !qobject_cast<QTextEdit*>(campo);
-        if (!funcao && !enter) return false;
+        const bool sai = k->key() == Qt::Key_Escape && buttonForKey(Qt::Key_Escape);
+        if (!funcao && !enter && !sai) return false;
         // A field's own key looks its value up or leaves it: the field is not committed first.
-        if (campoTemTecla(*campo, k->key())) return false;
+        if (campo && campoTemTecla(*campo, k->key())) return false;
+        if (sai)
+            gesto = Gesto::Sai;
+        else if (enter ? !enterActs(*this) : !buttonForKey(k->key()))
+            gesto = Gesto::Segue;  // nothing acts on what the commit shows
     } else if (t == QEvent::Shortcut) {
-        // Closing keeps nothing, as Esc.
-        if (watched == buttonForKey(Qt::Key_Escape)) return false;
+        if (watched == buttonForKey(Qt::Key_Escape)) gesto = Gesto::Sai;
     } else {
         auto* b = qobject_cast<QAbstractButton*>(watched);
         if (!b || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton || b->window() != this ||
-            !b->isEnabled() || (b != campo && campo->isAncestorOf(b)) ||
-            b == buttonForKey(Qt::Key_Escape))
+            !b->isEnabled() || (campo && b != campo && campo->isAncestorOf(b)))
             return false;
-        // The clerk's click gave the button the focus before this: the field that still has it
-        // refused to be left (and said why), and the button is not pressed, as a key that leaves
-        // the field to act does not act. A button that takes no focus asks the field here; one
-        // that has it, after the fields whose leaving work a lost server cut.
-        if (e->spontaneous() && b != campo && (b->focusPolicy() & Qt::ClickFocus)) return true;
+        if (b == buttonForKey(Qt::Key_Escape)) {
+            gesto = Gesto::Sai;
+        } else if (e->spontaneous() && campo && b != campo && (b->focusPolicy() & Qt::ClickFocus)) {
+            // The clerk's click gave the button the focus before this: the field that still has
+            // it refused to be left (and said why), and the button is not pressed, as a key that
+            // leaves the field to act does not act. A button that takes no focus asks the field
+            // here; one that has it, after the fields whose leaving work a lost server cut.
+            return true;
+        } else if (botaoDeCampo(*b)) {
+            gesto = Gesto::Segue;  // a search: it replaces what the field holds
+        }
+    }
+    if (!campo) {
+        if (gesto != Gesto::Sai) return false;
+        campo = this;
     }
     // The key acts on the field as leaving it leaves it: the field commits its text first (and
     // tells the clerk what it refuses). Its exit work may have closed the form.
     const QPointer<FormBase> eu(this);
-    const bool aceito = conferencia()(campo);
+    const bool aceito = conferencia()(campo, gesto);
     return !aceito || !eu || !isVisible();
 }
 

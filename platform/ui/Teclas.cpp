@@ -22,6 +22,7 @@ namespace {
 constexpr const char* kTeclaDoForm = "ui.teclaDoForm";
 constexpr const char* kJunta = "ui.teclaDoForm.junta";
 constexpr const char* kSaemDoCampo = "ui.teclasSaemDoCampo";
+constexpr const char* kBotaoDeCampo = "ui.botaoDeCampo";
 
 // The keys of one field: it filters its field's keys before the field sees them, and those of
 // the list a combo box drops down, which takes the keys while it is open.
@@ -203,6 +204,7 @@ void teclaEsc(QAbstractButton& botao) {
 }
 
 void teclaDoCampo(QWidget& campo, int tecla, QAbstractButton& botao, const QString& palavras) {
+    botao.setProperty(kBotaoDeCampo, true);
     TeclasDoCampo& teclas = TeclasDoCampo::para(campo);
     if (!teclas.ehBotao(&botao)) teclas.ouveBotao(botao);
     teclas.poe({tecla, &botao, {}, linhaDaDica(tecla, palavras)});
@@ -241,6 +243,10 @@ QAbstractButton* botaoDaTecla(const QWidget& janela, int tecla) {
 bool campoTemTecla(const QWidget& campo, int tecla) {
     const TeclasDoCampo* t = TeclasDoCampo::de(campo);
     return t && t->acha(tecla);
+}
+
+bool botaoDeCampo(const QAbstractButton& botao) {
+    return botao.property(kBotaoDeCampo).toBool();
 }
 
 QStringList dicasDasTeclas(const QWidget& campo) {

@@ -67,6 +67,9 @@ QAbstractButton* botaoDaTecla(const QWidget& janela, int tecla);
 int teclaDoBotao(const QAbstractButton& botao);
 // Whether `campo` has `tecla` of its own.
 bool campoTemTecla(const QWidget& campo, int tecla);
+// Whether `botao` is what a field's own key clicks (a search beside its code): a click on it is
+// that key, which replaces what the field holds.
+bool botaoDeCampo(const QAbstractButton& botao);
 // The hint lines of the field's own keys, in the order they were declared ("F5 - Busca ...").
 QStringList dicasDasTeclas(const QWidget& campo);
 // A field's hint ("Título|texto|0"): its title, its first line, then the lines of its keys.

@@ -98,6 +98,16 @@ CampoProduto::CampoProduto(QWidget* dono, const QString& chaveBusca, const QStri
             e->selectAll();
         });
     }
+    // A code changed is no longer the product its last lookup found: what that lookup filled goes
+    // at once.
+    connect(edCodPro, &QLineEdit::textEdited, this, [this] {
+        edCodigoBarras->clear();
+        limpaDescricao();
+    });
+    connect(edCodigoBarras, &QLineEdit::textEdited, this, [this] {
+        edCodPro->clear();
+        limpaDescricao();
+    });
     connect(edCodPro, &TEditZk::exited, this, &CampoProduto::saiDoCodigo);
     connect(edCodigoBarras, &TEditZk::exited, this, &CampoProduto::saiDoCodigoBarras);
     connect(btnBPro, &QPushButton::clicked, this, &CampoProduto::btnBProClick);

@@ -1049,7 +1049,8 @@ TEST(TEditZk, EveryKeyActsOnTheFieldAsLeavingItLeavesIt) {
 }
 
 // Exit work a failure interrupted (a lost server's lookup) was not done: the failure is shown, the
-// key does not act, and the next key or leave runs the work again before anything acts.
+// key does not act, and the next key or leave runs the work again before anything acts (a key
+// saying so and not acting that time).
 TEST(TEditZk, ExitWorkAFailureInterruptedRunsAgain) {
     test::ScriptedDialogs dialogos;
     FormComF2 f;
@@ -1080,6 +1081,11 @@ TEST(TEditZk, ExitWorkAFailureInterruptedRunsAgain) {
     EXPECT_EQ(dialogos.texts().size(), 1);
     EXPECT_TRUE(agiu.isEmpty());
     EXPECT_TRUE(feito.isEmpty());
+    // The next key does the work, says so and does not act: the clerk sees what it found.
+    QTest::keyClick(ed, Qt::Key_F2);
+    EXPECT_EQ(feito, QStringList{QStringLiteral("102")});
+    EXPECT_TRUE(agiu.isEmpty());
+    EXPECT_EQ(dialogos.texts().size(), 2);
     QTest::keyClick(ed, Qt::Key_F2);
     EXPECT_EQ(feito, QStringList{QStringLiteral("102")});
     EXPECT_EQ(agiu, QStringList{QStringLiteral("102")});

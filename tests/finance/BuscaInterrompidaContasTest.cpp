@@ -61,54 +61,62 @@ protected:
     db::ConnectionParams p_;
 };
 
-// The seller's code left while the server was away: a click on Gravar with the server still away
-// says it is lost and writes nothing; once it is back, the click looks the seller up, says so and
-// writes nothing; the next click saves the instalment with the seller the screen shows.
-TEST_F(BuscaInterrompidaContas, ASellerCodeLeftWhileTheServerWasAwayIsLookedUpBeforeTheSave) {
-    TfDadosContasReceber f;
-    f.Operacao = QStringLiteral("Novo");
-    dialogos.onModal([&](QDialog&) {
-        f.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-        f.edCodCli->setText(QStringLiteral("70"));
-        f.edValor->setText(QStringLiteral("R$ 100,00"));
-        digita(f.edCodVen, QStringLiteral("30"));
-        QTest::keyClick(f.edCodVen, Qt::Key_Tab);
-        ASSERT_EQ(f.edNomeVen->text(), QStringLiteral("ANA"));
+// The seller's code left by Tab, or checked in place by Enter, while the server was away: a click
+// on Gravar with the server still away says it is lost and writes nothing; once it is back, the
+// click looks the seller up, says so and writes nothing; the next click saves the instalment with
+// the seller the screen shows.
+TEST_F(BuscaInterrompidaContas, ASellerCodeCutWhileTheServerWasAwayIsLookedUpBeforeTheSave) {
+    for (const Qt::Key tecla : {Qt::Key_Tab, Qt::Key_Return}) {
+        SCOPED_TRACE(tecla == Qt::Key_Tab ? "Tab" : "Enter");
+        sql(QStringLiteral("DELETE FROM contas_receber"));
+        TfDadosContasReceber f;
+        f.Operacao = QStringLiteral("Novo");
+        dialogos.onModal([&](QDialog&) {
+            f.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            f.edCodCli->setText(QStringLiteral("70"));
+            f.edValor->setText(QStringLiteral("R$ 100,00"));
+            digita(f.edCodVen, QStringLiteral("30"));
+            QTest::keyClick(f.edCodVen, Qt::Key_Tab);
+            ASSERT_EQ(f.edNomeVen->text(), QStringLiteral("ANA"));
 
-        f.edCodVen->selectAll();
-        digita(f.edCodVen, QStringLiteral("40"));
-        rede_->para();
-        dialogos.clear();
-        QTest::keyClick(f.edCodVen, Qt::Key_Tab);
-        EXPECT_EQ(dialogos.texts(), QStringList{ui::lostServerText()});
-        EXPECT_NE(QApplication::focusWidget(), f.edCodVen);
+            f.edCodVen->setFocus();
+            f.edCodVen->selectAll();
+            digita(f.edCodVen, QStringLiteral("40"));
+            EXPECT_EQ(f.edNomeVen->text(), QString());  // ANA's name goes with her code
+            rede_->para();
+            dialogos.clear();
+            QTest::keyClick(f.edCodVen, tecla);
+            EXPECT_EQ(dialogos.texts(), QStringList{ui::lostServerText()});
+            EXPECT_EQ(QApplication::focusWidget() == f.edCodVen, tecla == Qt::Key_Return);
 
-        dialogos.clear();
-        clica(f.btnGravar);
-        EXPECT_EQ(dialogos.texts(), QStringList{ui::lostServerText()});
-        EXPECT_EQ(f.edNomeVen->text(), QString());
+            dialogos.clear();
+            clica(f.btnGravar);
+            EXPECT_EQ(dialogos.texts(), QStringList{ui::lostServerText()});
+            EXPECT_EQ(f.edNomeVen->text(), QString());
 
-        voltaServidor();
-        ASSERT_EQ(linhas(QStringLiteral("contas_receber")), 0);
-        dialogos.clear();
-        clica(f.btnGravar);
-        EXPECT_EQ(dialogos.texts(),
-                  QStringList{QStringLiteral(
-                      "O campo Cód.Vendedor acaba de ser conferido de novo, pois a conexão com o "
-                      "servidor caiu quando ele foi deixado: confira a tela e tente de novo.")});
-        EXPECT_EQ(linhas(QStringLiteral("contas_receber")), 0);
-        EXPECT_EQ(f.edNomeVen->text(), QStringLiteral("BIA"));
+            voltaServidor();
+            ASSERT_EQ(linhas(QStringLiteral("contas_receber")), 0);
+            dialogos.clear();
+            clica(f.btnGravar);
+            EXPECT_EQ(dialogos.texts(),
+                      QStringList{QStringLiteral(
+                          "O campo Cód.Vendedor acaba de ser conferido de novo, pois a conexão "
+                          "com o servidor caiu da última vez em que ele foi conferido: confira a "
+                          "tela e tente de novo.")});
+            EXPECT_EQ(linhas(QStringLiteral("contas_receber")), 0);
+            EXPECT_EQ(f.edNomeVen->text(), QStringLiteral("BIA"));
 
-        dialogos.clear();
-        clica(f.btnGravar);
-        EXPECT_EQ(dialogos.texts(), QStringList());
-        f.close();
-    });
-    f.showModal();
-    EXPECT_EQ(escalar(QStringLiteral("SELECT id_vendedor || '/' || valor FROM contas_receber"))
-                  .toString(),
-              QStringLiteral("4/100.00"));
+            dialogos.clear();
+            clica(f.btnGravar);
+            EXPECT_EQ(dialogos.texts(), QStringList());
+            f.close();
+        });
+        f.showModal();
+        EXPECT_EQ(escalar(QStringLiteral("SELECT id_vendedor || '/' || valor FROM contas_receber"))
+                      .toString(),
+                  QStringLiteral("4/100.00"));
+    }
 }
 
 }  // namespace

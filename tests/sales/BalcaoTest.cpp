@@ -46,6 +46,19 @@ protected:
     static void digita(const char* texto) { QTest::keyClicks(foco(), QString::fromUtf8(texto)); }
     // Nothing the clerk was told: the messages since the last clear.
     QStringList avisos() const { return dialogos.texts(); }
+    // A product code typed and F2 pressed from it: the first F2 looks the product up and stops
+    // there, telling the clerk, who sees it before the second F2 includes it.
+    void incluiDigitado(const char* codigo) {
+        digita(codigo);
+        const size_t antes = dialogos.shown.size();
+        tecla(Qt::Key_F2);
+        ASSERT_EQ(dialogos.shown.size(), antes + 1);
+        EXPECT_TRUE(dialogos.shown.back().text.startsWith(
+            QStringLiteral("O campo Código do Produto acaba de ser conferido e isso mudou")))
+            << dialogos.shown.back().text.toStdString();
+        dialogos.shown.pop_back();
+        tecla(Qt::Key_F2);
+    }
 };
 
 // Modal windows as the program shows them, each in its own exec() loop; a handler runs from that
@@ -89,8 +102,7 @@ TEST_F(Balcao, EmptyCustomerAndSellerCodesAreTabbedThrough) {
         EXPECT_EQ(v.edCodVen->text(), QString());
         EXPECT_EQ(avisos(), QStringList());
 
-        digita("1");
-        tecla(Qt::Key_F2);
+        incluiDigitado("1");
         EXPECT_EQ(v.IDVenda, 1);
         EXPECT_EQ(avisos(), QStringList());
     });
@@ -110,8 +122,7 @@ TEST_F(Balcao, TypedSaleCodeKeepsItsDigits) {
         tecla(Qt::Key_Tab);
         EXPECT_EQ(v.edCodigo->text(), QStringLiteral("1004"));
         v.edCodPro->setFocus();
-        digita("1");
-        tecla(Qt::Key_F2);
+        incluiDigitado("1");
         EXPECT_EQ(avisos(), QStringList());
     });
     EXPECT_EQ(conta(QStringLiteral("SELECT codigo FROM vendas")), 1004);
@@ -230,8 +241,7 @@ TEST_F(Balcao, AFractionInTheInstalmentCountIsRefusedNamingIt) {
         v.edCodCli->setText(QStringLiteral("1"));
         sai(v.edCodCli);
         v.edCodPro->setFocus();
-        digita("1");
-        tecla(Qt::Key_F2);
+        incluiDigitado("1");
         ASSERT_EQ(v.IDVenda, 1);
         dialogos.onModal([&](QDialog& escolha) {
             dialogos.onModal([&](QDialog& d) {
@@ -283,8 +293,7 @@ TEST_F(Balcao, ClearedScreenAfterAnInstalmentSaleRefusesNothing) {
         tecla(Qt::Key_Tab);
         tecla(Qt::Key_Tab);
         ASSERT_EQ(foco(), v.edCodPro);
-        digita("1");
-        tecla(Qt::Key_F2);
+        incluiDigitado("1");
         ASSERT_EQ(v.IDVenda, 1);
         dialogos.onModal([&](QDialog& escolha) {
             dialogos.onModal([&](QDialog& d) {
@@ -315,8 +324,7 @@ TEST_F(Balcao, ChooserTakesEnterAndStartsOnTheFirstForm) {
     produto(1, "10");
     naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
         ativa(&v);
-        digita("1");
-        tecla(Qt::Key_F2);
+        incluiDigitado("1");
         auto& escolha = FormaPagamentoVenda();
         dialogos.onModal([&](QDialog&) {
             ativa(&escolha);
@@ -390,8 +398,7 @@ TEST_F(Balcao, ADiscountIsRoundedOnceWhateverConfirmsIt) {
         SCOPED_TRACE(m.nome);
         naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
             ativa(&v);
-            digita("1");
-            tecla(Qt::Key_F2);
+            incluiDigitado("1");
             ASSERT_NE(v.IDVenda, 0);
             esperado << QStringLiteral("%1|0,0100|1500,5000|1500,5000").arg(v.IDVenda);
             dialogos.onModal([&](QDialog& escolha) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 
 #include "core/ambiente/OrdemServico.h"
@@ -9,11 +11,15 @@
 #include "platform/db/Connection.h"
 #include "platform/sys/LogFile.h"
 #include "platform/ui/Application.h"
+#include "sales/DataModuleVendasConsignadas.h"
+#include "sales/uDadosVendasConsignadas.h"
+#include "sales/uDialogosConsignadas.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
 #include "service_orders/uProdutosOrdemServicos.h"
 #include "service_orders/uServicosOrdemServicos.h"
 #include "tests/sales/Vendas.h"
+#include "tests/support/ArquivoDeLog.h"
 #include "tests/support/RelayTcp.h"
 
 using namespace test;
@@ -74,7 +80,8 @@ protected:
     static void tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
     static void digita(const QString& t) { QTest::keyClicks(QApplication::focusWidget(), t); }
     // Types `codigo` in `campo`, stops the server and presses `k` there: the lost server is told
-    // and nothing acts; with the server back the same key acts.
+    // and nothing acts; with the server back the same key looks the code up and says so, and
+    // pressed again it acts.
     void interrompeEVolta(TEditZk* campo, const QString& codigo, Qt::Key k) {
         campo->setFocus();
         campo->selectAll();
@@ -84,6 +91,10 @@ protected:
         tecla(k);
         EXPECT_EQ(dialogos.texts(), QStringList{ui::lostServerText()});
         voltaServidor();
+        // The key looks the code up again and stops there: the clerk sees what it found first.
+        dialogos.clear();
+        tecla(k);
+        EXPECT_EQ(dialogos.texts().size(), 1) << dialogos.texts().join(u'|').toStdString();
         dialogos.clear();
         tecla(k);
         EXPECT_EQ(dialogos.texts(), QStringList());
@@ -211,6 +222,121 @@ TEST_F(BuscaInterrompida, TheServiceOrdersCodesAreLookedUpAgainByTheNextKey) {
     EXPECT_EQ(linhas(QStringLiteral("SELECT id_produto, valor_unitario FROM "
                                     "produtos_ordens_servicos")),
               QStringLiteral("1|1500,5000"));
+}
+
+// Leaving the consignment's return barcode removes one unit, a save of its own: with the server
+// away nothing is removed and the clerk is told so; once it is back, the same Enter removes one
+// unit, once, logged, and nothing else does it again.
+TEST_F(BuscaInterrompida, AReturnedBarcodeRemovesOneUnitOnceWhateverTheServerDid) {
+    TfDadosVendasConsignadas::ganchos().excluiCodBarras = AbreDevolucaoCodBarras;
+    DmVendasConsignadas().CdsVendasConsignadas->close();
+    DmVendasConsignadas().CdsItensVendasConsignadas->close();
+    ArquivoDeLog log;
+    TfDadosVendasConsignadas consignada;
+    dialogos.onModal([&](QDialog& d) {
+        auto& f = static_cast<TfDadosVendasConsignadas&>(d);
+        f.edCodCli->setText(QStringLiteral("5"));
+        sai(f.edCodCli);
+        f.edCodPro->setText(QStringLiteral("2"));
+        sai(f.edCodPro);
+        f.edQuantidade->setText(QStringLiteral("2,000"));
+        f.btnIncluirItem->click();
+        ASSERT_EQ(linhas(QStringLiteral("SELECT quantidade FROM itens_vendas_consignadas")),
+                  QStringLiteral("2,0000"));
+        dialogos.onModal([&](QDialog& d) {
+            auto& b = dynamic_cast<TfExcluirItemVendaConsignadaCodBarras&>(d);
+            ativa(&b);
+            b.edCodigoBarras->setFocus();
+            digita(QStringLiteral("7892"));
+            paraServidor();
+            dialogos.clear();
+            tecla(Qt::Key_Return);
+            ASSERT_EQ(dialogos.texts().size(), 1);
+            EXPECT_TRUE(dialogos.texts().front().startsWith(
+                QStringLiteral("Não foi possível excluir o item; nenhum item foi excluído.")))
+                << dialogos.texts().front().toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), b.edCodigoBarras);
+            EXPECT_EQ(b.edCodigoBarras->text(), QStringLiteral("7892"));  // to be read again
+            voltaServidor();
+            dialogos.clear();
+            tecla(Qt::Key_Return);
+            EXPECT_EQ(dialogos.texts(), QStringList());
+            EXPECT_EQ(linhas(QStringLiteral("SELECT quantidade FROM itens_vendas_consignadas")),
+                      QStringLiteral("1,0000"));
+            // Another Enter with the field empty, or the way out, removes nothing more.
+            tecla(Qt::Key_Return);
+            tecla(Qt::Key_Escape);
+        });
+        f.btnExcluirCodBarras->click();
+        f.close();
+    });
+    consignada.Operacao = QStringLiteral("Nova");
+    consignada.showModal();
+    TfDadosVendasConsignadas::ganchos() = {};
+    EXPECT_EQ(linhas(QStringLiteral("SELECT quantidade FROM itens_vendas_consignadas")),
+              QStringLiteral("1,0000"));
+    EXPECT_EQ(log.linhas(QStringLiteral("uma unidade excluída da venda consignada")).size(), 1);
+    EXPECT_EQ(log.linhas(QStringLiteral("nenhum item foi excluído")).size(), 1);
+}
+
+// A stored sale's customer code changed and left while the server was away: once it is back,
+// each way out of the form (Esc, "Fechar", the frame's close) writes it first, as any other key
+// would, says so and does not close that time; the next one closes.
+TEST_F(BuscaInterrompida, EveryWayOutOfASaleWritesACustomerCodeLeftWhileTheServerWasAway) {
+    const struct {
+        const char* nome;
+        std::function<void(TfDadosVendas&)> sai;
+    } saidas[] = {
+        {"Esc",
+         [](TfDadosVendas&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"Fechar", [](TfDadosVendas& v) { QTest::mouseClick(v.btnFechar, Qt::LeftButton); }},
+        {"frame",
+         [](TfDadosVendas& v) {
+             QCloseEvent pedido;
+             QCoreApplication::sendEvent(v.windowHandle(), &pedido);
+             QApplication::processEvents();
+         }},
+    };
+    for (const auto& s : saidas) {
+        SCOPED_TRACE(s.nome);
+        db::Query::execute(QStringLiteral("DELETE FROM itens_vendas"));
+        db::Query::execute(QStringLiteral("DELETE FROM mov_estoque"));
+        db::Query::execute(QStringLiteral("DELETE FROM vendas"));
+        DmVendas().CdsVendas->close();
+        DmVendas().CDSItensVendas->close();
+        bool aberta = false;
+        naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+            ativa(&v);
+            v.edCodCli->setText(QStringLiteral("5"));
+            sai(v.edCodCli);
+            inclui(v, 2, "1,000");
+            ASSERT_NE(v.IDVenda, 0);
+            v.edCodCli->setFocus();
+            v.edCodCli->selectAll();
+            digita(QStringLiteral("6"));
+            EXPECT_EQ(v.edNomeCli->text(), QString());
+            paraServidor();
+            dialogos.clear();
+            tecla(Qt::Key_Tab);
+            EXPECT_EQ(dialogos.texts(), QStringList{ui::lostServerText()});
+            voltaServidor();
+            dialogos.clear();
+            s.sai(v);
+            aberta = v.isVisible();
+            EXPECT_EQ(dialogos.texts(),
+                      QStringList{QStringLiteral(
+                          "O campo Cód.Cliente acaba de ser conferido de novo, pois a conexão com "
+                          "o servidor caiu da última vez em que ele foi conferido: confira a tela "
+                          "e tente de novo.")});
+            EXPECT_EQ(linhas(QStringLiteral("SELECT id_cliente FROM vendas")), QStringLiteral("2"));
+            dialogos.clear();
+            s.sai(v);
+            EXPECT_EQ(dialogos.texts(), QStringList());
+            if (v.isVisible()) v.close();
+        });
+        EXPECT_TRUE(aberta);
+        EXPECT_EQ(linhas(QStringLiteral("SELECT id_cliente FROM vendas")), QStringLiteral("2"));
+    }
 }
 
 }  // namespace

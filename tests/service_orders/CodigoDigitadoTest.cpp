@@ -4,8 +4,10 @@
 #include <QDate>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 #include "core/Identificadores.h"
 #include "core/Recusa.h"
@@ -14,6 +16,8 @@
 #include "core/controls/EditZk.h"
 #include "documents/Documento.h"
 #include "documents/uSatelites.h"
+#include "platform/sys/LogFile.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Teclas.h"
 #include "purchasing/orders/DataModulePedidosCompras.h"
 #include "purchasing/orders/uDadosPedidosCompras.h"
@@ -32,6 +36,7 @@
 #include "tests/sales/Vendas.h"
 #include "tests/support/ArquivoDeLog.h"
 #include "tests/support/CapturaTela.h"
+#include "tests/support/RelayTcp.h"
 
 using namespace test;
 
@@ -127,7 +132,7 @@ protected:
     }
 
     // The person's key the document's row held when the action began; -1 when it did not begin.
-    qint64 pessoaAoAgir(const Caso& c, const char* codigo) {
+    qint64 pessoaAoAgir(const Caso& c, const char* codigo, int vezes = 1) {
         qint64 visto = -1;
         const documento::Definicao& doc = *c.form->declaracaoDocumento().documento;
         dialogos.onModal([&](QDialog&) {
@@ -170,10 +175,12 @@ protected:
             if (c.form == &form && c.tecla)
                 test::fotografa(
                     f, QStringLiteral("codigo-digitado-venda-f10-") + QString::fromLatin1(codigo));
-            if (c.tecla)
-                QTest::keyClick(campo, Qt::Key(c.tecla));
-            else
-                QTest::mouseClick(c.botao, Qt::LeftButton);
+            for (int i = 0; i < vezes && visto < 0; ++i) {
+                if (c.tecla)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key(c.tecla));
+                else
+                    QTest::mouseClick(c.botao, Qt::LeftButton);
+            }
         });
         c.form->Operacao = c.operacao;
         c.form->showModal();
@@ -219,10 +226,19 @@ protected:
     TfDadosPedidosCompras pedido;
 };
 
+// The person's code typed and the action's key pressed at once: the code is written, its name
+// shown, and the key stops there so the clerk sees whom it found; the same key then acts with it.
 TEST_F(CodigoDigitado, CodeTypedThenActionIsWrittenBeforeTheAction) {
     for (const Caso& c : casos()) {
-        EXPECT_EQ(pessoaAoAgir(c, c.codigo), 1) << c.nome;
-        EXPECT_EQ(dialogos.texts(), QStringList()) << c.nome;
+        SCOPED_TRACE(c.nome);
+        dialogos.clear();
+        EXPECT_EQ(pessoaAoAgir(c, c.codigo, 2), 1);
+        ASSERT_EQ(dialogos.texts().size(), 1);
+        EXPECT_TRUE(dialogos.texts().front().endsWith(
+            (c.campo == &TfDadosDocumento::edCodCli ? QStringLiteral(": \"FORNECEDOR\")")
+                                                    : QStringLiteral(": \"ANA\")")) +
+            QStringLiteral(": confira a tela e tente de novo.")))
+            << dialogos.texts().front().toStdString();
     }
 }
 
@@ -594,6 +610,96 @@ TEST_F(CodigoDigitado, TheListsDialogsMoveAProposedCodeOnAndRefuseATypedOne) {
         }
         EXPECT_EQ(codigoDe(origem), livre + 1);
     }
+}
+
+// Product 1 looked up, its code corrected to 2 and left by Tab while the server is away: what the
+// lookup of 1 filled (barcode, name, price) went the moment the code changed, so once the server
+// is back the line's key, pressed where Tab landed, looks product 2 up and says so, and the next
+// one stores product 2 at its own price, never product 1, in every kind with product lines.
+TEST_F(CodigoDigitado, ACorrectedProductCodeNeverStoresTheProductLookedUpBefore) {
+    const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");  // "host/port"
+    if (servidor.isEmpty())
+        GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
+    produto(2, "10", "20");
+    db::Query::execute(QStringLiteral("UPDATE produtos SET pcusto = 7 WHERE id_produto = 2"));
+    outra.close();  // embedded: the server could not open the file beside it
+    auto& conexao = db::Connection::instance();
+    conexao.close();
+    RelayTcp rede(servidor.section(u'/', 1).toInt());
+    ASSERT_TRUE(rede.inicia());
+    db::ConnectionParams p;
+    p.database = QStringLiteral("127.0.0.1/%1:%2").arg(rede.porta()).arg(banco.path());
+    p.password = qEnvironmentVariable("CORVANE_DB_PASSWORD");
+    sys::addLogSecret(p.password);
+    conexao.open(p);
+    const auto depois = qScopeGuard([&] { conexao.close(); });
+    // The line's key where the focus is, or a click on its button where the kind gives it none.
+    auto inclui = [](TfDadosDocumento& f) {
+        if (const int k = ui::teclaDoBotao(*f.btnIncluirItem))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(k));
+        else
+            QTest::mouseClick(f.btnIncluirItem, Qt::LeftButton);
+    };
+    int vistos = 0;
+    for (const Caso& c : casos()) {
+        if (!c.comLinha) continue;
+        SCOPED_TRACE(c.nome);
+        const documento::Definicao& doc = *c.form->declaracaoDocumento().documento;
+        QString produtos, ditos;
+        dialogos.clear();
+        dialogos.onModal([&](QDialog&) {
+            TfDadosDocumento& f = *c.form;
+            f.edCodCli->setText(
+                QString::fromLatin1(c.campo == &TfDadosDocumento::edCodCli ? c.codigo : "5"));
+            sai(f.edCodCli);
+            f.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            f.edCodPro->setFocus();
+            QTest::keyClicks(f.edCodPro, QStringLiteral("1"));
+            QTest::keyClick(f.edCodPro, Qt::Key_Tab);
+            ASSERT_EQ(f.edCodigoBarras->text(), QStringLiteral("7891"));
+            f.edCodPro->setFocus();
+            f.edCodPro->selectAll();
+            QTest::keyClicks(f.edCodPro, QStringLiteral("2"));
+            for (const TEditZk* e : {f.edCodigoBarras, f.edDescPro})
+                EXPECT_EQ(e->text(), QString()) << e->objectName().toStdString();
+            EXPECT_TRUE(f.edValorUnitario->numeroDigitado().isZero());
+
+            rede.para();
+            QTest::keyClick(f.edCodPro, Qt::Key_Tab);
+            EXPECT_EQ(dialogos.texts(), QStringList{ui::lostServerText()});
+            conexao.close();
+            ASSERT_TRUE(rede.inicia());
+            conexao.open(p);
+            dialogos.clear();
+            inclui(f);
+            ditos = dialogos.texts().join(u'|');
+            EXPECT_EQ(f.idDocumento() == 0
+                          ? 0
+                          : conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
+                                      .arg(doc.tabelaLinhas.texto(), doc.chave.texto())
+                                      .arg(f.idDocumento())),
+                      0);
+            EXPECT_EQ(f.edDescPro->text(), QStringLiteral("PRODUTO 2"));
+            dialogos.clear();
+            inclui(f);
+            EXPECT_EQ(dialogos.texts(), QStringList());
+            ++vistos;
+            produtos = f.idDocumento() == 0
+                           ? QString()
+                           : linhas(QStringLiteral("SELECT id_produto FROM %1 WHERE %2 = %3")
+                                        .arg(doc.tabelaLinhas.texto(), doc.chave.texto())
+                                        .arg(f.idDocumento()));
+            f.close();
+        });
+        c.form->Operacao = c.operacao;
+        c.form->showModal();
+        dialogos.handlers.clear();
+        EXPECT_TRUE(ditos.contains(QStringLiteral("O produto 2 acaba de ser buscado")))
+            << ditos.toStdString();
+        EXPECT_EQ(produtos, QStringLiteral("2"));
+    }
+    EXPECT_EQ(vistos, 4);
 }
 
 }  // namespace

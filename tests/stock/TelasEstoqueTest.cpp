@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QLabel>
+#include <QTest>
 
 #include "core/Funcoes.h"
 #include "core/ambiente/Cadastros.h"
@@ -269,6 +270,72 @@ TEST_F(TelasEstoque, ExitOfExactlyTheStockPassesAndAnotherWorkstationsSaleIsCoun
     EXPECT_EQ(coluna("SELECT quantidade FROM produtos"), R("0"));
     EXPECT_EQ(Query(QStringLiteral("SELECT dc || modulo || valor FROM caixa")).scalar().toString(),
               QStringLiteral("CMOVES35.00"));
+}
+
+// Product 1 chosen with a unit value typed, then its code changed to 2 and "Gravar" clicked while
+// the code still has the focus: the click looks product 2 up, whose name and cost (or price) take
+// the place of what the screen showed, and stores nothing that time, telling the clerk what
+// changed; the next click stores what the screen then shows, its cash row with it.
+TEST_F(TelasEstoque, AClickAfterAChangedCodeWaitsUntilTheClerkSawTheNewProduct) {
+    TfEntradaEstoque entrada;
+    TfSaidaEstoque saida;
+    const struct {
+        TfMovimentoManual* f;
+        const char* valor;  // product 2's value as the screen shows it
+        const char* gravado;
+    } casos[] = {
+        {&entrada, "R$ 500,00", "2|EE|5.000|2500.00 DMOVES2500.00"},
+        {&saida, "R$ 600,00", "2|SS|5.000|3000.00 CMOVES3000.00"},
+    };
+    for (const auto& c : casos) {
+        TfMovimentoManual& f = *c.f;
+        SCOPED_TRACE(f.windowTitle().toStdString());
+        for (const char* t : {"mov_estoque", "caixa", "produtos"})
+            Query::execute(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        produto(1, "10", "4", "5");
+        produto(2, "10", "500", "600");
+        dialogos.clear();
+        mostra(f, [&] {
+            f.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            escolhe(f, "1", "5", "R$ 10,00");
+            ASSERT_EQ(f.edVTotal->text(), QStringLiteral("R$ 50,00"));
+            f.edCodPro->setFocus();
+            f.edCodPro->selectAll();
+            QTest::keyClicks(f.edCodPro, QStringLiteral("2"));
+            // What product 1's lookup filled goes with its code.
+            EXPECT_EQ(f.edCodigoBarras->text(), QString());
+            EXPECT_EQ(f.edDescPro->text(), QString());
+
+            QTest::mouseClick(f.btnGravar, Qt::LeftButton);
+            EXPECT_EQ(linhas("mov_estoque"), 0);
+            ASSERT_EQ(dialogos.texts().size(), 1);
+            const QString dito = dialogos.texts().front();
+            EXPECT_TRUE(
+                dito.startsWith(QStringLiteral("O campo Código Produto acaba de ser conferido e "
+                                               "isso mudou o que a tela mostra (")))
+                << dito.toStdString();
+            EXPECT_TRUE(dito.contains(QStringLiteral("Descrição do Produto: \"PRODUTO 2\"")))
+                << dito.toStdString();
+            EXPECT_TRUE(dito.contains(QStringLiteral("Valor Unitário: \"") +
+                                      QString::fromUtf8(c.valor) + u'"'))
+                << dito.toStdString();
+            EXPECT_TRUE(dito.endsWith(QStringLiteral("): confira a tela e tente de novo.")));
+
+            dialogos.clear();
+            QTest::mouseClick(f.btnGravar, Qt::LeftButton);
+            EXPECT_EQ(dialogos.texts(), QStringList());
+            EXPECT_EQ(linhas("mov_estoque"), 1);
+        });
+        const QString gravado =
+            Query(QStringLiteral("SELECT id_produto || '|' || oper || '|' || quantidade || '|' || "
+                                 "valor FROM mov_estoque"))
+                .scalar()
+                .toString() +
+            u' ' +
+            Query(QStringLiteral("SELECT dc || modulo || valor FROM caixa")).scalar().toString();
+        EXPECT_EQ(gravado.toStdString(), c.gravado);
+    }
 }
 
 // Opening lists today's movements of every product; a code narrows to its product, a code of
