@@ -53,19 +53,20 @@ const Definicao& DefinicaoContas() {
               .rotulo = QStringLiteral("Banco"),
               .obrigatorio = QStringLiteral(
                   "O banco precisa ser preenchido, preencha o campo e tente novamente."),
-              .lista = Lista{.tabela = "bancos",
-                             .chave = "id_banco",
-                             .exibe = "nome",
-                             .novo = novoBanco,
-                             .semNenhum = true,
-                             .campoTexto = QStringLiteral("NOME_BANCO"),
-                             .inexistente = QStringLiteral(
-                                 "O banco selecionado não está cadastrado no sistema, tente "
-                                 "outro."),
-                             .botaoNovo = QStringLiteral("btnNBanco"),
-                             .dicaNovo = QStringLiteral(
-                                 "Novo Banco|Faz o cadastramento de um novo banco.")},
-              .dica = QStringLiteral("Pressione F7 para cadastrar um novo banco.")},
+              .lista =
+                  Lista{.tabela = "bancos",
+                        .chave = "id_banco",
+                        .exibe = "nome",
+                        .novo = novoBanco,
+                        .semNenhum = true,
+                        .campoTexto = QStringLiteral("NOME_BANCO"),
+                        .inexistente = QStringLiteral(
+                            "O banco selecionado não está cadastrado no sistema, tente "
+                            "outro."),
+                        .botaoNovo = QStringLiteral("btnNBanco"),
+                        .dicaNovo =
+                            QStringLiteral("Novo Banco|Faz o cadastramento de um novo banco."),
+                        .novoDiz = QStringLiteral("Pressione %1 para cadastrar um novo banco.")}},
              texto("agencia", QStringLiteral("Agência"), 15),
              texto("conta", QStringLiteral("Conta"), 15),
              texto("contato1", QStringLiteral("Contato 1"), 50),

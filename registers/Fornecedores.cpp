@@ -92,15 +92,16 @@ const Definicao& DefinicaoFornecedores() {
              texto("pix", QStringLiteral("PIX"), 50, false),
              {.coluna = "id_banco",
               .rotulo = QStringLiteral("Banco"),
-              .lista = Lista{.tabela = "bancos",
-                             .chave = "id_banco",
-                             .exibe = "nome",
-                             .nenhum = -1,
-                             .novo = novoBanco,
-                             .botaoNovo = QStringLiteral("btnNBanco"),
-                             .dicaNovo = QStringLiteral(
-                                 "Novo Banco|Faz o cadastramento de um novo banco.")},
-              .dica = QStringLiteral("Pressione F7 para cadastrar um novo banco.")},
+              .lista =
+                  Lista{.tabela = "bancos",
+                        .chave = "id_banco",
+                        .exibe = "nome",
+                        .nenhum = -1,
+                        .novo = novoBanco,
+                        .botaoNovo = QStringLiteral("btnNBanco"),
+                        .dicaNovo =
+                            QStringLiteral("Novo Banco|Faz o cadastramento de um novo banco."),
+                        .novoDiz = QStringLiteral("Pressione %1 para cadastrar um novo banco.")}},
              texto("agencia", QStringLiteral("Agência"), 15),
              texto("cc", QStringLiteral("Conta"), 15),
              {.coluna = "ativo_inativo_bloqueado",
@@ -127,8 +128,9 @@ const Definicao& DefinicaoFornecedores() {
                              .botaoNovo = QStringLiteral("btnNGrupo"),
                              .dicaNovo = QStringLiteral(
                                  "Novo Grupo de Fornecedores|Faz o cadastramento de um novo "
-                                 "grupo de fornecedores.")},
-              .dica = QStringLiteral("Pressione F7 para cadastrar um novo grupo de fornecedores.")},
+                                 "grupo de fornecedores."),
+                             .novoDiz = QStringLiteral(
+                                 "Pressione %1 para cadastrar um novo grupo de fornecedores.")}},
              {.coluna = "observacoes",
               .rotulo = QStringLiteral("Observações"),
               .tipo = Campo::Tipo::Memo}},

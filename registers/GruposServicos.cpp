@@ -91,9 +91,9 @@ const Definicao& DefinicaoSubgruposServicos() {
                                    .novo = NovoGrupoServicos,
                                    .semNenhum = true,
                                    .campoTexto = QStringLiteral("DESCRICAO_GRUPO_SERVICOS"),
-                                   .inexistente = kSemGrupo},
-                    .dica =
-                        QStringLiteral("Pressione F7 para cadastrar um novo grupo de serviços.")},
+                                   .inexistente = kSemGrupo,
+                                   .novoDiz = QStringLiteral(
+                                       "Pressione %1 para cadastrar um novo grupo de serviços.")}},
                    // The repeated-description question is the form's own: within one group.
                    {.coluna = "descricao",
                     .rotulo = QStringLiteral("Descriçao do Subgrupo de Serviços"),

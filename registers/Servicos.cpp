@@ -71,8 +71,9 @@ const Definicao& DefinicaoServicos() {
                              .botaoNovo = QStringLiteral("btnNGrupoServicos"),
                              .dicaNovo = QStringLiteral(
                                  "Novo Grupo de Serviços|Faz o cadastramento de um novo grupo de "
-                                 "serviços.")},
-              .dica = QStringLiteral("Pressione F7 para cadastrar um novo grupo de serviços.")},
+                                 "serviços."),
+                             .novoDiz = QStringLiteral(
+                                 "Pressione %1 para cadastrar um novo grupo de serviços.")}},
              {.coluna = "id_subgrupo_servicos",
               .rotulo = QStringLiteral("Subgrupo de Serviços"),
               .lista = Lista{.tabela = "subgrupos_servicos",
@@ -83,8 +84,9 @@ const Definicao& DefinicaoServicos() {
                              .dicaNovo = QStringLiteral(
                                  "Novo Subgrupo de Serviços|Faz o cadastramento de um novo "
                                  "subgrupo de serviços."),
-                             .dependeDe = core::NomeSql("id_grupo_servicos")},
-              .dica = QStringLiteral("Pressione F7 para cadastrar um novo subgrupo de serviços.")},
+                             .dependeDe = core::NomeSql("id_grupo_servicos"),
+                             .novoDiz = QStringLiteral(
+                                 "Pressione %1 para cadastrar um novo subgrupo de serviços.")}},
              {.coluna = "ativo_inativo_bloqueado",
               .rotulo = QStringLiteral("Situação"),
               .tipo = Campo::Tipo::Opcoes,

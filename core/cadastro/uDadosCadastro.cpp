@@ -162,9 +162,9 @@ void TfDadosCadastro::criaCampo(size_t i) {
     auto* rotulo = new QLabel(c.rotulo, this);
     referencias_.emplace_back();
     QWidget* w = c.referencia ? criaReferencia(i) : criaControle(i);
-    if (c.lista && !c.lista->novoDiz.isEmpty())
-        ui::palavrasDaTecla(*w, Qt::Key_F7, c.lista->novoDiz);
-    if (!c.dica.isEmpty()) TfHintPadrao::aplica(w, ui::dicaComTeclas(c.dica, *w));
+    const bool f7Diz = c.lista && !c.lista->novoDiz.isEmpty();
+    if (f7Diz) ui::palavrasDaTecla(*w, Qt::Key_F7, c.lista->novoDiz);
+    if (!c.dica.isEmpty() || f7Diz) TfHintPadrao::aplica(w, ui::dicaComTeclas(c.dica, *w));
     rotulo->setBuddy(w);
     QWidget* naLinha = c.referencia ? referencias_.back()->linha : w;
     botoesNovo_.push_back(nullptr);

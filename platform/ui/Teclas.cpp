@@ -135,7 +135,9 @@ QString legendaCom(int tecla, const QString& junta, const QString& palavras) {
 }
 
 QString linhaDaDica(int tecla, const QString& palavras) {
-    return palavras.isEmpty() ? QString() : nomeDaTecla(tecla) + QStringLiteral(" - ") + palavras;
+    if (palavras.isEmpty()) return {};
+    if (palavras.contains(QLatin1String("%1"))) return palavras.arg(nomeDaTecla(tecla));
+    return nomeDaTecla(tecla) + QStringLiteral(" - ") + palavras;
 }
 
 // The program's keys, seen in every window before its controls.
@@ -269,7 +271,8 @@ QString dicaComTeclas(const QString& dica, const QWidget& campo) {
     if (dica.contains(QLatin1Char('|')))
         return dicaComTeclas(dica.section(QLatin1Char('|'), 0, 0),
                              dica.section(QLatin1Char('|'), 1, 1), campo);
-    QStringList linhas{dica};
+    QStringList linhas;
+    if (!dica.isEmpty()) linhas << dica;
     linhas << dicasDasTeclas(campo);
     return linhas.join(QLatin1Char('\n'));
 }

@@ -43,7 +43,9 @@ void teclaEsc(QAbstractButton& botao);
 // `tecla` pressed in `campo` clicks `botao` (when enabled) or does `faz`; a click on `botao` from
 // the field acts as the key does (a button Tab stops on takes a click's focus too). `palavras`,
 // what the field's hint says of it after the key's name ("Busca o cliente por nome ou apelido"
-// shows as "F5 - Busca o cliente por nome ou apelido"); empty: the key is not in the hint (Enter).
+// shows as "F5 - Busca o cliente por nome ou apelido"); words holding %1 are the whole line, the
+// key's name in its place ("Pressione %1 para cadastrar um novo banco."); empty: the key is not in
+// the hint (Enter).
 // In a combo box that drops its list down, the key acts from the open list too.
 void teclaDoCampo(QWidget& campo, int tecla, QAbstractButton& botao, const QString& palavras = {});
 void teclaDoCampo(QWidget& campo, int tecla, std::function<void()> faz,

@@ -21,6 +21,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
+#include "core/uHintPadrao.h"
 #include "finance/cash_bank/ContasBancarias.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -64,10 +65,6 @@ TBitBtnZk* botao(QWidget* dono, const QString& nome, const QString& texto) {
     auto* b = new TBitBtnZk(texto, dono);
     b->setObjectName(nome);
     return b;
-}
-
-QString dica(const QString& titulo, const QString& texto) {
-    return titulo.isEmpty() ? QString() : QStringLiteral("<b>%1</b><br>%2").arg(titulo, texto);
 }
 
 // The five captions of the service orders' user-labelled fields, as the settings hold them now.
@@ -174,10 +171,9 @@ void TfDialogoRelatorio::criaCombos(Montagem& m) {
 void TfDialogoRelatorio::criaCodigo(Montagem& m) {
     const Codigo& c = *d_.codigo;
     edCodigo = editDigitos(this, c.edCodigo, c.digitos);
-    edCodigo->setToolTip(dica(c.dicaTitulo, c.dicaTexto));
     edNome = editNome(this, c.edNome);
     btnBusca = botao(this, c.btnBusca, QStringLiteral("..."));
-    btnBusca->setToolTip(dica(c.buscaTitulo, c.buscaTexto));
+    TfHintPadrao::aplica(btnBusca, c.buscaTitulo + QLatin1Char('|') + c.buscaTexto);
     btnBusca->setFixedWidth(28);
     m.poe(this, c.rotuloCodigo, edCodigo);
     m.poe(this, c.rotuloNome, edNome, 1);
@@ -191,21 +187,14 @@ void TfDialogoRelatorio::criaCodigo(Montagem& m) {
     ++m.linha;
     connect(edCodigo, &TEditZk::exited, this, [this] { saiDoCodigo(); });
     connect(btnBusca, &QAbstractButton::clicked, this, [this] { abreBusca(); });
-    ui::teclaDoCampo(*edCodigo, Qt::Key_F5, *btnBusca);
+    ui::teclaDoCampo(*edCodigo, Qt::Key_F5, *btnBusca, c.buscaDiz);
+    TfHintPadrao::aplica(edCodigo, ui::dicaComTeclas(c.dicaTitulo, c.dicaTexto, *edCodigo));
 }
 
 void TfDialogoRelatorio::criaProduto(Montagem& m) {
     edCodigo = edit(this, QStringLiteral("edCodPro"), 15);
-    edCodigo->setToolTip(dica(QStringLiteral("Código do Produto"),
-                              QStringLiteral("Digite o código do produto ou <br>F5 - Busca o "
-                                             "produto pela descrição, referência, código de "
-                                             "barras")));
     edCodigoBarras = editDigitos(this, QStringLiteral("edCodigoBarras"), 14);
     edCodigoBarras->setAlignment(Qt::AlignLeft);
-    edCodigoBarras->setToolTip(
-        dica(QStringLiteral("Código de Barras do Produto"),
-             QStringLiteral("Digite o código de barras do produto ou <br>F5 - Busca o "
-                            "produto pela descrição, referência, código")));
     edNome = editNome(this, QStringLiteral("edDescPro"));
     edUnidade = editNome(this, QStringLiteral("edUnidade"));
     btnBusca = botao(this, QStringLiteral("btnBPro"), QStringLiteral("..."));
@@ -226,7 +215,19 @@ void TfDialogoRelatorio::criaProduto(Montagem& m) {
     connect(edCodigo, &TEditZk::exited, this, [this] { saiDoCodigo(); });
     connect(edCodigoBarras, &TEditZk::exited, this, [this] { saiDoCodigoBarras(); });
     connect(btnBusca, &QAbstractButton::clicked, this, [this] { abreBusca(); });
-    for (TEditZk* e : {edCodigo, edCodigoBarras}) ui::teclaDoCampo(*e, Qt::Key_F5, *btnBusca);
+    ui::teclaDoCampo(
+        *edCodigo, Qt::Key_F5, *btnBusca,
+        QStringLiteral("Busca o produto pela descrição, referência, código de barras"));
+    ui::teclaDoCampo(*edCodigoBarras, Qt::Key_F5, *btnBusca,
+                     QStringLiteral("Busca o produto pela descrição, referência, código"));
+    TfHintPadrao::aplica(
+        edCodigo, ui::dicaComTeclas(QStringLiteral("Código do Produto"),
+                                    QStringLiteral("Digite o código do produto ou "), *edCodigo));
+    TfHintPadrao::aplica(
+        edCodigoBarras,
+        ui::dicaComTeclas(QStringLiteral("Código de Barras do Produto"),
+                          QStringLiteral("Digite o código de barras do produto ou "),
+                          *edCodigoBarras));
 }
 
 void TfDialogoRelatorio::criaMes(Montagem& m) {

@@ -31,7 +31,8 @@ struct Codigo {
     QString edCodigo, edNome, btnBusca;  // object names
     QString rotuloCodigo, rotuloNome;
     int digitos = 0;                             // most digits typed; 0: no limit
-    QString dicaTitulo, dicaTexto;               // the code edit's hint
+    QString dicaTitulo, dicaTexto;               // the code edit's hint, its keys' lines after
+    QString buscaDiz;                            // what the hint says of F5
     QString buscaTitulo, buscaTexto;             // the search button's hint
     std::function<QString(qint64 codigo)> nome;  // empty when no record has the code
     QString naoEncontrado;

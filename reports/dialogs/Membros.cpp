@@ -34,8 +34,8 @@ Codigo cliente() {
             .rotuloCodigo = QStringLiteral("Cód.Cliente"),
             .rotuloNome = QStringLiteral("Nome/Razão Social do Cliente"),
             .dicaTitulo = QStringLiteral("Código do Cliente"),
-            .dicaTexto = QStringLiteral(
-                "Digite o código do cliente ou <br>F5 - Busca o cliente por nome ou apelido<br>"),
+            .dicaTexto = QStringLiteral("Digite o código do cliente ou "),
+            .buscaDiz = QStringLiteral("Busca o cliente por nome ou apelido"),
             .buscaTitulo = QStringLiteral("Busca de Clientes"),
             .buscaTexto = QStringLiteral(
                 "Faz a busca de um cliente já cadastrado, buscando pelo nome, apelido."),
@@ -54,8 +54,8 @@ Codigo vendedor() {
             .rotuloNome = QStringLiteral("Nome do Vendedor/Funcionário"),
             .digitos = 4,
             .dicaTitulo = QStringLiteral("Código do Vendedor"),
-            .dicaTexto =
-                QStringLiteral("Digite o código do vendedor ou <br>F5 - Busca o vendedor por nome"),
+            .dicaTexto = QStringLiteral("Digite o código do vendedor ou "),
+            .buscaDiz = QStringLiteral("Busca o vendedor por nome"),
             .buscaTitulo = QStringLiteral("Busca de vendedores"),
             .buscaTexto = QStringLiteral("Faz a busca de um vendedor pelo nome"),
             .nome = [](qint64 c) { return TdmVendedores::RetornaNomeVendedor(c); },
@@ -73,8 +73,8 @@ Codigo fornecedor() {
             .rotuloCodigo = QStringLiteral("Cód.Fornecedor"),
             .rotuloNome = QStringLiteral("Razão Social/Nome do Fornecedor"),
             .dicaTitulo = QStringLiteral("Código do Fornecedor"),
-            .dicaTexto = QStringLiteral("Digite o código do fornecedor ou <br>F5 - Busca o "
-                                        "fornecedor por razão social ou nome fantasia"),
+            .dicaTexto = QStringLiteral("Digite o código do fornecedor ou "),
+            .buscaDiz = QStringLiteral("Busca o fornecedor por razão social ou nome fantasia"),
             .buscaTitulo = QStringLiteral("Busca de Fornecedores"),
             .buscaTexto =
                 QStringLiteral("Faz a busca de fornecedores por razão social ou nome fantasia"),
@@ -93,23 +93,22 @@ Codigo produto() {
 
 Codigo servico() {
     auto le = [](qint64 c) { return TDmServicos::ServicoDoCodigo(c); };
-    return {
-        .edCodigo = QStringLiteral("edCodSer"),
-        .edNome = QStringLiteral("edDescSer"),
-        .btnBusca = QStringLiteral("btnBSer"),
-        .rotuloCodigo = QStringLiteral("Código do Serviço"),
-        .rotuloNome = QStringLiteral("Descrição do Serviço"),
-        .digitos = 15,
-        .dicaTitulo = QStringLiteral("Código do Serviço"),
-        .dicaTexto = QStringLiteral("Digite o código do serviço ou <br>F5 - Busca o serviço pela "
-                                    "descrição"),
-        .buscaTitulo = QStringLiteral("Busca de Serviços"),
-        .buscaTexto = QStringLiteral("Faz busca de um serviço pela descrição"),
-        .nome = [le](qint64 c) { return le(c) ? le(c)->Descricao : QString(); },
-        .naoEncontrado = QStringLiteral("Serviço não cadastrado, tente outro código."),
-        .busca = busca<TfManutServicos>,
-        .vazio = QStringLiteral("O campo do código do serviço precisa ser preenchido."),
-        .unidade = [le](qint64 c) { return le(c) ? le(c)->Unidade : QString(); }};
+    return {.edCodigo = QStringLiteral("edCodSer"),
+            .edNome = QStringLiteral("edDescSer"),
+            .btnBusca = QStringLiteral("btnBSer"),
+            .rotuloCodigo = QStringLiteral("Código do Serviço"),
+            .rotuloNome = QStringLiteral("Descrição do Serviço"),
+            .digitos = 15,
+            .dicaTitulo = QStringLiteral("Código do Serviço"),
+            .dicaTexto = QStringLiteral("Digite o código do serviço ou "),
+            .buscaDiz = QStringLiteral("Busca o serviço pela descrição"),
+            .buscaTitulo = QStringLiteral("Busca de Serviços"),
+            .buscaTexto = QStringLiteral("Faz busca de um serviço pela descrição"),
+            .nome = [le](qint64 c) { return le(c) ? le(c)->Descricao : QString(); },
+            .naoEncontrado = QStringLiteral("Serviço não cadastrado, tente outro código."),
+            .busca = busca<TfManutServicos>,
+            .vazio = QStringLiteral("O campo do código do serviço precisa ser preenchido."),
+            .unidade = [le](qint64 c) { return le(c) ? le(c)->Unidade : QString(); }};
 }
 
 Combo gruposClientes() {

@@ -1154,6 +1154,10 @@ TEST(Teclas, AFieldsOwnKeyTakesItAsItStandsAFormsKeyCommitsItFirst) {
     EXPECT_EQ(
         ui::dicaComTeclas(QStringLiteral("Cliente"), QStringLiteral("Digite o código ou "), *ed),
         QStringLiteral("Cliente|Digite o código ou \r\nF5 - Busca o cliente\r\n|0"));
+    // Words holding %1 are the whole line, the key's name in its place; a hint of that line alone.
+    ui::palavrasDaTecla(*ed, Qt::Key_F5, QStringLiteral("Pressione %1 para buscar o cliente."));
+    EXPECT_EQ(ui::dicaComTeclas(QString(), *ed),
+              QStringLiteral("Pressione F5 para buscar o cliente."));
     ed->setText(QStringLiteral("1"));
     QTest::keyClick(ed, Qt::Key_Escape);
     EXPECT_EQ(fechou, 1);

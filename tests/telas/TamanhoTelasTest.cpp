@@ -223,6 +223,20 @@ QList<int> TeclasNomeadas(const QString& texto) {
     return k;
 }
 
+// The keys a hint still names once the lines its field's declarations made are taken out: a key
+// written by hand ("Pressione F7 para …", "<br>F5 - Busca …" beside an F5 declared without words).
+QList<int> TeclasAMao(const QWidget& w, QString dica) {
+    for (const QString& l : ui::dicasDasTeclas(w)) {
+        dica.remove(l);
+        dica.remove(l.toHtmlEscaped());
+    }
+    static const QRegularExpression tecla(QStringLiteral("\\bF(1[0-2]|[1-9])\\b"));
+    QList<int> k;
+    for (auto m = tecla.globalMatch(dica); m.hasNext();)
+        k << Qt::Key_F1 + m.next().captured(1).toInt() - 1;
+    return k;
+}
+
 QStringList TeclasEmDesacordo(const QDialog& d) {
     QStringList erros;
     const auto diz = [&erros](const QWidget* w, int k, const char* o) {
@@ -254,6 +268,7 @@ QStringList TeclasEmDesacordo(const QDialog& d) {
         if (dica.contains(u'|')) diz(w, 0, "com a dica crua");
         for (int n : TeclasNomeadas(dica))
             if (!ui::campoTemTecla(*w, n) && !declarada(n)) diz(w, n, "sem declaração");
+        for (int n : TeclasAMao(*w, dica)) diz(w, n, "à mão");
         // On the documents and their line dialogs every key of a field the clerk can type in is
         // in its hint. (Elsewhere lists and filters still have keys no hint names.)
         if (!dynamic_cast<const TfDadosDocumento*>(&d) &&
@@ -317,6 +332,10 @@ protected:
             SCOPED_TRACE(e.objeto);
             ui::guarded([&] { AbreTela(entrada, nullptr); });
         }
+        confere(raiz);
+    }
+
+    void confere(const char* raiz) {
         std::cout << raiz << ": " << passeio.vistas.size() << " formulários percorridos, "
                   << passeio.comGrade << " com grade\n";
         for (const QString& v : passeio.vistas) std::cout << "  " << v.toStdString() << "\n";
@@ -355,4 +374,14 @@ TEST_F(TodasTelas, Faturamento) {
 
 TEST_F(TodasTelas, Utilitarios) {
     caminha("mUtilitarios");
+}
+
+// The report dialogs every report entry shows, and the pickers they open.
+TEST_F(TodasTelas, Relatorios) {
+    for (const EntradaMenu& e : EntradasRelatorios()) {
+        if (e.forma != FormaEntrada::Relatorio || !RelatorioDisponivel(e)) continue;
+        SCOPED_TRACE(e.objeto);
+        ui::guarded([&] { AbreRelatorio(e, nullptr); });
+    }
+    confere("Relatórios");
 }
