@@ -162,10 +162,11 @@ auto run(const std::optional<peer::Server>& server, const std::vector<int>& fds,
             failure = std::current_exception();
         }
     });
-    bool told = false;
+    bool told = false, waited = false;
     const auto limit = call ? callLimitHere() : std::chrono::milliseconds(0);
     const auto start = std::chrono::steady_clock::now();
     while (!runner->waitFor(work ? std::chrono::milliseconds(20) : std::chrono::milliseconds(50))) {
+        waited = true;
         if (quiet) {
             // Events go on, nothing shows; the call's limit ends it.
             waiting->proceed(WaitKind::Server, std::chrono::milliseconds(0));
@@ -192,6 +193,8 @@ auto run(const std::optional<peer::Server>& server, const std::vector<int>& fds,
     if (told) {
         waiting->done();
         if (work) work->told = false;
+    } else if (waited && !work) {
+        waiting->settled();
     }
     if (work) {
         if (std::exchange(work->sent, false)) work->clearStop();

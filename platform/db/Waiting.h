@@ -10,14 +10,16 @@ namespace db {
 // not answered it for a while. proceed() is called between the steps with the time waited so
 // far, and while a call runs with zero (the event loop runs, nothing is shown); false gives up:
 // a lock's statement then fails as cancelled, a silent server's link is cut. done() once it
-// ends, after any proceed() with a time. Reading: the statements of a WatchedWork, told with the
-// time its stretch of calls has taken so far.
+// ends, after any proceed() with a time; settled() after a call that waited without one (what
+// the user did meanwhile was held back, and is taken now). Reading: the statements of a
+// WatchedWork, told with the time its stretch of calls has taken so far.
 enum class WaitKind { Lock, Server, Reading };
 class Waiting {
 public:
     virtual ~Waiting() = default;
     virtual bool proceed(WaitKind kind, std::chrono::milliseconds elapsed) = 0;
     virtual void done() = 0;
+    virtual void settled() {}
     // Before done() ends a watched stretch of a WatchedWork that goes on to something else (its
     // result, a message): what the user did on the waiting and it has not taken yet (a click
     // still queued, a button held down) is taken; false gives the work up as proceed() does.

@@ -114,7 +114,14 @@ bool EsperaBanco::lastLook() {
     return !cancelada_;
 }
 
+void EsperaBanco::settled() {
+    // Keys and clicks held back while the wait ran would wait for the display's next event (the
+    // loop reads the display's queue again only once woken): they are taken now.
+    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) d->wakeUp();
+}
+
 void EsperaBanco::done() {
+    settled();
     cancelada_ = false;
     if (!janela_) return;
     // A press left held on the closed window is no give-up of the next wait.
@@ -126,11 +133,7 @@ EsperaBanco::Verificacao::Verificacao()
     : limite_(std::min<std::chrono::milliseconds>(
           Limite, std::chrono::seconds(db::peer::deadPeerSeconds()))) {}
 
-EsperaBanco::Verificacao::~Verificacao() {
-    // Keys and clicks held back while the check's calls ran would wait for the display's next
-    // event (the loop reads the display's queue again only once woken): they are taken now.
-    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) d->wakeUp();
-}
+EsperaBanco::Verificacao::~Verificacao() = default;
 
 QDialog* EsperaBanco::janela() const {
     return janela_ && janela_->isVisible() ? janela_.data() : nullptr;

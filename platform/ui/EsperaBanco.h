@@ -24,6 +24,7 @@ public:
 
     bool proceed(db::WaitKind kind, std::chrono::milliseconds elapsed) override;
     void done() override;
+    void settled() override;
     bool lastLook() override;
 
     // The window while shown (tests); nullptr otherwise.
