@@ -143,6 +143,15 @@ void TfDadosDocumento::criaCabecalho() {
     btnBVen = botao(this, "btnBVen", QStringLiteral("..."));
 }
 
+namespace {
+
+void botaoLinha(TBitBtnZk& b, const TfDadosDocumento::Declaracao::BotaoLinha& l,
+                const QString& palavras) {
+    ui::teclaDoForm(b, l.tecla, l.palavras.isEmpty() ? palavras : l.palavras);
+}
+
+}  // namespace
+
 void TfDadosDocumento::criaProduto() {
     edCodPro = edit(this, "edCodPro", 15, true);
     edCodPro->setAlignment(Qt::AlignRight);
@@ -167,7 +176,7 @@ void TfDadosDocumento::criaProduto() {
     edValorTotal = somenteLeitura(this, "edValorTotal");
     edValorTotal->setAlignment(Qt::AlignRight);
     btnIncluirItem = botao(this, "btnIncluirItem", {});
-    ui::teclaDoForm(*btnIncluirItem, Qt::Key_F2, QStringLiteral("Incluir Item"));
+    botaoLinha(*btnIncluirItem, d_.incluir, QStringLiteral("Incluir Item"));
     btnIncluirKit = botao(this, "btnIncluirKit", QStringLiteral("Incluir Kit"));
 }
 
@@ -190,16 +199,16 @@ void TfDadosDocumento::criaLinhas() {
     lbFormaPagamento = new TLabelZk(this);
     lbFormaPagamento->setObjectName(QStringLiteral("lbFormaPagamento"));
     btnAlteraritem = botao(this, "btnAlteraritem", {});
-    ui::teclaDoForm(*btnAlteraritem, Qt::Key_F8, QStringLiteral("Alterar Item"));
+    botaoLinha(*btnAlteraritem, d_.alterar, QStringLiteral("Alterar Item"));
     btnMotivoCancelamento =
         botao(this, "btnMotivoCancelamento", QStringLiteral("Motivo do Cancelamento"));
     btnExcluirItem = botao(this, "btnExcluirItem", {});
-    ui::teclaDoForm(*btnExcluirItem, Qt::Key_F3, QStringLiteral("Excluir Item"));
+    botaoLinha(*btnExcluirItem, d_.excluir, QStringLiteral("Excluir Item"));
     btnFinalizar = new TBitBtnZk(this);
     btnFinalizar->setObjectName(d_.nomeFinalizar);
     ui::teclaDoForm(*btnFinalizar, d_.teclaFinalizar, d_.textoFinalizar, d_.juntaFinalizar);
     btnObservacoes = botao(this, "btnObservacoes", {});
-    ui::teclaDoForm(*btnObservacoes, Qt::Key_F6, QStringLiteral("Observações"));
+    botaoLinha(*btnObservacoes, d_.observacoes, QStringLiteral("Observações"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
     ui::teclaEsc(*btnFechar);
     edCodigo->setMaximumWidth(100);

@@ -103,11 +103,21 @@ public:
         QString textoFinalizar;                          // its words: "Finalizar Venda"
         int teclaFinalizar = 0;                          // Qt::Key_F10; 0: no key
         QString juntaFinalizar = QStringLiteral(" - ");  // between the key and the words
-        QString contextoBusca;                           // the search forms' caller: "Vendas"
-        QString contextoNovo;              // the new-record forms' caller: "DadosVendas"
-        db::DataSet* cabecalho = nullptr;  // the document's in-memory row (and the list's)
-        QString selectCabecalho;           // its select without a condition
-        QString campoChave;                // its key field: "ID_VENDA"
+        // The line buttons' keys as the kind's screen names them, and words of its own where
+        // they differ; {0}: the button answers no key and its caption is the words alone.
+        struct BotaoLinha {
+            int tecla;
+            QString palavras;  // empty: the base's
+        };
+        BotaoLinha incluir{Qt::Key_F2};      // "Incluir Item"
+        BotaoLinha alterar{Qt::Key_F8};      // "Alterar Item"
+        BotaoLinha excluir{Qt::Key_F3};      // "Excluir Item"
+        BotaoLinha observacoes{Qt::Key_F6};  // "Observações"
+        QString contextoBusca;               // the search forms' caller: "Vendas"
+        QString contextoNovo;                // the new-record forms' caller: "DadosVendas"
+        db::DataSet* cabecalho = nullptr;    // the document's in-memory row (and the list's)
+        QString selectCabecalho;             // its select without a condition
+        QString campoChave;                  // its key field: "ID_VENDA"
         // Fields of a new document's in-memory row besides those the form fills.
         std::vector<std::pair<QString, db::Value>> espelhoNovo;
         db::DataSet* linhas = nullptr;  // the lines, aggregates TOTAL and TOTAL_QUANTIDADE

@@ -45,6 +45,11 @@ const TfDadosDocumento::Declaracao& TfDadosOrcamentosVendas::declaracao() {
         .grupoLinhas = QStringLiteral("Inclusão de Produtos no Orçamento de Venda"),
         .nomeGrade = QStringLiteral("dbgProdutosOrcamentosVendas"),
         .nomeFinalizar = QStringLiteral("btnFinalizar"),
+        // Its screen names no key for the lines, the notes or the item change.
+        .incluir = {0},
+        .alterar = {0},
+        .excluir = {0},
+        .observacoes = {0},
         .contextoBusca = QStringLiteral("OrcamentosVendas"),
         .contextoNovo = QStringLiteral("DadosOrcamentosVendas"),
         .cabecalho = DmOrcamentosVendas().CdsOrcamentosVendas,
@@ -156,11 +161,6 @@ TfDadosOrcamentosVendas::TfDadosOrcamentosVendas(QWidget* parent)
         botao("btnCondicoesPagamento", QStringLiteral("Condições de Pagamento"));
     btnDescontos = botao("btnDescontos", QStringLiteral("Descontos"));
     btnImprimir = botao("btnImprimir", QStringLiteral("Imprimir"));
-    // Its screen names no key for the lines, the notes or the item change: none acts.
-    ui::semTecla(*btnAlterarItem, QStringLiteral("Alterar Item"));
-    ui::semTecla(*btnObservacoes, QStringLiteral("Observações"));
-    ui::semTecla(*btnIncluirItem, QStringLiteral("Incluir Item"));
-    ui::semTecla(*btnExcluirItem, QStringLiteral("Excluir Item"));
     btnFinalizar->setVisible(false);
 
     auto gancho = [this](std::function<void(TfDadosOrcamentosVendas&)> Ganchos::*g) {

@@ -38,6 +38,11 @@ const TfDadosDocumento::Declaracao& TfDadosVendasConsignadas::declaracao() {
         .grupoLinhas = QStringLiteral("Inclusão de Produtos na Venda Consignada"),
         .nomeGrade = QStringLiteral("dbgItensVendasConsignadas"),
         .nomeFinalizar = QStringLiteral("btnFinalizar"),
+        // Its screen names no key for the lines, the notes or the item change.
+        .incluir = {0},
+        .alterar = {0, QStringLiteral("Alterar Quantidade")},
+        .excluir = {0},
+        .observacoes = {0},
         .contextoBusca = QStringLiteral("VendasConsignadas"),
         .contextoNovo = QStringLiteral("DadosVendasConsignadas"),
         .cabecalho = DmVendasConsignadas().CdsVendasConsignadas,
@@ -133,11 +138,6 @@ TfDadosVendasConsignadas::TfDadosVendasConsignadas(QWidget* parent)
     btnExcluirCodBarras = botao("btnExcluirCodBarras", QStringLiteral("Excluir Item(Cód.Barras)"));
     btnTransformar = botao("btnTransformar", QStringLiteral("Transformar em Venda"));
     btnImprimir = botao("btnImprimir", QStringLiteral("Imprimir"));
-    // Its screen names no key for the lines, the notes or the item change: none acts.
-    ui::semTecla(*btnAlterarItem, QStringLiteral("Alterar Quantidade"));
-    ui::semTecla(*btnObservacoes, QStringLiteral("Observações"));
-    ui::semTecla(*btnIncluirItem, QStringLiteral("Incluir Item"));
-    ui::semTecla(*btnExcluirItem, QStringLiteral("Excluir Item"));
     btnFinalizar->setVisible(false);
 
     auto gancho = [this](std::function<void(TfDadosVendasConsignadas&)> Ganchos::*g) {

@@ -93,12 +93,10 @@ void TfDadosOrdem::criaServicos() {
         b->setObjectName(QLatin1String(nome));
         return b;
     };
-    // The lines come from dialogs: the base's F2 and F8 go to the order's own buttons.
+    // The lines come from dialogs: F2 and F8 are these buttons' (the declaration gives the
+    // base's none).
     btnIncluirProduto = botao("btnIncluirProduto", {});
     ui::teclaDoForm(*btnIncluirProduto, Qt::Key_F2, QStringLiteral("Incluir Produto"));
-    ui::semTecla(*btnIncluirItem, QStringLiteral("Incluir Item"));
-    ui::semTecla(*btnAlteraritem, QStringLiteral("Alterar Produto"));
-    ui::teclaDoForm(*btnExcluirItem, Qt::Key_F3, QStringLiteral("Excluir Produto"));
     btnIncluirKit2 = botao("btnIncluirKit2", QStringLiteral("Incluir Kit"));
     btnIncluirServico = botao("btnIncluirServico", {});
     ui::teclaDoForm(*btnIncluirServico, Qt::Key_F8, QStringLiteral("Incluir Serviço"));

@@ -56,6 +56,10 @@ const TfDadosDocumento::Declaracao& TfDadosOrcamentosOS::declaracao() {
         .textoFinalizar = QStringLiteral("Transformar em Ordem de Serviços"),
         .teclaFinalizar = Qt::Key_F10,
         .juntaFinalizar = QStringLiteral("-"),
+        // The lines come from dialogs: F2 and F8 are the order's own buttons.
+        .incluir = {0},
+        .alterar = {0, QStringLiteral("Alterar Produto")},
+        .excluir = {Qt::Key_F3, QStringLiteral("Excluir Produto")},
         .contextoBusca = QStringLiteral("DadosOrcamentosOS"),
         .contextoNovo = QStringLiteral("DadosOrcamentosOS"),
         .cabecalho = DmOrcamentosOS().CdsOrcamentosOS,

@@ -47,6 +47,10 @@ const TfDadosDocumento::Declaracao& TfDadosOrdensServicos::declaracao() {
         .nomeFinalizar = QStringLiteral("btnFinalizarOrdemServico"),
         .textoFinalizar = QStringLiteral("Finalizar Ordem de Serviços"),
         .teclaFinalizar = Qt::Key_F10,
+        // The lines come from dialogs: F2 and F8 are the order's own buttons.
+        .incluir = {0},
+        .alterar = {0, QStringLiteral("Alterar Produto")},
+        .excluir = {Qt::Key_F3, QStringLiteral("Excluir Produto")},
         .contextoBusca = QStringLiteral("DadosOrdensServicos"),
         .contextoNovo = QStringLiteral("DadosOrdensServicos"),
         .cabecalho = DmOrdensServicos().CdsOrdensServicos,

@@ -71,6 +71,11 @@ const TfDadosDocumento::Declaracao& TfDadosPedidosCompras::declaracao() {
         .nomeGrade = QStringLiteral("dbgItensPedidosCompras"),
         .nomeFinalizar = QStringLiteral("btnFaturar"),
         .textoFinalizar = QStringLiteral("Faturar Pedido"),
+        // Its screen names no key for the lines, the notes or the item change.
+        .incluir = {0},
+        .alterar = {0},
+        .excluir = {0},
+        .observacoes = {0},
         .contextoBusca = QStringLiteral("PedidosCompras"),
         .contextoNovo = QStringLiteral("DadosPedidosCompras"),
         .cabecalho = DmPedidosCompras().CdsPedidosCompras,
@@ -164,11 +169,6 @@ TfDadosPedidosCompras::TfDadosPedidosCompras(QWidget* parent)
     if (auto* v = qobject_cast<QVBoxLayout*>(layout()))
         if (auto* botoes = qobject_cast<QHBoxLayout*>(v->itemAt(v->count() - 1)->layout()))
             botoes->insertWidget(botoes->indexOf(btnFinalizar) + 1, btnReceber);
-    // Its screen names no key for the lines, the notes or the item change: none acts.
-    ui::semTecla(*btnIncluirItem, QStringLiteral("Incluir Item"));
-    ui::semTecla(*btnExcluirItem, QStringLiteral("Excluir Item"));
-    ui::semTecla(*btnAlterarItem, QStringLiteral("Alterar Item"));
-    ui::semTecla(*btnObservacoes, QStringLiteral("Observações"));
     lbTotalProdutos->hide();
     lbTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     liga();
