@@ -1,7 +1,8 @@
 // The permission codes as the started program has them (its table and the codes the payment forms
 // it declares bring) and the rows the upgrade chain gives the administrator of a fresh database
 // are two transcriptions of one list: every code the chain adds is the program's, with the same
-// text, and a declared form's code the chain grants reads as the form words it.
+// text, and a declared form's code the chain grants reads as the form words it. No count: a menu
+// entry adds a code to both.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -18,7 +19,6 @@ namespace {
 TEST(CodigosPermissaoDoPrograma, AreInOrderAndAgreeWithTheUpgradeChain) {
     programa::RegistraPrograma();
     const auto tabela = CodigosPermissao();
-    EXPECT_EQ(tabela.size(), 312u + CodigosPermissaoDeclarados().size());
     std::map<QString, QString> porCodigo;
     for (size_t i = 0; i < tabela.size(); ++i) {
         if (i > 0) {
@@ -26,8 +26,11 @@ TEST(CodigosPermissaoDoPrograma, AreInOrderAndAgreeWithTheUpgradeChain) {
         }
         porCodigo[QString::fromUtf8(tabela[i].codigo)] = QString::fromUtf8(tabela[i].modulo);
     }
-    for (const CodigoPermissao& d : CodigosPermissaoDeclarados())
-        EXPECT_EQ(porCodigo[QString::fromUtf8(d.codigo)], QString::fromUtf8(d.modulo)) << d.codigo;
+    for (const CodigoPermissao& d : CodigosPermissaoDeclarados()) {
+        const auto c = porCodigo.find(QString::fromUtf8(d.codigo));
+        ASSERT_NE(c, porCodigo.end()) << d.codigo;
+        EXPECT_EQ(c->second, QString::fromUtf8(d.modulo)) << d.codigo;
+    }
 
     test::SchemaDatabase banco;
     db::Query q(

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <algorithm>
+#include <map>
 
 #include "core/Permissoes.h"
 #include "core/ambiente/Codigos.h"
@@ -132,15 +134,32 @@ TEST_F(Permissoes, InsertedRowIsGrantedAndTakesTheNextKey) {
 }
 
 // The program's own table, before any payment form declares its codes (the program's start-up
-// does, tests/app/PermissoesProgramaTest.cpp): complete and in code order.
+// does, tests/app/PermissoesProgramaTest.cpp): in code order, each code a level of two digits
+// under a code the table has, its text under its top level's. No count: a menu entry adds a code.
 TEST(CodigosPermissao, TableIsCompleteAndOrdered) {
     const auto tabela = CodigosPermissao();
     ASSERT_TRUE(CodigosPermissaoDeclarados().empty());
-    ASSERT_EQ(tabela.size(), 312u);
-    for (size_t i = 1; i < tabela.size(); ++i)
-        EXPECT_LT(qstrcmp(tabela[i - 1].codigo, tabela[i].codigo), 0) << tabela[i].codigo;
+    ASSERT_FALSE(tabela.empty());
+    static const QRegularExpression forma(QStringLiteral("^\\d\\d(\\.\\d\\d)*$"));
+    std::map<QString, QString> porCodigo;
+    for (size_t i = 0; i < tabela.size(); ++i) {
+        SCOPED_TRACE(tabela[i].codigo);
+        if (i > 0) {
+            EXPECT_LT(qstrcmp(tabela[i - 1].codigo, tabela[i].codigo), 0);
+        }
+        const QString codigo = QString::fromUtf8(tabela[i].codigo);
+        const QString modulo = QString::fromUtf8(tabela[i].modulo);
+        EXPECT_TRUE(forma.match(codigo).hasMatch());
+        if (const qsizetype ponto = codigo.lastIndexOf(u'.'); ponto < 0) {
+            EXPECT_FALSE(modulo.isEmpty() || modulo.contains(QLatin1String("->")));
+        } else {
+            // In code order a level comes before the codes under it.
+            EXPECT_TRUE(porCodigo.count(codigo.left(ponto))) << "the level above is missing";
+            EXPECT_TRUE(modulo.startsWith(porCodigo[codigo.left(2)] + QLatin1String("->")));
+        }
+        porCodigo[codigo] = modulo;
+    }
     EXPECT_STREQ(tabela.front().codigo, "01");
-    EXPECT_STREQ(tabela.back().codigo, "05.25");
     const auto prazo = std::ranges::find_if(
         tabela, [](const CodigoPermissao& c) { return qstrcmp(c.codigo, "03.00.31") == 0; });
     ASSERT_NE(prazo, tabela.end());
