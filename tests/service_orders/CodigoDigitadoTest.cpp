@@ -131,6 +131,16 @@ protected:
         dialogos.handlers.clear();
     }
 
+    // One column of the lines of the document `f` shows, rows joined as `linhas` joins them; empty
+    // while it has none (or no row of its own yet).
+    static QString dasLinhas(TfDadosDocumento& f, const char* coluna) {
+        if (f.idDocumento() == 0) return {};
+        const documento::Definicao& doc = *f.declaracaoDocumento().documento;
+        return linhas(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
+                          .arg(QLatin1String(coluna), doc.tabelaLinhas.texto(), doc.chave.texto())
+                          .arg(f.idDocumento()));
+    }
+
     // The person's key the document's row held when the action began; -1 when it did not begin.
     qint64 pessoaAoAgir(const Caso& c, const char* codigo, int vezes = 1) {
         qint64 visto = -1;
@@ -331,7 +341,6 @@ TEST_F(CodigoDigitado, AQuantityIsIncludedAsTabLeavesItInEveryKind) {
     int vistos = 0;
     for (const Caso& c : casos()) {
         if (!c.comLinha) continue;
-        const documento::Definicao& doc = *c.form->declaracaoDocumento().documento;
         for (const bool clique : {false, true}) {
             SCOPED_TRACE(std::string(c.nome) + (clique ? ", click" : ", F2"));
             dialogos.clear();
@@ -360,11 +369,7 @@ TEST_F(CodigoDigitado, AQuantityIsIncludedAsTabLeavesItInEveryKind) {
                     }
                 }
                 ++vistos;
-                quantidades = f.idDocumento() == 0
-                                  ? QString()
-                                  : linhas(QStringLiteral("SELECT quantidade FROM %1 WHERE %2 = %3")
-                                               .arg(doc.tabelaLinhas.texto(), doc.chave.texto())
-                                               .arg(f.idDocumento()));
+                quantidades = dasLinhas(f, "quantidade");
                 f.close();
             });
             c.form->Operacao = c.operacao;
@@ -644,7 +649,6 @@ TEST_F(CodigoDigitado, ACorrectedProductCodeNeverStoresTheProductLookedUpBefore)
     for (const Caso& c : casos()) {
         if (!c.comLinha) continue;
         SCOPED_TRACE(c.nome);
-        const documento::Definicao& doc = *c.form->declaracaoDocumento().documento;
         QString produtos, ditos;
         dialogos.clear();
         dialogos.onModal([&](QDialog&) {
@@ -674,22 +678,13 @@ TEST_F(CodigoDigitado, ACorrectedProductCodeNeverStoresTheProductLookedUpBefore)
             dialogos.clear();
             inclui(f);
             ditos = dialogos.texts().join(u'|');
-            EXPECT_EQ(f.idDocumento() == 0
-                          ? 0
-                          : conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
-                                      .arg(doc.tabelaLinhas.texto(), doc.chave.texto())
-                                      .arg(f.idDocumento())),
-                      0);
+            EXPECT_EQ(dasLinhas(f, "id_produto"), QString());
             EXPECT_EQ(f.edDescPro->text(), QStringLiteral("PRODUTO 2"));
             dialogos.clear();
             inclui(f);
             EXPECT_EQ(dialogos.texts(), QStringList());
             ++vistos;
-            produtos = f.idDocumento() == 0
-                           ? QString()
-                           : linhas(QStringLiteral("SELECT id_produto FROM %1 WHERE %2 = %3")
-                                        .arg(doc.tabelaLinhas.texto(), doc.chave.texto())
-                                        .arg(f.idDocumento()));
+            produtos = dasLinhas(f, "id_produto");
             f.close();
         });
         c.form->Operacao = c.operacao;
