@@ -78,6 +78,10 @@ bool ehSaidaGrava(const QWidget* campo) {
 }
 
 void esvaziaAoMudar(TEditZk* codigo, std::initializer_list<QWidget*> preenchidos) {
+    esvaziaAoMudar(codigo, std::vector<QWidget*>(preenchidos));
+}
+
+void esvaziaAoMudar(TEditZk* codigo, const std::vector<QWidget*>& preenchidos) {
     std::vector<QPointer<QWidget>> campos(preenchidos.begin(), preenchidos.end());
     QObject::connect(codigo, &QLineEdit::textEdited, codigo, [campos] {
         for (const QPointer<QWidget>& w : campos) {

@@ -3,6 +3,7 @@
 #include <QTime>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 #include "core/Mensagens.h"
 
@@ -27,6 +28,7 @@ bool ehSaidaGrava(const QWidget* campo);
 // changes the code (typed, pasted, undone), so nothing shown or stored comes from the lookup of
 // another code.
 void esvaziaAoMudar(TEditZk* codigo, std::initializer_list<QWidget*> preenchidos);
+void esvaziaAoMudar(TEditZk* codigo, const std::vector<QWidget*>& preenchidos);
 
 struct Recusa {
     QWidget* campo;

@@ -169,26 +169,28 @@ void TfDialogoRelatorio::criaCombos(Montagem& m) {
 }
 
 void TfDialogoRelatorio::criaCodigo(Montagem& m) {
-    const Codigo& c = *d_.codigo;
-    edCodigo = editDigitos(this, c.edCodigo, c.digitos);
-    edNome = editNome(this, c.edNome);
-    btnBusca = botao(this, c.btnBusca, QStringLiteral("..."));
-    TfHintPadrao::aplica(btnBusca, c.buscaTitulo + QLatin1Char('|') + c.buscaTexto);
+    const campocodigo::Tipo& t = *d_.codigo->tipo;
+    edCodigo = editDigitos(this, QStringLiteral("edCod") + t.sufixo, t.digitos);
+    edNome = editNome(this, t.objetoNome);
+    btnBusca = botao(this, QStringLiteral("btnB") + t.sufixo, QStringLiteral("..."));
     btnBusca->setFixedWidth(28);
-    m.poe(this, c.rotuloCodigo, edCodigo);
-    m.poe(this, c.rotuloNome, edNome, 1);
+    m.poe(this, d_.codigo->rotuloCodigo.isEmpty() ? t.rotuloCodigo : d_.codigo->rotuloCodigo,
+          edCodigo);
+    m.poe(this, t.rotuloNome, edNome, 1);
     m.grade.poe(m.linha, 2, 1, nullptr, btnBusca);
-    if (c.unidade) {
+    std::vector<QWidget*> preenchidos;
+    if (d_.codigo->unidade) {
         edUnidade = editNome(this, QStringLiteral("edUnidade"));
         edUnidade->setFixedWidth(48);
         m.poe(this, QStringLiteral("Unid."), edUnidade, 3);
+        preenchidos.push_back(edUnidade);
     }
     m.ordem << edCodigo << btnBusca;
     ++m.linha;
     connect(edCodigo, &TEditZk::exited, this, [this] { saiDoCodigo(); });
-    connect(btnBusca, &QAbstractButton::clicked, this, [this] { abreBusca(); });
-    ui::teclaDoCampo(*edCodigo, Qt::Key_F5, *btnBusca, c.buscaDiz);
-    TfHintPadrao::aplica(edCodigo, ui::dicaComTeclas(c.dicaTitulo, c.dicaTexto, *edCodigo));
+    campocodigo::Liga(
+        t, *edCodigo, edNome, btnBusca, nullptr,
+        {.modulo = relatorio::ClasseDialogo(d_.dialogo).mid(2), .preenchidos = preenchidos});
 }
 
 void TfDialogoRelatorio::criaProduto(Montagem& m) {
@@ -214,20 +216,17 @@ void TfDialogoRelatorio::criaProduto(Montagem& m) {
     connect(edCodigoBarras, &TEditZk::entered, edCodigoBarras, &QLineEdit::selectAll);
     connect(edCodigo, &TEditZk::exited, this, [this] { saiDoCodigo(); });
     connect(edCodigoBarras, &TEditZk::exited, this, [this] { saiDoCodigoBarras(); });
-    connect(btnBusca, &QAbstractButton::clicked, this, [this] { abreBusca(); });
-    ui::teclaDoCampo(
-        *edCodigo, Qt::Key_F5, *btnBusca,
-        QStringLiteral("Busca o produto pela descrição, referência, código de barras"));
-    ui::teclaDoCampo(*edCodigoBarras, Qt::Key_F5, *btnBusca,
-                     QStringLiteral("Busca o produto pela descrição, referência, código"));
-    TfHintPadrao::aplica(
-        edCodigo, ui::dicaComTeclas(QStringLiteral("Código do Produto"),
-                                    QStringLiteral("Digite o código do produto ou "), *edCodigo));
-    TfHintPadrao::aplica(
-        edCodigoBarras,
-        ui::dicaComTeclas(QStringLiteral("Código de Barras do Produto"),
-                          QStringLiteral("Digite o código de barras do produto ou "),
-                          *edCodigoBarras));
+    // The picker's product is looked up at once, its barcode and unit shown.
+    const QString modulo = relatorio::ClasseDialogo(d_.dialogo).mid(2);
+    campocodigo::Liga(
+        campocodigo::Produto(), *edCodigo, edNome, btnBusca, nullptr,
+        {.modulo = modulo, .preenchidos = {edCodigoBarras, edUnidade}, .confereAoEscolher = true});
+    // F5 in the barcode: the same picker, the chosen product's code in the code field.
+    campocodigo::Liga(campocodigo::CodigoBarras(), *edCodigoBarras, edNome, nullptr, nullptr,
+                      {.modulo = modulo,
+                       .preenchidos = {edCodigo, edUnidade},
+                       .teclas = {{Qt::Key_F5, [this] { btnBusca->click(); },
+                                   campocodigo::CodigoBarras().buscaDiz}}});
 }
 
 void TfDialogoRelatorio::criaMes(Montagem& m) {
@@ -377,20 +376,6 @@ bool TfDialogoRelatorio::eventFilter(QObject* watched, QEvent* e) {
     return ui::FormBase::eventFilter(watched, e);
 }
 
-void TfDialogoRelatorio::abreBusca() {
-    const QString modulo = relatorio::ClasseDialogo(d_.dialogo).mid(2);
-    if (d_.especial == Especial::Produto) {
-        if (d_.codigo && d_.codigo->busca)
-            if (const auto c = d_.codigo->busca(modulo)) {
-                edCodigo->setText(c->trimmed());
-                saiDoCodigo();
-            }
-    } else if (d_.codigo->busca) {
-        if (const auto c = d_.codigo->busca(modulo)) edCodigo->setText(*c);
-    }
-    edCodigo->setFocus();
-}
-
 bool TfDialogoRelatorio::saiDoCodigo() {
     consultado_ = edCodigo->text();
     if (d_.especial == Especial::Produto) {
@@ -411,19 +396,19 @@ bool TfDialogoRelatorio::saiDoCodigo() {
             edUnidade->setText(q.value(2).toString());
             return true;
         }
-        ExibeMensagem(d_.codigo->naoEncontrado);
+        ExibeMensagem(campocodigo::Produto().naoCadastrado);
         edCodigo->setFocus();
         return false;
     }
     edNome->clear();
     if (edUnidade) edUnidade->clear();
     if (edCodigo->text().trimmed().isEmpty()) return true;
-    edNome->setText(d_.codigo->nome(numero(edCodigo->text())));
+    edNome->setText(d_.codigo->tipo->nome(edCodigo->text()));
     if (!edNome->text().isEmpty()) {
         if (edUnidade) edUnidade->setText(d_.codigo->unidade(numero(edCodigo->text())));
         return true;
     }
-    ExibeMensagem(d_.codigo->naoEncontrado);
+    ExibeMensagem(d_.codigo->tipo->naoCadastrado);
     edCodigo->setFocus();
     return false;
 }
@@ -445,7 +430,7 @@ bool TfDialogoRelatorio::saiDoCodigoBarras() {
         consultado_ = edCodigo->text();
         return true;
     }
-    ExibeMensagem(d_.codigo->naoEncontrado);
+    ExibeMensagem(campocodigo::Produto().naoCadastrado);
     edCodigoBarras->setFocus();
     return false;
 }
@@ -524,7 +509,7 @@ void TfDialogoRelatorio::btnConfirmarClick() {
     if (edCodigo && !d_.documento && edCodigo->text() != consultado_ && !saiDoCodigo()) return;
     if (d_.documento && edCodigo->hasFocus()) saiDoCodigoDocumento();
     if (edCodigo && edCodigo->text().trimmed().isEmpty()) {
-        recusa(d_.documento ? d_.documento->vazio : d_.codigo->vazio, edCodigo);
+        recusa(d_.documento ? d_.documento->vazio : d_.codigo->tipo->vazio, edCodigo);
         return;
     }
     if (edTexto && edTexto->text().trimmed().isEmpty()) {

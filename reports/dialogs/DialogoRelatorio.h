@@ -5,6 +5,7 @@
 #include <span>
 
 #include "platform/ui/FormBase.h"
+#include "registers/CampoCodigo.h"
 #include "reports/road/Chaves.h"
 
 class QComboBox;
@@ -25,20 +26,11 @@ class LookupCombo;
 // the key's routine from the member's key table, and the dialog stays open for another report.
 namespace dialogos {
 
-// A typed code with the record's name beside it, looked up on leaving the edit; F5 or the
-// button opens the register's picker.
+// A typed code of a kind with the record's name beside it, looked up on leaving the edit; F5 or
+// the button opens the kind's picker.
 struct Codigo {
-    QString edCodigo, edNome, btnBusca;  // object names
-    QString rotuloCodigo, rotuloNome;
-    int digitos = 0;                             // most digits typed; 0: no limit
-    QString dicaTitulo, dicaTexto;               // the code edit's hint, its keys' lines after
-    QString buscaDiz;                            // what the hint says of F5
-    QString buscaTitulo, buscaTexto;             // the search button's hint
-    std::function<QString(qint64 codigo)> nome;  // empty when no record has the code
-    QString naoEncontrado;
-    // The picker shown with the dialog's name as its caller key; the chosen code or nothing.
-    std::function<std::optional<QString>(const QString& modulo)> busca;
-    QString vazio;  // Confirmar with no code
+    const campocodigo::Tipo* tipo = nullptr;
+    QString rotuloCodigo;  // the caption of the code where the dialog's is not the kind's
     // A unit shown beside the name (services), looked up with it; none when empty.
     std::function<QString(qint64 codigo)> unidade;
 };

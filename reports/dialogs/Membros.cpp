@@ -1,10 +1,5 @@
 // The members of the report dialog family, one declaration each.
-#include "core/Identificadores.h"
-#include "registers/Clientes.h"
-#include "registers/Fornecedores.h"
 #include "registers/Servicos.h"
-#include "registers/Vendedores.h"
-#include "registers/uManutProdutos.h"
 #include "reports/dialogs/DialogoRelatorio.h"
 
 namespace dialogos {
@@ -12,13 +7,6 @@ namespace dialogos {
 namespace {
 
 using relatorio::Dialogo;
-
-// One picker per register, created on first use and kept, as the sale does.
-template <class T>
-std::optional<QString> busca(const QString& modulo) {
-    static auto* f = new T;
-    return f->busca(modulo);
-}
 
 const QString kSemGrupoCliente = QStringLiteral("Um grupo de clientes precisa ser escolhido.");
 const QString kGrupoProdutos = QStringLiteral("Um grupo de produtos precisa ser escolhido.");
@@ -28,87 +16,26 @@ const QString kPreencha = QStringLiteral("Preencha os Campos e Clique em Confirm
 const QString kPreenchaDados = QStringLiteral("Preencha os dados e clique em confirmar");
 
 Codigo cliente() {
-    return {.edCodigo = QStringLiteral("edCodCli"),
-            .edNome = QStringLiteral("edNomeCli"),
-            .btnBusca = QStringLiteral("btnBCli"),
-            .rotuloCodigo = QStringLiteral("Cód.Cliente"),
-            .rotuloNome = QStringLiteral("Nome/Razão Social do Cliente"),
-            .dicaTitulo = QStringLiteral("Código do Cliente"),
-            .dicaTexto = QStringLiteral("Digite o código do cliente ou "),
-            .buscaDiz = QStringLiteral("Busca o cliente por nome ou apelido"),
-            .buscaTitulo = QStringLiteral("Busca de Clientes"),
-            .buscaTexto = QStringLiteral(
-                "Faz a busca de um cliente já cadastrado, buscando pelo nome, apelido."),
-            .nome = [](qint64 c) { return TDmClientes::RetornaNomeCliente(c); },
-            .naoEncontrado =
-                QStringLiteral("Nenhum cliente cadastrado com esse código, tente outro código."),
-            .busca = busca<TfManutClientes>,
-            .vazio = QStringLiteral("O campo do código do cliente precisa ser preenchido.")};
+    return {.tipo = &campocodigo::Cliente()};
 }
 
 Codigo vendedor() {
-    return {.edCodigo = QStringLiteral("edCodVen"),
-            .edNome = QStringLiteral("edNomeVen"),
-            .btnBusca = QStringLiteral("btnBVen"),
-            .rotuloCodigo = QStringLiteral("Código"),
-            .rotuloNome = QStringLiteral("Nome do Vendedor/Funcionário"),
-            .digitos = 4,
-            .dicaTitulo = QStringLiteral("Código do Vendedor"),
-            .dicaTexto = QStringLiteral("Digite o código do vendedor ou "),
-            .buscaDiz = QStringLiteral("Busca o vendedor por nome"),
-            .buscaTitulo = QStringLiteral("Busca de vendedores"),
-            .buscaTexto = QStringLiteral("Faz a busca de um vendedor pelo nome"),
-            .nome = [](qint64 c) { return TdmVendedores::RetornaNomeVendedor(c); },
-            .naoEncontrado = QStringLiteral(
-                "Nenhum vendedor/funcionário cadastrado com esse código, tente outro código."),
-            .busca = busca<TfManutVendedores>,
-            .vazio = QStringLiteral(
-                "O campo do código do vendedor/funcionário precisa ser preenchido.")};
+    return {.tipo = &campocodigo::Vendedor(), .rotuloCodigo = QStringLiteral("Código")};
 }
 
 Codigo fornecedor() {
-    return {.edCodigo = QStringLiteral("edCodFor"),
-            .edNome = QStringLiteral("edRazaoFor"),
-            .btnBusca = QStringLiteral("btnBFor"),
-            .rotuloCodigo = QStringLiteral("Cód.Fornecedor"),
-            .rotuloNome = QStringLiteral("Razão Social/Nome do Fornecedor"),
-            .dicaTitulo = QStringLiteral("Código do Fornecedor"),
-            .dicaTexto = QStringLiteral("Digite o código do fornecedor ou "),
-            .buscaDiz = QStringLiteral("Busca o fornecedor por razão social ou nome fantasia"),
-            .buscaTitulo = QStringLiteral("Busca de Fornecedores"),
-            .buscaTexto =
-                QStringLiteral("Faz a busca de fornecedores por razão social ou nome fantasia"),
-            .nome = [](qint64 c) { return core::RetornaRazaoFornecedor(c); },
-            .naoEncontrado =
-                QStringLiteral("Nenhum fornecedor cadastrado com esse código, tente outro código."),
-            .busca = busca<TfManutFornecedores>,
-            .vazio = QStringLiteral("O campo do código do fornecedor precisa ser preenchido.")};
+    return {.tipo = &campocodigo::Fornecedor()};
 }
 
 Codigo produto() {
-    return {.naoEncontrado = QStringLiteral("Produto não cadastrado, tente outro código."),
-            .busca = busca<TfManutProdutos>,
-            .vazio = QStringLiteral("O campo do código do produto precisa ser preenchido.")};
+    return {.tipo = &campocodigo::Produto()};
 }
 
 Codigo servico() {
-    auto le = [](qint64 c) { return TDmServicos::ServicoDoCodigo(c); };
-    return {.edCodigo = QStringLiteral("edCodSer"),
-            .edNome = QStringLiteral("edDescSer"),
-            .btnBusca = QStringLiteral("btnBSer"),
-            .rotuloCodigo = QStringLiteral("Código do Serviço"),
-            .rotuloNome = QStringLiteral("Descrição do Serviço"),
-            .digitos = 15,
-            .dicaTitulo = QStringLiteral("Código do Serviço"),
-            .dicaTexto = QStringLiteral("Digite o código do serviço ou "),
-            .buscaDiz = QStringLiteral("Busca o serviço pela descrição"),
-            .buscaTitulo = QStringLiteral("Busca de Serviços"),
-            .buscaTexto = QStringLiteral("Faz busca de um serviço pela descrição"),
-            .nome = [le](qint64 c) { return le(c) ? le(c)->Descricao : QString(); },
-            .naoEncontrado = QStringLiteral("Serviço não cadastrado, tente outro código."),
-            .busca = busca<TfManutServicos>,
-            .vazio = QStringLiteral("O campo do código do serviço precisa ser preenchido."),
-            .unidade = [le](qint64 c) { return le(c) ? le(c)->Unidade : QString(); }};
+    return {.tipo = &campocodigo::Servico(), .unidade = [](qint64 c) {
+                const auto s = TDmServicos::ServicoDoCodigo(c);
+                return s ? s->Unidade : QString();
+            }};
 }
 
 Combo gruposClientes() {
