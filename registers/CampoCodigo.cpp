@@ -319,6 +319,23 @@ std::optional<cadastro::Registro> Confere(const Tipo& tipo, TEditZk& codigo, QWi
     return std::nullopt;
 }
 
+std::optional<cadastro::Registro> ConfereParaUso(const Tipo& tipo, TEditZk& codigo, QWidget* nome,
+                                                 const QString& inativo, const QString& bloqueado,
+                                                 const QString& naoCadastrado) {
+    auto* e = qobject_cast<QLineEdit*>(nome);
+    if (e) e->clear();
+    if (codigo.text().trimmed().isEmpty()) return std::nullopt;
+    QString recusa;
+    auto r = ParaUso(tipo, codigo.text(), inativo, bloqueado, recusa, naoCadastrado);
+    if (r) {
+        if (e) e->setText(r->value(QStringLiteral("NOME")).toString());
+        return r;
+    }
+    ExibeMensagem(recusa);
+    codigo.setFocus();
+    return std::nullopt;
+}
+
 cadastro::FiltroCodigo Filtro(const Tipo& tipo, const QString& rotulo, const QString& condicao,
                               const QString& parametro, std::function<qint64(qint64)> chave,
                               const QString& modulo) {

@@ -94,6 +94,13 @@ std::optional<cadastro::Registro> ParaUso(const Tipo& tipo, const QString& codig
 std::optional<cadastro::Registro> Confere(const Tipo& tipo, TEditZk& codigo, QWidget* nome,
                                           const QString& naoCadastrado = {});
 
+// The code field's lookup on leaving it, for a form that refuses an inactive or blocked record:
+// as Confere, the refusal that of ParaUso (the form's `inativo`/`bloqueado` words, an empty one
+// accepting it), told with the focus back in the code.
+std::optional<cadastro::Registro> ConfereParaUso(const Tipo& tipo, TEditZk& codigo, QWidget* nome,
+                                                 const QString& inativo, const QString& bloqueado,
+                                                 const QString& naoCadastrado = {});
+
 // The kind's picker as a period list's filter: the code typed with the name beside it, F5 the
 // picker for `modulo`; `condicao` compares a column with the record's key (`parametro`), whose
 // key `chave` reads (-1 when none has the code).

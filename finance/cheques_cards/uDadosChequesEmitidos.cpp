@@ -5,17 +5,13 @@
 #include <QRegularExpressionValidator>
 
 #include "core/Identificadores.h"
-#include "core/Mensagens.h"
-#include "core/cadastro/uDadosCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/MemoZk.h"
-#include "core/uHintPadrao.h"
 #include "finance/cash_bank/ContasBancarias.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/LookupCombo.h"
-#include "platform/ui/Teclas.h"
-#include "registers/Fornecedores.h"
+#include "registers/CampoCodigo.h"
 
 namespace {
 
@@ -81,42 +77,13 @@ TfDadosChequesEmitidos::TfDadosChequesEmitidos(QWidget* parent)
     fechaLayout(6);
     resize(820, sizeHint().height());
 
-    ui::teclaDoCampo(*edCodFor, Qt::Key_F5, *btnBFor,
-                     QStringLiteral("Busca o fornecedor por razão social ou nome fantasia"));
-    ui::teclaDoCampo(*edCodFor, Qt::Key_F7, *btnNFor,
-                     QStringLiteral("Cadastra um novo fornecedor"));
-    TfHintPadrao::aplica(
-        edCodFor,
-        ui::dicaComTeclas(QStringLiteral("Código do Fornecedor"),
-                          QStringLiteral("Digite o código do fornecedor ou "), *edCodFor));
-    connect(edCodFor, &TEditZk::exited, this, [this] { edCodForExit(); });
-    connect(btnBFor, &QPushButton::clicked, this, [this] {
-        if (const auto c = fornecedores().busca(kChave)) edCodFor->setText(*c);
-        edCodFor->setFocus();
+    campocodigo::Liga(campocodigo::Fornecedor(), *edCodFor, edRazao, btnBFor, btnNFor,
+                      {.modulo = kChave});
+    connect(edCodFor, &TEditZk::exited, this, [this] {
+        // A cheque shown or cleared keeps the supplier it was written to.
+        if (!edCodFor->isReadOnly())
+            campocodigo::Confere(campocodigo::Fornecedor(), *edCodFor, edRazao);
     });
-    connect(btnNFor, &QPushButton::clicked, this, [this] {
-        if (const auto c = fornecedores().entrada()->novoFora(kChave)) edCodFor->setText(*c);
-        edCodFor->setFocus();
-    });
-}
-
-TfManutFornecedores& TfDadosChequesEmitidos::fornecedores() {
-    if (!fornecedores_) {
-        fornecedores_ = new TfManutFornecedores(this);
-        fornecedores_->setWindowFlags(fornecedores_->windowFlags() | Qt::Window);
-    }
-    return *fornecedores_;
-}
-
-void TfDadosChequesEmitidos::edCodForExit() {
-    edRazao->clear();
-    const auto codigo = codigoDe(edCodFor);
-    if (!codigo || edCodFor->isReadOnly()) return;
-    edRazao->setText(core::RetornaRazaoFornecedor(*codigo));
-    if (!edRazao->text().isEmpty()) return;
-    ExibeMensagem(
-        QStringLiteral("Nenhum fornecedor cadastrado com esse código, tente outro código."));
-    edCodFor->setFocus();
 }
 
 void TfDadosChequesEmitidos::limpaProprios() {

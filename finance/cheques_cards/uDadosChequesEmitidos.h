@@ -3,7 +3,6 @@
 #include "finance/cheques_cards/uDadosCheque.h"
 
 class ContasBancarias;
-class TfManutFornecedores;
 
 // A cheque the firm issues by hand on one of its accounts: entered, changed while open or
 // bounced, cleared (the amount leaves the account), or shown; beside the account its bank,
@@ -31,9 +30,4 @@ protected:
     qint64 proximoCodigo() const override;
     const QStringList& colunasDigitadas() const override;
     QWidget* campoDe(cheque::Campo campo) const override;
-
-private:
-    void edCodForExit();
-    TfManutFornecedores& fornecedores();
-    TfManutFornecedores* fornecedores_ = nullptr;
 };

@@ -24,9 +24,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Teclas.h"
 #include "registers/Bancos.h"
-#include "registers/Clientes.h"
-#include "registers/Vendedores.h"
-#include "registers/uDadosClientes.h"
+#include "registers/CampoCodigo.h"
 
 namespace {
 
@@ -135,17 +133,11 @@ TfDadosChequesRecebidos::TfDadosChequesRecebidos(QWidget* parent)
     fechaLayout(10);
     resize(860, sizeHint().height());
 
-    ui::teclaDoCampo(*edCodCli, Qt::Key_F5, *btnBCli,
-                     QStringLiteral("Busca o cliente por nome ou apelido"));
-    ui::teclaDoCampo(*edCodCli, Qt::Key_F7, *btnNCli, QStringLiteral("Cadastra um novo cliente"));
-    ui::teclaDoCampo(*edCodVen, Qt::Key_F5, *btnBVen, QStringLiteral("Busca o vendedor por nome"));
+    campocodigo::Liga(campocodigo::Cliente(), *edCodCli, edNomeCli, btnBCli, btnNCli,
+                      {.modulo = kChave});
+    campocodigo::Liga(campocodigo::Vendedor(), *edCodVen, edNomeVen, btnBVen, nullptr,
+                      {.modulo = kChave});
     ui::palavrasDaTecla(*cbBancos, Qt::Key_F7, QStringLiteral("Cadastra um novo banco"));
-    TfHintPadrao::aplica(
-        edCodCli, ui::dicaComTeclas(QStringLiteral("Código do Cliente"),
-                                    QStringLiteral("Digite o código do cliente ou "), *edCodCli));
-    TfHintPadrao::aplica(
-        edCodVen, ui::dicaComTeclas(QStringLiteral("Código do Vendedor"),
-                                    QStringLiteral("Digite o código do vendedor ou "), *edCodVen));
     TfHintPadrao::aplica(cbBancos, ui::dicaComTeclas(QStringLiteral("Bancos"), {}, *cbBancos));
 
     connect(edCodCli, &TEditZk::exited, this, [this] { edCodCliExit(); });
@@ -160,18 +152,6 @@ TfDadosChequesRecebidos::TfDadosChequesRecebidos(QWidget* parent)
         if (operacao() != cheque::Operacao::Baixar && Operacao != QLatin1String("Consultar"))
             mostraLocalBaixa(!edDataBaixa->text().trimmed().isEmpty());
     });
-    connect(btnBCli, &QPushButton::clicked, this, [this] {
-        if (const auto c = clientes().busca(kChave)) edCodCli->setText(*c);
-        edCodCli->setFocus();
-    });
-    connect(btnNCli, &QPushButton::clicked, this, [this] {
-        if (const auto c = clientes().entrada()->novoFora(kChave)) edCodCli->setText(*c);
-        edCodCli->setFocus();
-    });
-    connect(btnBVen, &QPushButton::clicked, this, [this] {
-        if (const auto c = vendedores().busca(kChave)) edCodVen->setText(*c);
-        edCodVen->setFocus();
-    });
     connect(btnNBanco, &QPushButton::clicked, this, [this] {
         static auto* bancos = new TfDadosBancos;
         bancos->novoFora(kChave);
@@ -180,73 +160,31 @@ TfDadosChequesRecebidos::TfDadosChequesRecebidos(QWidget* parent)
     });
 }
 
-TfManutClientes& TfDadosChequesRecebidos::clientes() {
-    if (!clientes_) {
-        clientes_ = new TfManutClientes(this);
-        clientes_->setWindowFlags(clientes_->windowFlags() | Qt::Window);
-    }
-    return *clientes_;
-}
-
-TfManutVendedores& TfDadosChequesRecebidos::vendedores() {
-    if (!vendedores_) {
-        vendedores_ = new TfManutVendedores(this);
-        vendedores_->setWindowFlags(vendedores_->windowFlags() | Qt::Window);
-    }
-    return *vendedores_;
-}
-
+// A cheque shown or cleared keeps the customer and seller it was written with.
 void TfDadosChequesRecebidos::edCodCliExit() {
-    edNomeCli->clear();
-    const auto codigo = codigoDe(edCodCli);
-    if (!codigo || edCodCli->isReadOnly()) return;
-    const auto r = cadastro::RegistroPorCodigo(DefinicaoClientes(), *codigo);
-    const QString situacao =
-        r ? r->value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString().trimmed() : QString();
-    if (!r)
-        ExibeMensagem(QStringLiteral("Cliente não cadastrado, tente outro código."));
-    else if (situacao == QLatin1String("I"))
-        ExibeMensagem(QStringLiteral("O cliente está inativo, um cliente inativo não pode gerar "
-                                     "lançamentos de cheques recebidos, motivo da inatividade:") +
-                      r->value(QStringLiteral("MOTIVO_INATIVIDADE")).toString());
-    else if (situacao == QLatin1String("B"))
-        ExibeMensagem(QStringLiteral("O cliente está bloqueado, um cliente bloqueado não pode "
-                                     "gerar cheques recebidos, motivo do bloqueio:") +
-                      r->value(QStringLiteral("MOTIVO_BLOQUEADO")).toString());
-    else
-        edNomeCli->setText(r->value(QStringLiteral("NOME")).toString());
-    if (edNomeCli->text().isEmpty()) edCodCli->setFocus();
+    if (edCodCli->isReadOnly()) return;
+    campocodigo::ConfereParaUso(
+        campocodigo::Cliente(), *edCodCli, edNomeCli,
+        QStringLiteral("O cliente está inativo, um cliente inativo não pode gerar lançamentos de "
+                       "cheques recebidos, motivo da inatividade:"),
+        QStringLiteral("O cliente está bloqueado, um cliente bloqueado não pode gerar cheques "
+                       "recebidos, motivo do bloqueio:"),
+        QStringLiteral("Cliente não cadastrado, tente outro código."));
 }
 
 void TfDadosChequesRecebidos::edCodVenExit() {
-    edNomeVen->clear();
-    const auto codigo = codigoDe(edCodVen);
     if (edCodVen->isReadOnly()) return;
-    if (!codigo) {
+    if (edCodVen->text().trimmed().isEmpty()) {
+        edNomeVen->clear();
         edComissao->setText(campos::textoTaxa({}));
         return;
     }
-    const auto r = TdmVendedores::SQLVendedorPorCodigo(*codigo);
-    const QString situacao =
-        r ? r->value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString().trimmed() : QString();
-    if (!r) {
-        ExibeMensagem(QStringLiteral(
-            "Nenhum vendedor/funcionário cadastrado com esse código, tente outro código."));
-    } else if (situacao == QLatin1String("I")) {
-        ExibeMensagem(
-            QStringLiteral("O vendedor/funcionário está inativo, um vendedor/funcionário inativo "
-                           "não pode gerar novos lançamentos de cheque, motivo da inatividade: ") +
-            r->value(QStringLiteral("MOTIVO_INATIVIDADE")).toString());
-    } else if (situacao == QLatin1String("B")) {
-        ExibeMensagem(QStringLiteral("O vendedor/funcionário está bloqueado, um "
-                                     "vendedor/funcionário bloqueado não pode gerar novos "
-                                     "lançamentos de cheque, motivo da bloqueio: ") +
-                      r->value(QStringLiteral("MOTIVO_BLOQUEADO")).toString());
-    } else {
-        edNomeVen->setText(r->value(QStringLiteral("NOME")).toString());
-        return;
-    }
-    edCodVen->setFocus();
+    campocodigo::ConfereParaUso(
+        campocodigo::Vendedor(), *edCodVen, edNomeVen,
+        QStringLiteral("O vendedor/funcionário está inativo, um vendedor/funcionário inativo não "
+                       "pode gerar novos lançamentos de cheque, motivo da inatividade: "),
+        QStringLiteral("O vendedor/funcionário está bloqueado, um vendedor/funcionário bloqueado "
+                       "não pode gerar novos lançamentos de cheque, motivo da bloqueio: "));
 }
 
 void TfDadosChequesRecebidos::mostraLocalBaixa(bool sim) {

@@ -3,8 +3,6 @@
 #include "finance/cheques_cards/uDadosCheque.h"
 
 class TComboBoxZk;
-class TfManutClientes;
-class TfManutVendedores;
 class TfSelecionaContaBancaria;
 namespace cadastro {
 class ComboCadastro;
@@ -48,10 +46,6 @@ private:
     void edCodCliExit();
     void edCodVenExit();
     void mostraLocalBaixa(bool sim);
-    TfManutClientes& clientes();
-    TfManutVendedores& vendedores();
-    TfManutClientes* clientes_ = nullptr;
-    TfManutVendedores* vendedores_ = nullptr;
     QString localBaixa_;
     qint64 idConta_ = 0;
 };
