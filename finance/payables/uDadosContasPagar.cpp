@@ -20,7 +20,6 @@
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
-#include "core/uHintPadrao.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "finance/Campos.h"
 #include "finance/EntradaConta.h"
@@ -33,7 +32,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/report/Format.h"
 #include "platform/ui/Teclas.h"
-#include "registers/Fornecedores.h"
+#include "registers/CampoCodigo.h"
 #include "registers/TiposDocumentos.h"
 
 using db::Currency;
@@ -44,6 +43,16 @@ const QString kContexto = QStringLiteral("DadosContasPagar");
 constexpr entrada::Lado kLado{"pagar", "fornecedor"};
 
 }  // namespace
+
+const pagar::RecusaFornecedor& pagar::RecusasFornecedor() {
+    static const RecusaFornecedor r{
+        .inativo = QStringLiteral("Fornecedor inativo, um fornecedor inativo não pode gerar "
+                                  "lançamentos de contas a pagar, motivo da inatividade:"),
+        .bloqueado = QStringLiteral("Fornecedor bloqueado, um fornecedor bloqueado não pode gerar "
+                                    "lançamentos de contas a pagar, motivo do bloqueio:"),
+        .naoCadastrado = QStringLiteral("Fornecedor não cadastrado, tente outro código.")};
+    return r;
+}
 
 qint64 TfDadosContasPagar::ProximoLancamento() {
     return TDmContasPagar::ProximoLancamento();
@@ -173,23 +182,8 @@ void TfDadosContasPagar::liga() {
     connect(edLancamento, &TEditZk::exited, this, [this] { edLancamentoExit(); });
     connect(edParcela, &TEditZk::exited, this, [this] { entrada::SaiDaParcela(edParcela); });
     connect(edCodFor, &TEditZk::exited, this, [this] { edCodForExit(); });
-    ui::teclaDoCampo(*edCodFor, Qt::Key_F5, *btnBFor,
-                     QStringLiteral("Busca o fornecedor por razão social ou nome fantasia"));
-    ui::teclaDoCampo(*edCodFor, Qt::Key_F7, *btnNFor,
-                     QStringLiteral("Cadastra um novo fornecedor"));
-    TfHintPadrao::aplica(
-        edCodFor,
-        ui::dicaComTeclas(QStringLiteral("Código do Fornecedor"),
-                          QStringLiteral("Digite o código do fornecedor ou "), *edCodFor));
-    connect(btnBFor, &QPushButton::clicked, this, [this] {
-        if (auto codigo = EscolheFornecedor(this, kContexto)) edCodFor->setText(*codigo);
-        edCodFor->setFocus();
-    });
-    connect(btnNFor, &QPushButton::clicked, this, [this] {
-        cadastro::Janela<TfManutFornecedores>(this).entrada()->novoFora(
-            kContexto, [this](const QString& codigo) { edCodFor->setText(codigo); });
-        edCodFor->setFocus();
-    });
+    campocodigo::Liga(campocodigo::Fornecedor(), *edCodFor, edRazao, btnBFor, btnNFor,
+                      {.modulo = kContexto});
     connect(cbGruposContasPagar, &cadastro::ComboCadastro::exited, this, [this] {
         cbSubgruposContasPagar->filtraPor("id_grupo_contas_pagar",
                                           cbGruposContasPagar->chosenKey());
@@ -349,22 +343,9 @@ void TfDadosContasPagar::edLancamentoExit() {
 }
 
 void TfDadosContasPagar::edCodForExit() {
-    edRazao->clear();
-    if (edCodFor->text().trimmed().isEmpty()) return;
-    QString razao;
-    const QString recusa = TDmFornecedores::RecusaFornecedor(
-        edCodFor->text().trimmed().toLongLong(),
-        QStringLiteral("Fornecedor inativo, um fornecedor inativo não pode gerar lançamentos de "
-                       "contas a pagar, motivo da inatividade:"),
-        QStringLiteral("Fornecedor bloqueado, um fornecedor bloqueado não pode gerar lançamentos "
-                       "de contas a pagar, motivo do bloqueio:"),
-        &razao);
-    if (!recusa.isEmpty()) {
-        ExibeMensagem(recusa);
-        edCodFor->setFocus();
-        return;
-    }
-    edRazao->setText(razao);
+    const pagar::RecusaFornecedor& r = pagar::RecusasFornecedor();
+    campocodigo::ConfereParaUso(campocodigo::Fornecedor(), *edCodFor, edRazao, r.inativo,
+                                r.bloqueado, r.naoCadastrado);
 }
 
 pagar::Operacao TfDadosContasPagar::operacao() const {

@@ -14,6 +14,14 @@ namespace cadastro {
 class ComboCadastro;
 }
 
+namespace pagar {
+// How a supplier typed in for a payable is refused, here and in the new instalments.
+struct RecusaFornecedor {
+    QString inativo, bloqueado, naoCadastrado;
+};
+const RecusaFornecedor& RecusasFornecedor();
+}  // namespace pagar
+
 // One payable instalment: entered ("Novo", possibly paid at once), changed ("Alterar"), shown
 // ("Consultar") or paid wholly or in part ("Quitar") in cash, by bank debit or by an issued
 // cheque. The account and the cheque are asked before the save's short transaction.

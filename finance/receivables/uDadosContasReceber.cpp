@@ -19,7 +19,6 @@
 #include "core/controls/ConfereCampos.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
-#include "core/uHintPadrao.h"
 #include "finance/Campos.h"
 #include "finance/EntradaConta.h"
 #include "finance/GruposContas.h"
@@ -34,11 +33,8 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Teclas.h"
-#include "registers/CamposCliente.h"
-#include "registers/Clientes.h"
+#include "registers/CampoCodigo.h"
 #include "registers/TiposDocumentos.h"
-#include "registers/Vendedores.h"
-#include "registers/uDadosClientes.h"
 
 using db::Currency;
 using namespace campos;
@@ -170,16 +166,10 @@ void TfDadosContasReceber::criaCampos() {
     edValorRecebido->setToolTip(QStringLiteral(
         "Preencha com o valor que está recebendo do cliente, caso seja um novo lançamento e "
         "ainda não recebeu nada do cliente deixe com valor R$ 0,00."));
-    ui::teclaDoCampo(*edCodCli, Qt::Key_F5, *btnBCli,
-                     QStringLiteral("Busca o cliente por nome ou apelido"));
-    ui::teclaDoCampo(*edCodCli, Qt::Key_F7, *btnNCli, QStringLiteral("Cadastra um novo Cliente"));
-    ui::teclaDoCampo(*edCodVen, Qt::Key_F5, *btnBVen, QStringLiteral("Busca o vendedor por nome"));
-    TfHintPadrao::aplica(
-        edCodCli, ui::dicaComTeclas(QStringLiteral("Código do Cliente"),
-                                    QStringLiteral("Digite o código do cliente ou "), *edCodCli));
-    TfHintPadrao::aplica(
-        edCodVen, ui::dicaComTeclas(QStringLiteral("Código do Vendedor"),
-                                    QStringLiteral("Digite o código do vendedor ou "), *edCodVen));
+    campocodigo::Liga(campocodigo::Cliente(), *edCodCli, edNomeCli, btnBCli, btnNCli,
+                      {.modulo = kContexto});
+    campocodigo::Liga(campocodigo::Vendedor(), *edCodVen, edNomeVen, btnBVen, nullptr,
+                      {.modulo = kContexto});
 }
 
 void TfDadosContasReceber::ligaCampos() {
@@ -213,8 +203,6 @@ void TfDadosContasReceber::ligaCampos() {
     });
     connect(edCodCli, &TEditZk::exited, this, [this] { edCodCliExit(); });
     connect(edCodVen, &TEditZk::exited, this, [this] { edCodVenExit(); });
-    zk::esvaziaAoMudar(edCodCli, {edNomeCli});
-    zk::esvaziaAoMudar(edCodVen, {edNomeVen});
     connect(cbGruposContasReceber, &cadastro::ComboCadastro::exited, this, [this] {
         cbSubGruposContasReceber->filtraPor("id_grupo_contas_receber",
                                             cbGruposContasReceber->chosenKey());
@@ -222,20 +210,6 @@ void TfDadosContasReceber::ligaCampos() {
 }
 
 void TfDadosContasReceber::ligaBotoes() {
-    connect(btnBCli, &QPushButton::clicked, this, [this] {
-        if (const auto c = clientes().busca(kContexto)) edCodCli->setText(*c);
-        edCodCli->setFocus();
-    });
-    connect(btnNCli, &QPushButton::clicked, this, [this] {
-        if (!TemPermissao(QStringLiteral("01.02.01"), true)) return;
-        clientes().dados()->novoFora(kContexto,
-                                     [this](const QString& codigo) { edCodCli->setText(codigo); });
-        edCodCli->setFocus();
-    });
-    connect(btnBVen, &QPushButton::clicked, this, [this] {
-        if (const auto c = vendedores().busca(kContexto)) edCodVen->setText(*c);
-        edCodVen->setFocus();
-    });
     connect(btnNTipoDocumento, &QPushButton::clicked, this, [this] {
         if (!TemPermissao(QStringLiteral("01.08.01"), true)) return;
         static auto* tipos = new TfDadosTiposDocumentos;
@@ -258,14 +232,6 @@ void TfDadosContasReceber::ligaBotoes() {
     });
     connect(btnGravar, &QPushButton::clicked, this, &TfDadosContasReceber::btnGravarClick);
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
-}
-
-TfManutClientes& TfDadosContasReceber::clientes() {
-    return cadastro::Janela<TfManutClientes>(this);
-}
-
-TfManutVendedores& TfDadosContasReceber::vendedores() {
-    return cadastro::Janela<TfManutVendedores>(this);
 }
 
 rec::Operacao TfDadosContasReceber::operacao() const {
@@ -450,53 +416,31 @@ bool TfDadosContasReceber::ChecaLancamento() {
                ExibeMensagem);
 }
 
+// An instalment shown keeps the customer and seller it was written with.
 void TfDadosContasReceber::edCodCliExit() {
-    edNomeCli->clear();
-    if (edCodCli->isReadOnly() || edCodCli->text().trimmed().isEmpty()) return;
-    QString recusa;
-    const auto r = ClienteParaDocumento(
-        edCodCli->text().trimmed().toLongLong(),
+    if (edCodCli->isReadOnly()) return;
+    campocodigo::ConfereParaUso(
+        campocodigo::Cliente(), *edCodCli, edNomeCli,
         QStringLiteral("O cliente está inativo, um cliente inativo não pode gerar lançamentos de "
                        "contas a receber, motivo da inatividade:"),
         QStringLiteral("O cliente está bloqueado, um cliente bloqueado não pode gerar lançamentos "
                        "de contas a receber, motivo do bloqueio:"),
-        recusa, QStringLiteral("Cliente não cadastrado, tente outro código."));
-    if (r) {
-        edNomeCli->setText(r->value(QStringLiteral("NOME")).toString());
-        return;
-    }
-    ExibeMensagem(recusa);
-    edCodCli->setFocus();
+        QStringLiteral("Cliente não cadastrado, tente outro código."));
 }
 
 void TfDadosContasReceber::edCodVenExit() {
-    edNomeVen->clear();
     if (edCodVen->isReadOnly()) return;
     if (edCodVen->text().trimmed().isEmpty()) {
+        edNomeVen->clear();
         edComissao->setText(textoTaxa({}));
         return;
     }
-    const auto r = TdmVendedores::SQLVendedorPorCodigo(edCodVen->text().trimmed().toLongLong());
-    const QString situacao =
-        r ? r->value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString().trimmed() : QString();
-    if (!r) {
-        ExibeMensagem(QStringLiteral(
-            "Nenhum vendedor/funcionário cadastrado com esse código, tente outro código."));
-    } else if (situacao == u"I") {
-        ExibeMensagem(QStringLiteral("O vendedor/funcionário está inativo, um vendedor/funcionário "
-                                     "inativo não pode gerar lançamentos de contas a receber, "
-                                     "motivo da inatividade: ") +
-                      r->value(QStringLiteral("MOTIVO_INATIVIDADE")).toString());
-    } else if (situacao == u"B") {
-        ExibeMensagem(QStringLiteral("O vendedor/funcionário está bloqueado, um "
-                                     "vendedor/funcionário bloqueado não pode gerar lançamentos "
-                                     "de contas a receber, motivo da bloqueio: ") +
-                      r->value(QStringLiteral("MOTIVO_BLOQUEADO")).toString());
-    } else {
-        edNomeVen->setText(r->value(QStringLiteral("NOME")).toString());
-        return;
-    }
-    edCodVen->setFocus();
+    campocodigo::ConfereParaUso(
+        campocodigo::Vendedor(), *edCodVen, edNomeVen,
+        QStringLiteral("O vendedor/funcionário está inativo, um vendedor/funcionário inativo não "
+                       "pode gerar lançamentos de contas a receber, motivo da inatividade: "),
+        QStringLiteral("O vendedor/funcionário está bloqueado, um vendedor/funcionário bloqueado "
+                       "não pode gerar lançamentos de contas a receber, motivo da bloqueio: "));
 }
 
 // The refusals that need no transaction, in the order the user is told them.

@@ -10,8 +10,6 @@ class TBitBtnZk;
 class TComboBoxZk;
 class TLabelZk;
 class PedidoPagamento;
-class TfManutClientes;
-class TfManutVendedores;
 namespace cadastro {
 class ComboCadastro;
 }
@@ -67,11 +65,7 @@ private:
     bool aindaAberta() const;
     // The form and its instalment, for the log line of a refusal or failure.
     QString onde() const;
-    TfManutClientes& clientes();
-    TfManutVendedores& vendedores();
 
     recebimento::Guardado guardado_;
     cadastro::Registro lido_;  // the instalment as shown, for a change or receipt
-    TfManutClientes* clientes_ = nullptr;
-    TfManutVendedores* vendedores_ = nullptr;
 };

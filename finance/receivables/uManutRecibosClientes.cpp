@@ -22,7 +22,6 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/MemoZk.h"
-#include "core/uHintPadrao.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
 #include "finance/receivables/DataModuleRecibosClientes.h"
@@ -31,8 +30,8 @@
 #include "platform/report/Format.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Teclas.h"
+#include "registers/CampoCodigo.h"
 #include "registers/Clientes.h"
-#include "registers/uDadosClientes.h"
 
 namespace {
 
@@ -61,10 +60,6 @@ TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
     auto* b = new TBitBtnZk(texto, dono);
     b->setObjectName(QLatin1String(nome));
     return b;
-}
-
-TfManutClientes& clientes(QWidget* dono) {
-    return cadastro::Janela<TfManutClientes>(dono);
 }
 
 }  // namespace
@@ -138,11 +133,9 @@ TfManutRecibosClientes::TfManutRecibosClientes(QWidget* parent)
     grid->setStriped(true);
     dados->setParent(this, dados->windowFlags() | Qt::Window);
     dados->aoAlterar = [this] { Filtrar(false); };
-    ui::palavrasDaTecla(*edCodCli, Qt::Key_F5,
-                        QStringLiteral("Busca o cliente por nome ou apelido"));
-    TfHintPadrao::aplica(
-        edCodCli, ui::dicaComTeclas(QStringLiteral("Código do Cliente"),
-                                    QStringLiteral("Digite o código do cliente ou "), *edCodCli));
+    // The filter's panel opens the picker and looks the code up; the field names its kind.
+    ui::palavrasDaTecla(*edCodCli, Qt::Key_F5, campocodigo::Cliente().buscaDiz);
+    campocodigo::Liga(campocodigo::Cliente(), *edCodCli, edNomeCli, nullptr, nullptr);
     btnRecibo = adicionaBotao("btnRecibo", QStringLiteral("Imprimir Recibo"));
     resize(1080, 560);
     connect(btnRecibo, &QPushButton::clicked, this, [this] { btnReciboClick(); });
@@ -228,23 +221,14 @@ TfDadosRecibosClientes::TfDadosRecibosClientes(QWidget* parent) : ui::FormBase(p
     v->addLayout(b);
     resize(620, 380);
 
-    ui::teclaDoCampo(*edCodCli, Qt::Key_F5, *btnBCli,
-                     QStringLiteral("Busca o cliente por nome ou apelido"));
-    ui::teclaDoCampo(*edCodCli, Qt::Key_F7, *btnNCli, QStringLiteral("Cadastra um novo Cliente"));
-    TfHintPadrao::aplica(
-        edCodCli, ui::dicaComTeclas(QStringLiteral("Código do Cliente"),
-                                    QStringLiteral("Digite o código do cliente ou "), *edCodCli));
+    campocodigo::Liga(campocodigo::Cliente(), *edCodCli, edNomeCli, btnBCli, btnNCli,
+                      {.modulo = kContexto});
     connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
-    connect(edCodCli, &TEditZk::exited, this, [this] { edCodCliExit(); });
-    connect(btnBCli, &QPushButton::clicked, this, [this] {
-        if (const auto codigo = clientes(this).busca(kContexto)) edCodCli->setText(*codigo);
-        edCodCli->setFocus();
-    });
-    connect(btnNCli, &QPushButton::clicked, this, [this] {
-        if (!TemPermissao(QStringLiteral("01.02.01"), true)) return;
-        if (const auto codigo = clientes(this).entrada()->novoFora(kContexto))
-            edCodCli->setText(*codigo);
-        edCodCli->setFocus();
+    connect(edCodCli, &TEditZk::exited, this, [this] {
+        // A receipt shown keeps its customer.
+        if (novo())
+            campocodigo::Confere(campocodigo::Cliente(), *edCodCli, edNomeCli,
+                                 QStringLiteral("Nenhum cliente cadastrado com esse código."));
     });
     connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
     connect(btnFechar, &QPushButton::clicked, this, [this] {
@@ -295,15 +279,6 @@ void TfDadosRecibosClientes::edCodigoExit() {
         "O código digitado pertence a outro recibo já cadastrado, tente outro código."));
     edCodigo->setText(QString::number(TdmRecibosClientes::ProximoCodigo()));
     edCodigo->setFocus();
-}
-
-void TfDadosRecibosClientes::edCodCliExit() {
-    edNomeCli->clear();
-    if (!novo() || edCodCli->text().trimmed().isEmpty()) return;
-    edNomeCli->setText(TDmClientes::RetornaNomeCliente(edCodCli->text().toLongLong()));
-    if (!edNomeCli->text().isEmpty()) return;
-    ExibeMensagem(QStringLiteral("Nenhum cliente cadastrado com esse código."));
-    edCodCli->setFocus();
 }
 
 void TfDadosRecibosClientes::btnGravarClick() {

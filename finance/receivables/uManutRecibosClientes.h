@@ -31,7 +31,6 @@ protected:
 private:
     void limpa();
     void edCodigoExit();
-    void edCodCliExit();
     bool novo() const { return Operacao == u"Novo"; }
 };
 
