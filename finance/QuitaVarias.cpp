@@ -15,7 +15,6 @@
 #include "core/Recusa.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/LabelZk.h"
-#include "core/uHintPadrao.h"
 #include "finance/Campos.h"
 #include "finance/Quitacao.h"
 #include "platform/db/DataSet.h"
@@ -38,11 +37,16 @@ TfQuitaVarias::TfQuitaVarias(const LadoQuitaVarias& lado, QWidget* parent)
     setObjectName(QLatin1String(lado.objeto));
     setWindowTitle(lado.titulo);
     // Created in the Tab order.
-    edCodPessoa = digitos(this, lado.nomeCodigo, 6);
-    edNomePessoa = texto(this, lado.nomeNome, 60);
+    const campocodigo::Tipo& tipo = *lado.tipo;
+    edCodPessoa = digitos(this, "edCodPessoa", 6);
+    edCodPessoa->setObjectName(QStringLiteral("edCod") + tipo.sufixo);
+    edNomePessoa = texto(this, "edNomePessoa", 60);
+    edNomePessoa->setObjectName(lado.nomeNome ? QString::fromLatin1(lado.nomeNome)
+                                              : tipo.objetoNome);
     edNomePessoa->setReadOnly(true);
     edNomePessoa->setFocusPolicy(Qt::ClickFocus);
-    btnBPessoa = botao(this, lado.nomeBusca, QStringLiteral("..."));
+    btnBPessoa = botao(this, "btnBPessoa", QStringLiteral("..."));
+    btnBPessoa->setObjectName(QStringLiteral("btnB") + tipo.sufixo);
     btnBPessoa->setFixedWidth(32);
     edDocumento = texto(this, "edDocumento", 10, true);
     edValorTotal = moeda(this, "edValorTotal", true);
@@ -79,8 +83,9 @@ TfQuitaVarias::TfQuitaVarias(const LadoQuitaVarias& lado, QWidget* parent)
     };
     auto* pessoa = new QGroupBox(lado.grupoPessoa, this);
     auto* gp = new QGridLayout(pessoa);
-    rotulado(gp, 0, lado.rotuloCodigo, edCodPessoa);
-    rotulado(gp, 1, lado.rotuloNome, edNomePessoa);
+    rotulado(gp, 0, lado.rotuloCodigo.isEmpty() ? tipo.rotuloCodigo : lado.rotuloCodigo,
+             edCodPessoa);
+    rotulado(gp, 1, tipo.rotuloNome, edNomePessoa);
     gp->addWidget(btnBPessoa, 1, 2);
     rotulado(gp, 3, QStringLiteral("Documento"), edDocumento);
     gp->setColumnStretch(1, 1);
@@ -107,18 +112,13 @@ TfQuitaVarias::TfQuitaVarias(const LadoQuitaVarias& lado, QWidget* parent)
     v->addLayout(botoes);
     resize(1120, 600);
 
-    for (TEditZk* e : {edCodPessoa, edDocumento})
-        ui::teclaDoCampo(*e, Qt::Key_F5, *btnBPessoa, e == edCodPessoa ? lado.buscaDiz : QString());
-    TfHintPadrao::aplica(edCodPessoa, ui::dicaComTeclas(lado.dicaCodigo, *edCodPessoa));
+    // The chosen person's instalments are listed at once.
+    campocodigo::Liga(
+        tipo, *edCodPessoa, edNomePessoa, btnBPessoa, nullptr,
+        {.modulo = lado.contexto, .buscaDiz = lado.buscaDiz, .confereAoEscolher = true});
+    ui::teclaDoCampo(*edDocumento, Qt::Key_F5, *btnBPessoa);
     connect(edCodPessoa, &TEditZk::entered, this, [this] { codigoAntes_ = edCodPessoa->text(); });
     connect(edCodPessoa, &TEditZk::exited, this, [this] { edCodPessoaExit(); });
-    connect(btnBPessoa, &QPushButton::clicked, this, [this] {
-        edCodPessoa->setFocus();
-        if (const auto c = this->lado.escolhePessoa(this, this->lado.contexto)) {
-            edCodPessoa->setText(*c);
-            edCodPessoaExit();
-        }
-    });
     connect(edDocumento, &TEditZk::entered, this,
             [this] { documentoAntes_ = edDocumento->text(); });
     connect(edDocumento, &TEditZk::exited, this, [this] {
@@ -248,22 +248,16 @@ void TfQuitaVarias::marca(const QList<qint64>& chaves) {
 }
 
 void TfQuitaVarias::edCodPessoaExit() {
-    if (edCodPessoa->text() == codigoAntes_) return;
-    codigoAntes_ = edCodPessoa->text();
-    edNomePessoa->clear();
-    for (TEditZk* e : {edDescontos, edAcrescimos, edValor}) e->setText(textoMoeda({}));
     const QString codigo = edCodPessoa->text().trimmed();
-    if (codigo.isEmpty() && !lado.codigoVazioEsvazia) return;
-    if (!codigo.isEmpty()) {
-        edNomePessoa->setText(lado.nomePessoa(codigo.toLongLong()));
-        if (edNomePessoa->text().isEmpty()) {
-            ExibeMensagem(
-                QStringLiteral("Nenhum %1 cadastrado com esse código, tente outro código.")
-                    .arg(lado.pessoa));
-            edCodPessoa->setFocus();
-            return;
-        }
-    }
+    // A code typed over and back emptied the name: it is looked up again.
+    if (edCodPessoa->text() == codigoAntes_ &&
+        (codigo.isEmpty() || !edNomePessoa->text().isEmpty()))
+        return;
+    codigoAntes_ = edCodPessoa->text();
+    for (TEditZk* e : {edDescontos, edAcrescimos, edValor}) e->setText(textoMoeda({}));
+    if (!campocodigo::Confere(*lado.tipo, *edCodPessoa, edNomePessoa) &&
+        (!codigo.isEmpty() || !lado.codigoVazioEsvazia))
+        return;
     selecionando_ = true;
     DBGParcelas->clearSelection();
     selecionando_ = false;

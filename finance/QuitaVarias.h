@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 #include "platform/ui/FormBase.h"
+#include "registers/CampoCodigo.h"
 
 class TEditZk;
 class TBitBtnZk;
@@ -35,14 +36,12 @@ struct LadoQuitaVarias {
     QString participio, substantivo;
     QString descontoAcima;  // the discount above the amount chosen by rows
 
-    // The person.
-    QString grupoPessoa, pessoa;       // "Cliente", "cliente"
-    QString rotuloCodigo, rotuloNome;  // "Cód.Cliente", "Nome/Razão Social do Cliente"
-    QString dicaCodigo;                // the code's hint: "Título|Digite o código ..."
-    QString buscaDiz;                  // what it says of F5
-    const char *nomeCodigo, *nomeNome, *nomeBusca;  // "edCodCli", "edNomeCli", "btnBCli"
-    QString (*nomePessoa)(qint64 codigo);           // empty when no one has the code
-    std::optional<QString> (*escolhePessoa)(QWidget* pai, const QString& contexto);
+    // The person, a code field of its kind.
+    const campocodigo::Tipo* tipo;
+    QString grupoPessoa, pessoa;     // "Cliente", "cliente"
+    QString rotuloCodigo;            // empty: the kind's
+    const char* nomeNome = nullptr;  // the name's object name; null: the kind's
+    QString buscaDiz;                // what it says of F5 where not the kind's words
     // Emptying the code empties the list; otherwise the list stays as it was.
     bool codigoVazioEsvazia = false;
 

@@ -18,7 +18,6 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
-#include "core/uHintPadrao.h"
 #include "finance/Campos.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/Format.h"
@@ -133,16 +132,22 @@ TfNovosLancamentos::TfNovosLancamentos(const LadoNovosLancamentos& lado, QWidget
           new TfAlteraParcelaNovosLancamentos(lado.tituloParcela, lado.rotuloLiquido, this)),
       lado_(lado) {
     const LadoNovosLancamentos::Pessoa& pessoa = lado.pessoa;
+    const campocodigo::Tipo& tipo = *pessoa.tipo;
     setObjectName(lado.objeto);
     alteraParcela->setObjectName(QStringLiteral("fAlteraParcela") + lado.objeto.mid(1));
     setWindowTitle(lado.titulo);
     setTabFollowsLayout();
     edDataEmissao = campos::dataEdit(this, "edDataEmissao");
-    edCodigo = digitos(this, pessoa.edCodigo, 6);
-    edNome = campos::texto(this, pessoa.edNome, 60);
+    // The controls are named after the kind: edCodCli, btnBCli, btnNCli.
+    edCodigo = digitos(this, "edCodigo", 6);
+    edCodigo->setObjectName(QStringLiteral("edCod") + tipo.sufixo);
+    edNome = campos::texto(this, "edNome", 60);
+    edNome->setObjectName(pessoa.edNome ? QString::fromLatin1(pessoa.edNome) : tipo.objetoNome);
     edNome->setReadOnly(true);
-    btnBusca = campos::botao(this, pessoa.btnBusca, QStringLiteral("..."));
-    btnNovo = campos::botao(this, pessoa.btnNovo, QStringLiteral("+"));
+    btnBusca = campos::botao(this, "btnBusca", QStringLiteral("..."));
+    btnBusca->setObjectName(QStringLiteral("btnB") + tipo.sufixo);
+    btnNovo = campos::botao(this, "btnNovo", QStringLiteral("+"));
+    btnNovo->setObjectName(QStringLiteral("btnN") + tipo.sufixo);
     for (TBitBtnZk* b : {btnBusca, btnNovo}) b->setFixedWidth(32);
     edHistorico = campos::texto(this, "edHistorico", 80);
     edValorTotal = campos::moeda(this, "edValorTotal");
@@ -200,12 +205,12 @@ TfNovosLancamentos::TfNovosLancamentos(const LadoNovosLancamentos& lado, QWidget
     };
     campo(0, 0, QStringLiteral("Data Emissão"), edDataEmissao);
     campo(0, 1, QStringLiteral("Tipo do Documento"), cbTiposDocumentos, 2);
-    campo(0, 3, pessoa.rotuloCodigo, edCodigo);
+    campo(0, 3, pessoa.rotuloCodigo.isEmpty() ? tipo.rotuloCodigo : pessoa.rotuloCodigo, edCodigo);
     auto* p = new QHBoxLayout;
     p->addWidget(edNome, 1);
     p->addWidget(btnBusca);
     p->addWidget(btnNovo);
-    grade_->addWidget(new TLabelZk(pessoa.rotuloNome, this), 0, 4);
+    grade_->addWidget(new TLabelZk(tipo.rotuloNome, this), 0, 4);
     grade_->addLayout(p, 1, 4, 1, 3);
     campo(2, 0, QStringLiteral("Histórico"), edHistorico, 4);
     campo(2, 4, QStringLiteral("Valor Total"), edValorTotal);
@@ -231,18 +236,12 @@ TfNovosLancamentos::TfNovosLancamentos(const LadoNovosLancamentos& lado, QWidget
     v->addLayout(botoes);
     resize(900, 560);
 
-    connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
-    ui::teclaDoCampo(*edCodigo, Qt::Key_F5, *btnBusca, lado_.pessoa.buscaDiz);
-    ui::teclaDoCampo(*edCodigo, Qt::Key_F7, *btnNovo, lado_.pessoa.novoDiz);
-    TfHintPadrao::aplica(edCodigo, ui::dicaComTeclas(lado_.pessoa.dica, *edCodigo));
-    connect(btnBusca, &QPushButton::clicked, this, [this] {
-        if (auto codigo = lado_.pessoa.busca(this)) edCodigo->setText(*codigo);
-        edCodigo->setFocus();
+    connect(edCodigo, &TEditZk::exited, this, [this] {
+        const LadoNovosLancamentos::Pessoa& p = lado_.pessoa;
+        campocodigo::ConfereParaUso(*p.tipo, *edCodigo, edNome, p.inativo, p.bloqueado,
+                                    p.naoCadastrado);
     });
-    connect(btnNovo, &QPushButton::clicked, this, [this] {
-        lado_.pessoa.novo(this, [this](const QString& codigo) { edCodigo->setText(codigo); });
-        edCodigo->setFocus();
-    });
+    campocodigo::Liga(tipo, *edCodigo, edNome, btnBusca, btnNovo, {.modulo = pessoa.modulo});
     connect(cbGrupos, &cadastro::ComboCadastro::exited, this,
             [this] { cbSubGrupos->filtraPor(lado_.grupos.chave, cbGrupos->chosenKey()); });
     connect(cbNroTodo, &QComboBox::currentIndexChanged, this, [this] { cbNroTodoChange(); });
@@ -297,19 +296,6 @@ void TfNovosLancamentos::edNroTodoExit() {
     if (cbNroTodo->currentIndex() != 1 || parcelas::DiaValido(edNroTodo->text().toInt())) return;
     ExibeMensagem(QStringLiteral("As parcelas devem vencer entre o dia 1 a 31"));
     edNroTodo->setText(QStringLiteral("1"));
-}
-
-void TfNovosLancamentos::edCodigoExit() {
-    edNome->clear();
-    if (edCodigo->text().isEmpty()) return;
-    QString nome;
-    const QString recusa = lado_.pessoa.confere(edCodigo->text().toLongLong(), &nome);
-    if (!recusa.isEmpty()) {
-        ExibeMensagem(recusa);
-        edCodigo->setFocus();
-        return;
-    }
-    edNome->setText(nome);
 }
 
 void TfNovosLancamentos::mostraParcelas() {

@@ -9,6 +9,7 @@
 #include "finance/Parcelamento.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FormBase.h"
+#include "registers/CampoCodigo.h"
 
 struct AmbienteContas;
 class TEditZk;
@@ -49,18 +50,15 @@ struct LadoNovosLancamentos {
     QString rotuloDias;                     // the spacing's caption while counting days
     QString palavra;                        // "receber": the word of every shared text
 
-    // The person the entry is for (customer or supplier).
+    // The person the entry is for (customer or supplier), a code field of its kind.
     struct Pessoa {
+        const campocodigo::Tipo* tipo;
         core::NomeSql tabela, chave;
-        QString rotuloCodigo, rotuloNome;
-        const char *edCodigo, *edNome, *btnBusca, *btnNovo;  // object names
-        QString dica;               // the code's hint: "Título|Digite o código ..."
-        QString buscaDiz, novoDiz;  // what it says of F5 and F7
-        QString chaveBusca;         // the caller key given to the picker and "Novo_Fora"
-        // The refusal of a code left in the edit (empty: it may be used; `nome` then holds it).
-        std::function<QString(qint64 codigo, QString* nome)> confere;
-        std::function<std::optional<QString>(QWidget* dono)> busca;
-        std::function<void(QWidget* dono, std::function<void(const QString&)> aoGravar)> novo;
+        QString rotuloCodigo;          // empty: the kind's
+        const char* edNome = nullptr;  // the name's object name; null: the kind's
+        QString modulo;                // the caller key given to the picker and "Novo_Fora"
+        // The refusals of a code left in the edit (campocodigo::ParaUso).
+        QString inativo, bloqueado, naoCadastrado;
         QString vazio, naoEncontrado;  // refusals of the save
     } pessoa;
 
@@ -120,7 +118,6 @@ protected:
 private:
     QString T(const char* texto) const;
     void mostraParcelas();
-    void edCodigoExit();
     void cbNroTodoChange();
     void edNroTodoExit();
 

@@ -3,7 +3,7 @@
 #include "core/ambiente/Contas.h"
 #include "finance/GruposContas.h"
 #include "finance/payables/DataModuleContasPagar.h"
-#include "registers/Fornecedores.h"
+#include "finance/payables/uDadosContasPagar.h"
 
 namespace {
 
@@ -17,36 +17,15 @@ const LadoNovosLancamentos& Pagar() {
         .rotuloLiquido = QStringLiteral("Valor a Pagar"),
         .rotuloDias = QStringLiteral("Número de Dias"),
         .palavra = QStringLiteral("pagar"),
-        .pessoa = {.tabela = "fornecedores",
+        .pessoa = {.tipo = &campocodigo::Fornecedor(),
+                   .tabela = "fornecedores",
                    .chave = "id_fornecedor",
                    .rotuloCodigo = QStringLiteral("Cód.Fornec."),
-                   .rotuloNome = QStringLiteral("Razão Social/Nome do Fornecedor"),
-                   .edCodigo = "edCodFor",
                    .edNome = "edRazao",
-                   .btnBusca = "btnBFor",
-                   .btnNovo = "btnNFor",
-                   .dica = QStringLiteral("Código do Fornecedor|Digite o código do fornecedor ou "),
-                   .buscaDiz = QStringLiteral("Busca o fornecedor por razão social ou nome"),
-                   .novoDiz = QStringLiteral("Cadastra um novo Fornecedor"),
-                   .chaveBusca = kContexto,
-                   .confere =
-                       [](qint64 codigo, QString* razao) {
-                           return TDmFornecedores::RecusaFornecedor(
-                               codigo,
-                               QStringLiteral("Fornecedor inativo, um fornecedor inativo não "
-                                              "pode gerar lançamentos de contas a pagar, motivo "
-                                              "da inatividade:"),
-                               QStringLiteral("Fornecedor bloqueado, um fornecedor bloqueado "
-                                              "não pode gerar lançamentos de contas a pagar, "
-                                              "motivo do bloqueio:"),
-                               razao);
-                       },
-                   .busca = [](QWidget* dono) { return EscolheFornecedor(dono, kContexto); },
-                   .novo =
-                       [](QWidget* dono, std::function<void(const QString&)> aoGravar) {
-                           cadastro::Janela<TfManutFornecedores>(dono).entrada()->novoFora(
-                               kContexto, std::move(aoGravar));
-                       },
+                   .modulo = kContexto,
+                   .inativo = pagar::RecusasFornecedor().inativo,
+                   .bloqueado = pagar::RecusasFornecedor().bloqueado,
+                   .naoCadastrado = pagar::RecusasFornecedor().naoCadastrado,
                    .vazio = QStringLiteral("O campo do fornecedor precisa ser preenchido."),
                    .naoEncontrado = QStringLiteral("Fornecedor não encontrado, corrija o campo "
                                                    "do fornecedor e tente novamente.")},

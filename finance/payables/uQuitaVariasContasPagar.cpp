@@ -1,13 +1,11 @@
 #include "finance/payables/uQuitaVariasContasPagar.h"
 
-#include "core/Identificadores.h"
 #include "core/Mensagens.h"
 #include "core/ambiente/Contas.h"
 #include "finance/cash_bank/uSelecionaContaBancaria.h"
 #include "finance/payables/DataModuleContasPagar.h"
 #include "finance/payables/PagamentoContasPagar.h"
 #include "finance/payables/uQuitarChequeEmitido.h"
-#include "registers/Fornecedores.h"
 
 namespace {
 
@@ -24,17 +22,11 @@ const finance::LadoQuitaVarias& ladoPagar() {
         .participio = QStringLiteral("pago"),
         .substantivo = QStringLiteral("pagamento"),
         .descontoAcima = QStringLiteral("O desconto não pode ser maior que o valor que será pago."),
+        .tipo = &campocodigo::Fornecedor(),
         .grupoPessoa = QStringLiteral("Fornecedor"),
         .pessoa = QStringLiteral("fornecedor"),
         .rotuloCodigo = QStringLiteral("Cód.Fornec."),
-        .rotuloNome = QStringLiteral("Razão Social/Nome do Fornecedor"),
-        .dicaCodigo = QStringLiteral("Código do Fornecedor|"),
-        .buscaDiz = QStringLiteral("Busca o fornecedor"),
-        .nomeCodigo = "edCodFor",
         .nomeNome = "edRazao",
-        .nomeBusca = "btnBFor",
-        .nomePessoa = [](qint64 codigo) { return core::RetornaRazaoFornecedor(codigo); },
-        .escolhePessoa = EscolheFornecedor,
         .codigoVazioEsvazia = true,
         .rotuloTotal = QStringLiteral("Valor Total a Pagar"),
         .rotuloTotalCom = QStringLiteral("V.Total A Pagar com Desc. e Acréscimos"),

@@ -6,8 +6,6 @@
 #include "finance/Campos.h"
 #include "finance/GruposContas.h"
 #include "finance/receivables/DataModuleContasReceber.h"
-#include "registers/Clientes.h"
-#include "registers/uDadosClientes.h"
 
 using db::Currency;
 
@@ -18,10 +16,6 @@ const QString kContexto = QStringLiteral("NovosLancamentosContasReceber");
 Currency lePercentual(const QString& t) {
     return core::ConverteTextoMoeda(QString(t).remove(QLatin1Char('%')));
 }
-TfManutClientes& clientes() {
-    static auto* f = new TfManutClientes;
-    return *f;
-}
 
 const LadoNovosLancamentos& Receber() {
     static const LadoNovosLancamentos l{
@@ -31,31 +25,10 @@ const LadoNovosLancamentos& Receber() {
         .rotuloLiquido = QStringLiteral("Valor a Receber"),
         .rotuloDias = QStringLiteral("Nro.Dias"),
         .palavra = QStringLiteral("receber"),
-        .pessoa = {.tabela = "clientes",
+        .pessoa = {.tipo = &campocodigo::Cliente(),
+                   .tabela = "clientes",
                    .chave = "id_cliente",
-                   .rotuloCodigo = QStringLiteral("Cód.Cliente"),
-                   .rotuloNome = QStringLiteral("Nome/Razão Social do Cliente"),
-                   .edCodigo = "edCodCli",
-                   .edNome = "edNomeCli",
-                   .btnBusca = "btnBCli",
-                   .btnNovo = "btnNCli",
-                   .dica = QStringLiteral("Código do Cliente|Digite o código do cliente ou "),
-                   .buscaDiz = QStringLiteral("Busca o cliente por nome ou apelido"),
-                   .novoDiz = QStringLiteral("Cadastra um novo Cliente"),
-                   .chaveBusca = kContexto,
-                   .confere =
-                       [](qint64 codigo, QString* nome) {
-                           *nome = TDmClientes::RetornaNomeCliente(codigo);
-                           return nome->isEmpty() ? QStringLiteral(
-                                                        "Nenhum cliente cadastrado com esse "
-                                                        "código, tente outro código.")
-                                                  : QString();
-                       },
-                   .busca = [](QWidget*) { return clientes().busca(kContexto); },
-                   .novo =
-                       [](QWidget*, std::function<void(const QString&)> aoGravar) {
-                           clientes().dados()->novoFora(kContexto, std::move(aoGravar));
-                       },
+                   .modulo = kContexto,
                    .vazio = QStringLiteral("O campo do cliente precisa ser preenchido."),
                    .naoEncontrado = QStringLiteral(
                        "Cliente não encontrado, corrija o campo do cliente e tente novamente.")},

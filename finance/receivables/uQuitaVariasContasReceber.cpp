@@ -5,7 +5,6 @@
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/ambiente/Contas.h"
-#include "core/cadastro/uManutCadastro.h"
 #include "finance/receivables/DataModuleContasReceber.h"
 #include "finance/receivables/DataModuleRecibosClientes.h"
 #include "finance/receivables/Recebimento.h"
@@ -13,7 +12,6 @@
 #include "finance/receivables/uManutRecibosClientes.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
-#include "registers/Clientes.h"
 
 namespace rec = recebimento;
 
@@ -34,20 +32,11 @@ const finance::LadoQuitaVarias& ladoReceber() {
         .substantivo = QStringLiteral("recebimento"),
         .descontoAcima =
             QStringLiteral("O desconto não pode ser maior que o valor que será pago pelo cliente."),
+        .tipo = &campocodigo::Cliente(),
         .grupoPessoa = QStringLiteral("Cliente"),
         .pessoa = QStringLiteral("cliente"),
-        .rotuloCodigo = QStringLiteral("Cód.Cliente"),
-        .rotuloNome = QStringLiteral("Nome/Razão Social do Cliente"),
-        .dicaCodigo = QStringLiteral("Código do Cliente|Digite o código do cliente ou "),
         .buscaDiz = QStringLiteral(
             "Busca o cliente por nome, apelido, endereço, cpf/cnpj, rg/insc ou telefone"),
-        .nomeCodigo = "edCodCli",
-        .nomeNome = "edNomeCli",
-        .nomeBusca = "btnBCli",
-        .nomePessoa = TDmClientes::RetornaNomeCliente,
-        .escolhePessoa = [](QWidget* pai, const QString& contexto) -> std::optional<QString> {
-            return cadastro::Janela<TfManutClientes>(pai).busca(contexto);
-        },
         .rotuloTotal = QStringLiteral("Valor Total a Receber"),
         .rotuloTotalCom = QStringLiteral("V.Total A Receber com Desc. e Acrésc."),
         .rotuloData = QStringLiteral("Data do Recebimento"),
