@@ -8,7 +8,7 @@
 #include "core/Identificadores.h"
 #include "core/cadastro/uManutCadastro.h"
 #include "platform/db/DataSet.h"
-#include "registers/Vendedores.h"
+#include "registers/CampoCodigo.h"
 
 namespace finance {
 
@@ -88,22 +88,11 @@ std::vector<QLabel*> GrupoTotais(cadastro::TfManutCadastro& lista,
     return rotulos;
 }
 
-std::optional<QString> EscolheVendedor(QWidget* dono, const QString& chave) {
-    return cadastro::Janela<TfManutVendedores>(dono).busca(chave);
-}
-
 cadastro::FiltroCodigo FiltroVendedor(const QString& coluna, const QString& chave) {
-    return {
-        .rotulo = QStringLiteral("Vendedor/Funcionário"),
-        .sufixo = QStringLiteral("Ven"),
-        .condicao = coluna + QStringLiteral(" = :id_vendedor"),
-        .parametro = QStringLiteral("id_vendedor"),
-        .chave = [](qint64 c) { return core::RetornaIdPorCodigo("vendedores", "id_vendedor", c); },
-        .nome = &TdmVendedores::RetornaNomeVendedor,
-        .naoEncontrado = QStringLiteral(
-            "Nenhum vendedor/funcionário cadastrado com esse código, tente outro código."),
-        .busca = [chave](QWidget* dono) { return EscolheVendedor(dono, chave); },
-        .tamanho = 4};
+    return campocodigo::Filtro(
+        campocodigo::Vendedor(), QStringLiteral("Vendedor/Funcionário"),
+        coluna + QStringLiteral(" = :id_vendedor"), QStringLiteral("id_vendedor"),
+        [](qint64 c) { return core::RetornaIdPorCodigo("vendedores", "id_vendedor", c); }, chave);
 }
 
 }  // namespace finance

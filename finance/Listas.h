@@ -43,9 +43,6 @@ std::vector<QLabel*> GrupoTotais(cadastro::TfManutCadastro& lista,
                                  std::initializer_list<std::pair<const char*, const char*>> itens,
                                  bool doisPontos = true, int espaco = 16);
 
-// The seller picker, shown for the caller key; the chosen seller's code.
-std::optional<QString> EscolheVendedor(QWidget* dono, const QString& chave);
-
 // A period row's seller filter over the key column `coluna` ("com.id_vendedor"), its picker
 // shown for the caller key `chave`.
 cadastro::FiltroCodigo FiltroVendedor(const QString& coluna, const QString& chave);

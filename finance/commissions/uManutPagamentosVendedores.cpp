@@ -32,9 +32,17 @@
 #include "platform/report/Format.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Teclas.h"
-#include "registers/Vendedores.h"
+#include "registers/CampoCodigo.h"
 
 namespace {
+
+// A seller that may not be paid, on leaving the code and at the save alike.
+const QString kVendedorInativo = QStringLiteral(
+    "O vendedor/funcionário está inativo, um vendedor/funcionário inativo não pode gerar "
+    "pagamentos a vendedores/funcionários, motivo da inatividade: ");
+const QString kVendedorBloqueado = QStringLiteral(
+    "O vendedor/funcionário está bloqueado, um vendedor/funcionário bloqueado não pode gerar "
+    "pagamentos a vendedores/funcionários, motivo da bloqueio: ");
 
 TEditZk* campo(QWidget* pai, const char* nome, int tamanho) {
     auto* e = new TEditZk(pai);
@@ -120,13 +128,8 @@ TfDadosPagamentosVendedores::TfDadosPagamentosVendedores(QWidget* parent)
     resize(640, 380);
 
     connect(edCodVen, &TEditZk::exited, this, &TfDadosPagamentosVendedores::edCodVenExit);
-    connect(btnBVen, &QPushButton::clicked, this, [this] {
-        if (const auto c =
-                finance::EscolheVendedor(this, QStringLiteral("DadosPagamentosVendedores")))
-            edCodVen->setText(*c);
-        edCodVen->setFocus();
-    });
-    ui::teclaDoCampo(*edCodVen, Qt::Key_F5, *btnBVen);
+    campocodigo::Liga(campocodigo::Vendedor(), *edCodVen, edNomeVen, btnBVen, nullptr,
+                      {.modulo = QStringLiteral("DadosPagamentosVendedores")});
     connect(btnGravar, &QPushButton::clicked, this, &TfDadosPagamentosVendedores::btnGravarClick);
     connect(btnFechar, &QPushButton::clicked, this, [this] {
         if (Operacao == QLatin1String("Novo") && aoFechar) aoFechar();
@@ -197,40 +200,17 @@ void TfDadosPagamentosVendedores::consulta() {
 }
 
 QString TfDadosPagamentosVendedores::recusaVendedor(qint64 codigo, QString* nome) const {
-    const auto r = TdmVendedores::SQLVendedorPorCodigo(codigo);
-    if (!r)
-        return QStringLiteral(
-            "Nenhum vendedor/funcionário cadastrado com esse código, tente outro código.");
-    const QString situacao =
-        r->value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString().trimmed();
-    if (situacao == QLatin1String("I"))
-        return QStringLiteral(
-                   "O vendedor/funcionário está inativo, um vendedor/funcionário "
-                   "inativo não pode gerar pagamentos a vendedores/funcionários, "
-                   "motivo da inatividade: ") +
-               r->value(QStringLiteral("MOTIVO_INATIVIDADE")).toString();
-    if (situacao == QLatin1String("B"))
-        return QStringLiteral(
-                   "O vendedor/funcionário está bloqueado, um vendedor/funcionário "
-                   "bloqueado não pode gerar pagamentos a vendedores/funcionários, "
-                   "motivo da bloqueio: ") +
-               r->value(QStringLiteral("MOTIVO_BLOQUEADO")).toString();
-    if (nome) *nome = r->value(QStringLiteral("NOME")).toString();
-    return {};
+    QString recusa;
+    const auto r = campocodigo::ParaUso(campocodigo::Vendedor(), QString::number(codigo),
+                                        kVendedorInativo, kVendedorBloqueado, recusa);
+    if (r && nome) *nome = r->value(QStringLiteral("NOME")).toString();
+    return recusa;
 }
 
 void TfDadosPagamentosVendedores::edCodVenExit() {
     if (edCodVen->isReadOnly()) return;
-    edNomeVen->clear();
-    if (edCodVen->text().trimmed().isEmpty()) return;
-    QString nome;
-    const QString recusa = recusaVendedor(edCodVen->text().trimmed().toLongLong(), &nome);
-    if (!recusa.isEmpty()) {
-        ExibeMensagem(recusa);
-        edCodVen->setFocus();
-        return;
-    }
-    edNomeVen->setText(nome);
+    campocodigo::ConfereParaUso(campocodigo::Vendedor(), *edCodVen, edNomeVen, kVendedorInativo,
+                                kVendedorBloqueado);
 }
 
 void TfDadosPagamentosVendedores::btnGravarClick() {
