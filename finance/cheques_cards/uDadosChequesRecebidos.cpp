@@ -18,13 +18,13 @@
 #include "core/uHintPadrao.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "finance/Campos.h"
+#include "finance/ClienteVendedor.h"
 #include "finance/cash_bank/uSelecionaContaBancaria.h"
 #include "finance/commissions/DataModuleComissoes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Teclas.h"
 #include "registers/Bancos.h"
-#include "registers/CampoCodigo.h"
 
 namespace {
 
@@ -133,15 +133,24 @@ TfDadosChequesRecebidos::TfDadosChequesRecebidos(QWidget* parent)
     fechaLayout(10);
     resize(860, sizeHint().height());
 
-    campocodigo::Liga(campocodigo::Cliente(), *edCodCli, edNomeCli, btnBCli, btnNCli,
-                      {.modulo = kChave});
-    campocodigo::Liga(campocodigo::Vendedor(), *edCodVen, edNomeVen, btnBVen, nullptr,
-                      {.modulo = kChave});
+    static const finance::ClienteVendedor pessoas{
+        .modulo = kChave,
+        .clienteInativo = QStringLiteral("O cliente está inativo, um cliente inativo não pode "
+                                         "gerar lançamentos de cheques recebidos, motivo da "
+                                         "inatividade:"),
+        .clienteBloqueado = QStringLiteral("O cliente está bloqueado, um cliente bloqueado não "
+                                           "pode gerar cheques recebidos, motivo do bloqueio:"),
+        .vendedorInativo = QStringLiteral("O vendedor/funcionário está inativo, um "
+                                          "vendedor/funcionário inativo não pode gerar novos "
+                                          "lançamentos de cheque, motivo da inatividade: "),
+        .vendedorBloqueado = QStringLiteral("O vendedor/funcionário está bloqueado, um "
+                                            "vendedor/funcionário bloqueado não pode gerar novos "
+                                            "lançamentos de cheque, motivo da bloqueio: ")};
+    pessoas.liga({edCodCli, edNomeCli, btnBCli, btnNCli}, {edCodVen, edNomeVen, btnBVen, nullptr},
+                 edComissao);
     ui::palavrasDaTecla(*cbBancos, Qt::Key_F7, QStringLiteral("Cadastra um novo banco"));
     TfHintPadrao::aplica(cbBancos, ui::dicaComTeclas(QStringLiteral("Bancos"), {}, *cbBancos));
 
-    connect(edCodCli, &TEditZk::exited, this, [this] { edCodCliExit(); });
-    connect(edCodVen, &TEditZk::exited, this, [this] { edCodVenExit(); });
     connect(edComissao, &TEditZk::exited, this, [this] {
         if (lePercentual(edComissao->text()) <= db::Currency::fromUnits(100)) return;
         ExibeMensagem(
@@ -158,33 +167,6 @@ TfDadosChequesRecebidos::TfDadosChequesRecebidos(QWidget* parent)
         cbBancos->recarrega();
         if (cbBancos->count() > 0 && cbBancos->currentIndex() < 0) cbBancos->setCurrentIndex(0);
     });
-}
-
-// A cheque shown or cleared keeps the customer and seller it was written with.
-void TfDadosChequesRecebidos::edCodCliExit() {
-    if (edCodCli->isReadOnly()) return;
-    campocodigo::ConfereParaUso(
-        campocodigo::Cliente(), *edCodCli, edNomeCli,
-        QStringLiteral("O cliente está inativo, um cliente inativo não pode gerar lançamentos de "
-                       "cheques recebidos, motivo da inatividade:"),
-        QStringLiteral("O cliente está bloqueado, um cliente bloqueado não pode gerar cheques "
-                       "recebidos, motivo do bloqueio:"),
-        QStringLiteral("Cliente não cadastrado, tente outro código."));
-}
-
-void TfDadosChequesRecebidos::edCodVenExit() {
-    if (edCodVen->isReadOnly()) return;
-    if (edCodVen->text().trimmed().isEmpty()) {
-        edNomeVen->clear();
-        edComissao->setText(campos::textoTaxa({}));
-        return;
-    }
-    campocodigo::ConfereParaUso(
-        campocodigo::Vendedor(), *edCodVen, edNomeVen,
-        QStringLiteral("O vendedor/funcionário está inativo, um vendedor/funcionário inativo não "
-                       "pode gerar novos lançamentos de cheque, motivo da inatividade: "),
-        QStringLiteral("O vendedor/funcionário está bloqueado, um vendedor/funcionário bloqueado "
-                       "não pode gerar novos lançamentos de cheque, motivo da bloqueio: "));
 }
 
 void TfDadosChequesRecebidos::mostraLocalBaixa(bool sim) {

@@ -43,8 +43,6 @@ protected:
     void aposMostrar() override;
 
 private:
-    void edCodCliExit();
-    void edCodVenExit();
     void mostraLocalBaixa(bool sim);
     QString localBaixa_;
     qint64 idConta_ = 0;

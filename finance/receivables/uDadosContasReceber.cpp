@@ -20,6 +20,7 @@
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
 #include "finance/Campos.h"
+#include "finance/ClienteVendedor.h"
 #include "finance/EntradaConta.h"
 #include "finance/GruposContas.h"
 #include "finance/commissions/DataModuleComissoes.h"
@@ -33,7 +34,6 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Teclas.h"
-#include "registers/CampoCodigo.h"
 #include "registers/TiposDocumentos.h"
 
 using db::Currency;
@@ -166,10 +166,24 @@ void TfDadosContasReceber::criaCampos() {
     edValorRecebido->setToolTip(QStringLiteral(
         "Preencha com o valor que está recebendo do cliente, caso seja um novo lançamento e "
         "ainda não recebeu nada do cliente deixe com valor R$ 0,00."));
-    campocodigo::Liga(campocodigo::Cliente(), *edCodCli, edNomeCli, btnBCli, btnNCli,
-                      {.modulo = kContexto});
-    campocodigo::Liga(campocodigo::Vendedor(), *edCodVen, edNomeVen, btnBVen, nullptr,
-                      {.modulo = kContexto});
+    static const finance::ClienteVendedor pessoas{
+        .modulo = kContexto,
+        .clienteInativo = QStringLiteral("O cliente está inativo, um cliente inativo não pode "
+                                         "gerar lançamentos de contas a receber, motivo da "
+                                         "inatividade:"),
+        .clienteBloqueado = QStringLiteral("O cliente está bloqueado, um cliente bloqueado não "
+                                           "pode gerar lançamentos de contas a receber, motivo "
+                                           "do bloqueio:"),
+        .vendedorInativo = QStringLiteral("O vendedor/funcionário está inativo, um "
+                                          "vendedor/funcionário inativo não pode gerar "
+                                          "lançamentos de contas a receber, motivo da "
+                                          "inatividade: "),
+        .vendedorBloqueado = QStringLiteral("O vendedor/funcionário está bloqueado, um "
+                                            "vendedor/funcionário bloqueado não pode gerar "
+                                            "lançamentos de contas a receber, motivo da "
+                                            "bloqueio: ")};
+    pessoas.liga({edCodCli, edNomeCli, btnBCli, btnNCli}, {edCodVen, edNomeVen, btnBVen, nullptr},
+                 edComissao);
 }
 
 void TfDadosContasReceber::ligaCampos() {
@@ -201,8 +215,6 @@ void TfDadosContasReceber::ligaCampos() {
             QStringLiteral("A comissão deve ser de no máximo 100%, corrija o valor da comissão."));
         edComissao->setFocus();
     });
-    connect(edCodCli, &TEditZk::exited, this, [this] { edCodCliExit(); });
-    connect(edCodVen, &TEditZk::exited, this, [this] { edCodVenExit(); });
     connect(cbGruposContasReceber, &cadastro::ComboCadastro::exited, this, [this] {
         cbSubGruposContasReceber->filtraPor("id_grupo_contas_receber",
                                             cbGruposContasReceber->chosenKey());
@@ -414,33 +426,6 @@ bool TfDadosContasReceber::ChecaLancamento() {
                QStringLiteral("Esse lancamento digitado já pertence a outro lançamento de "
                               "contas a receber, escolha outro."),
                ExibeMensagem);
-}
-
-// An instalment shown keeps the customer and seller it was written with.
-void TfDadosContasReceber::edCodCliExit() {
-    if (edCodCli->isReadOnly()) return;
-    campocodigo::ConfereParaUso(
-        campocodigo::Cliente(), *edCodCli, edNomeCli,
-        QStringLiteral("O cliente está inativo, um cliente inativo não pode gerar lançamentos de "
-                       "contas a receber, motivo da inatividade:"),
-        QStringLiteral("O cliente está bloqueado, um cliente bloqueado não pode gerar lançamentos "
-                       "de contas a receber, motivo do bloqueio:"),
-        QStringLiteral("Cliente não cadastrado, tente outro código."));
-}
-
-void TfDadosContasReceber::edCodVenExit() {
-    if (edCodVen->isReadOnly()) return;
-    if (edCodVen->text().trimmed().isEmpty()) {
-        edNomeVen->clear();
-        edComissao->setText(textoTaxa({}));
-        return;
-    }
-    campocodigo::ConfereParaUso(
-        campocodigo::Vendedor(), *edCodVen, edNomeVen,
-        QStringLiteral("O vendedor/funcionário está inativo, um vendedor/funcionário inativo não "
-                       "pode gerar lançamentos de contas a receber, motivo da inatividade: "),
-        QStringLiteral("O vendedor/funcionário está bloqueado, um vendedor/funcionário bloqueado "
-                       "não pode gerar lançamentos de contas a receber, motivo da bloqueio: "));
 }
 
 // The refusals that need no transaction, in the order the user is told them.

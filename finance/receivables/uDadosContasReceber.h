@@ -57,8 +57,6 @@ private:
     void CamposEmReadOnly(bool sim);
     void mostraDaLista();
     bool ChecaLancamento();
-    void edCodCliExit();
-    void edCodVenExit();
     bool confereAntes();
     void ofereceRecibo(const recebimento::Lancamento& l);
     // Whether the instalment is still open; one that cannot be read now counts as open.

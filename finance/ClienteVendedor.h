@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+
+class QAbstractButton;
+class TEditZk;
+
+namespace finance {
+
+// The customer's and the seller's codes of a form of money received (a receivable, a received
+// cheque), each of its kind: an inactive or blocked record is refused in the form's words, a
+// seller's code left empty leaves no commission, and a read-only code (a record shown) is not
+// looked up, its name staying as shown.
+struct ClienteVendedor {
+    QString modulo;  // the caller key given to the pickers and the new customer's form
+    QString clienteInativo, clienteBloqueado, vendedorInativo, vendedorBloqueado;
+
+    struct Campos {
+        TEditZk *codigo, *nome;
+        QAbstractButton *busca, *novo;
+    };
+    void liga(const Campos& cliente, const Campos& vendedor, TEditZk* comissao) const;
+};
+
+}  // namespace finance
