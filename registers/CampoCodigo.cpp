@@ -347,7 +347,11 @@ cadastro::FiltroCodigo Filtro(const Tipo& tipo, const QString& rotulo, const QSt
             .nome = [&tipo](qint64 c) { return tipo.nome(QString::number(c)); },
             .naoEncontrado = tipo.naoCadastrado,
             .busca = [&tipo, modulo](QWidget*) { return tipo.busca(modulo); },
-            .tamanho = tipo.digitos > 0 ? tipo.digitos : 6};
+            .tamanho = tipo.digitos > 0 ? tipo.digitos : 6,
+            .liga =
+                [&tipo, modulo](TEditZk& codigo, QWidget* nome, QAbstractButton* busca) {
+                    Liga(tipo, codigo, nome, busca, nullptr, {.modulo = modulo});
+                }};
 }
 
 }  // namespace campocodigo

@@ -17,6 +17,9 @@
 #include "platform/db/Value.h"
 
 struct AmbienteDecimais;
+class QAbstractButton;
+class QWidget;
+class TEditZk;
 struct AmbienteListas;
 
 namespace db {
@@ -281,6 +284,9 @@ struct FiltroCodigo {
     std::function<std::optional<QString>(QWidget* dono)> busca;
     int tamanho = 6;
     int largura = 70;  // of the code's edit
+    // Set: the field's kind declares its keys, hint, picker and what a change empties on the
+    // controls made (in place of `busca` and a bare F5).
+    std::function<void(TEditZk& codigo, QWidget* nome, QAbstractButton* busca)> liga;
 };
 
 // One row of the filter: the date range, optionally a code, and its own "Filtrar". Several rows

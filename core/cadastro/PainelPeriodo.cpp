@@ -105,13 +105,17 @@ PainelPeriodo::PainelPeriodo(const Periodo& periodo, QWidget* dono) : QWidget(do
             l.nome->setFocusPolicy(Qt::ClickFocus);
             l.busca = botao(filtro, QStringLiteral("btnB") + fc.sufixo, QStringLiteral("..."));
             l.busca->setFixedWidth(28);
-            ui::teclaDoCampo(*l.codigo, Qt::Key_F5, *l.busca);
             connect(l.codigo, &TEditZk::exited, this, [this, i] { saiDoCodigo(i); });
-            connect(l.busca, &QAbstractButton::clicked, this, [this, i] {
-                const Linha& l = linhas[i];
-                if (const auto c = p_.linhas[i].codigo->busca(window())) l.codigo->setText(*c);
-                l.codigo->setFocus();
-            });
+            if (fc.liga) {
+                fc.liga(*l.codigo, l.nome, l.busca);
+            } else {
+                ui::teclaDoCampo(*l.codigo, Qt::Key_F5, *l.busca);
+                connect(l.busca, &QAbstractButton::clicked, this, [this, i] {
+                    const Linha& l = linhas[i];
+                    if (const auto c = p_.linhas[i].codigo->busca(window())) l.codigo->setText(*c);
+                    l.codigo->setFocus();
+                });
+            }
         }
         connect(l.filtrar, &QAbstractButton::clicked, this, [this, i] { Q_EMIT pedido(int(i)); });
         linhas.push_back(l);

@@ -133,7 +133,7 @@ QSet<QString> recusas() {
     QSet<QString> s{L("Escolha uma conta para emitir o relório."),
                     L("O número de dias precisa ser maior que 0.")};
     for (const dialogos::Declaracao& d : dialogos::Membros()) {
-        if (d.codigo) s << d.codigo->vazio << d.codigo->naoEncontrado;
+        if (d.codigo) s << d.codigo->tipo->vazio << d.codigo->tipo->naoCadastrado;
         if (d.combo) s << d.combo->vazio;
         if (d.subgrupo) s << d.subgrupo->subgrupo.vazio << d.subgrupo->semGrupo;
         if (d.texto) s << d.texto->vazio;
