@@ -276,11 +276,36 @@ void Liga(const Tipo& tipo, TEditZk& codigo, QWidget* nome, QAbstractButton* bus
     if (tipo.digitos > 0 && codigo.maxLength() > tipo.digitos) codigo.setMaxLength(tipo.digitos);
     TfHintPadrao::aplica(
         &codigo,
-        ui::dicaComTeclas(tipo.dicaTitulo,
+        ui::dicaComTeclas(forma.dicaTitulo.isEmpty() ? tipo.dicaTitulo : forma.dicaTitulo,
                           forma.dicaTexto.isEmpty() ? tipo.dicaTexto : forma.dicaTexto, codigo));
     std::vector<QWidget*> preenchidos = forma.preenchidos;
     if (nome) preenchidos.insert(preenchidos.begin(), nome);
     zk::esvaziaAoMudar(&codigo, preenchidos);
+}
+
+void Nomeia(const Tipo& tipo, TEditZk& codigo, QWidget* nome, const Forma& forma) {
+    ui::palavrasDaTecla(codigo, Qt::Key_F5,
+                        forma.buscaDiz.isEmpty() ? tipo.buscaDiz : forma.buscaDiz);
+    const QString novoDiz = forma.novoDiz.isEmpty() ? tipo.novoDiz : forma.novoDiz;
+    if (!forma.semNovo && !novoDiz.isEmpty()) ui::palavrasDaTecla(codigo, Qt::Key_F7, novoDiz);
+    Liga(tipo, codigo, nome, nullptr, nullptr, forma);
+}
+
+cadastro::Referencia Referencia(
+    const Tipo& tipo, core::NomeSql tabela, core::NomeSql chave,
+    std::function<std::optional<cadastro::Registro>(qint64, QString&)> le, const QString& modulo) {
+    cadastro::Referencia r{
+        .tabela = tabela,
+        .chave = chave,
+        .sufixo = tipo.sufixo,
+        .le = std::move(le),
+        .busca = [&tipo, modulo](cadastro::TfDadosCadastro&) { return tipo.busca(modulo); },
+        .dica = tipo.dica(),
+        .buscaDiz = tipo.buscaDiz,
+        .novoDiz = tipo.novoDiz};
+    if (tipo.novo)
+        r.novo = [&tipo, modulo](cadastro::TfDadosCadastro&) { return tipo.novo(modulo); };
+    return r;
 }
 
 std::optional<cadastro::Registro> ParaUso(const Tipo& tipo, const QString& codigo,

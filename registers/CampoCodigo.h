@@ -67,6 +67,7 @@ struct Forma {
     // the field would (the fields it fills shown before the clerk goes on).
     bool confereAoEscolher = false;
     std::vector<Tecla> teclas;  // the form's further keys of the field
+    QString dicaTitulo;         // the hint's title, where the form's is not the kind's
 };
 
 // The kind's keys, their words and the hint on a form's own controls: F5 and the search button
@@ -75,6 +76,19 @@ struct Forma {
 // fields are emptied. `novo` may be null (no F7 here).
 void Liga(const Tipo& tipo, TEditZk& codigo, QWidget* nome, QAbstractButton* busca,
           QAbstractButton* novo, const Forma& forma = {});
+
+// A code field a shared piece built with its picker on F5 (and a new-record form on F7): a period
+// list's filter, a register form's reference. The field names the kind, its keys say the kind's
+// words (or the form's), its hint is the kind's, and the name and `forma.preenchidos` are emptied
+// the moment the code changes; the piece's buttons stay as it connected them.
+void Nomeia(const Tipo& tipo, TEditZk& codigo, QWidget* nome, const Forma& forma = {});
+
+// The kind as a register form's reference (core/cadastro): its control names, hint, keys' words,
+// picker and new-record form for the caller key `modulo`; `le` is the form's lookup with its
+// refusals. The entry form names the field's kind with `Nomeia` once it is built.
+cadastro::Referencia Referencia(
+    const Tipo& tipo, core::NomeSql tabela, core::NomeSql chave,
+    std::function<std::optional<cadastro::Registro>(qint64, QString&)> le, const QString& modulo);
 
 // The kind a form's code field was declared with (Liga), and the name field it named; null when
 // the field names no kind.

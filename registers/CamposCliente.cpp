@@ -1,8 +1,8 @@
 #include "registers/CamposCliente.h"
 
 #include "core/cadastro/uDadosCadastro.h"
-#include "core/cadastro/uManutCadastro.h"
-#include "registers/Clientes.h"
+#include "core/controls/EditZk.h"
+#include "registers/CampoCodigo.h"
 
 namespace {
 
@@ -29,46 +29,33 @@ const Dado kDados[] = {{"Endereço", "ENDERECO"},
 std::optional<cadastro::Registro> ClienteParaDocumento(qint64 codigo, const QString& inativo,
                                                        const QString& bloqueado, QString& recusa,
                                                        const QString& naoCadastrado) {
-    recusa.clear();
-    auto r = cadastro::RegistroPorCodigo(DefinicaoClientes(), codigo);
-    if (!r) {
-        recusa =
-            naoCadastrado.isEmpty()
-                ? QStringLiteral("Nenhum cliente cadastrado com esse código, tente outro código.")
-                : naoCadastrado;
-        return std::nullopt;
-    }
-    const QString situacao =
-        r->value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString().trimmed();
-    if (situacao == QLatin1String("I"))
-        recusa = inativo + r->value(QStringLiteral("MOTIVO_INATIVIDADE")).toString();
-    else if (situacao == QLatin1String("B"))
-        recusa = bloqueado + r->value(QStringLiteral("MOTIVO_BLOQUEADO")).toString();
-    if (!recusa.isEmpty()) return std::nullopt;
-    return r;
+    return campocodigo::ParaUso(campocodigo::Cliente(), QString::number(codigo), inativo, bloqueado,
+                                recusa, naoCadastrado);
 }
 
 cadastro::Referencia ReferenciaCliente(const QString& inativo, const QString& bloqueado,
                                        const QString& modulo) {
-    std::vector<cadastro::Opcao> exibe;
-    for (const Dado& d : kDados) exibe.push_back({d.rotulo, d.coluna});
-    return {.tabela = "clientes",
-            .chave = "id_cliente",
-            .sufixo = QStringLiteral("Cli"),
-            .le =
-                [=](qint64 codigo, QString& recusa) {
-                    return ClienteParaDocumento(codigo, inativo, bloqueado, recusa);
-                },
-            .busca =
-                [=](cadastro::TfDadosCadastro& f) {
-                    return cadastro::Janela<TfManutClientes>(&f).busca(modulo);
-                },
-            .novo =
-                [=](cadastro::TfDadosCadastro& f) {
-                    return cadastro::Janela<TfManutClientes>(&f).entrada()->novoFora(modulo);
-                },
-            .exibe = std::move(exibe),
-            .dica = QStringLiteral("Código do Cliente|Digite o código do cliente ou "),
-            .buscaDiz = QStringLiteral("Busca o cliente por nome ou apelido"),
-            .novoDiz = QStringLiteral("Cadastra um novo cliente")};
+    cadastro::Referencia r = campocodigo::Referencia(
+        campocodigo::Cliente(), "clientes", "id_cliente",
+        [=](qint64 codigo, QString& recusa) {
+            return ClienteParaDocumento(codigo, inativo, bloqueado, recusa);
+        },
+        modulo);
+    for (const Dado& d : kDados) r.exibe.push_back({d.rotulo, d.coluna});
+    return r;
+}
+
+void NomeiaCliente(cadastro::TfDadosCadastro& form) {
+    const campocodigo::Tipo& tipo = campocodigo::Cliente();
+    auto* codigo = form.findChild<TEditZk*>(QStringLiteral("edCod") + tipo.sufixo);
+    if (!codigo) return;
+    // The register form names the data edits after their columns: "TELEFONE1" -> edTelefone1.
+    std::vector<QWidget*> dados;
+    for (const Dado& d : kDados) {
+        const QString coluna = QString::fromLatin1(d.coluna).toLower();
+        const QString nome = QStringLiteral("ed") + coluna.left(1).toUpper() + coluna.mid(1);
+        if (auto* e = form.findChild<TEditZk*>(nome)) dados.push_back(e);
+    }
+    campocodigo::Nomeia(tipo, *codigo, form.findChild<TEditZk*>(QStringLiteral("edNomeCli")),
+                        {.preenchidos = dados});
 }

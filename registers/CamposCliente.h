@@ -3,6 +3,10 @@
 
 #include "core/cadastro/Cadastro.h"
 
+namespace cadastro {
+class TfDadosCadastro;
+}
+
 // The customer with the code, or (in `recusa`) why a document may not name it: no such
 // customer (`naoCadastrado`, or the usual words), or inactive or blocked, in the caller's words
 // followed by the reason.
@@ -15,3 +19,7 @@ std::optional<cadastro::Registro> ClienteParaDocumento(qint64 codigo, const QStr
 // for the picker and "Novo_Fora".
 cadastro::Referencia ReferenciaCliente(const QString& inativo, const QString& bloqueado,
                                        const QString& modulo);
+
+// The customer's code of an entry form built with ReferenciaCliente names its kind: a change of
+// the code empties its name, address and phones at once.
+void NomeiaCliente(cadastro::TfDadosCadastro& form);

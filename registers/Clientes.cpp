@@ -18,6 +18,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetFormat.h"
 #include "platform/db/Query.h"
+#include "registers/CampoCodigo.h"
 #include "registers/uDadosClientes.h"
 
 using namespace cadastro;
@@ -548,18 +549,8 @@ TfDadosClientes* TfManutClientes::dados() const {
 }
 
 cadastro::FiltroCodigo FiltroCliente(const QString& condicao, const QString& chaveBusca) {
-    return {.rotulo = QStringLiteral("Cliente"),
-            .sufixo = QStringLiteral("Cli"),
-            .condicao = condicao,
-            .parametro = QStringLiteral("id_cliente"),
-            .chave =
-                [](qint64 codigo) {
-                    return core::RetornaIdPorCodigo("clientes", "id_cliente", codigo);
-                },
-            .nome = &TDmClientes::RetornaNomeCliente,
-            .naoEncontrado =
-                QStringLiteral("Nenhum cliente cadastrado com esse código, tente outro código."),
-            .busca = [chaveBusca](QWidget* dono) -> std::optional<QString> {
-                return cadastro::Janela<TfManutClientes>(dono).busca(chaveBusca);
-            }};
+    return campocodigo::Filtro(
+        campocodigo::Cliente(), QStringLiteral("Cliente"), condicao, QStringLiteral("id_cliente"),
+        [](qint64 codigo) { return core::RetornaIdPorCodigo("clientes", "id_cliente", codigo); },
+        chaveBusca);
 }

@@ -9,6 +9,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "registers/Bancos.h"
+#include "registers/CampoCodigo.h"
 #include "registers/GruposFornecedores.h"
 
 using namespace cadastro;
@@ -271,16 +272,11 @@ std::optional<QString> EscolheFornecedor(QWidget* dono, const QString& chaveBusc
 }
 
 cadastro::FiltroCodigo FiltroFornecedor(const QString& condicao, const QString& chaveBusca) {
-    return {.rotulo = QStringLiteral("Fornecedor"),
-            .sufixo = QStringLiteral("For"),
-            .condicao = condicao,
-            .parametro = QStringLiteral("id_fornecedor"),
-            .chave =
-                [](qint64 codigo) {
-                    return core::RetornaIdPorCodigo("fornecedores", "id_fornecedor", codigo);
-                },
-            .nome = [](qint64 codigo) { return core::RetornaRazaoFornecedor(codigo); },
-            .naoEncontrado =
-                QStringLiteral("Nenhum fornecedor cadastrado com esse código, tente outro código."),
-            .busca = [chaveBusca](QWidget* dono) { return EscolheFornecedor(dono, chaveBusca); }};
+    return campocodigo::Filtro(
+        campocodigo::Fornecedor(), QStringLiteral("Fornecedor"), condicao,
+        QStringLiteral("id_fornecedor"),
+        [](qint64 codigo) {
+            return core::RetornaIdPorCodigo("fornecedores", "id_fornecedor", codigo);
+        },
+        chaveBusca);
 }

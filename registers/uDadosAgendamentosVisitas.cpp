@@ -10,6 +10,8 @@
 #include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/MemoZk.h"
+#include "registers/CampoCodigo.h"
+#include "registers/CamposCliente.h"
 #include "registers/uManutAgendamentosVisitas.h"
 
 std::optional<QTime> LeHora(const QString& texto) {
@@ -38,6 +40,8 @@ TfDadosAgendamentosVisitas::TfDadosAgendamentosVisitas(QWidget* parent)
       edCodCli(edit(QStringLiteral("ID_CLIENTE"))),
       edObservacoes(qobject_cast<TMemoZk*>(controle(QStringLiteral("OBSERVACOES")))) {
     setObjectName(QStringLiteral("fDadosAgendamentosVisitas"));
+    campocodigo::Nomeia(campocodigo::Vendedor(), *edCodVen, edNomeVen);
+    NomeiaCliente(*this);
     edCodigo->setMaximumWidth(90);
     edCodigo->setAlignment(Qt::AlignLeft);
     for (QLayout* l : findChildren<QLayout*>()) l->setAlignment(edCodigo, Qt::AlignLeft);

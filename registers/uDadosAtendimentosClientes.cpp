@@ -7,7 +7,8 @@
 #include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/MemoZk.h"
-#include "registers/Clientes.h"
+#include "registers/CampoCodigo.h"
+#include "registers/CamposCliente.h"
 #include "registers/uDadosAgendamentosVisitas.h"
 #include "registers/uManutAtendimentosClientes.h"
 
@@ -26,6 +27,7 @@ TfDadosAtendimentosClientes::TfDadosAtendimentosClientes(QWidget* parent)
       btnNCli(findChild<TBitBtnZk*>(QStringLiteral("btnNCli"))),
       edDescricao(qobject_cast<TMemoZk*>(controle(QStringLiteral("DESCRICAO")))) {
     setObjectName(QStringLiteral("fDadosAtendimentosClientes"));
+    NomeiaCliente(*this);
     edData->setMaximumWidth(100);
     edHora->setMaximumWidth(80);
     for (QLayout* l : findChildren<QLayout*>())
@@ -53,8 +55,7 @@ TfDadosAtendimentosClientes::TfDadosAtendimentosClientes(QWidget* parent)
         const QString codigo = edCodCli->text().trimmed();
         r[QStringLiteral("QUANDO")] = QString(edData->text().trimmed() + u'-' +
                                               (hora ? hora->toString(kFormatoHora) : QString()));
-        r[QStringLiteral("QUEM")] =
-            QString(codigo + u'/' + TDmClientes::RetornaNomeCliente(codigo.toLongLong()));
+        r[QStringLiteral("QUEM")] = QString(codigo + u'/' + campocodigo::Cliente().nome(codigo));
     };
     resize(760, 540);
 }

@@ -18,61 +18,34 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "registers/CampoCodigo.h"
 #include "registers/CamposCliente.h"
-#include "registers/Clientes.h"
 #include "registers/DataModuleAgendamentosVisitas.h"
-#include "registers/Vendedores.h"
 #include "registers/uDadosAgendamentosVisitas.h"
 
 namespace {
 
-// The pickers of the period rows, created on first use.
-template <class Lista>
-std::optional<QString> escolhe(QWidget* dono) {
-    return cadastro::Janela<Lista>(dono).busca(QStringLiteral("ManutAgendamentosVisitas"));
-}
-
-// A period row by seller or by customer.
-template <class Lista>
-cadastro::LinhaPeriodo linha(const char* sufixo, const char* rotulo, const char* codigo,
-                             core::NomeSql tabela, core::NomeSql chave, const char* coluna,
-                             QString (*nome)(qint64), const char* naoEncontrado) {
+// A period row by seller or by customer, the kind's filter over `coluna`.
+cadastro::LinhaPeriodo linha(const char* sufixo, const campocodigo::Tipo& tipo, const char* rotulo,
+                             core::NomeSql tabela, core::NomeSql chave, const char* coluna) {
     const QString param = chave.texto();
     return {.sufixo = QString::fromLatin1(sufixo),
-            .codigo = cadastro::FiltroCodigo{
-                .rotulo = QString::fromUtf8(rotulo),
-                .sufixo = QString::fromLatin1(codigo),
-                .condicao = QString::fromLatin1(coluna) + QStringLiteral(" = :") + param,
-                .parametro = param,
-                .chave = [=](qint64 c) { return core::RetornaIdPorCodigo(tabela, chave, c); },
-                .nome = nome,
-                .naoEncontrado = QString::fromUtf8(naoEncontrado),
-                .busca = &escolhe<Lista>}};
+            .codigo = campocodigo::Filtro(
+                tipo, QString::fromUtf8(rotulo),
+                QString::fromLatin1(coluna) + QStringLiteral(" = :") + param, param,
+                [=](qint64 c) { return core::RetornaIdPorCodigo(tabela, chave, c); },
+                QStringLiteral("ManutAgendamentosVisitas"))};
 }
 
 // The seller of the typed code, unless none has it or it may not visit.
 std::optional<cadastro::Registro> vendedorQueVisita(qint64 codigo, QString& recusa) {
-    auto r = TdmVendedores::SQLVendedorPorCodigo(codigo);
-    if (!r) {
-        recusa = QStringLiteral(
-            "Nenhum vendedor/funcionário cadastrado com esse código, tente outro código.");
-        return std::nullopt;
-    }
-    const QString situacao =
-        r->value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString().trimmed();
-    if (situacao == QLatin1String("I"))
-        recusa = QStringLiteral(
-                     "O vendedor/funcionário está inativo, um vendedor/funcionário inativo não "
-                     "pode gerar agendamentos de visitas, motivo da inatividade: ") +
-                 r->value(QStringLiteral("MOTIVO_INATIVIDADE")).toString();
-    else if (situacao == QLatin1String("B"))
-        recusa = QStringLiteral(
-                     "O vendedor/funcionário está bloqueado, um vendedor/funcionário bloqueado "
-                     "não pode gerar agendamentos de visitas, motivo da bloqueio: ") +
-                 r->value(QStringLiteral("MOTIVO_BLOQUEADO")).toString();
-    else
-        return r;
-    return std::nullopt;
+    return campocodigo::ParaUso(
+        campocodigo::Vendedor(), QString::number(codigo),
+        QStringLiteral("O vendedor/funcionário está inativo, um vendedor/funcionário inativo não "
+                       "pode gerar agendamentos de visitas, motivo da inatividade: "),
+        QStringLiteral("O vendedor/funcionário está bloqueado, um vendedor/funcionário bloqueado "
+                       "não pode gerar agendamentos de visitas, motivo da bloqueio: "),
+        recusa);
 }
 
 }  // namespace
@@ -126,20 +99,9 @@ const cadastro::Definicao& DefinicaoAgendamentosVisitas() {
                     .objeto = QStringLiteral("cbSituacao")},
                    {.coluna = "id_vendedor",
                     .rotulo = QStringLiteral("Vendedor/Funcionário"),
-                    .referencia =
-                        cadastro::Referencia{
-                            .tabela = "vendedores",
-                            .chave = "id_vendedor",
-                            .sufixo = QStringLiteral("Ven"),
-                            .le = &vendedorQueVisita,
-                            .busca =
-                                [](cadastro::TfDadosCadastro& f) {
-                                    return cadastro::Janela<TfManutVendedores>(&f).busca(
-                                        QStringLiteral("DadosAgendamentosVisitas"));
-                                },
-                            .dica = QStringLiteral("Código do Vendedor|Digite o código do "
-                                                   "vendedor ou "),
-                            .buscaDiz = QStringLiteral("Busca o vendedor por nome")},
+                    .referencia = campocodigo::Referencia(
+                        campocodigo::Vendedor(), "vendedores", "id_vendedor", &vendedorQueVisita,
+                        QStringLiteral("DadosAgendamentosVisitas")),
                     .lugar = {.linha = 1, .colunaGrade = 0, .colunasGrade = 4}},
                    {.coluna = "id_cliente",
                     .rotulo = QStringLiteral("Cliente"),
@@ -190,12 +152,11 @@ const cadastro::Definicao& DefinicaoAgendamentosVisitas() {
                     QStringLiteral("Deseja realmente excluir esse agendamento de visita ?"),
                 .naoEncontrado = QStringLiteral("Agendamento de visitas não encontrado, "
                                                 "provavelmente já foi excluído."),
-                .cadastradoRenumerado =
-                    QStringLiteral(
-                        "Agendamento de visita cadastrado com sucesso, o código {CODIGO:digitado} "
-                        "já "
-                        "estava sendo utilizado por outro agendamento, geramos um novo código, o "
-                        "código:{CODIGO}"),
+                .cadastradoRenumerado = QStringLiteral(
+                    "Agendamento de visita cadastrado com sucesso, o código {CODIGO:digitado} "
+                    "já "
+                    "estava sendo utilizado por outro agendamento, geramos um novo código, o "
+                    "código:{CODIGO}"),
                 .alterado = QStringLiteral("Agendamento alterado com sucesso."),
                 .falhaCadastrar =
                     QStringLiteral("Não foi possível incluir o novo agendamento, mensagem:{erro}"),
@@ -242,15 +203,10 @@ const cadastro::Definicao& DefinicaoAgendamentosVisitas() {
         .periodo =
             cadastro::Periodo{
                 .coluna = QStringLiteral("a.data"),
-                .linhas = {linha<TfManutVendedores>(
-                               "V", "Vendedor/Funcionário", "Ven", "vendedores",
-                               "id_vendedor", "a.id_vendedor", &TdmVendedores::RetornaNomeVendedor,
-                               "Nenhum vendedor/funcionário cadastrado com esse código, tente "
-                               "outro código."),
-                           linha<TfManutClientes>(
-                               "C", "Cliente", "Cli", "clientes", "id_cliente", "a.id_cliente",
-                               &TDmClientes::RetornaNomeCliente,
-                               "Nenhum cliente cadastrado com esse código, tente outro código.")},
+                .linhas = {linha("V", campocodigo::Vendedor(), "Vendedor/Funcionário", "vendedores",
+                                 "id_vendedor", "a.id_vendedor"),
+                           linha("C", campocodigo::Cliente(), "Cliente", "clientes", "id_cliente",
+                                 "a.id_cliente")},
                 .colunaCaixas = QStringLiteral("a.situacao"),
                 .caixas = {Caixa{QStringLiteral("Pendentes"), QStringLiteral("cbPendentes"),
                                  QStringLiteral("P")},
@@ -304,6 +260,8 @@ TfManutAgendamentosVisitas::TfManutAgendamentosVisitas(QWidget* parent)
       btnBCodigo(periodo->btnBusca),
       dbgAgendamentosVisitas(grid) {
     setObjectName(QStringLiteral("fManutAgendamentosVisitas"));
+    campocodigo::Nomeia(campocodigo::Vendedor(), *edCodVen, edNomeVen);
+    campocodigo::Nomeia(campocodigo::Cliente(), *edCodCli, edNomeCli);
     grid->setObjectName(QStringLiteral("dbgAgendamentosVisitas"));
     grid->setStriped(true);
     btnCancelar = adicionaBotao("btnCancelar", QStringLiteral("Cancelar"));

@@ -14,24 +14,29 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
+#include "registers/CampoCodigo.h"
 #include "registers/CamposCliente.h"
-#include "registers/Clientes.h"
 #include "registers/DataModuleAtendimentosClientes.h"
 #include "registers/uDadosAgendamentosVisitas.h"
 #include "registers/uDadosAtendimentosClientes.h"
 
 namespace {
 
-// The customer of the period row: its picker, created on first use.
-std::optional<QString> escolheCliente(QWidget* dono) {
-    return cadastro::Janela<TfManutClientes>(dono).busca(
+// The customer row of the list: a code of no customer leaves the name empty, without a word.
+cadastro::FiltroCodigo filtroCliente() {
+    cadastro::FiltroCodigo f = campocodigo::Filtro(
+        campocodigo::Cliente(), QStringLiteral("Cliente"),
+        QStringLiteral("c.id_cliente = :id_cliente"), QStringLiteral("id_cliente"),
+        [](qint64 codigo) { return core::RetornaIdPorCodigo("clientes", "id_cliente", codigo); },
         QStringLiteral("ManutAtendimentosClientes"));
+    f.naoEncontrado.clear();
+    f.largura = 80;
+    return f;
 }
 
 }  // namespace
 
 const cadastro::Definicao& DefinicaoAtendimentosClientes() {
-    using cadastro::FiltroCodigo;
     static const cadastro::Definicao d{
         .tabela = "atendimentos_clientes",
         .chave = "id_atendimento_cliente",
@@ -155,19 +160,7 @@ const cadastro::Definicao& DefinicaoAtendimentosClientes() {
         .periodo =
             cadastro::Periodo{
                 .coluna = QStringLiteral("a.data"),
-                .linhas = {{.codigo = FiltroCodigo{.rotulo = QStringLiteral("Cliente"),
-                                                   .sufixo = QStringLiteral("Cli"),
-                                                   .condicao =
-                                                       QStringLiteral("c.id_cliente = :id_cliente"),
-                                                   .parametro = QStringLiteral("id_cliente"),
-                                                   .chave =
-                                                       [](qint64 codigo) {
-                                                           return core::RetornaIdPorCodigo(
-                                                               "clientes", "id_cliente", codigo);
-                                                       },
-                                                   .nome = &TDmClientes::RetornaNomeCliente,
-                                                   .busca = &escolheCliente,
-                                                   .largura = 80}}},
+                .linhas = {{.codigo = filtroCliente()}},
                 .ordemBanco = {{QStringLiteral("DATA"),
                                 QStringLiteral("a.data {dir},a.hora {dir}")},
                                {QStringLiteral("HORA"), QStringLiteral("a.hora {dir}")},
@@ -196,6 +189,7 @@ TfManutAtendimentosClientes::TfManutAtendimentosClientes(QWidget* parent)
       btnBCli(periodo->linhas.front().busca),
       dbgAtendimentosClientes(grid) {
     setObjectName(QStringLiteral("fManutAtendimentosClientes"));
+    campocodigo::Nomeia(campocodigo::Cliente(), *edCodCli, edNomeCli);
     grid->setObjectName(QStringLiteral("dbgAtendimentosClientes"));
     grid->setStriped(true);
     btImprimir = adicionaBotao("btImprimir", QStringLiteral("Imprimir"));

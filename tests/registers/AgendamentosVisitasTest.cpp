@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTest>
 #include <QTime>
 
 #include "core/cadastro/uManutCadastro.h"
@@ -476,6 +477,43 @@ TEST_F(Visitas, CodeKeysOpenThePickerAndTheNewCustomerFormOnlyWhileEditing) {
     f.showModal();
     EXPECT_EQ(abertos, (QStringList{QStringLiteral("TfManutVendedores"),
                                     QStringLiteral("TfDadosClientes")}));
+}
+
+// A code changed empties at once what its lookup showed, before the clerk leaves it: on the entry
+// form the customer's name and address and the seller's name, in the list's filters the names.
+TEST_F(Visitas, AChangedCodeEmptiesWhatItsLookupShowed) {
+    TfDadosAgendamentosVisitas f;
+    TfManutAgendamentosVisitas lista;
+    const auto campo = [](QWidget& w, const char* nome) {
+        return w.findChild<TEditZk*>(QString::fromLatin1(nome));
+    };
+    const struct {
+        QWidget* form;
+        TEditZk* codigo;
+        const char* digitado;
+        std::vector<std::pair<const char*, const char*>> mostrados;  // field, text
+    } casos[] = {
+        {&f, f.edCodCli, "10", {{"edNomeCli", "ANA"}, {"edCidade", "SANTOS"}}},
+        {&f, f.edCodVen, "5", {{"edNomeVen", "CARLOS"}}},
+        {&lista, lista.edCodCli, "10", {{"edNomeCli", "ANA"}}},
+        {&lista, lista.edCodVen, "5", {{"edNomeVen", "CARLOS"}}},
+    };
+    f.modo = cadastro::ModoEntrada::Novo;
+    dialogos.onModal([&](QDialog&) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.codigo->objectName().toStdString());
+            c.codigo->setText(QString::fromLatin1(c.digitado));
+            saiDe(c.codigo);
+            for (auto [nome, texto] : c.mostrados)
+                ASSERT_EQ(campo(*c.form, nome)->text(), QString::fromLatin1(texto));
+            QTest::keyClick(c.codigo, Qt::Key_Backspace);
+            for (auto [nome, texto] : c.mostrados)
+                EXPECT_EQ(campo(*c.form, nome)->text(), QString()) << nome;
+        }
+        f.close();
+    });
+    f.showModal();
+    EXPECT_EQ(dialogos.texts(), QStringList());
 }
 
 // The row shows what "Alterar" saved as soon as the entry form closes, without "Filtrar".
