@@ -608,6 +608,9 @@ TEST_F(ChequesTelas, CancelDeleteAndConsult) {
     sql(QStringLiteral("INSERT INTO vendas (id_venda, codigo) VALUES (5, 55)"));
     recebido(1, "A", 0, "100", "JOSE", "VCHEQ");
     recebido(2, "A", 0, "60");
+    sql(
+        QStringLiteral("UPDATE cheques_recebidos SET id_cliente = 7, id_vendedor = 3 WHERE "
+                       "id_cheque_recebido = 2"));
     TfManutChequesRecebidos f;
     db::DataSet& ds = TDmChequesRecebidos::CdsChequesRecebidos();
     mostra(f, [&] {
@@ -629,6 +632,10 @@ TEST_F(ChequesTelas, CancelDeleteAndConsult) {
             EXPECT_FALSE(d.btnGravar->isVisibleTo(&d));
             EXPECT_TRUE(d.edValor->isReadOnly());
             EXPECT_FALSE(d.btnBCli->isEnabled());
+            // Leaving the codes of a cheque shown keeps the names it was written with.
+            for (TEditZk* e : {d.edCodCli, d.edCodVen, d.edTitular}) e->setFocus();
+            EXPECT_EQ(d.edNomeCli->text(), QStringLiteral("BETO"));
+            EXPECT_EQ(d.edNomeVen->text(), QStringLiteral("ANA"));
         });
         ds.locate(QStringLiteral("ID_CHEQUE_RECEBIDO"), 2);
         f.btnExcluir->click();

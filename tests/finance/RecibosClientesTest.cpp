@@ -137,6 +137,10 @@ TEST_F(RecibosClientes, ListFiltersConsultsDeletesAndPrints) {
             EXPECT_EQ((QStringList{d.edCodigo->text(), d.edCodCli->text(), d.edNomeCli->text(),
                                    d.edDescricao->toPlainText(), d.edValor->text()}),
                       (QStringList{"2", "80", "CAIO", "RECIBO 2", "R$ 10,00"}));
+            // Leaving the customer's code of a receipt shown keeps its name.
+            d.edCodCli->setFocus();
+            d.edValor->setFocus();
+            EXPECT_EQ(d.edNomeCli->text(), QStringLiteral("CAIO"));
         });
         f.btnConsultar->click();
 

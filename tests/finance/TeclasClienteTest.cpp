@@ -108,3 +108,44 @@ TEST_F(TeclasCliente, KeysOnOtherFormsOpenWhatTheirButtonsOpen) {
     confere(receber, {{receber.edCodPessoa, Qt::Key_F5, receber.btnBPessoa},
                       {receber.edDocumento, Qt::Key_F5, receber.btnBPessoa}});
 }
+
+// The several-instalment screens: a person's code typed over and back (the name emptied the
+// moment it changed) is looked up again on leaving, its name and instalments shown, though the
+// code reads as it did when the field was entered.
+TEST_F(TeclasCliente, SeveralInstalmentsLookTheCodeUpAgainAfterItWasTypedOver) {
+    sql(QStringLiteral(
+        "INSERT INTO fornecedores (id_fornecedor, codigo, razao) VALUES (5, 50, 'FORNECE')"));
+    sql(
+        QStringLiteral("INSERT INTO contas_receber (id_conta_receber, lancamento, id_cliente, "
+                       "valor, situacao, data_emissao, data_vencimento) VALUES (1, 1, 7, 40, "
+                       "'A', CURRENT_DATE, CURRENT_DATE)"));
+    sql(
+        QStringLiteral("INSERT INTO contas_pagar (id_conta_pagar, lancamento, id_fornecedor, "
+                       "valor, situacao, data_emissao, data_vencimento) VALUES (1, 1, 5, 40, "
+                       "'A', CURRENT_DATE, CURRENT_DATE)"));
+    TfQuitaVariasContasReceber receber;
+    TfQuitaVariasContasPagar pagar;
+    const struct {
+        finance::TfQuitaVarias& f;
+        const char *codigo, *nome;
+    } casos[] = {{receber, "70", "BETO"}, {pagar, "50", "FORNECE"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.f.metaObject()->className());
+        dialogos.onModal([&](QDialog&) {
+            c.f.edCodPessoa->setFocus();
+            QTest::keyClicks(c.f.edCodPessoa, QLatin1String(c.codigo));
+            c.f.edValor->setFocus();
+            EXPECT_EQ(c.f.edNomePessoa->text(), QLatin1String(c.nome));
+            c.f.edCodPessoa->setFocus();
+            QTest::keyClick(c.f.edCodPessoa, Qt::Key_End);
+            QTest::keyClick(c.f.edCodPessoa, Qt::Key_Backspace);
+            EXPECT_TRUE(c.f.edNomePessoa->text().isEmpty());
+            QTest::keyClicks(c.f.edCodPessoa, QString(QLatin1String(c.codigo)).right(1));
+            c.f.edValor->setFocus();
+            EXPECT_EQ(c.f.edNomePessoa->text(), QLatin1String(c.nome));
+            EXPECT_EQ(c.f.edValorTotal->text(), QStringLiteral("R$ 40,00"));
+            c.f.close();
+        });
+        c.f.showModal();
+    }
+}
