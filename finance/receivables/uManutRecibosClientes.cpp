@@ -133,9 +133,6 @@ TfManutRecibosClientes::TfManutRecibosClientes(QWidget* parent)
     grid->setStriped(true);
     dados->setParent(this, dados->windowFlags() | Qt::Window);
     dados->aoAlterar = [this] { Filtrar(false); };
-    // The filter's panel opens the picker and looks the code up; the field names its kind.
-    ui::palavrasDaTecla(*edCodCli, Qt::Key_F5, campocodigo::Cliente().buscaDiz);
-    campocodigo::Liga(campocodigo::Cliente(), *edCodCli, edNomeCli, nullptr, nullptr);
     btnRecibo = adicionaBotao("btnRecibo", QStringLiteral("Imprimir Recibo"));
     resize(1080, 560);
     connect(btnRecibo, &QPushButton::clicked, this, [this] { btnReciboClick(); });
