@@ -16,16 +16,14 @@
 #include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
-#include "core/uHintPadrao.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/Query.h"
 #include "platform/report/DataSetSource.h"
 #include "platform/report/Present.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Teclas.h"
-#include "registers/uManutProdutos.h"
+#include "registers/CampoCodigo.h"
 
 using db::Value;
 
@@ -174,27 +172,21 @@ TfEtiquetasCodigoBarras::TfEtiquetasCodigoBarras(QWidget* parent)
     layout->addLayout(botoes);
     resize(900, 520);
 
-    TfHintPadrao::aplica(btnBPRO,
-                         QStringLiteral("Busca Produto|Abre a tela de busca de produtos por "
-                                        "descrição, código de barras ou referência.|0"));
-
     connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
     connect(edCodigoBarras, &TEditZk::exited, this, [this] { edCodigoBarrasExit(); });
-    connect(btnBPRO, &QAbstractButton::clicked, this, [this] { btnBPROClick(); });
-    ui::teclaDoCampo(
-        *edCodigo, Qt::Key_F5, *btnBPRO,
-        QStringLiteral("Busca o produto pela descrição, referência, código de barras"));
-    ui::teclaDoCampo(*edCodigoBarras, Qt::Key_F5, *btnBPRO,
-                     QStringLiteral("Busca o produto pela descrição, referência"));
-    TfHintPadrao::aplica(
-        edCodigoBarras,
-        ui::dicaComTeclas(QStringLiteral("Código de Barras do Produto"),
-                          QStringLiteral("Digite o código de barras do produto ou "),
-                          *edCodigoBarras));
-    TfHintPadrao::aplica(
-        edCodigo,
-        ui::dicaComTeclas(QStringLiteral("Código do Produto"),
-                          QStringLiteral("Digite o código do do produto ou "), *edCodigo));
+    // A change of either code empties what the last lookup filled; the price reads its zero
+    // again on leaving.
+    const QString modulo = QStringLiteral("EtiquetasCodigoBarras");
+    campocodigo::Liga(campocodigo::Produto(), *edCodigo, edDescricao, btnBPRO, nullptr,
+                      {.modulo = modulo,
+                       .preenchidos = {edCodigoBarras, edUnidade, edPrecoVenda},
+                       .dicaTexto = QStringLiteral("Digite o código do do produto ou ")});
+    // F5 in the barcode: the same picker, the chosen code in the code field.
+    campocodigo::Liga(campocodigo::CodigoBarras(), *edCodigoBarras, edDescricao, nullptr, nullptr,
+                      {.modulo = modulo,
+                       .preenchidos = {edCodigo, edUnidade, edPrecoVenda},
+                       .teclas = {{Qt::Key_F5, [this] { btnBPRO->click(); },
+                                   QStringLiteral("Busca o produto pela descrição, referência")}}});
     connect(btnIncluir, &QAbstractButton::clicked, this, [this] { btnIncluirClick(); });
     connect(btnExcluir, &QAbstractButton::clicked, this, [this] { btnExcluirClick(); });
     connect(btnImprimir, &QAbstractButton::clicked, this, [this] { btnImprimirClick(); });
@@ -216,24 +208,23 @@ void TfEtiquetasCodigoBarras::Limpar() {
     edPrecoVenda->setText(kPrecoZero);
 }
 
-bool TfEtiquetasCodigoBarras::buscaProduto(bool porCodigo, const QString& valor) {
-    db::Query q(porCodigo ? QStringLiteral("SELECT codigo, codigo_barras, descricao, unidade, "
-                                           "pvenda FROM produtos WHERE codigo = :valor")
-                          : QStringLiteral("SELECT codigo, codigo_barras, descricao, unidade, "
-                                           "pvenda FROM produtos WHERE codigo_barras = :valor"));
-    q.bind(QStringLiteral("valor"), valor);
-    q.exec();
-    if (!q.next()) {
-        ExibeMensagem(QStringLiteral("Produto não cadastrado, tente outro código."));
+bool TfEtiquetasCodigoBarras::buscaProduto(const campocodigo::Tipo& tipo, const QString& valor) {
+    const auto p = tipo.le(valor);
+    if (!p) {
+        ExibeMensagem(tipo.naoCadastrado);
         edCodigo->setFocus();
         return false;
     }
-    edCodigo->setText(q.value(0).toString());
-    edCodigoBarras->setText(q.value(1).toString());
-    edDescricao->setText(q.value(2).toString());
-    edUnidade->setText(q.value(3).toString());
+    const auto texto = [&p](const char* coluna) {
+        return p->value(QLatin1String(coluna)).toString();
+    };
+    edCodigo->setText(texto("CODIGO"));
+    edCodigoBarras->setText(texto("CODIGO_BARRAS"));
+    edDescricao->setText(texto("DESCRICAO"));
+    edUnidade->setText(texto("UNIDADE"));
     edPrecoVenda->setText(
-        zk::formataNumero(q.value(4).toCurrency().toString(2), zk::EstiloNumero::Moeda, 2)
+        zk::formataNumero(p->value(QStringLiteral("PVENDA")).toCurrency().toString(2),
+                          zk::EstiloNumero::Moeda, 2)
             .value_or(kPrecoZero));
     return true;
 }
@@ -243,24 +234,14 @@ void TfEtiquetasCodigoBarras::edCodigoExit() {
     edPrecoVenda->setText(kPrecoZero);
     if (edCodigo->text().trimmed().isEmpty()) return;
     edCodigo->setText(core::FormataCodigoProduto(edCodigo->text()));
-    buscaProduto(true, edCodigo->text());
+    buscaProduto(campocodigo::Produto(), edCodigo->text());
 }
 
 void TfEtiquetasCodigoBarras::edCodigoBarrasExit() {
     if (edCodigoBarras->text().trimmed().isEmpty()) return;
     for (TEditZk* e : {edCodigo, edDescricao, edUnidade}) e->clear();
     edPrecoVenda->setText(kPrecoZero);
-    buscaProduto(false, edCodigoBarras->text());
-}
-
-void TfEtiquetasCodigoBarras::btnBPROClick() {
-    if (!busca_) {
-        busca_ = new TfManutProdutos(this);
-        busca_->setWindowFlags(busca_->windowFlags() | Qt::Window);
-    }
-    edCodigo->setFocus();
-    if (const auto codigo = busca_->busca(QStringLiteral("EtiquetasCodigoBarras")))
-        edCodigo->setText(*codigo);
+    buscaProduto(campocodigo::CodigoBarras(), edCodigoBarras->text());
 }
 
 void TfEtiquetasCodigoBarras::btnIncluirClick() {

@@ -6,7 +6,9 @@
 class TBitBtnZk;
 class TComboBoxZk;
 class TEditZk;
-class TfManutProdutos;
+namespace campocodigo {
+struct Tipo;
+}
 namespace db {
 class DataSet;
 }
@@ -51,7 +53,6 @@ public:
     void Limpar();
     void edCodigoExit();
     void edCodigoBarrasExit();
-    void btnBPROClick();
     void btnIncluirClick();
     void btnExcluirClick();
     void btnImprimirClick();
@@ -63,8 +64,6 @@ protected:
     void formShow() override;
 
 private:
-    // Fills the data edits from the product with that code (or barcode); false when none has.
-    bool buscaProduto(bool porCodigo, const QString& valor);
-
-    TfManutProdutos* busca_ = nullptr;
+    // Fills the data edits from the product of that code or barcode; false when none has.
+    bool buscaProduto(const campocodigo::Tipo& tipo, const QString& valor);
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 
@@ -212,6 +213,28 @@ TEST_F(Etiquetas, LookupFillsTheEditsAndInclusionKeepsOnlyPrintableBarcodes) {
     });
 }
 
+// A key in either code empties at once what the last lookup filled, the other code included, so
+// "Incluir" never takes a description, barcode or price of another product than the one typed.
+TEST_F(Etiquetas, AChangedCodeEmptiesWhatItsLookupFilled) {
+    TfEtiquetasCodigoBarras f;
+    naTela(f, [&] {
+        const struct {
+            TEditZk* campo;
+            TEditZk* outro;
+        } casos[] = {{f.edCodigo, f.edCodigoBarras}, {f.edCodigoBarras, f.edCodigo}};
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.campo->objectName().toStdString());
+            f.edCodigo->setText("1");
+            saiDe(f.edCodigo);
+            ASSERT_EQ(f.edDescricao->text(), "PARAFUSO");
+            QTest::keyClick(c.campo, Qt::Key_Backspace);
+            for (TEditZk* e : {c.outro, f.edDescricao, f.edUnidade, f.edPrecoVenda})
+                EXPECT_EQ(e->text(), QString()) << e->objectName().toStdString();
+        }
+        EXPECT_EQ(dialogos.texts(), QStringList());
+    });
+}
+
 TEST_F(Etiquetas, PrintListLeavesTheStartBlankThenRepeatsEachProductInOrder) {
     TfEtiquetasCodigoBarras f;
     naTela(f, [&] {
@@ -334,8 +357,9 @@ TEST_F(Etiquetas, F5OpensTheProductPickerWhichHandsBackTheStoredCode) {
         });
         QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
         QApplication::sendEvent(f.edCodigoBarras, &f5);
-        EXPECT_EQ(f.edCodigo->text(), QString("2").rightJustified(15));
+        EXPECT_EQ(f.edCodigo->text(), QStringLiteral("2"));
         saiDe(f.edCodigo);
+        EXPECT_EQ(f.edCodigo->text(), QString("2").rightJustified(15));
         EXPECT_EQ(f.edCodigoBarras->text(), kEan8);
     });
 }
