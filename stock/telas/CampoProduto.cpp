@@ -1,49 +1,32 @@
 #include "stock/telas/CampoProduto.h"
 
-#include <QKeyEvent>
-#include <QPointer>
-
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
-#include "core/cadastro/uManutCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
-#include "core/uHintPadrao.h"
 #include "core/usuarios/CaixaAlta.h"
-#include "platform/db/Query.h"
-#include "platform/ui/Teclas.h"
-#include "registers/uManutProdutos.h"
 
 namespace estoque {
 
 namespace {
 
-const QString kNaoCadastrado = QStringLiteral("Produto não cadastrado, tente outro código.");
-
-std::optional<ProdutoLido> le(const char* coluna, const QString& valor) {
-    db::Query q(QStringLiteral("SELECT id_produto, codigo, codigo_barras, descricao, unidade, "
-                               "quantidade, pcusto, pvenda, margem, porcentagem_pcusto, "
-                               "estoque_minimo, estoque_maximo, ativo_inativo FROM produtos "
-                               "WHERE ") +
-                QString::fromLatin1(coluna) + QStringLiteral(" = :valor"));
-    q.bind(QStringLiteral("valor"), valor);
-    q.exec();
-    if (!q.next()) return std::nullopt;
-    ProdutoLido p{.id = q.value(0).toInt(),
-                  .codigo = q.value(1).toString(),
-                  .codigoBarras = q.value(2).toString(),
-                  .descricao = q.value(3).toString(),
-                  .unidade = q.value(4).toString(),
-                  .quantidade = q.value(5).toCurrency(),
-                  .pcusto = q.value(6).toCurrency(),
-                  .pvenda = q.value(7).toCurrency(),
-                  .margem = q.value(8).toCurrency(),
-                  .markup = q.value(9).toCurrency(),
-                  .minimo = q.value(10).toCurrency(),
-                  .maximo = q.value(11).toCurrency(),
-                  .ativo = q.value(12).toString().trimmed() != u"I"};
-    q.close();
-    return p;
+// The columns the stock screens show of the product the kind's lookup read.
+std::optional<ProdutoLido> lido(const std::optional<cadastro::Registro>& r) {
+    if (!r) return std::nullopt;
+    const auto v = [&r](const char* coluna) { return r->value(QLatin1String(coluna)); };
+    return ProdutoLido{.id = v("ID_PRODUTO").toInt(),
+                       .codigo = v("CODIGO").toString(),
+                       .codigoBarras = v("CODIGO_BARRAS").toString(),
+                       .descricao = v("DESCRICAO").toString(),
+                       .unidade = v("UNIDADE").toString(),
+                       .quantidade = v("QUANTIDADE").toCurrency(),
+                       .pcusto = v("PCUSTO").toCurrency(),
+                       .pvenda = v("PVENDA").toCurrency(),
+                       .margem = v("MARGEM").toCurrency(),
+                       .markup = v("PORCENTAGEM_PCUSTO").toCurrency(),
+                       .minimo = v("ESTOQUE_MINIMO").toCurrency(),
+                       .maximo = v("ESTOQUE_MAXIMO").toCurrency(),
+                       .ativo = v("ATIVO_INATIVO").toString().trimmed() != u"I"};
 }
 
 TEditZk* edit(QWidget* dono, const char* nome, int tamanho) {
@@ -55,16 +38,17 @@ TEditZk* edit(QWidget* dono, const char* nome, int tamanho) {
 
 }  // namespace
 
-TfManutProdutos& ListaProdutos(QWidget* dono) {
-    return cadastro::Janela<TfManutProdutos>(dono);
+TeclasProduto TeclasDeConsulta() {
+    return {.tituloBarras = QStringLiteral("Código de Barras"),
+            .buscaBarras = campocodigo::Produto().buscaDiz};
 }
 
 std::optional<ProdutoLido> ProdutoPorCodigo(const QString& codigo) {
-    return le("codigo", codigo);
+    return lido(campocodigo::Produto().le(codigo));
 }
 
 std::optional<ProdutoLido> ProdutoPorCodigoBarras(const QString& codigoBarras) {
-    return le("codigo_barras", codigoBarras);
+    return lido(campocodigo::CodigoBarras().le(codigoBarras));
 }
 
 CampoProduto::CampoProduto(QWidget* dono, const QString& chaveBusca, const QString& inativo,
@@ -75,7 +59,6 @@ CampoProduto::CampoProduto(QWidget* dono, const QString& chaveBusca, const QStri
       edDescPro(edit(dono, "edDescPro", 50)),
       edUnidade(comUnidade ? edit(dono, "edUnidade", 3) : nullptr),
       btnBPro(new TBitBtnZk(QStringLiteral("..."), dono)),
-      dono_(dono),
       chaveBusca_(chaveBusca),
       inativo_(inativo) {
     ForcaCaixaAlta(edCodPro);
@@ -89,28 +72,20 @@ CampoProduto::CampoProduto(QWidget* dono, const QString& chaveBusca, const QStri
     btnBPro->setFixedWidth(28);
     btnBPro->setFocusPolicy(Qt::TabFocus);
     for (TEditZk* e : {edCodPro, edCodigoBarras}) {
-        ui::teclaDoCampo(
-            *e, Qt::Key_F5, *btnBPro,
-            QStringLiteral("Busca o produto pela descrição, referência, código de barras"));
         // Entering a code trims it and selects it, ready to be typed over.
         connect(e, &TEditZk::entered, this, [e] {
             e->setText(e->text().trimmed());
             e->selectAll();
         });
+        // A code changed is no longer the product its last lookup found (the kind empties the
+        // fields; the screen empties its own).
+        connect(e, &QLineEdit::textEdited, this, [this] {
+            produto_.reset();
+            Q_EMIT limpou();
+        });
     }
-    // A code changed is no longer the product its last lookup found: what that lookup filled goes
-    // at once.
-    connect(edCodPro, &QLineEdit::textEdited, this, [this] {
-        edCodigoBarras->clear();
-        limpaDescricao();
-    });
-    connect(edCodigoBarras, &QLineEdit::textEdited, this, [this] {
-        edCodPro->clear();
-        limpaDescricao();
-    });
     connect(edCodPro, &TEditZk::exited, this, &CampoProduto::saiDoCodigo);
     connect(edCodigoBarras, &TEditZk::exited, this, &CampoProduto::saiDoCodigoBarras);
-    connect(btnBPro, &QPushButton::clicked, this, &CampoProduto::btnBProClick);
 }
 
 void CampoProduto::limpa() {
@@ -119,16 +94,27 @@ void CampoProduto::limpa() {
     produto_.reset();
 }
 
-void CampoProduto::dicas(const QString& tituloBarras) {
-    TfHintPadrao::aplica(
-        edCodPro,
-        ui::dicaComTeclas(QStringLiteral("Código do Produto|Digite o código do produto ou "),
-                          *edCodPro));
-    TfHintPadrao::aplica(
-        edCodigoBarras,
-        ui::dicaComTeclas(tituloBarras + QStringLiteral("|Digite o código de barras do "
-                                                        "produto ou "),
-                          *edCodigoBarras));
+void CampoProduto::liga(const TeclasProduto& t) {
+    const campocodigo::Tipo& barras = campocodigo::CodigoBarras();
+    const auto comUnidade = [this](TEditZk* outro) {
+        std::vector<QWidget*> v{outro};
+        if (edUnidade) v.push_back(edUnidade);
+        return v;
+    };
+    campocodigo::Liga(
+        campocodigo::Produto(), *edCodPro, edDescPro, btnBPro, t.novo,
+        {.modulo = chaveBusca_, .preenchidos = comUnidade(edCodigoBarras), .teclas = t.teclas});
+    // The barcode's F5 and F7 are the code's buttons, in the barcode's own words.
+    std::vector<campocodigo::Tecla> teclas{
+        {Qt::Key_F5, [b = btnBPro] { b->click(); },
+         t.buscaBarras.isEmpty() ? barras.buscaDiz : t.buscaBarras}};
+    if (t.novo) teclas.push_back({Qt::Key_F7, [b = t.novo] { b->click(); }, barras.novoDiz});
+    teclas.insert(teclas.end(), t.teclas.begin(), t.teclas.end());
+    campocodigo::Liga(barras, *edCodigoBarras, edDescPro, nullptr, nullptr,
+                      {.modulo = chaveBusca_,
+                       .preenchidos = comUnidade(edCodPro),
+                       .teclas = std::move(teclas),
+                       .dicaTitulo = t.tituloBarras});
 }
 
 void CampoProduto::limpaDescricao() {
@@ -136,12 +122,6 @@ void CampoProduto::limpaDescricao() {
     if (edUnidade) edUnidade->clear();
     produto_.reset();
     Q_EMIT limpou();
-}
-
-void CampoProduto::btnBProClick() {
-    if (const auto codigo = ListaProdutos(dono_->window()).busca(chaveBusca_))
-        edCodPro->setText(codigo->trimmed());
-    edCodPro->setFocus();
 }
 
 std::optional<ProdutoLido> CampoProduto::releProduto() const {
@@ -166,7 +146,9 @@ void CampoProduto::saiDoCodigoBarras() {
 }
 
 void CampoProduto::mostra(const std::optional<ProdutoLido>& p, TEditZk* campo) {
-    const QString recusa = !p ? kNaoCadastrado : !p->ativo ? inativo_ : QString();
+    const QString recusa = !p          ? campocodigo::Produto().naoCadastrado
+                           : !p->ativo ? inativo_
+                                       : QString();
     if (!recusa.isEmpty()) {
         ExibeMensagem(recusa);
         campo->setFocus();

@@ -4,11 +4,12 @@
 #include <optional>
 
 #include "platform/db/Currency.h"
+#include "registers/CampoCodigo.h"
 
+class QAbstractButton;
 class QWidget;
 class TEditZk;
 class TBitBtnZk;
-class TfManutProdutos;
 
 namespace estoque {
 
@@ -25,12 +26,22 @@ struct ProdutoLido {
 std::optional<ProdutoLido> ProdutoPorCodigo(const QString& codigo);
 std::optional<ProdutoLido> ProdutoPorCodigoBarras(const QString& codigoBarras);
 
-// The product list the stock screens pick from and create products in, made on first use.
-TfManutProdutos& ListaProdutos(QWidget* dono);
+// What a stock screen adds to its product fields: the new-product button (F7 in either code),
+// further keys of both codes, and the barcode hint's title and F5 words where the screen's are
+// not the kind's.
+struct TeclasProduto {
+    QAbstractButton* novo = nullptr;
+    std::vector<campocodigo::Tecla> teclas;
+    QString tituloBarras, buscaBarras;
+};
+// The exit screen's and the movement list's: no new product, the barcode titled "Código de
+// Barras" with F5 in the code's words.
+TeclasProduto TeclasDeConsulta();
 
-// The product fields the stock screens share: code and barcode (either finds the product),
-// description and unit, and the picker button (also F5 in either code). Leaving a code looks it
-// up and tells "Produto não cadastrado" or the inactive refusal with the focus back.
+// The product fields the stock screens share: code and barcode (either finds the product, each
+// naming its kind), description and unit, and the picker button (also F5 in either code).
+// Leaving a code looks it up and tells "Produto não cadastrado" or the inactive refusal with the
+// focus back.
 class CampoProduto : public QObject {
     Q_OBJECT
 public:
@@ -45,28 +56,23 @@ public:
     TBitBtnZk* const btnBPro;
 
     void limpa();
-    // The code fields' hints, each with the lines of the keys declared on it by then; the
-    // barcode's under `tituloBarras`.
-    void dicas(const QString& tituloBarras = QStringLiteral("Código de Barras"));
+    // The code fields' kinds, keys and hints, once the screen has made its own buttons.
+    void liga(const TeclasProduto& teclas = {});
     // The product last found; nothing after a clear or a failed lookup.
     const std::optional<ProdutoLido>& produto() const { return produto_; }
     // Looks the typed code up again (at saving time): nothing when no product has it now.
     std::optional<ProdutoLido> releProduto() const;
 
-    void btnBProClick();
-
 Q_SIGNALS:
     void limpou();                                // the product's fields were cleared
     void encontrou(const estoque::ProdutoLido&);  // a product was found and shown
 
-protected:
 private:
     void saiDoCodigo();
     void saiDoCodigoBarras();
     void mostra(const std::optional<ProdutoLido>& p, TEditZk* campo);
     void limpaDescricao();
 
-    QWidget* dono_;
     QString chaveBusca_, inativo_;
     std::optional<ProdutoLido> produto_;
 };

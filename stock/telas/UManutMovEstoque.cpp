@@ -120,7 +120,7 @@ TfManutMovEstoque::TfManutMovEstoque(QWidget* parent)
       DBGManutMovEstoque(grid) {
     setObjectName(QStringLiteral("fManutMovEstoque"));
     DBGManutMovEstoque->setObjectName(QStringLiteral("DBGManutMovEstoque"));
-    produto->dicas();
+    produto->liga(estoque::TeclasDeConsulta());
     auto* g = new QGroupBox(QStringLiteral("Produto"), this);
     auto* l = new QHBoxLayout(g);
     // The captions name the boxes in their refusals.

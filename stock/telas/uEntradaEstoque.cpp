@@ -1,9 +1,7 @@
 #include "stock/telas/uEntradaEstoque.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
@@ -15,15 +13,11 @@
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
-#include "core/uHintPadrao.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Teclas.h"
+#include "registers/CampoCodigo.h"
 #include "registers/CamposPreco.h"
 #include "registers/DataModuleProdutos.h"
-#include "registers/Fornecedores.h"
 #include "registers/ListaProdutos.h"
-#include "registers/uDadosProdutos.h"
-#include "registers/uManutProdutos.h"
 #include "stock/DataModuleMovEstoque.h"
 #include "stock/telas/uUltimasEntradas.h"
 
@@ -69,10 +63,6 @@ TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
     b->setObjectName(QLatin1String(nome));
     b->setFocusPolicy(Qt::TabFocus);
     return b;
-}
-
-TfManutFornecedores& listaFornecedores(QWidget* dono) {
-    return cadastro::Janela<TfManutFornecedores>(dono);
 }
 
 }  // namespace
@@ -188,23 +178,11 @@ TfEntradaEstoque::TfEntradaEstoque(QWidget* parent)
     g->addWidget(edPorcentagemPCusto, 9, 2);
     g->addWidget(edPVenda, 9, 3);
 
-    ui::palavrasDaTecla(*edCodigoBarras, Qt::Key_F5,
-                        QStringLiteral("Busca o produto pela descrição, referência, código"));
-    for (TEditZk* e : {edCodPro, edCodigoBarras}) {
-        ui::teclaDoCampo(*e, Qt::Key_F7, *btnNPro, QStringLiteral("Cadastra um novo produto"));
-        ui::teclaDoCampo(
-            *e, Qt::Key_F4, [this] { edQuantidade->setFocus(); },
-            QStringLiteral("Para pular para o campo da quantidade"));
-    }
-    ui::teclaDoCampo(*edCodFor, Qt::Key_F5, *btnBFor,
-                     QStringLiteral("Busca o fornecedor por razão social ou nome fantasia"));
-    ui::teclaDoCampo(*edCodFor, Qt::Key_F7, *btnNFor,
-                     QStringLiteral("Cadastra um novo fornecedor"));
-    TfHintPadrao::aplica(
-        edCodFor,
-        ui::dicaComTeclas(QStringLiteral("Código do Fornecedor|Digite o código do fornecedor ou "),
-                          *edCodFor));
-    produto->dicas(QStringLiteral("Código de Barras do Produto"));
+    produto->liga({.novo = btnNPro,
+                   .teclas = {{Qt::Key_F4, [this] { edQuantidade->setFocus(); },
+                               QStringLiteral("Para pular para o campo da quantidade")}}});
+    campocodigo::Liga(campocodigo::Fornecedor(), *edCodFor, edRazaoFor, btnBFor, btnNFor,
+                      {.modulo = QStringLiteral("EntradaEstoque")});
 
     connect(produto, &estoque::CampoProduto::encontrou, this, &TfEntradaEstoque::mostraProduto);
     for (TEditZk* e : {edQuantidade, edVUnit})
@@ -213,9 +191,6 @@ TfEntradaEstoque::TfEntradaEstoque(QWidget* parent)
     connect(edPorcentagemPCusto, &TEditZk::exited, this, &TfEntradaEstoque::CalculaPVenda);
     connect(edPVenda, &TEditZk::exited, this, &TfEntradaEstoque::CalculaMargem);
     connect(edCodFor, &TEditZk::exited, this, &TfEntradaEstoque::saiDoFornecedor);
-    connect(btnBFor, &QPushButton::clicked, this, &TfEntradaEstoque::btnBForClick);
-    connect(btnNFor, &QPushButton::clicked, this, &TfEntradaEstoque::btnNForClick);
-    connect(btnNPro, &QPushButton::clicked, this, &TfEntradaEstoque::btnNProClick);
     connect(btnUltimasEntradas, &QPushButton::clicked, this,
             &TfEntradaEstoque::btnUltimasEntradasClick);
     resize(900, sizeHint().height());
@@ -307,22 +282,13 @@ void TfEntradaEstoque::CalculaMargem() {
 }
 
 void TfEntradaEstoque::saiDoFornecedor() {
-    edRazaoFor->clear();
-    if (edCodFor->text().trimmed().isEmpty()) return;
-    QString razao;
-    const QString recusa = TDmFornecedores::RecusaFornecedor(
-        edCodFor->text().trimmed().toLongLong(),
+    campocodigo::ConfereParaUso(
+        campocodigo::Fornecedor(), *edCodFor, edRazaoFor,
         QStringLiteral("Fornecedor inativo, um fornecedor inativo não pode gerar "
                        "entradas no estoque, motivo da inatividade:"),
         QStringLiteral("Fornecedor bloqueado, um fornecedor bloqueado não pode gerar "
                        "entradas no estoque, motivo do bloqueio:"),
-        &razao);
-    if (!recusa.isEmpty()) {
-        ExibeMensagem(recusa);
-        edCodFor->setFocus();
-        return;
-    }
-    edRazaoFor->setText(razao);
+        QStringLiteral("Fornecedor não cadastrado, tente outro código."));
 }
 
 bool TfEntradaEstoque::confere(const estoque::ProdutoLido&) {
@@ -351,27 +317,6 @@ void TfEntradaEstoque::grava(const estoque::ProdutoLido& p, db::Connection& c) {
          .precos = TDmMovEstoque::Precos{edMargem->numeroDigitado(), edPVenda->numeroDigitado(),
                                          edPorcentagemPCusto->numeroDigitado()}},
         c);
-}
-
-void TfEntradaEstoque::btnBForClick() {
-    if (const auto codigo = listaFornecedores(this).busca(QStringLiteral("EntradaEstoque")))
-        edCodFor->setText(*codigo);
-    edCodFor->setFocus();
-}
-
-void TfEntradaEstoque::btnNForClick() {
-    auto* dados = qobject_cast<cadastro::TfDadosCadastro*>(listaFornecedores(this).entrada());
-    if (dados)
-        dados->novoFora(QStringLiteral("EntradaEstoque"),
-                        [this](const QString& codigo) { edCodFor->setText(codigo); });
-    edCodFor->setFocus();
-}
-
-void TfEntradaEstoque::btnNProClick() {
-    estoque::ListaProdutos(this).entrada().novoFora(
-        QStringLiteral("EntradaEstoque"),
-        [this](const QString& codigo) { edCodPro->setText(codigo.trimmed()); });
-    edCodPro->setFocus();
 }
 
 void TfEntradaEstoque::btnUltimasEntradasClick() {

@@ -42,9 +42,6 @@ public:
     void CalculaPVenda();
     void CalculaMargem();
     void LimpaCampos() override;
-    void btnBForClick();
-    void btnNForClick();
-    void btnNProClick();
     void btnUltimasEntradasClick();
 
 protected:

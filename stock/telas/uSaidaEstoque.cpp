@@ -30,7 +30,7 @@ TfSaidaEstoque::TfSaidaEstoque(QWidget* parent)
     campos->addWidget(new QLabel(QStringLiteral("Valor Total")), 4, 4);
     campos->addWidget(edVUnit, 5, 3);
     campos->addWidget(edVTotal, 5, 4);
-    produto->dicas();
+    produto->liga(estoque::TeclasDeConsulta());
     connect(produto, &estoque::CampoProduto::encontrou, this,
             [this](const estoque::ProdutoLido& p) {
                 edQuantAtual->setText(

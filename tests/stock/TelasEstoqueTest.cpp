@@ -16,6 +16,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
+#include "registers/uManutProdutos.h"
 #include "stock/DataModuleMovEstoque.h"
 #include "stock/telas/UManutMovEstoque.h"
 #include "stock/telas/uEntradaEstoque.h"
@@ -230,6 +231,69 @@ TEST_F(TelasEstoque, EntryRefusesInactiveProductsBadSuppliersZeroAndAHundredPerc
             "corrija a margem de lucro.",
             "O campo da quantidade deve ser preenchido."}));
     EXPECT_EQ(linhas("mov_estoque"), 0);
+}
+
+// A code changed, typed or put in by the picker, empties at once all its lookup filled: the other
+// code, description, unit and stock figures of the product, the supplier's name; leaving it
+// fills them again.
+TEST_F(TelasEstoque, AChangedCodeEmptiesAllItsLookupFilled) {
+    produto(1, "10", "4", "5");
+    produto(2, "3", "4", "5");
+    Query::execute(
+        QStringLiteral("INSERT INTO fornecedores (id_fornecedor, codigo, razao, "
+                       "ativo_inativo_bloqueado) VALUES (1, 30, 'GAMA', 'A')"));
+    TfEntradaEstoque f;
+    const std::vector<TEditZk*> estoque{f.edQuantAtual, f.edEstoqueMinimo, f.edEstoqueMaximo,
+                                        f.edMaximoMenosAtual};
+    const struct {
+        TEditZk* campo;
+        std::vector<TEditZk*> vazios;
+    } casos[] = {
+        {f.edCodPro, {f.edCodigoBarras, f.edDescPro, f.edUnidade}},
+        {f.edCodigoBarras, {f.edCodPro, f.edDescPro, f.edUnidade}},
+    };
+    mostra(f, [&] {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.campo->objectName().toStdString());
+            digita(f.edCodPro, "1");
+            ASSERT_EQ(f.edDescPro->text(), QStringLiteral("PRODUTO 1"));
+            c.campo->setFocus();
+            QTest::keyClick(c.campo, Qt::Key_Backspace);
+            for (TEditZk* e : c.vazios) EXPECT_EQ(e->text(), QString()) << e->objectName().data();
+            for (TEditZk* e : estoque) EXPECT_EQ(e->text(), QStringLiteral("0,000"));
+        }
+        digita(f.edCodFor, "30");
+        ASSERT_EQ(f.edRazaoFor->text(), QStringLiteral("GAMA"));
+        f.edCodFor->setFocus();
+        QTest::keyClick(f.edCodFor, Qt::Key_Backspace);
+        EXPECT_EQ(f.edRazaoFor->text(), QString());
+
+        // F5 in the barcode: the product picked goes into the code, the barcode shown goes.
+        digita(f.edCodPro, "1");
+        dialogos.onModal([&](QDialog& d) {
+            auto& lista = static_cast<TfManutProdutos&>(d);
+            EXPECT_EQ(lista.Modulo, QStringLiteral("EntradaEstoque"));
+            lista.dbgProdutos->dataSet()->locate(QStringLiteral("DESCRICAO"),
+                                                 db::Value(QStringLiteral("PRODUTO 2")));
+            lista.btnSelecionar->click();
+        });
+        f.edCodigoBarras->setFocus();
+        QTest::keyClick(f.edCodigoBarras, Qt::Key_F5);
+        EXPECT_EQ(f.edCodPro->text(), QStringLiteral("2"));
+        // The focus is the code's when the window is active again (the window manager's part).
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        EXPECT_TRUE(f.edCodPro->hasFocus());
+        for (TEditZk* e : {f.edCodigoBarras, f.edDescPro, f.edUnidade})
+            EXPECT_EQ(e->text(), QString());
+        QTest::keyClick(f.edCodPro, Qt::Key_Tab);
+        EXPECT_EQ(f.edCodigoBarras->text(), QStringLiteral("7890000000002"));
+        EXPECT_EQ(f.edDescPro->text(), QStringLiteral("PRODUTO 2"));
+        EXPECT_EQ(f.edQuantAtual->text(), QStringLiteral("3,000"));
+    });
+    EXPECT_EQ(dialogos.texts(), QStringList());
 }
 
 // The exit refuses more than the stock shown, and again, under the product's lock, more than
