@@ -260,8 +260,6 @@ TfManutAgendamentosVisitas::TfManutAgendamentosVisitas(QWidget* parent)
       btnBCodigo(periodo->btnBusca),
       dbgAgendamentosVisitas(grid) {
     setObjectName(QStringLiteral("fManutAgendamentosVisitas"));
-    campocodigo::Nomeia(campocodigo::Vendedor(), *edCodVen, edNomeVen);
-    campocodigo::Nomeia(campocodigo::Cliente(), *edCodCli, edNomeCli);
     grid->setObjectName(QStringLiteral("dbgAgendamentosVisitas"));
     grid->setStriped(true);
     btnCancelar = adicionaBotao("btnCancelar", QStringLiteral("Cancelar"));

@@ -189,7 +189,6 @@ TfManutAtendimentosClientes::TfManutAtendimentosClientes(QWidget* parent)
       btnBCli(periodo->linhas.front().busca),
       dbgAtendimentosClientes(grid) {
     setObjectName(QStringLiteral("fManutAtendimentosClientes"));
-    campocodigo::Nomeia(campocodigo::Cliente(), *edCodCli, edNomeCli);
     grid->setObjectName(QStringLiteral("dbgAtendimentosClientes"));
     grid->setStriped(true);
     btImprimir = adicionaBotao("btImprimir", QStringLiteral("Imprimir"));

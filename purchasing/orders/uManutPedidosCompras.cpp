@@ -17,7 +17,6 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
-#include "core/uHintPadrao.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
 #include "documents/uSatelites.h"
@@ -25,7 +24,6 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
-#include "platform/ui/Teclas.h"
 #include "purchasing/invoicing/EscolhaFormaPedidoCompra.h"
 #include "purchasing/orders/DataModulePedidosCompras.h"
 #include "purchasing/orders/uDadosPedidosCompras.h"
@@ -293,12 +291,6 @@ TfManutPedidosCompras::TfManutPedidosCompras(QWidget* parent)
       cbCancelados(caixa(2)),
       dados(static_cast<TfDadosPedidosCompras*>(dadosDocumento)) {
     ForcaCaixaAlta(edDocumento);
-    ui::palavrasDaTecla(*edCodFor, Qt::Key_F5,
-                        QStringLiteral("Busca o fornecedor por razão social ou nome fantasia"));
-    TfHintPadrao::aplica(
-        edCodFor,
-        ui::dicaComTeclas(QStringLiteral("Código do Fornecedor"),
-                          QStringLiteral("Digite o código do fornecedor ou "), *edCodFor));
     btnImprimir->setText(QStringLiteral("Imprimir Pedido"));
     btnDuplicar->setText(QStringLiteral("Duplicar Pedido"));
     btnDuplicar->setObjectName(QStringLiteral("btnDuplicarPedido"));
