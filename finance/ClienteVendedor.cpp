@@ -11,20 +11,43 @@ void ClienteVendedor::liga(const Campos& cliente, const Campos& vendedor, TEditZ
                       cliente.novo, {.modulo = modulo});
     campocodigo::Liga(campocodigo::Vendedor(), *vendedor.codigo, vendedor.nome, vendedor.busca,
                       nullptr, {.modulo = modulo});
-    QObject::connect(cliente.codigo, &TEditZk::exited, cliente.codigo, [c = *this, cliente] {
-        if (cliente.codigo->isReadOnly()) return;
-        campocodigo::ConfereParaUso(campocodigo::Cliente(), *cliente.codigo, cliente.nome,
-                                    c.clienteInativo, c.clienteBloqueado,
-                                    QStringLiteral("Cliente não cadastrado, tente outro código."));
-    });
-    QObject::connect(
-        vendedor.codigo, &TEditZk::exited, vendedor.codigo, [c = *this, vendedor, comissao] {
-            if (vendedor.codigo->isReadOnly()) return;
-            if (vendedor.codigo->text().trimmed().isEmpty())
-                comissao->setText(campos::textoTaxa({}));
-            campocodigo::ConfereParaUso(campocodigo::Vendedor(), *vendedor.codigo, vendedor.nome,
-                                        c.vendedorInativo, c.vendedorBloqueado);
-        });
+    const QString clienteInativo =
+        QStringLiteral(
+            "O cliente está inativo, um cliente inativo não pode gerar %1, motivo da "
+            "inatividade:")
+            .arg(geraClienteInativo);
+    const QString clienteBloqueado =
+        QStringLiteral(
+            "O cliente está bloqueado, um cliente bloqueado não pode gerar %1, motivo "
+            "do bloqueio:")
+            .arg(geraClienteBloqueado);
+    const QString vendedorInativo =
+        QStringLiteral(
+            "O vendedor/funcionário está inativo, um vendedor/funcionário inativo não "
+            "pode gerar %1, motivo da inatividade: ")
+            .arg(geraVendedor);
+    const QString vendedorBloqueado =
+        QStringLiteral(
+            "O vendedor/funcionário está bloqueado, um vendedor/funcionário bloqueado "
+            "não pode gerar %1, motivo da bloqueio: ")
+            .arg(geraVendedor);
+    QObject::connect(cliente.codigo, &TEditZk::exited, cliente.codigo,
+                     [cliente, clienteInativo, clienteBloqueado] {
+                         if (cliente.codigo->isReadOnly()) return;
+                         campocodigo::ConfereParaUso(
+                             campocodigo::Cliente(), *cliente.codigo, cliente.nome, clienteInativo,
+                             clienteBloqueado,
+                             QStringLiteral("Cliente não cadastrado, tente outro código."));
+                     });
+    QObject::connect(vendedor.codigo, &TEditZk::exited, vendedor.codigo,
+                     [vendedor, comissao, vendedorInativo, vendedorBloqueado] {
+                         if (vendedor.codigo->isReadOnly()) return;
+                         if (vendedor.codigo->text().trimmed().isEmpty())
+                             comissao->setText(campos::textoTaxa({}));
+                         campocodigo::ConfereParaUso(campocodigo::Vendedor(), *vendedor.codigo,
+                                                     vendedor.nome, vendedorInativo,
+                                                     vendedorBloqueado);
+                     });
 }
 
 }  // namespace finance

@@ -135,17 +135,9 @@ TfDadosChequesRecebidos::TfDadosChequesRecebidos(QWidget* parent)
 
     static const finance::ClienteVendedor pessoas{
         .modulo = kChave,
-        .clienteInativo = QStringLiteral("O cliente está inativo, um cliente inativo não pode "
-                                         "gerar lançamentos de cheques recebidos, motivo da "
-                                         "inatividade:"),
-        .clienteBloqueado = QStringLiteral("O cliente está bloqueado, um cliente bloqueado não "
-                                           "pode gerar cheques recebidos, motivo do bloqueio:"),
-        .vendedorInativo = QStringLiteral("O vendedor/funcionário está inativo, um "
-                                          "vendedor/funcionário inativo não pode gerar novos "
-                                          "lançamentos de cheque, motivo da inatividade: "),
-        .vendedorBloqueado = QStringLiteral("O vendedor/funcionário está bloqueado, um "
-                                            "vendedor/funcionário bloqueado não pode gerar novos "
-                                            "lançamentos de cheque, motivo da bloqueio: ")};
+        .geraClienteInativo = QStringLiteral("lançamentos de cheques recebidos"),
+        .geraClienteBloqueado = QStringLiteral("cheques recebidos"),
+        .geraVendedor = QStringLiteral("novos lançamentos de cheque")};
     pessoas.liga({edCodCli, edNomeCli, btnBCli, btnNCli}, {edCodVen, edNomeVen, btnBVen, nullptr},
                  edComissao);
     ui::palavrasDaTecla(*cbBancos, Qt::Key_F7, QStringLiteral("Cadastra um novo banco"));

@@ -168,20 +168,9 @@ void TfDadosContasReceber::criaCampos() {
         "ainda não recebeu nada do cliente deixe com valor R$ 0,00."));
     static const finance::ClienteVendedor pessoas{
         .modulo = kContexto,
-        .clienteInativo = QStringLiteral("O cliente está inativo, um cliente inativo não pode "
-                                         "gerar lançamentos de contas a receber, motivo da "
-                                         "inatividade:"),
-        .clienteBloqueado = QStringLiteral("O cliente está bloqueado, um cliente bloqueado não "
-                                           "pode gerar lançamentos de contas a receber, motivo "
-                                           "do bloqueio:"),
-        .vendedorInativo = QStringLiteral("O vendedor/funcionário está inativo, um "
-                                          "vendedor/funcionário inativo não pode gerar "
-                                          "lançamentos de contas a receber, motivo da "
-                                          "inatividade: "),
-        .vendedorBloqueado = QStringLiteral("O vendedor/funcionário está bloqueado, um "
-                                            "vendedor/funcionário bloqueado não pode gerar "
-                                            "lançamentos de contas a receber, motivo da "
-                                            "bloqueio: ")};
+        .geraClienteInativo = QStringLiteral("lançamentos de contas a receber"),
+        .geraClienteBloqueado = QStringLiteral("lançamentos de contas a receber"),
+        .geraVendedor = QStringLiteral("lançamentos de contas a receber")};
     pessoas.liga({edCodCli, edNomeCli, btnBCli, btnNCli}, {edCodVen, edNomeVen, btnBVen, nullptr},
                  edComissao);
 }

@@ -1,7 +1,9 @@
 // F5 and F7 on a person's code open what the buttons beside it open: the customer's and the
 // seller's codes of the receivable and the received-cheque entry forms, and the other forms with
 // a person's code.
+#include <QApplication>
 #include <QTest>
+#include <array>
 #include <tuple>
 
 #include "core/controls/BitBtnZk.h"
@@ -70,6 +72,77 @@ TEST_F(TeclasCliente, ReceivableFormKeysOpenTheListsAndANewCustomer) {
 
 TEST_F(TeclasCliente, ReceivedChequeFormKeysOpenTheListsAndANewCustomer) {
     confere<TfDadosChequesRecebidos>();
+}
+
+// An inactive or blocked customer or seller left in its code is refused in the form's own words,
+// the name left empty and the focus back in the code; an active one shows its name.
+TEST_F(TeclasCliente, InactiveOrBlockedPeopleAreRefusedInEachFormsWords) {
+    sql(
+        QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome, ativo_inativo_bloqueado, "
+                       "motivo_inatividade, motivo_bloqueado) VALUES (8, 71, 'IVO', 'I', "
+                       "'MUDOU', NULL)"));
+    sql(
+        QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome, ativo_inativo_bloqueado, "
+                       "motivo_inatividade, motivo_bloqueado) VALUES (9, 72, 'BRUNO', 'B', NULL, "
+                       "'DEVE')"));
+    sql(QStringLiteral(
+        "INSERT INTO vendedores (id_vendedor, codigo, nome, ativo_inativo_bloqueado, "
+        "motivo_inatividade) VALUES (4, 31, 'IARA', 'I', 'SAIU')"));
+    sql(QStringLiteral(
+        "INSERT INTO vendedores (id_vendedor, codigo, nome, ativo_inativo_bloqueado, "
+        "motivo_bloqueado) VALUES (5, 32, 'BETH', 'B', 'FALTA')"));
+    // The refusals as each form words them: inactive and blocked customer, then seller.
+    const auto confere = [&](auto& f, const std::array<const char*, 4>& diz) {
+        SCOPED_TRACE(f.metaObject()->className());
+        f.Operacao = QStringLiteral("Novo");
+        const struct {
+            TEditZk *codigo, *nome;
+            const char *digitado, *diz, *nome_;
+        } casos[] = {
+            {f.edCodCli, f.edNomeCli, "71", diz[0], ""},
+            {f.edCodCli, f.edNomeCli, "72", diz[1], ""},
+            {f.edCodCli, f.edNomeCli, "99", "Cliente não cadastrado, tente outro código.", ""},
+            {f.edCodCli, f.edNomeCli, "70", "", "BETO"},
+            {f.edCodVen, f.edNomeVen, "31", diz[2], ""},
+            {f.edCodVen, f.edNomeVen, "32", diz[3], ""},
+            {f.edCodVen, f.edNomeVen, "30", "", "ANA"},
+        };
+        dialogos.onModal([&](QDialog&) {
+            for (const auto& c : casos) {
+                SCOPED_TRACE(c.digitado);
+                dialogos.clear();
+                c.codigo->setFocus();
+                c.codigo->setText(QLatin1String(c.digitado));
+                f.edDocumento->setFocus();
+                EXPECT_EQ(dialogos.lastText(), QString::fromUtf8(c.diz));
+                EXPECT_EQ(c.nome->text(), QString::fromUtf8(c.nome_));
+                EXPECT_EQ(QApplication::focusWidget() == c.codigo, *c.diz != 0);
+                c.codigo->clear();
+            }
+            f.btnFechar->click();
+        });
+        f.showModal();
+    };
+    TfDadosContasReceber receber;
+    confere(receber,
+            {"O cliente está inativo, um cliente inativo não pode gerar lançamentos de contas a "
+             "receber, motivo da inatividade:MUDOU",
+             "O cliente está bloqueado, um cliente bloqueado não pode gerar lançamentos de contas "
+             "a receber, motivo do bloqueio:DEVE",
+             "O vendedor/funcionário está inativo, um vendedor/funcionário inativo não pode gerar "
+             "lançamentos de contas a receber, motivo da inatividade: SAIU",
+             "O vendedor/funcionário está bloqueado, um vendedor/funcionário bloqueado não pode "
+             "gerar lançamentos de contas a receber, motivo da bloqueio: FALTA"});
+    TfDadosChequesRecebidos cheque;
+    confere(cheque,
+            {"O cliente está inativo, um cliente inativo não pode gerar lançamentos de cheques "
+             "recebidos, motivo da inatividade:MUDOU",
+             "O cliente está bloqueado, um cliente bloqueado não pode gerar cheques recebidos, "
+             "motivo do bloqueio:DEVE",
+             "O vendedor/funcionário está inativo, um vendedor/funcionário inativo não pode gerar "
+             "novos lançamentos de cheque, motivo da inatividade: SAIU",
+             "O vendedor/funcionário está bloqueado, um vendedor/funcionário bloqueado não pode "
+             "gerar novos lançamentos de cheque, motivo da bloqueio: FALTA"});
 }
 
 // The issued-cheque and receipt forms (F5 and F7 on the code) and the several-instalment settle
