@@ -231,6 +231,7 @@ QString Tipo::nome(const QString& codigo) const {
 namespace {
 const char* const kTipo = "campocodigo.tipo";
 const char* const kNome = "campocodigo.nome";
+const char* const kDica = "campocodigo.dica";
 }  // namespace
 
 const Tipo* TipoDe(const QWidget& codigo) {
@@ -241,12 +242,17 @@ QWidget* NomeDe(const QWidget& codigo) {
     return qobject_cast<QWidget*>(codigo.property(kNome).value<QObject*>());
 }
 
+QString Dica(const QWidget& codigo) {
+    return codigo.property(kDica).toString();
+}
+
 void Liga(const Tipo& tipo, TEditZk& codigo, QWidget* nome, QAbstractButton* busca,
           QAbstractButton* novo, const Forma& forma) {
     codigo.setProperty(kTipo, QVariant::fromValue<const void*>(&tipo));
     codigo.setProperty(kNome, QVariant::fromValue<QObject*>(nome));
     const QPointer<TEditZk> campo(&codigo);
     const QString modulo = forma.modulo;
+    const QString moduloNovo = forma.moduloNovo.isEmpty() ? forma.modulo : forma.moduloNovo;
     const bool confere = forma.confereAoEscolher;
     const auto poe = [campo, confere](const std::optional<QString>& c) {
         if (!campo) return;
@@ -268,16 +274,17 @@ void Liga(const Tipo& tipo, TEditZk& codigo, QWidget* nome, QAbstractButton* bus
     }
     if (novo && tipo.novo && !forma.semNovo) {
         QObject::connect(novo, &QAbstractButton::clicked, &codigo,
-                         [&tipo, modulo, poe] { poe(tipo.novo(modulo)); });
+                         [&tipo, moduloNovo, poe] { poe(tipo.novo(moduloNovo)); });
         ui::teclaDoCampo(codigo, Qt::Key_F7, *novo,
                          forma.novoDiz.isEmpty() ? tipo.novoDiz : forma.novoDiz);
     }
     for (const Tecla& t : forma.teclas) ui::teclaDoCampo(codigo, t.tecla, t.faz, t.palavras);
     if (tipo.digitos > 0 && codigo.maxLength() > tipo.digitos) codigo.setMaxLength(tipo.digitos);
-    TfHintPadrao::aplica(
-        &codigo,
+    const QString dica =
         ui::dicaComTeclas(forma.dicaTitulo.isEmpty() ? tipo.dicaTitulo : forma.dicaTitulo,
-                          forma.dicaTexto.isEmpty() ? tipo.dicaTexto : forma.dicaTexto, codigo));
+                          forma.dicaTexto.isEmpty() ? tipo.dicaTexto : forma.dicaTexto, codigo);
+    codigo.setProperty(kDica, dica);
+    TfHintPadrao::aplica(&codigo, dica);
     std::vector<QWidget*> preenchidos = forma.preenchidos;
     if (nome) preenchidos.insert(preenchidos.begin(), nome);
     zk::esvaziaAoMudar(&codigo, preenchidos);
@@ -311,10 +318,17 @@ cadastro::Referencia Referencia(
 std::optional<cadastro::Registro> ParaUso(const Tipo& tipo, const QString& codigo,
                                           const QString& inativo, const QString& bloqueado,
                                           QString& recusa, const QString& naoCadastrado) {
+    return ParaUso(tipo.le ? tipo.le(codigo) : std::nullopt,
+                   naoCadastrado.isEmpty() ? tipo.naoCadastrado : naoCadastrado, inativo, bloqueado,
+                   recusa);
+}
+
+std::optional<cadastro::Registro> ParaUso(std::optional<cadastro::Registro> r,
+                                          const QString& naoCadastrado, const QString& inativo,
+                                          const QString& bloqueado, QString& recusa) {
     recusa.clear();
-    auto r = tipo.le ? tipo.le(codigo) : std::nullopt;
     if (!r) {
-        recusa = naoCadastrado.isEmpty() ? tipo.naoCadastrado : naoCadastrado;
+        recusa = naoCadastrado;
         return std::nullopt;
     }
     const QString situacao =

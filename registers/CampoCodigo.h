@@ -59,6 +59,7 @@ struct Tecla {
 // What a form says of its field of a kind.
 struct Forma {
     QString modulo;                     // the caller key given to the picker and "Novo_Fora"
+    QString moduloNovo;                 // "Novo_Fora"'s own caller key; empty: `modulo`
     std::vector<QWidget*> preenchidos;  // fields the form's lookup fills besides the name
     // The form's own words where they are not the kind's (as the form has always read).
     QString buscaDiz, novoDiz, dicaTexto;
@@ -94,6 +95,9 @@ cadastro::Referencia Referencia(
 // the field names no kind.
 const Tipo* TipoDe(const QWidget& codigo);
 QWidget* NomeDe(const QWidget& codigo);
+// The hint Liga built for the field ("Título|Digite ...", its keys' lines), for a form that
+// hides its hints while only looking and shows them again; empty when it names no kind.
+QString Dica(const QWidget& codigo);
 
 // The record of the code when a form may use it; otherwise nothing, with the refusal in `recusa`:
 // none has the code (`naoCadastrado`, else the kind's words), or it is inactive or blocked (the
@@ -101,6 +105,11 @@ QWidget* NomeDe(const QWidget& codigo);
 std::optional<cadastro::Registro> ParaUso(const Tipo& tipo, const QString& codigo,
                                           const QString& inativo, const QString& bloqueado,
                                           QString& recusa, const QString& naoCadastrado = {});
+// The same over a record the caller read (a form whose register is of its own): none is
+// `naoCadastrado`.
+std::optional<cadastro::Registro> ParaUso(std::optional<cadastro::Registro> registro,
+                                          const QString& naoCadastrado, const QString& inativo,
+                                          const QString& bloqueado, QString& recusa);
 
 // The code field's lookup on leaving it, for a form that shows the name only: an empty code
 // empties the name; a code no record has is told in the kind's words (or `naoCadastrado`), the
