@@ -37,12 +37,10 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Teclas.h"
-#include "registers/Clientes.h"
+#include "registers/CampoCodigo.h"
 #include "registers/DataModuleProdutos.h"
+#include "registers/Fornecedores.h"
 #include "registers/Vendedores.h"
-#include "registers/uDadosClientes.h"
-#include "registers/uDadosProdutos.h"
-#include "registers/uManutProdutos.h"
 
 using db::Currency;
 
@@ -67,30 +65,6 @@ TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
     auto* b = new TBitBtnZk(texto, dono);
     b->setObjectName(QLatin1String(nome));
     return b;
-}
-
-// The hints of the header and product inputs, shown while the document can be edited: their
-// title and first line, then the lines of the keys each declares.
-std::pair<QString, QString> dicaDe(const QString& campo) {
-    static const QHash<QString, std::pair<QString, QString>> dicas = {
-        {QStringLiteral("edCodCli"),
-         {QStringLiteral("Código do Cliente"), QStringLiteral("Digite o código do cliente ou ")}},
-        {QStringLiteral("edCodVen"),
-         {QStringLiteral("Código do Vendedor"), QStringLiteral("Digite o código do vendedor ou ")}},
-        {QStringLiteral("edCodPro"),
-         {QStringLiteral("Código do Produto"), QStringLiteral("Digite o código do produto ou ")}},
-        {QStringLiteral("edCodigoBarras"),
-         {QStringLiteral("Código de Barras do Produto"),
-          QStringLiteral("Digite o código de barras do produto ou ")}},
-        {QStringLiteral("edQuantidade"),
-         {QStringLiteral("Quantidade do Produto"), QStringLiteral("Digite a quantidade ou ")}}};
-    return dicas.value(campo);
-}
-
-template <class T>
-T& picker() {
-    static auto* f = new T;
-    return *f;
 }
 
 }  // namespace
@@ -221,8 +195,8 @@ void TfDadosDocumento::criaLinhas() {
 }
 
 QGroupBox* TfDadosDocumento::montaCabecalho() {
-    auto ou = [](const QString& texto, const char* padrao) {
-        return texto.isEmpty() ? QString::fromUtf8(padrao) : texto;
+    auto ou = [](const QString& texto, const QString& padrao) {
+        return texto.isEmpty() ? padrao : texto;
     };
     auto* dados = new QGroupBox(d_.grupoCabecalho, this);
     dados->setLayout(gradeCabecalho.layout());
@@ -233,12 +207,15 @@ QGroupBox* TfDadosDocumento::montaCabecalho() {
         poeCampo(g, 0, 2, 1, QStringLiteral("Hora"), edHora);
     else
         edHora->hide();
-    poeCampo(g, 0, 3, 1, ou(d_.cliente.rotuloCodigo, "Cód.Cliente"), edCodCli);
-    poeCampo(g, 0, 4, 3, ou(d_.cliente.rotuloNome, "Nome/Razão Social do Cliente"), edNomeCli,
+    const campocodigo::Tipo& cliente = tipoDe(d_.cliente);
+    poeCampo(g, 0, 3, 1, ou(d_.cliente.rotuloCodigo, cliente.rotuloCodigo), edCodCli);
+    poeCampo(g, 0, 4, 3, ou(d_.cliente.rotuloNome, cliente.rotuloNome), edNomeCli,
              {btnBCli, btnNCli});
     if (d_.vendedor.registro) {
-        poeCampo(g, 0, 7, 1, ou(d_.vendedor.rotuloCodigo, "Cód.Vendedor"), edCodVen);
-        poeCampo(g, 0, 8, 2, ou(d_.vendedor.rotuloNome, "Nome do Vendedor"), edNomeVen, {btnBVen});
+        poeCampo(g, 0, 7, 1, ou(d_.vendedor.rotuloCodigo, tipoDe(d_.vendedor).rotuloCodigo),
+                 edCodVen);
+        poeCampo(g, 0, 8, 2, ou(d_.vendedor.rotuloNome, QStringLiteral("Nome do Vendedor")),
+                 edNomeVen, {btnBVen});
         g.layout()->setColumnStretch(8, 2);
     } else {
         for (QWidget* w : std::initializer_list<QWidget*>{edCodVen, edNomeVen, btnBVen}) w->hide();
@@ -305,43 +282,40 @@ void TfDadosDocumento::liga() {
     connect(edCodVen, &TEditZk::exited, this, [this] { edCodVenExit(); });
     connect(edCodPro, &TEditZk::exited, this, [this] { edCodProExit(); });
     connect(edCodigoBarras, &TEditZk::exited, this, [this] { edCodigoBarrasExit(); });
-    // A code changed is no longer the product or person its last lookup found: what that lookup
-    // filled goes at once, so neither the screen nor a line takes it for the code typed.
+    // A code changed is no longer the product its last lookup found: what that lookup filled
+    // goes at once, so neither the screen nor a line takes it for the code typed.
     for (TEditZk* e : {edCodPro, edCodigoBarras})
         connect(e, &QLineEdit::textEdited, this, [this, e] { esqueceProduto(e); });
-    zk::esvaziaAoMudar(edCodCli, {edNomeCli});
-    zk::esvaziaAoMudar(edCodVen, {edNomeVen});
     connect(btnIncluirItem, &QPushButton::clicked, this, [this] { btnIncluirItemClick(); });
     connect(btnExcluirItem, &QPushButton::clicked, this, [this] { btnExcluirItemClick(); });
     connect(edValorUnitario, &TEditZk::exited, this, [this] { CalculaVTotal(); });
-    connect(btnBCli, &QPushButton::clicked, this, [this] { btnBCliClick(); });
-    connect(btnNCli, &QPushButton::clicked, this, [this] { btnNCliClick(); });
-    connect(btnBVen, &QPushButton::clicked, this, [this] { btnBVenClick(); });
-    connect(btnBPro, &QPushButton::clicked, this, [this] { btnBProClick(); });
-    connect(btnNPro, &QPushButton::clicked, this, [this] { btnNProClick(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
 
-    // The inputs' own keys; each line is also the one its hint shows.
-    const auto ou = [](const QString& texto, const QString& padrao) {
-        return texto.isEmpty() ? padrao : texto;
+    // The code fields name their kinds: keys, words, hints, pickers, the name emptied on a
+    // change. A person's hint or words of the document kind's own are shown in the kind's place.
+    const auto pessoa = [this](const Pessoa& p, TEditZk* codigo, TEditZk* nome,
+                               QAbstractButton* busca, QAbstractButton* novo) {
+        campocodigo::Liga(tipoDe(p), *codigo, nome, busca, novo,
+                          {.modulo = d_.contextoBusca,
+                           .moduloNovo = d_.contextoNovo,
+                           .buscaDiz = p.buscaDiz,
+                           .novoDiz = p.novoDiz});
+        TfHintPadrao::aplica(codigo, dicaDe(codigo));
     };
-    ui::teclaDoCampo(
-        *edCodCli, Qt::Key_F5, *btnBCli,
-        ou(d_.cliente.buscaDiz, QStringLiteral("Busca o cliente por nome ou apelido")));
-    ui::teclaDoCampo(*edCodCli, Qt::Key_F7, *btnNCli,
-                     ou(d_.cliente.novoDiz, QStringLiteral("Cadastra um novo Cliente")));
-    ui::teclaDoCampo(*edCodVen, Qt::Key_F5, *btnBVen, QStringLiteral("Busca o vendedor por nome"));
+    pessoa(d_.cliente, edCodCli, edNomeCli, btnBCli, btnNCli);
+    pessoa(d_.vendedor, edCodVen, edNomeVen, btnBVen, nullptr);
     const auto quantidade = [this] { edQuantidade->setFocus(); };
-    for (TEditZk* e : {edCodPro, edCodigoBarras}) {
-        ui::teclaDoCampo(
-            *e, Qt::Key_F5, *btnBPro,
-            e == edCodPro
-                ? QStringLiteral("Busca o produto pela descrição, referência, código de barras")
-                : QStringLiteral("Busca o produto pela descrição, referência, código"));
-        ui::teclaDoCampo(*e, Qt::Key_F7, *btnNPro, QStringLiteral("Cadastra um novo produto"));
-        ui::teclaDoCampo(*e, Qt::Key_F4, quantidade,
-                         QStringLiteral("Para pular para o campo da quantidade"));
-    }
+    const campocodigo::Tecla paraQuantidade{
+        Qt::Key_F4, quantidade, QStringLiteral("Para pular para o campo da quantidade")};
+    campocodigo::Liga(
+        campocodigo::Produto(), *edCodPro, edDescPro, btnBPro, btnNPro,
+        {.modulo = d_.contextoBusca, .moduloNovo = d_.contextoNovo, .teclas = {paraQuantidade}});
+    // The barcode's F5 and F7 are the code's buttons: the product chosen lands in the code.
+    const campocodigo::Tipo& barras = campocodigo::CodigoBarras();
+    campocodigo::Liga(barras, *edCodigoBarras, edDescPro, nullptr, nullptr,
+                      {.teclas = {{Qt::Key_F5, [this] { btnBPro->click(); }, barras.buscaDiz},
+                                  {Qt::Key_F7, [this] { btnNPro->click(); }, barras.novoDiz},
+                                  paraQuantidade}});
     // A barcode read ends with Enter: the quantity is next.
     for (int enter : {Qt::Key_Return, Qt::Key_Enter})
         ui::teclaDoCampo(*edCodigoBarras, enter, quantidade);
@@ -609,14 +583,39 @@ void TfDadosDocumento::espelha(const std::function<void(db::DataSet&)>& f) {
     v.mergeChangeLog();
 }
 
+const campocodigo::Tipo& TfDadosDocumento::tipoDe(const Pessoa& p) {
+    if (p.tipo) return *p.tipo;
+    if (p.registro == &DefinicaoFornecedores()) return campocodigo::Fornecedor();
+    if (p.registro == &DefinicaoVendedores()) return campocodigo::Vendedor();
+    return campocodigo::Cliente();
+}
+
+// The person of the code in its register (the document kind's), when the document may take it.
+std::optional<cadastro::Registro> TfDadosDocumento::paraUso(const Pessoa& p, const QString& codigo,
+                                                            const QString& naoCadastrado,
+                                                            QString& recusa) {
+    return campocodigo::ParaUso(
+        cadastro::RegistroPorCodigo(*p.registro, codigo.trimmed().toLongLong()),
+        naoCadastrado.isEmpty() ? tipoDe(p).naoCadastrado : naoCadastrado, p.inativo, p.bloqueado,
+        recusa);
+}
+
+// The hints of the header and product inputs, shown while the document can be edited.
+QString TfDadosDocumento::dicaDe(const TEditZk* e) const {
+    if (e == edQuantidade)
+        return ui::dicaComTeclas(QStringLiteral("Quantidade do Produto"),
+                                 QStringLiteral("Digite a quantidade ou "), *e);
+    for (const Pessoa* p : {&d_.cliente, &d_.vendedor})
+        if (e == (p == &d_.cliente ? edCodCli : edCodVen) && !p->dica.isEmpty())
+            return ui::dicaComTeclas(p->dica, *e);
+    return campocodigo::Dica(*e);
+}
+
 void TfDadosDocumento::mostraDicas(bool mostra) {
     for (TEditZk* e : {edCodCli, edCodVen, edCodPro, edCodigoBarras, edQuantidade})
-        if (mostra && e == edCodCli && !d_.cliente.dica.isEmpty()) {
-            TfHintPadrao::aplica(e, ui::dicaComTeclas(d_.cliente.dica, *e));
-        } else if (mostra) {
-            const auto [titulo, primeira] = dicaDe(e->objectName());
-            TfHintPadrao::aplica(e, ui::dicaComTeclas(titulo, primeira, *e));
-        } else
+        if (mostra)
+            TfHintPadrao::aplica(e, dicaDe(e));
+        else
             e->setToolTip(QString());
 }
 
@@ -635,35 +634,6 @@ void TfDadosDocumento::CalculaVTotal() {
     const auto total = core::ProdutoAceito(core::ConverteTextoMoeda(edQuantidade->text()),
                                            core::ConverteTextoMoeda(edValorUnitario->text()));
     edValorTotal->setText(total ? moeda(*total) : core::TextoAcimaDoMaior());
-}
-
-void TfDadosDocumento::btnBCliClick() {
-    if (auto codigo = picker<TfManutClientes>().busca(d_.contextoBusca)) edCodCli->setText(*codigo);
-    edCodCli->setFocus();
-}
-
-void TfDadosDocumento::btnNCliClick() {
-    picker<TfManutClientes>().dados()->novoFora(
-        d_.contextoNovo, [this](const QString& codigo) { edCodCli->setText(codigo); });
-    edCodCli->setFocus();
-}
-
-void TfDadosDocumento::btnBVenClick() {
-    if (auto codigo = picker<TfManutVendedores>().busca(d_.contextoBusca))
-        edCodVen->setText(*codigo);
-    edCodVen->setFocus();
-}
-
-void TfDadosDocumento::btnBProClick() {
-    if (auto codigo = picker<TfManutProdutos>().busca(d_.contextoBusca))
-        edCodPro->setText(codigo->trimmed());
-    edCodPro->setFocus();
-}
-
-void TfDadosDocumento::btnNProClick() {
-    picker<TfManutProdutos>().entrada().novoFora(
-        d_.contextoNovo, [this](const QString& codigo) { edCodPro->setText(codigo.trimmed()); });
-    edCodPro->setFocus();
 }
 
 void TfDadosDocumento::NovoCodigo() {
@@ -741,24 +711,17 @@ std::optional<TfDadosDocumento::Novo> TfDadosDocumento::confereNovo() {
     // A code left in its field after the lookup refused it (inactive, blocked) is refused
     // again here, with the register's reason: the row would otherwise take it.
     QString recusada;
-    auto chave = [&recusada](const Pessoa& p, const TEditZk* e) -> qint64 {
+    auto chave = [&recusada](const Pessoa& p, const TEditZk* e,
+                             const QString& naoCadastrado) -> qint64 {
         if (!p.registro || e->text().trimmed().isEmpty()) return 0;
-        const auto r = cadastro::RegistroPorCodigo(*p.registro, inteiro(e));
-        if (!r) return -1;
-        const QString situacao = r->value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString();
-        if (situacao == QLatin1String("I"))
-            recusada = p.inativo + r->value(QStringLiteral("MOTIVO_INATIVIDADE")).toString();
-        else if (situacao == QLatin1String("B"))
-            recusada = p.bloqueado + r->value(QStringLiteral("MOTIVO_BLOQUEADO")).toString();
-        return r->value(p.registro->chave.texto().toUpper()).toInt();
+        const auto r = paraUso(p, e->text(), naoCadastrado, recusada);
+        return r ? r->value(p.registro->chave.texto().toUpper()).toInt() : -1;
     };
     Novo n;
-    n.idCliente = chave(d_.cliente, edCodCli);
-    if (n.idCliente == -1) return falha(t.clienteNaoCadastrado, edCodCli);
-    if (!recusada.isEmpty()) return falha(recusada, edCodCli);
-    n.idVendedor = chave(d_.vendedor, edCodVen);
-    if (n.idVendedor == -1) return falha(t.vendedorNaoCadastrado, edCodVen);
-    if (!recusada.isEmpty()) return falha(recusada, edCodVen);
+    n.idCliente = chave(d_.cliente, edCodCli, t.clienteNaoCadastrado);
+    if (n.idCliente == -1) return falha(recusada, edCodCli);
+    n.idVendedor = chave(d_.vendedor, edCodVen, t.vendedorNaoCadastrado);
+    if (n.idVendedor == -1) return falha(recusada, edCodVen);
     n.data = edData->dataDigitada();
     n.hora = QTime::fromString(edHora->text().trimmed(), QStringLiteral("hh:mm:ss"));
     if (!n.hora.isValid())
@@ -930,23 +893,13 @@ void TfDadosDocumento::saiPessoa(const Pessoa& p, TEditZk* codigo, TEditZk* nome
     nome->clear();
     db::Value id;
     if (!texto.isEmpty()) {
-        const auto r = cadastro::RegistroPorCodigo(*p.registro, texto.toLongLong());
-        if (!r) {
-            zk::recusaCampo(codigo, p.inexistente);
+        QString recusa;
+        if (const auto r = paraUso(p, texto, p.inexistente, recusa)) {
+            nome->setText(r->value(p.colunaNome.isEmpty() ? QStringLiteral("NOME") : p.colunaNome)
+                              .toString());
+            id = r->value(p.registro->chave.texto().toUpper());
         } else {
-            const QString situacao = r->value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString();
-            if (situacao == QLatin1String("I")) {
-                zk::recusaCampo(
-                    codigo, p.inativo + r->value(QStringLiteral("MOTIVO_INATIVIDADE")).toString());
-            } else if (situacao == QLatin1String("B")) {
-                zk::recusaCampo(
-                    codigo, p.bloqueado + r->value(QStringLiteral("MOTIVO_BLOQUEADO")).toString());
-            } else {
-                nome->setText(
-                    r->value(p.colunaNome.isEmpty() ? QStringLiteral("NOME") : p.colunaNome)
-                        .toString());
-                id = r->value(p.registro->chave.texto().toUpper());
-            }
+            zk::recusaCampo(codigo, recusa);
         }
     }
     const bool achou = !nome->text().isEmpty();

@@ -32,6 +32,9 @@ class DataSet;
 namespace cadastro {
 struct Definicao;
 }
+namespace campocodigo {
+struct Tipo;
+}
 namespace documento {
 struct Definicao;
 struct Coluna;
@@ -51,19 +54,23 @@ class TfDadosDocumento : public ui::FormBase, public documento::Tela {
     Q_OBJECT
 public:
     // A person of the header typed by code: the register it comes from (the header keeps its
-    // key in a column of the register key's name), its fields in the header's in-memory row and
-    // the kind's words for a code not registered, an inactive and a blocked person (the last
-    // two followed by the register's reason).
+    // key in a column of the register key's name), the kind of its code field, its fields in
+    // the header's in-memory row and the document kind's words for a code not registered, an
+    // inactive and a blocked person (the last two followed by the register's reason).
     // A kind without a seller leaves `vendedor.registro` unset: its fields are not shown.
     struct Pessoa {
         const cadastro::Definicao* registro = nullptr;
+        // Its captions, keys' words, hint, picker, new-record form and lookup; unset: the kind
+        // of its register.
+        const campocodigo::Tipo* tipo = nullptr;
         QString campoId, campoCodigo, campoNome;  // "ID_CLIENTE", "CODCLI", "NOME"
-        QString inexistente, inativo, bloqueado;
-        // The captions of its two fields and its register's name column; empty: the sale's.
+        QString inexistente, inativo, bloqueado;  // `inexistente` empty: the kind's words
+        // The captions of its two fields and its register's name column; empty: the kind's
+        // (the seller's name: "Nome do Vendedor").
         QString rotuloCodigo, rotuloNome, colunaNome;
         QString alterado;  // the log of its change ("%1" the code); empty: Textos::alterado
-        // The code's hint ("Título|Digite o código ...") and what it says of F5 and F7; empty:
-        // the sale's customer.
+        // The code's hint ("Título|Digite o código ...") and what it says of F5 and F7 where
+        // the document kind's screen words them otherwise; empty: the kind's.
         QString dica, buscaDiz, novoDiz;
     };
     // The kind's words; "%n" marks what is filled in.
@@ -194,11 +201,6 @@ public:
     virtual void gravaCabecalho();
     void btnIncluirItemClick();
     void btnExcluirItemClick();
-    void btnBCliClick();
-    void btnNCliClick();
-    void btnBVenClick();
-    void btnBProClick();
-    void btnNProClick();
     // Whether the open document can still be changed; otherwise the refusal, the list
     // refreshed and the form closed.
     bool aindaAberta(const QString& texto);
@@ -335,6 +337,12 @@ private:
     QDate dataOpcional() const;  // invalid when empty
     qint64 codigoProposto_ = 0;  // the code NovoCodigo last put in; 0: none
     void saiPessoa(const Pessoa& p, TEditZk* codigo, TEditZk* nome);
+    // The kind of a person's code field, and its hint as the document kind shows it.
+    static const campocodigo::Tipo& tipoDe(const Pessoa& p);
+    static std::optional<QHash<QString, db::Value>> paraUso(const Pessoa& p, const QString& codigo,
+                                                            const QString& naoCadastrado,
+                                                            QString& recusa);
+    QString dicaDe(const TEditZk* e) const;
     // The product's code or barcode changed by the clerk (`mudou`): everything its last lookup
     // filled is emptied, and the next line looks the product up again.
     void esqueceProduto(const TEditZk* mudou);

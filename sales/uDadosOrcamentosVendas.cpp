@@ -14,6 +14,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Teclas.h"
+#include "registers/CampoCodigo.h"
 #include "registers/Clientes.h"
 #include "registers/Vendedores.h"
 #include "sales/DataModuleOrcamentosVendas.h"
@@ -62,6 +63,7 @@ const TfDadosDocumento::Declaracao& TfDadosOrcamentosVendas::declaracao() {
         .campoChaveLinha = QStringLiteral("ID_PRODUTO_ORCAMENTO_VENDA"),
         .documento = &TDmOrcamentosVendas::Documento(),
         .cliente = {.registro = &DefinicaoClientes(),
+                    .tipo = &campocodigo::Cliente(),
                     .campoId = QStringLiteral("ID_CLIENTE"),
                     .campoCodigo = QStringLiteral("CODCLI"),
                     .campoNome = QStringLiteral("NOME"),
@@ -74,11 +76,10 @@ const TfDadosDocumento::Declaracao& TfDadosOrcamentosVendas::declaracao() {
                         "de vendas, motivo do bloqueio:"),
                     .alterado = QStringLiteral("Orçamento de venda alterado, código:%1")},
         .vendedor = {.registro = &DefinicaoVendedores(),
+                     .tipo = &campocodigo::Vendedor(),
                      .campoId = QStringLiteral("ID_VENDEDOR"),
                      .campoCodigo = QStringLiteral("CODIGO_VENDEDOR"),
                      .campoNome = QStringLiteral("NOME_VENDEDOR"),
-                     .inexistente = QStringLiteral("Nenhum vendedor/funcionário cadastrado com "
-                                                   "esse código, tente outro código."),
                      .inativo = QStringLiteral(
                          "O vendedor/funcionário está inativo, um vendedor/funcionário inativo "
                          "não pode gerar orçamentos de vendas, motivo da inatividade: "),

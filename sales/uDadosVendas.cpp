@@ -15,6 +15,7 @@
 #include "core/controls/LabelZk.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/Teclas.h"
+#include "registers/CampoCodigo.h"
 #include "registers/Clientes.h"
 #include "registers/Vendedores.h"
 #include "sales/DataModuleVendas.h"
@@ -59,6 +60,7 @@ const TfDadosDocumento::Declaracao& TfDadosVendas::declaracao() {
         .campoChaveLinha = QStringLiteral("ID_ITEM_VENDA"),
         .documento = &TDmVendas::Documento(),
         .cliente = {.registro = &DefinicaoClientes(),
+                    .tipo = &campocodigo::Cliente(),
                     .campoId = QStringLiteral("ID_CLIENTE"),
                     .campoCodigo = QStringLiteral("CODCLI"),
                     .campoNome = QStringLiteral("NOME"),
@@ -68,11 +70,10 @@ const TfDadosDocumento::Declaracao& TfDadosVendas::declaracao() {
                     .bloqueado = QStringLiteral("O cliente está bloqueado, um cliente bloqueado "
                                                 "não pode gerar vendas, motivo do bloqueio:")},
         .vendedor = {.registro = &DefinicaoVendedores(),
+                     .tipo = &campocodigo::Vendedor(),
                      .campoId = QStringLiteral("ID_VENDEDOR"),
                      .campoCodigo = QStringLiteral("CODIGO_VENDEDOR"),
                      .campoNome = QStringLiteral("NOME_VENDEDOR"),
-                     .inexistente = QStringLiteral("Nenhum vendedor/funcionário cadastrado com "
-                                                   "esse código, tente outro código."),
                      .inativo = QStringLiteral(
                          "O vendedor/funcionário está inativo, um vendedor/funcionário inativo "
                          "não pode gerar vendas, motivo da inatividade: "),

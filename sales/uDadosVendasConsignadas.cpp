@@ -12,6 +12,7 @@
 #include "documents/Documento.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/Teclas.h"
+#include "registers/CampoCodigo.h"
 #include "registers/Clientes.h"
 #include "registers/Vendedores.h"
 #include "sales/DataModuleVendas.h"
@@ -55,6 +56,7 @@ const TfDadosDocumento::Declaracao& TfDadosVendasConsignadas::declaracao() {
         .campoChaveLinha = QStringLiteral("ID_ITEM_VENDA_CONSIGNADA"),
         .documento = &TdmVendasConsignadas::Documento(),
         .cliente = {.registro = &DefinicaoClientes(),
+                    .tipo = &campocodigo::Cliente(),
                     .campoId = QStringLiteral("ID_CLIENTE"),
                     .campoCodigo = QStringLiteral("CODIGO_CLIENTE"),
                     .campoNome = QStringLiteral("NOME_CLIENTE"),
@@ -66,11 +68,10 @@ const TfDadosDocumento::Declaracao& TfDadosVendasConsignadas::declaracao() {
                         "O cliente está bloqueado, um cliente bloqueado não pode gerar vendas "
                         "consignadas, motivo do bloqueio:")},
         .vendedor = {.registro = &DefinicaoVendedores(),
+                     .tipo = &campocodigo::Vendedor(),
                      .campoId = QStringLiteral("ID_VENDEDOR"),
                      .campoCodigo = QStringLiteral("CODIGO_VENDEDOR"),
                      .campoNome = QStringLiteral("NOME_VENDEDOR"),
-                     .inexistente = QStringLiteral("Nenhum vendedor/funcionário cadastrado com "
-                                                   "esse código, tente outro código."),
                      .inativo = QStringLiteral(
                          "O vendedor/funcionário está inativo, um vendedor/funcionário inativo "
                          "não pode gerar vendas consignadas, motivo da inatividade: "),

@@ -24,6 +24,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
+#include "registers/CampoCodigo.h"
 #include "registers/Clientes.h"
 #include "registers/Vendedores.h"
 #include "service_orders/DataModuleOrcamentosOS.h"
@@ -72,6 +73,7 @@ const TfDadosDocumento::Declaracao& TfDadosOrcamentosOS::declaracao() {
         .campoChaveLinha = QStringLiteral("ID_PRODUTO_ORCAMENTO_OS"),
         .documento = &TdmOrcamentosOS::Produtos(),
         .cliente = {.registro = &DefinicaoClientes(),
+                    .tipo = &campocodigo::Cliente(),
                     .campoId = QStringLiteral("ID_CLIENTE"),
                     .campoCodigo = QStringLiteral("CODCLI"),
                     .campoNome = QStringLiteral("NOME"),
@@ -84,11 +86,10 @@ const TfDadosDocumento::Declaracao& TfDadosOrcamentosOS::declaracao() {
                         "de ordens de serviços, motivo do bloqueio:"),
                     .alterado = alterado},
         .vendedor = {.registro = &DefinicaoVendedores(),
+                     .tipo = &campocodigo::Vendedor(),
                      .campoId = QStringLiteral("ID_VENDEDOR"),
                      .campoCodigo = QStringLiteral("CODIGO_VENDEDOR"),
                      .campoNome = QStringLiteral("NOME_VENDEDOR"),
-                     .inexistente = QStringLiteral("Nenhum vendedor/funcionário cadastrado com "
-                                                   "esse código, tente outro código."),
                      .inativo = QStringLiteral(
                          "O vendedor/funcionário está inativo, um vendedor/funcionário inativo "
                          "não pode gerar orçamentos de ordens de serviços, motivo da "

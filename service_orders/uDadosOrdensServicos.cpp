@@ -17,6 +17,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Teclas.h"
+#include "registers/CampoCodigo.h"
 #include "registers/Clientes.h"
 #include "registers/Vendedores.h"
 #include "service_orders/DmOrdensServicos.h"
@@ -63,6 +64,7 @@ const TfDadosDocumento::Declaracao& TfDadosOrdensServicos::declaracao() {
         .campoChaveLinha = QStringLiteral("ID_PRODUTO_ORDEM_SERVICOS"),
         .documento = &TDmOrdensServicos::Produtos(),
         .cliente = {.registro = &DefinicaoClientes(),
+                    .tipo = &campocodigo::Cliente(),
                     .campoId = QStringLiteral("ID_CLIENTE"),
                     .campoCodigo = QStringLiteral("CODCLI"),
                     .campoNome = QStringLiteral("NOME"),
@@ -74,11 +76,10 @@ const TfDadosDocumento::Declaracao& TfDadosOrdensServicos::declaracao() {
                         "O cliente está bloqueado, um cliente bloqueado não pode gerar ordens de "
                         "serviços, motivo do bloqueio:")},
         .vendedor = {.registro = &DefinicaoVendedores(),
+                     .tipo = &campocodigo::Vendedor(),
                      .campoId = QStringLiteral("ID_VENDEDOR"),
                      .campoCodigo = QStringLiteral("CODIGO_VENDEDOR"),
                      .campoNome = QStringLiteral("NOME_VENDEDOR"),
-                     .inexistente = QStringLiteral("Nenhum vendedor/funcionário cadastrado com "
-                                                   "esse código, tente outro código."),
                      .inativo = QStringLiteral(
                          "O vendedor/funcionário está inativo, um vendedor/funcionário inativo "
                          "não pode gerar ordens de serviços, motivo da inatividade: "),
