@@ -10,7 +10,6 @@
 #include "core/LimiteValor.h"
 #include "core/Mensagens.h"
 #include "core/ambiente/Decimais.h"
-#include "core/cadastro/uManutCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
@@ -20,11 +19,9 @@
 #include "core/usuarios/CaixaAlta.h"
 #include "documents/Linhas.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/Query.h"
 #include "platform/ui/Teclas.h"
+#include "registers/CampoCodigo.h"
 #include "registers/Servicos.h"
-#include "registers/uDadosProdutos.h"
-#include "registers/uManutProdutos.h"
 
 using db::Currency;
 
@@ -217,37 +214,32 @@ TfDialogoProdutoOrdem::TfDialogoProdutoOrdem(const DialogoLinhaTextos& t, QWidge
     edUnidade = edit("edUnidade", true);
     edQuantAtual = edit("edQuantAtual", true);
     edQuantAtual->setAlignment(Qt::AlignRight);
+    // The code and the barcode name their kinds; F7 and the buttons' hints in this dialog's
+    // words. The barcode's F5 and F7 are the code's buttons: the product chosen lands in the code.
+    const auto quantidade = [this] { edQuantidade->setFocus(); };
+    const QString novoDiz = QStringLiteral("Faz o cadastramento de um novo produto.");
+    const campocodigo::Tecla paraQuantidade{
+        Qt::Key_F4, quantidade, QStringLiteral("Para pular para o campo da quantidade.")};
+    campocodigo::Liga(campocodigo::Produto(), *edCodPro, edDescPro, btnBPro, btnNPro,
+                      {.modulo = t.contextoBusca,
+                       .moduloNovo = t.contextoNovo,
+                       .novoDiz = novoDiz,
+                       .teclas = {paraQuantidade}});
+    const campocodigo::Tipo& barras = campocodigo::CodigoBarras();
+    campocodigo::Liga(barras, *edCodigoBarras, edDescPro, nullptr, nullptr,
+                      {.teclas = {{Qt::Key_F5, [this] { btnBPro->click(); }, barras.buscaDiz},
+                                  {Qt::Key_F7, [this] { btnNPro->click(); }, novoDiz},
+                                  paraQuantidade}});
     TfHintPadrao::aplica(btnBPro, QStringLiteral("Busca de Produtos|Faz a busca do produto pela "
                                                  "descrição, referência, código de barras|0"));
     TfHintPadrao::aplica(btnNPro, QStringLiteral("Cadastro de Produtos|Faz o cadastramento de um "
                                                  "novo produto|0"));
-    // The inputs' own keys, each with the line its field's hint shows.
-    const auto quantidade = [this] { edQuantidade->setFocus(); };
-    for (TEditZk* e : {edCodPro, edCodigoBarras}) {
-        ui::teclaDoCampo(*e, Qt::Key_F5, *btnBPro,
-                         e == edCodPro ? QStringLiteral("Busca o produto pela descrição, "
-                                                        "referência, código de barras.")
-                                       : QStringLiteral("Busca o produto pela descrição, "
-                                                        "referência, código."));
-        ui::teclaDoCampo(*e, Qt::Key_F7, *btnNPro,
-                         QStringLiteral("Faz o cadastramento de um novo produto."));
-        ui::teclaDoCampo(*e, Qt::Key_F4, quantidade,
-                         QStringLiteral("Para pular para o campo da quantidade."));
-    }
     // A barcode read ends with Enter: the quantity is next.
     for (int enter : {Qt::Key_Return, Qt::Key_Enter})
         ui::teclaDoCampo(*edCodigoBarras, enter, quantidade);
     ui::teclaDoCampo(
         *edQuantidade, Qt::Key_F4, [this] { edCodPro->setFocus(); },
         QStringLiteral("Para voltar para o campo do código do produto"));
-    TfHintPadrao::aplica(
-        edCodPro, ui::dicaComTeclas(QStringLiteral("Código do Produto"),
-                                    QStringLiteral("Digite o código do produto ou "), *edCodPro));
-    TfHintPadrao::aplica(
-        edCodigoBarras,
-        ui::dicaComTeclas(QStringLiteral("Código de Barras do Produto"),
-                          QStringLiteral("Digite o código de barras do produto ou "),
-                          *edCodigoBarras));
     TfHintPadrao::aplica(
         edQuantidade, ui::dicaComTeclas(QStringLiteral("Quantidade do Produto"),
                                         QStringLiteral("Digite a quantidade ou "), *edQuantidade));
@@ -269,16 +261,20 @@ TfDialogoProdutoOrdem::TfDialogoProdutoOrdem(const DialogoLinhaTextos& t, QWidge
 
     connect(edCodPro, &TEditZk::exited, this, [this] { edCodProExit(); });
     connect(edCodigoBarras, &TEditZk::exited, this, [this] { edCodigoBarrasExit(); });
-    connect(btnBPro, &QPushButton::clicked, this, [this, contexto = t.contextoBusca] {
-        if (auto c = cadastro::Janela<TfManutProdutos>(this).busca(contexto))
-            edCodPro->setText(c->trimmed());
-        edCodPro->setFocus();
-    });
-    connect(btnNPro, &QPushButton::clicked, this, [this, contexto = t.contextoNovo] {
-        cadastro::Janela<TfManutProdutos>(this).entrada().novoFora(
-            contexto, [this](const QString& codigo) { edCodPro->setText(codigo.trimmed()); });
-        edCodPro->setFocus();
-    });
+    for (TEditZk* e : {edCodPro, edCodigoBarras})
+        connect(e, &QLineEdit::textEdited, this, [this, e] { esqueceProduto(e); });
+}
+
+// A code changed is no longer the product its last lookup found: all that lookup filled goes at
+// once, so neither the screen nor the line takes it for the code typed.
+void TfDialogoProdutoOrdem::esqueceProduto(const TEditZk* mudou) {
+    buscado_.clear();
+    for (TEditZk* e : {mudou == edCodPro ? edCodigoBarras : edCodPro, edDescPro, edUnidade})
+        e->clear();
+    edQuantAtual->setText(quantidadeZero());
+    edObservacoes->clear();
+    edValorUnitario->setText(moeda(Currency()));
+    CalculaVTotal();
 }
 
 QString TfDialogoProdutoOrdem::quantidade(Currency v) {
@@ -365,23 +361,20 @@ TfDialogoServicoOrdem::TfDialogoServicoOrdem(const DialogoLinhaTextos& t, QWidge
     ForcaCaixaAlta(edCodSer);
     edDescSer = edit("edDescSer", true);
     edUnidade = edit("edUnidade", true);
+    // F7 and the buttons' hints in this dialog's words.
+    campocodigo::Liga(campocodigo::Servico(), *edCodSer, edDescSer, btnBSer, btnNSer,
+                      {.modulo = t.contextoBusca,
+                       .moduloNovo = t.contextoNovo,
+                       .novoDiz = QStringLiteral("Faz o cadastramento de um novo serviço"),
+                       .teclas = {{Qt::Key_F4, [this] { edQuantidade->setFocus(); },
+                                   QStringLiteral("Para pular para o campo da quantidade")}}});
     TfHintPadrao::aplica(btnBSer, QStringLiteral("Busca de Serviços|Faz a busca de um serviço pela "
                                                  "descrição|0"));
     TfHintPadrao::aplica(btnNSer, QStringLiteral("Novo Serviços|Faz o cadastramento de um novo "
                                                  "serviço|0"));
-    ui::teclaDoCampo(*edCodSer, Qt::Key_F5, *btnBSer,
-                     QStringLiteral("Busca o serviço pela descrição"));
-    ui::teclaDoCampo(*edCodSer, Qt::Key_F7, *btnNSer,
-                     QStringLiteral("Faz o cadastramento de um novo serviço"));
-    ui::teclaDoCampo(
-        *edCodSer, Qt::Key_F4, [this] { edQuantidade->setFocus(); },
-        QStringLiteral("Para pular para o campo da quantidade"));
     ui::teclaDoCampo(
         *edQuantidade, Qt::Key_F4, [this] { edCodSer->setFocus(); },
         QStringLiteral("Para voltar para o campo do código do serviço"));
-    TfHintPadrao::aplica(
-        edCodSer, ui::dicaComTeclas(QStringLiteral("Código do Serviço"),
-                                    QStringLiteral("Digite o código do serviço ou "), *edCodSer));
     TfHintPadrao::aplica(
         edQuantidade, ui::dicaComTeclas(QStringLiteral("Quantidade do Serviço"),
                                         QStringLiteral("Digite a quantidade ou "), *edQuantidade));
@@ -399,15 +392,15 @@ TfDialogoServicoOrdem::TfDialogoServicoOrdem(const DialogoLinhaTextos& t, QWidge
     resize(640, 300);
 
     connect(edCodSer, &TEditZk::exited, this, [this] { edCodSerExit(); });
-    connect(btnBSer, &QPushButton::clicked, this, [this, contexto = t.contextoBusca] {
-        if (auto c = cadastro::Janela<TfManutServicos>(this).busca(contexto))
-            edCodSer->setText(c->trimmed());
-        edCodSer->setFocus();
-    });
-    connect(btnNSer, &QPushButton::clicked, this, [this, contexto = t.contextoNovo] {
-        cadastro::Janela<TfManutServicos>(this).entrada()->novoFora(
-            contexto, [this](const QString& codigo) { edCodSer->setText(codigo.trimmed()); });
-        edCodSer->setFocus();
+    // A code changed is no longer the service its last lookup found: the value and notes it
+    // filled go at once with the description and unit.
+    connect(edCodSer, &QLineEdit::textEdited, this, [this] {
+        idServico_ = 0;
+        buscado_.clear();
+        edUnidade->clear();
+        edObservacoes->clear();
+        edValorUnitario->setText(moeda(Currency()));
+        CalculaVTotal();
     });
 }
 
@@ -452,32 +445,25 @@ void TfDialogoServicoOrdem::edCodSerExit() {
     buscado_.clear();
     const QString codigo = edCodSer->text().trimmed();
     if (codigo.isEmpty()) return;
-    db::Query q(
-        QStringLiteral("SELECT id_servico, descricao, valor, unidade, "
-                       "ativo_inativo_bloqueado, motivo_inatividade, motivo_bloqueado, "
-                       "observacoes FROM servicos WHERE codigo = :codigo"));
-    q.bind(QStringLiteral("codigo"), codigo.toLongLong());
-    q.exec();
-    auto recusa = [this](const QString& texto) {
-        ExibeMensagem(texto);
-        edCodSer->setFocus();
-    };
-    const bool achou = q.next();
+    QString recusa;
+    const auto r = campocodigo::ParaUso(
+        campocodigo::Servico(), codigo,
+        QStringLiteral("Serviço inativo, um serviço inativo não pode ser incluído em ordens de "
+                       "serviços, motivo da inatividade:"),
+        QStringLiteral("Serviço bloqueado, um serviço bloqueado não pode ser incluído em ordens "
+                       "de serviços, motivo do bloqueio:"),
+        recusa);
     buscado_ = codigo;  // looked up to the end, found or refused
-    if (!achou) return recusa(QStringLiteral("Serviço não cadastrado, tente outro código."));
-    const QString situacao = q.value(4).toString().trimmed();
-    if (situacao == QLatin1String("I"))
-        return recusa(QStringLiteral("Serviço inativo, um serviço inativo não pode ser incluído "
-                                     "em ordens de serviços, motivo da inatividade:") +
-                      q.value(5).toString());
-    if (situacao == QLatin1String("B"))
-        return recusa(QStringLiteral("Serviço bloqueado, um serviço bloqueado não pode ser "
-                                     "incluído em ordens de serviços, motivo do bloqueio:") +
-                      q.value(6).toString());
-    idServico_ = q.value(0).toInt();
-    edDescSer->setText(q.value(1).toString());
-    edValorUnitario->setText(moeda(q.value(2).toCurrency()));
-    edUnidade->setText(q.value(3).toString());
-    edObservacoes->setPlainText(q.value(7).toString());
+    if (!r) {
+        ExibeMensagem(recusa);
+        edCodSer->setFocus();
+        return;
+    }
+    const auto campo = [&r](const char* nome) { return r->value(QLatin1String(nome)); };
+    idServico_ = campo("ID_SERVICO").toInt();
+    edDescSer->setText(campo("DESCRICAO").toString());
+    edValorUnitario->setText(moeda(campo("VALOR").toCurrency()));
+    edUnidade->setText(campo("UNIDADE").toString());
+    edObservacoes->setPlainText(campo("OBSERVACOES").toString());
     CalculaVTotal();
 }

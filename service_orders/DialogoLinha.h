@@ -100,6 +100,7 @@ protected:
 
 private:
     void busca(bool porBarras);
+    void esqueceProduto(const TEditZk* mudou);
 };
 
 // A service line's dialog: code (F5 search, F7 new, F4 to the quantity), description and unit,

@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QTime>
 #include <algorithm>
 #include <cstdio>
 #include <future>
 
+#include "core/Funcoes.h"
 #include "core/Recusa.h"
 #include "core/ambiente/Decimais.h"
 #include "core/ambiente/OrdemServico.h"
 #include "core/cadastro/Cadastro.h"
 #include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
 #include "documents/Documento.h"
@@ -879,6 +883,65 @@ TEST_F(OrdensServicos, ProductDialogAddsAndChangesLines) {
               QStringLiteral("2|3,0000"));
     EXPECT_EQ(linhas(QStringLiteral("SELECT id_modulo, quantidade FROM mov_estoque")),
               QStringLiteral("2|3,0000"));
+}
+
+// In the product dialog, what the lookup of a code or barcode filled (the other code,
+// description, unit, stock, price, total, notes) goes the moment the clerk changes it, before
+// the field is left: nothing on screen belongs to the product looked up before. Leaving it then
+// shows the new product, and the line written is that product at its own price.
+TEST_F(OrdensServicos, AChangedProductCodeOrBarcodeEmptiesWhatItsLookupFilledAtOnce) {
+    LigaProdutosOrdemServicos();
+    produto(2, "10", "20");
+    db::Query::execute(
+        QStringLiteral("UPDATE produtos SET observacoes = 'FRAGIL' WHERE id_produto = 1"));
+    using P = TfProdutosOrdemServicos;
+    const struct {
+        const char* nome;
+        TEditZk* P::*campo;
+        const char *primeiro, *segundo;
+    } casos[] = {{"código", &P::edCodPro, "1", "2"},
+                 {"código de barras", &P::edCodigoBarras, "7891", "7892"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        naOrdem(QStringLiteral("Nova"), [&](Form& f) {
+            dialogos.onModal([&](QDialog& d) {
+                auto& p = static_cast<P&>(d);
+                p.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+                TEditZk* campo = p.*c.campo;
+                campo->setFocus();
+                QTest::keyClicks(campo, QLatin1String(c.primeiro));
+                QTest::keyClick(campo, Qt::Key_Tab);
+                ASSERT_EQ(p.edDescPro->text(), QStringLiteral("PRODUTO 1"));
+                ASSERT_EQ(p.edObservacoes->toPlainText(), QStringLiteral("FRAGIL"));
+                campo->setFocus();
+                campo->selectAll();
+                QTest::keyClicks(campo, QLatin1String(c.segundo));
+                EXPECT_EQ(QApplication::focusWidget(), campo);
+                for (const TEditZk* e : {p.edCodPro, p.edCodigoBarras, p.edDescPro, p.edUnidade}) {
+                    if (e == campo) continue;
+                    EXPECT_EQ(e->text(), QString()) << e->objectName().toStdString();
+                }
+                for (const TEditZk* e : {p.edQuantAtual, p.edValorUnitario})
+                    EXPECT_TRUE(core::ConverteTextoMoeda(e->text()).isZero())
+                        << e->objectName().toStdString() << " " << e->text().toStdString();
+                EXPECT_EQ(p.edValorTotal->text(), QStringLiteral("R$ 0,00"));
+                EXPECT_EQ(p.edObservacoes->toPlainText(), QString());
+                QTest::keyClick(campo, Qt::Key_Tab);
+                EXPECT_EQ(p.edDescPro->text(), QStringLiteral("PRODUTO 2"));
+                EXPECT_EQ(p.edValorUnitario->text(), QStringLiteral("R$ 20,00"));
+                p.btnIncluirProduto->click();
+                p.close();
+            });
+            f.btnIncluirProduto->click();
+            f.close();
+        });
+        EXPECT_EQ(linhas(QStringLiteral("SELECT id_produto, valor_unitario FROM "
+                                        "produtos_ordens_servicos")),
+                  QStringLiteral("2|20,0000"));
+        db::Query::execute(QStringLiteral("DELETE FROM mov_estoque"));
+        db::Query::execute(QStringLiteral("DELETE FROM produtos_ordens_servicos"));
+    }
 }
 
 // A line whose quantity x unit value passes the largest value shows so in "Valor Total" and is
