@@ -21,13 +21,10 @@
 #include "kits/DataModuleKits.h"
 #include "kits/uDadosKits.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/Format.h"
 #include "platform/ui/Teclas.h"
-#include "registers/Servicos.h"
-#include "registers/uDadosProdutos.h"
-#include "registers/uManutProdutos.h"
+#include "registers/CampoCodigo.h"
 
 namespace {
 
@@ -58,19 +55,10 @@ TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
     return b;
 }
 
-// The product picker and the new-product form, made when first needed.
-TfManutProdutos& listaProdutos() {
-    static auto* f = new TfManutProdutos;
-    return *f;
-}
-
-TfManutServicos& listaServicos() {
-    static auto* f = new TfManutServicos;
-    return *f;
-}
-
 const TfLinhaKit::Tipo kProdutos{
     .linhas = &kProdutosKit,
+    .campo = &campocodigo::Produto(),
+    .moduloNovo = QStringLiteral("ProdutosKits"),
     .titulo = QStringLiteral("Inclusão de Produtos no Kit"),
     .incluir = QStringLiteral("Incluir Produto no Kit"),
     .alterar = QStringLiteral("Alterar Produto no Kit"),
@@ -85,6 +73,8 @@ const TfLinhaKit::Tipo kProdutos{
 
 const TfLinhaKit::Tipo kServicos{
     .linhas = &kServicosKit,
+    .campo = &campocodigo::Servico(),
+    .moduloNovo = QStringLiteral("ServicosKits"),
     .titulo = QStringLiteral("Inclusão de Serviços no Kit"),
     .incluir = QStringLiteral("Incluir Serviço no Kit"),
     .alterar = QStringLiteral("Alterar Serviço no Kit"),
@@ -150,15 +140,9 @@ TfLinhaKit::TfLinhaKit(const Tipo& tipo, TfDadosKits* kit)
     l->addLayout(b);
     resize(560, sizeHint().height());
 
-    // From the code they take it as it stands: an unknown code is what they are for.
-    ui::teclaDoCampo(*edCodigo, Qt::Key_F5, *btnBusca, QStringLiteral("Buscar"));
-    ui::teclaDoCampo(*edCodigo, Qt::Key_F7, *btnNovo, QStringLiteral("Novo cadastro"));
-    ui::teclaDoCampo(
-        *edCodigo, Qt::Key_F4, [this] { edQuantidade->setFocus(); }, QStringLiteral("Quantidade"));
     ui::teclaDoCampo(
         *edQuantidade, Qt::Key_F4, [this] { edCodigo->setFocus(); },
         QStringLiteral("Voltar ao código"));
-    edCodigo->setToolTip(ui::dicaComTeclas(QString(), *edCodigo).trimmed());
     edQuantidade->setToolTip(ui::dicaComTeclas(QString(), *edQuantidade).trimmed());
 
     connect(edCodigo, &TEditZk::exited, this, [this] {
@@ -166,21 +150,21 @@ TfLinhaKit::TfLinhaKit(const Tipo& tipo, TfDadosKits* kit)
     });
     connect(edQuantidade, &TEditZk::exited, this, [this] { calculaTotal(); });
     connect(edValorUnitario, &TEditZk::exited, this, [this] { calculaTotal(); });
-    // A code chosen is looked up at once; none chosen, the code typed waits for its leaving.
-    connect(btnBusca, &QPushButton::clicked, this, [this] {
-        const QString antes = edCodigo->text();
-        busca();
-        edCodigo->setFocus();
-        if (edCodigo->text() != antes) carregaItem();
-    });
-    connect(btnNovo, &QPushButton::clicked, this, [this] {
-        const QString antes = edCodigo->text();
-        novo();
-        edCodigo->setFocus();
-        if (edCodigo->text() != antes && !edCodigo->text().trimmed().isEmpty()) carregaItem();
-    });
     connect(btnIncluir, &QPushButton::clicked, this, [this] { btnIncluirClick(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+// The code names its kind: keys, words, hint, picker and new-record form; a code chosen is
+// looked up at once, and a change empties all the last lookup filled (`preenchidos` too).
+void TfLinhaKit::ligaCodigo(std::vector<QWidget*> preenchidos) {
+    preenchidos.insert(preenchidos.end(), {edUnidade, edValorUnitario, edValorTotal});
+    campocodigo::Liga(*tipo_.campo, *edCodigo, edDescricao, btnBusca, btnNovo,
+                      {.modulo = QStringLiteral("Kits"),
+                       .moduloNovo = tipo_.moduloNovo,
+                       .preenchidos = std::move(preenchidos),
+                       .confereAoEscolher = true,
+                       .teclas = {{Qt::Key_F4, [this] { edQuantidade->setFocus(); },
+                                   QStringLiteral("Quantidade")}}});
 }
 
 void TfLinhaKit::abre(const QString& operacao) {
@@ -342,12 +326,16 @@ TfProdutosKits::TfProdutosKits(TfDadosKits* kit) : TfLinhaKit(kProdutos, kit) {
         if (isVisible()) carregaPorCodigoBarras();
     });
     connect(edCodigoBarras, &QLineEdit::returnPressed, this, [this] { edQuantidade->setFocus(); });
-    ui::teclaDoCampo(
-        *edCodigoBarras, Qt::Key_F4, [this] { edQuantidade->setFocus(); },
-        QStringLiteral("Quantidade (ou Enter)"));
-    ui::teclaDoCampo(*edCodigoBarras, Qt::Key_F5, *btnBusca, QStringLiteral("Buscar"));
-    ui::teclaDoCampo(*edCodigoBarras, Qt::Key_F7, *btnNovo, QStringLiteral("Novo cadastro"));
-    edCodigoBarras->setToolTip(ui::dicaComTeclas(QString(), *edCodigoBarras).trimmed());
+    ligaCodigo({edCodigoBarras, edQuantAtual});
+    // The barcode's F5 and F7 are the code's buttons: the product chosen lands in the code.
+    const campocodigo::Tipo& barras = campocodigo::CodigoBarras();
+    campocodigo::Liga(
+        barras, *edCodigoBarras, edDescricao, nullptr, nullptr,
+        {.preenchidos = {edCodigo, edUnidade, edQuantAtual, edValorUnitario, edValorTotal},
+         .teclas = {{Qt::Key_F5, [this] { btnBusca->click(); }, barras.buscaDiz},
+                    {Qt::Key_F7, [this] { btnNovo->click(); }, barras.novoDiz},
+                    {Qt::Key_F4, [this] { edQuantidade->setFocus(); },
+                     QStringLiteral("Quantidade (ou Enter)")}}});
 }
 
 QString TfProdutosKits::normalizaCodigo(const QString& texto) const {
@@ -356,51 +344,42 @@ QString TfProdutosKits::normalizaCodigo(const QString& texto) const {
 
 namespace {
 
-std::optional<ItemKit> procuraProduto(const QString& coluna, const QString& valor,
+// The product of the code or barcode (`tipo`), refused when inactive.
+std::optional<ItemKit> procuraProduto(const campocodigo::Tipo& tipo, const QString& valor,
                                       QString& recusa) {
-    db::Query q(
-        QStringLiteral("SELECT id_produto, codigo, descricao, unidade, pvenda, quantidade, "
-                       "codigo_barras, ativo_inativo, motivo_inatividade FROM produtos WHERE "
-                       "%1 = :valor")
-            .arg(coluna == QLatin1String("codigo") ? QStringLiteral("codigo")
-                                                   : QStringLiteral("codigo_barras")));
-    q.bind(QStringLiteral("valor"), valor);
-    q.exec();
-    if (!q.next()) {
-        recusa = QStringLiteral("Produto não cadastrado, tente outro código.");
+    const auto r = tipo.le(valor);
+    if (!r) {
+        recusa = tipo.naoCadastrado;
         return std::nullopt;
     }
-    if (q.value(7).toString() == QLatin1String("I")) {
+    const auto campo = [&r](const char* nome) { return r->value(QLatin1String(nome)); };
+    if (campo("ATIVO_INATIVO").toString() == QLatin1String("I")) {
         recusa = QStringLiteral(
                      "Produto inativo, um produto inativo não pode ser incluído em kits, "
                      "motivo da inatividade:") +
-                 q.value(8).toString();
-        q.close();
+                 campo("MOTIVO_INATIVIDADE").toString();
         return std::nullopt;
     }
-    ItemKit i{.id = q.value(0).toInt(),
-              .codigo = q.value(1).toString(),
-              .descricao = q.value(2).toString(),
-              .unidade = q.value(3).toString(),
-              .codigoBarras = q.value(6).toString(),
-              .preco = q.value(4).toCurrency(),
-              .estoque = q.value(5).toCurrency()};
-    q.close();
-    return i;
+    return ItemKit{.id = campo("ID_PRODUTO").toInt(),
+                   .codigo = campo("CODIGO").toString(),
+                   .descricao = campo("DESCRICAO").toString(),
+                   .unidade = campo("UNIDADE").toString(),
+                   .codigoBarras = campo("CODIGO_BARRAS").toString(),
+                   .preco = campo("PVENDA").toCurrency(),
+                   .estoque = campo("QUANTIDADE").toCurrency()};
 }
 
 }  // namespace
 
 std::optional<ItemKit> TfProdutosKits::procura(const QString& codigo, QString& recusa) const {
-    return procuraProduto(QStringLiteral("codigo"), codigo, recusa);
+    return procuraProduto(campocodigo::Produto(), codigo, recusa);
 }
 
 void TfProdutosKits::carregaPorCodigoBarras() {
     const QString barras = edCodigoBarras->text().trimmed();
     if (barras.isEmpty()) return;
     QString recusa;
-    const std::optional<ItemKit> item =
-        procuraProduto(QStringLiteral("codigo_barras"), barras, recusa);
+    const std::optional<ItemKit> item = procuraProduto(campocodigo::CodigoBarras(), barras, recusa);
     if (!item) {
         limpa();
         edCodigoBarras->setText(barras);
@@ -433,21 +412,13 @@ QString TfProdutosKits::quantidadeUm() const {
     return AmbDecimais().AMB_ProdutoQuantidadeUm;
 }
 
-void TfProdutosKits::busca() {
-    if (auto c = listaProdutos().busca(QStringLiteral("Kits"))) edCodigo->setText(*c);
-}
-
-void TfProdutosKits::novo() {
-    if (auto c = listaProdutos().entrada().novoFora(QStringLiteral("ProdutosKits")))
-        edCodigo->setText(*c);
-}
-
 // ---- services
 
 TfServicosKits::TfServicosKits(TfDadosKits* kit) : TfLinhaKit(kServicos, kit) {
     setObjectName(QStringLiteral("TfServicosKits"));
     edCodigo->setMaxLength(6);
     edCodigo->setCodigo(true);
+    ligaCodigo({});
 }
 
 QString TfServicosKits::normalizaCodigo(const QString& texto) const {
@@ -455,37 +426,20 @@ QString TfServicosKits::normalizaCodigo(const QString& texto) const {
 }
 
 std::optional<ItemKit> TfServicosKits::procura(const QString& codigo, QString& recusa) const {
-    db::Query q(
-        QStringLiteral("SELECT id_servico, codigo, descricao, unidade, valor, "
-                       "ativo_inativo_bloqueado, motivo_bloqueado, motivo_inatividade FROM "
-                       "servicos WHERE codigo = :codigo"));
-    q.bind(QStringLiteral("codigo"), codigo.toLongLong());
-    q.exec();
-    if (!q.next()) {
-        recusa = QStringLiteral("Serviço não cadastrado, tente outro código.");
-        return std::nullopt;
-    }
-    const QString s = q.value(5).toString();
-    if (s == QLatin1String("I") || s == QLatin1String("B")) {
-        recusa = s == QLatin1String("I")
-                     ? QStringLiteral(
-                           "Serviço inativo, um serviço inativo não pode ser incluído em "
-                           "kits, motivo da inatividade:") +
-                           q.value(7).toString()
-                     : QStringLiteral(
-                           "Serviço bloqueado, um serviço bloqueado não pode ser incluído "
-                           "em kits, motivo do bloqueio:") +
-                           q.value(6).toString();
-        q.close();
-        return std::nullopt;
-    }
-    ItemKit i{.id = q.value(0).toInt(),
-              .codigo = q.value(1).toString(),
-              .descricao = q.value(2).toString(),
-              .unidade = q.value(3).toString(),
-              .preco = q.value(4).toCurrency()};
-    q.close();
-    return i;
+    const auto r = campocodigo::ParaUso(
+        campocodigo::Servico(), codigo,
+        QStringLiteral("Serviço inativo, um serviço inativo não pode ser incluído em kits, motivo "
+                       "da inatividade:"),
+        QStringLiteral("Serviço bloqueado, um serviço bloqueado não pode ser incluído em kits, "
+                       "motivo do bloqueio:"),
+        recusa);
+    if (!r) return std::nullopt;
+    const auto campo = [&r](const char* nome) { return r->value(QLatin1String(nome)); };
+    return ItemKit{.id = campo("ID_SERVICO").toInt(),
+                   .codigo = campo("CODIGO").toString(),
+                   .descricao = campo("DESCRICAO").toString(),
+                   .unidade = campo("UNIDADE").toString(),
+                   .preco = campo("VALOR").toCurrency()};
 }
 
 int TfServicosKits::casasQuantidade() const {
@@ -494,13 +448,4 @@ int TfServicosKits::casasQuantidade() const {
 
 QString TfServicosKits::quantidadeUm() const {
     return AmbDecimais().AMB_ServicoQuantidadeUm;
-}
-
-void TfServicosKits::busca() {
-    if (auto c = listaServicos().busca(QStringLiteral("Kits"))) edCodigo->setText(*c);
-}
-
-void TfServicosKits::novo() {
-    if (auto c = listaServicos().entrada()->novoFora(QStringLiteral("ServicosKits")))
-        edCodigo->setText(*c);
 }

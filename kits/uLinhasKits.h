@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <vector>
 
 #include "core/Identificadores.h"
 #include "platform/db/Currency.h"
@@ -9,6 +10,9 @@ class TEditZk;
 class TBitBtnZk;
 class TfDadosKits;
 struct LinhasKit;
+namespace campocodigo {
+struct Tipo;
+}
 namespace db {
 class DataSet;
 }
@@ -28,6 +32,8 @@ public:
     // The words and tables of one kind of line.
     struct Tipo {
         const LinhasKit* linhas;
+        const campocodigo::Tipo* campo;  // the kind of its code field
+        QString moduloNovo;              // the new-record form's caller: "ProdutosKits"
         QString titulo, incluir, alterar;
         QString codigoVazio;
         QString falhaGravar, falhaAlterar;
@@ -57,9 +63,10 @@ protected:
     virtual int casasQuantidade() const = 0;
     virtual QString quantidadeUm() const = 0;
     db::DataSet* linhas() const;
-    virtual void busca() = 0;
-    virtual void novo() = 0;
     void recarregaLinhas();
+    // Called by each line's constructor once its fields exist: what a change of the code empties
+    // besides description, unit and values.
+    void ligaCodigo(std::vector<QWidget*> preenchidos);
     QWidget* formulario() const { return form_; }
 
     const Tipo& tipo_;
@@ -83,8 +90,6 @@ protected:
     void limpa() override;
     int casasQuantidade() const override;
     QString quantidadeUm() const override;
-    void busca() override;
-    void novo() override;
 
 private:
     void carregaPorCodigoBarras();
@@ -100,6 +105,4 @@ protected:
     std::optional<ItemKit> procura(const QString& codigo, QString& recusa) const override;
     int casasQuantidade() const override;
     QString quantidadeUm() const override;
-    void busca() override;
-    void novo() override;
 };
