@@ -299,8 +299,9 @@ void TfDadosDocumento::liga() {
                           {.modulo = d_.contextoBusca,
                            .moduloNovo = d_.contextoNovo,
                            .buscaDiz = p.buscaDiz,
-                           .novoDiz = p.novoDiz});
-        TfHintPadrao::aplica(codigo, dicaDe(codigo));
+                           .novoDiz = p.novoDiz,
+                           .dicaTexto = p.dica.section(u'|', 1),
+                           .dicaTitulo = p.dica.section(u'|', 0, 0)});
     };
     pessoa(d_.cliente, edCodCli, edNomeCli, btnBCli, btnNCli);
     pessoa(d_.vendedor, edCodVen, edNomeVen, btnBVen, nullptr);
@@ -602,13 +603,9 @@ std::optional<cadastro::Registro> TfDadosDocumento::paraUso(const Pessoa& p, con
 
 // The hints of the header and product inputs, shown while the document can be edited.
 QString TfDadosDocumento::dicaDe(const TEditZk* e) const {
-    if (e == edQuantidade)
-        return ui::dicaComTeclas(QStringLiteral("Quantidade do Produto"),
-                                 QStringLiteral("Digite a quantidade ou "), *e);
-    for (const Pessoa* p : {&d_.cliente, &d_.vendedor})
-        if (e == (p == &d_.cliente ? edCodCli : edCodVen) && !p->dica.isEmpty())
-            return ui::dicaComTeclas(p->dica, *e);
-    return campocodigo::Dica(*e);
+    if (e != edQuantidade) return campocodigo::Dica(*e);
+    return ui::dicaComTeclas(QStringLiteral("Quantidade do Produto"),
+                             QStringLiteral("Digite a quantidade ou "), *e);
 }
 
 void TfDadosDocumento::mostraDicas(bool mostra) {

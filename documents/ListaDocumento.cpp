@@ -6,13 +6,11 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/EditZk.h"
-#include "core/uHintPadrao.h"
 #include "documents/DadosDocumento.h"
 #include "documents/Linhas.h"
 #include "documents/uSatelites.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DbGrid.h"
-#include "platform/ui/Teclas.h"
 
 TfManutDocumento::TfManutDocumento(const Declaracao& d, TfDadosDocumento* dados, QWidget* parent)
     : cadastro::TfManutCadastro(*d.definicao, d.lista, nullptr, parent),
@@ -29,11 +27,6 @@ TfManutDocumento::TfManutDocumento(const Declaracao& d, TfDadosDocumento* dados,
     dbgDocumentos->setStriped(true);
     if (!d_.campoTotal.isEmpty()) documento::MarcaTotalAcima(*dbgDocumentos, d_.campoTotal);
     dados->setParent(this, dados->windowFlags() | Qt::Window);
-    ui::palavrasDaTecla(*edCodCli, Qt::Key_F5,
-                        QStringLiteral("Busca o cliente por nome ou apelido"));
-    TfHintPadrao::aplica(
-        edCodCli, ui::dicaComTeclas(QStringLiteral("Código do Cliente"),
-                                    QStringLiteral("Digite o código do cliente ou "), *edCodCli));
     cadastro::PreparaLista(*d_.definicao, *d_.lista);
 
     btnContinuar = adicionaBotao("btnContinuar", QStringLiteral("Continuar"));
