@@ -136,9 +136,9 @@ TEST_F(Perfis, NewProfileGetsEveryCodeGrantedInOrderAndTheFormStaysForTheNext) {
         EXPECT_EQ(q.value(2).toString(), QString::fromUtf8(tabela[i].modulo));
         EXPECT_EQ(q.value(3).toString(), SeloPermissao(int(q.value(0).toInt()), 2, true));
     }
-    EXPECT_EQ(i, 312u);
+    EXPECT_EQ(i, tabela.size());
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM permissoes_perfis WHERE id_perfil = 3")),
-              312);
+              qint64(tabela.size()));
     EXPECT_EQ(logs(), (QStringList{QStringLiteral("NOVO PERFIL CADASTRADO, DESCRIÇÃO:CAIXA "),
                                    QStringLiteral("NOVO PERFIL CADASTRADO, DESCRIÇÃO:VENDAS ")}));
 
@@ -307,5 +307,5 @@ TEST_F(Perfis, NewFromOutsideGetsEveryCodeAndHandsNothingBack) {
     });
     EXPECT_FALSE(d.novoFora(QStringLiteral("DadosUsuarios")));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM permissoes_perfis WHERE id_perfil = 2")),
-              312);
+              qint64(CodigosPermissao().size()));
 }

@@ -143,7 +143,14 @@ TEST_F(Menu, TopLevelMenusInOrderWithTheirCaptionsAndTheReportPlacesDisabled) {
     for (QAction* a : w->menuBar()->actions()) topo << ui::semAtalho(a->text());
     EXPECT_EQ(topo, QStringList({"Cadastros", "Movimentação de Estoque", "Faturamento",
                                  "Relatórios", "Utilitários", "Ajuda", "Sair"}));
-    EXPECT_EQ(w->Menu->submenu(QStringLiteral("mCadastros"))->actions().size(), 24);
+    // The registers' menu holds the table's entries under it, in the table's order.
+    QStringList cadastros, daTabela;
+    for (QAction* a : w->Menu->submenu(QStringLiteral("mCadastros"))->actions())
+        cadastros << a->objectName();
+    for (const EntradaMenu& e : EntradasMenu())
+        if (qstrcmp(e.pai, "mCadastros") == 0) daTabela << QLatin1StringView(e.objeto);
+    EXPECT_GE(daTabela.size(), 24);
+    EXPECT_EQ(cadastros, daTabela);
     EXPECT_EQ(ui::semAtalho(acao(*w, "mRelOrdensServicos")->text()),
               QStringLiteral("Ordens de Servicos"));
     EXPECT_EQ(ui::semAtalho(acao(*w, "mConfiguracoesBuscaServicos")->text()),
