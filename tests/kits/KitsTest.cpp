@@ -4,6 +4,7 @@
 #include <functional>
 #include <utility>
 
+#include "core/Funcoes.h"
 #include "core/ambiente/Decimais.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -213,6 +214,50 @@ TEST_F(Kits, SearchAndNewFromAnUnknownCodeOpenAtOnce) {
             EXPECT_EQ(dialogos.texts(),
                       QStringList{QStringLiteral("Produto não cadastrado, tente outro código.")});
         });
+    });
+}
+
+// In the product line, what the lookup of a code or barcode filled (the other code, description,
+// unit, stock, price, total) goes the moment the clerk changes it, before the field is left;
+// leaving it shows the new product at its own price.
+TEST_F(Kits, AChangedLineCodeOrBarcodeEmptiesWhatItsLookupFilledAtOnce) {
+    produto(1, "10", "5.50");
+    produto(2, "20", "2.00");
+    const struct {
+        const char* nome;
+        TEditZk* TfProdutosKits::*campo;
+        const char *primeiro, *segundo;
+    } casos[] = {{"código", &TfProdutosKits::edCodigo, "10", "20"},
+                 {"código de barras", &TfProdutosKits::edCodigoBarras, "7891", "7892"}};
+    noKit(lista.btnNovo, [&](TfDadosKits& k) {
+        k.edDescricao->setText(QStringLiteral("REVISAO"));
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.nome);
+            naLinha<TfProdutosKits>(k.btnIncluirProduto, [&](TfProdutosKits& l) {
+                ativa(&l);
+                TEditZk* campo = l.*c.campo;
+                campo->setFocus();
+                QTest::keyClicks(campo, QLatin1String(c.primeiro));
+                QTest::keyClick(campo, Qt::Key_Tab);
+                ASSERT_EQ(l.edDescricao->text(), QStringLiteral("PRODUTO 1"));
+                campo->setFocus();
+                campo->selectAll();
+                QTest::keyClicks(campo, QLatin1String(c.segundo));
+                EXPECT_EQ(foco(), campo);
+                for (const TEditZk* e :
+                     {l.edCodigo, l.edCodigoBarras, l.edDescricao, l.edUnidade}) {
+                    if (e == campo) continue;
+                    EXPECT_EQ(e->text(), QString()) << e->objectName().toStdString();
+                }
+                for (const TEditZk* e : {l.edQuantAtual, l.edValorUnitario, l.edValorTotal})
+                    EXPECT_TRUE(core::ConverteTextoMoeda(e->text()).isZero())
+                        << e->objectName().toStdString() << " " << e->text().toStdString();
+                QTest::keyClick(campo, Qt::Key_Tab);
+                EXPECT_EQ(l.edDescricao->text(), QStringLiteral("PRODUTO 2"));
+                EXPECT_EQ(l.edValorUnitario->text(), QStringLiteral("R$ 2,00"));
+                l.close();
+            });
+        }
     });
 }
 
