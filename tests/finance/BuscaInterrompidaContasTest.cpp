@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
+#include "finance/payables/uDadosContasPagar.h"
 #include "finance/receivables/uDadosContasReceber.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/LogFile.h"
@@ -55,57 +57,71 @@ protected:
     // A click on the button as the clerk's: the button takes the focus first.
     static void clica(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
+    // One form's code field of a kind and where its save writes the record's key.
+    template <class Form>
+    struct Caso {
+        const char *tabela, *rotulo, *gravado;
+        TEditZk* Form::*codigo;
+        TEditZk* Form::*nome;
+        std::function<void(Form&)> preenche;  // the rest the save requires
+    };
+    template <class Form>
+    void corteAntesDeGravar(const Caso<Form>& c);
+
     test::ScriptedDialogs dialogos;
     QString servidor_;
     std::unique_ptr<test::RelayTcp> rede_;
     db::ConnectionParams p_;
 };
 
-// The seller's code left by Tab, or checked in place by Enter, while the server was away: a click
-// on Gravar with the server still away says it is lost and writes nothing; once it is back, the
-// click looks the seller up, says so and writes nothing; the next click saves the instalment with
-// the seller the screen shows.
-TEST_F(BuscaInterrompidaContas, ASellerCodeCutWhileTheServerWasAwayIsLookedUpBeforeTheSave) {
+// A code left by Tab, or checked in place by Enter, while the server was away: a click on Gravar
+// with the server still away says it is lost and writes nothing; once it is back, the click looks
+// the code up, says so and writes nothing; the next click saves the instalment with the record
+// the screen shows. The seller's kind on the receivable, the supplier's on the payable.
+template <class Form>
+void BuscaInterrompidaContas::corteAntesDeGravar(const Caso<Form>& c) {
     for (const Qt::Key tecla : {Qt::Key_Tab, Qt::Key_Return}) {
         SCOPED_TRACE(tecla == Qt::Key_Tab ? "Tab" : "Enter");
-        sql(QStringLiteral("DELETE FROM contas_receber"));
-        TfDadosContasReceber f;
+        sql(QStringLiteral("DELETE FROM ") + QLatin1String(c.tabela));
+        Form f;
         f.Operacao = QStringLiteral("Novo");
+        TEditZk* codigo = f.*c.codigo;
+        TEditZk* nome = f.*c.nome;
         dialogos.onModal([&](QDialog&) {
             f.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-            f.edCodCli->setText(QStringLiteral("70"));
-            f.edValor->setText(QStringLiteral("R$ 100,00"));
-            digita(f.edCodVen, QStringLiteral("30"));
-            QTest::keyClick(f.edCodVen, Qt::Key_Tab);
-            ASSERT_EQ(f.edNomeVen->text(), QStringLiteral("ANA"));
+            c.preenche(f);
+            digita(codigo, QStringLiteral("30"));
+            QTest::keyClick(codigo, Qt::Key_Tab);
+            ASSERT_EQ(nome->text(), QStringLiteral("ANA"));
 
-            f.edCodVen->setFocus();
-            f.edCodVen->selectAll();
-            digita(f.edCodVen, QStringLiteral("40"));
-            EXPECT_EQ(f.edNomeVen->text(), QString());  // ANA's name goes with her code
+            codigo->setFocus();
+            codigo->selectAll();
+            digita(codigo, QStringLiteral("40"));
+            EXPECT_EQ(nome->text(), QString());  // ANA's name goes with her code
             rede_->para();
             dialogos.clear();
-            QTest::keyClick(f.edCodVen, tecla);
+            QTest::keyClick(codigo, tecla);
             EXPECT_EQ(dialogos.texts(), QStringList{ui::lostServerText()});
-            EXPECT_EQ(QApplication::focusWidget() == f.edCodVen, tecla == Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget() == codigo, tecla == Qt::Key_Return);
 
             dialogos.clear();
             clica(f.btnGravar);
             EXPECT_EQ(dialogos.texts(), QStringList{ui::lostServerText()});
-            EXPECT_EQ(f.edNomeVen->text(), QString());
+            EXPECT_EQ(nome->text(), QString());
 
             voltaServidor();
-            ASSERT_EQ(linhas(QStringLiteral("contas_receber")), 0);
+            ASSERT_EQ(linhas(QLatin1String(c.tabela)), 0);
             dialogos.clear();
             clica(f.btnGravar);
             EXPECT_EQ(dialogos.texts(),
-                      QStringList{QStringLiteral(
-                          "O campo Cód.Vendedor acaba de ser conferido de novo, pois a conexão "
-                          "com o servidor caiu da última vez em que ele foi conferido: confira a "
-                          "tela e tente de novo.")});
-            EXPECT_EQ(linhas(QStringLiteral("contas_receber")), 0);
-            EXPECT_EQ(f.edNomeVen->text(), QStringLiteral("BIA"));
+                      QStringList{QStringLiteral("O campo ") + QString::fromUtf8(c.rotulo) +
+                                  QStringLiteral(" acaba de ser conferido de novo, pois a "
+                                                 "conexão com o servidor caiu da última vez em "
+                                                 "que ele foi conferido: confira a tela e tente "
+                                                 "de novo.")});
+            EXPECT_EQ(linhas(QLatin1String(c.tabela)), 0);
+            EXPECT_EQ(nome->text(), QStringLiteral("BIA"));
 
             dialogos.clear();
             clica(f.btnGravar);
@@ -113,10 +129,33 @@ TEST_F(BuscaInterrompidaContas, ASellerCodeCutWhileTheServerWasAwayIsLookedUpBef
             f.close();
         });
         f.showModal();
-        EXPECT_EQ(escalar(QStringLiteral("SELECT id_vendedor || '/' || valor FROM contas_receber"))
+        EXPECT_EQ(escalar(QStringLiteral("SELECT ") + QLatin1String(c.gravado) +
+                          QStringLiteral(" || '/' || valor FROM ") + QLatin1String(c.tabela))
                       .toString(),
                   QStringLiteral("4/100.00"));
     }
+}
+
+TEST_F(BuscaInterrompidaContas, ASellerCodeCutWhileTheServerWasAwayIsLookedUpBeforeTheSave) {
+    corteAntesDeGravar<TfDadosContasReceber>(
+        {"contas_receber", "Cód.Vendedor", "id_vendedor", &TfDadosContasReceber::edCodVen,
+         &TfDadosContasReceber::edNomeVen, [](TfDadosContasReceber& f) {
+             f.edCodCli->setText(QStringLiteral("70"));
+             f.edValor->setText(QStringLiteral("R$ 100,00"));
+         }});
+}
+
+TEST_F(BuscaInterrompidaContas, ASupplierCodeCutWhileTheServerWasAwayIsLookedUpBeforeTheSave) {
+    sql(
+        QStringLiteral("INSERT INTO fornecedores (id_fornecedor, codigo, razao, "
+                       "ativo_inativo_bloqueado) VALUES (3, 30, 'ANA', 'A')"));
+    sql(
+        QStringLiteral("INSERT INTO fornecedores (id_fornecedor, codigo, razao, "
+                       "ativo_inativo_bloqueado) VALUES (4, 40, 'BIA', 'A')"));
+    corteAntesDeGravar<TfDadosContasPagar>(
+        {"contas_pagar", "Cód.Fornec.", "id_fornecedor", &TfDadosContasPagar::edCodFor,
+         &TfDadosContasPagar::edRazao,
+         [](TfDadosContasPagar& f) { f.edValor->setText(QStringLiteral("R$ 100,00")); }});
 }
 
 }  // namespace
