@@ -11,7 +11,6 @@
 #include "core/Mensagens.h"
 #include "core/ambiente/Decimais.h"
 #include "core/cadastro/uDadosCadastro.h"
-#include "core/cadastro/uManutCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
@@ -99,14 +98,8 @@ const TfDadosDocumento::Declaracao& TfDadosPedidosCompras::declaracao() {
                         "Fornecedor bloqueado, um fornecedor bloqueado não pode gerar pedidos de "
                         "compras, motivo do bloqueio:"),
                     .rotuloCodigo = QStringLiteral("Cód.Fornec."),
-                    .rotuloNome = QStringLiteral("Razão Social/Nome do Fornecedor"),
                     .colunaNome = QStringLiteral("RAZAO"),
-                    .alterado = QStringLiteral("Pedido de compra de fornecedores %1 alterado."),
-                    .dica =
-                        QStringLiteral("Código do Fornecedor|Digite o código do fornecedor ou "),
-                    .buscaDiz =
-                        QStringLiteral("Busca o fornecedor por razão social ou nome fantasia"),
-                    .novoDiz = QStringLiteral("Cadastra um novo fornecedor")},
+                    .alterado = QStringLiteral("Pedido de compra de fornecedores %1 alterado.")},
         .vendedor = {},
         .textos =
             {.semCodigo = QStringLiteral(
@@ -229,11 +222,6 @@ void TfDadosPedidosCompras::criaCampos() {
 }
 
 void TfDadosPedidosCompras::liga() {
-    // The supplier's own search and new-record forms in place of the customer's.
-    disconnect(btnBFor, &QPushButton::clicked, nullptr, nullptr);
-    disconnect(btnNFor, &QPushButton::clicked, nullptr, nullptr);
-    connect(btnBFor, &QPushButton::clicked, this, [this] { btnBForClick(); });
-    connect(btnNFor, &QPushButton::clicked, this, [this] { btnNForClick(); });
     connect(edPrazoEntrega, &TEditZk::exited, this, [this] { edPrazoEntregaExit(); });
     connect(edDocumento, &TEditZk::exited, this, [this] { edDocumentoExit(); });
     connect(btnFaturar, &QPushButton::clicked, this, [this] { btnFaturarClick(); });
@@ -383,20 +371,6 @@ void TfDadosPedidosCompras::edDocumentoExit() {
     if (!edDocumento->isReadOnly() && !aindaAberta(declaracao().textos.naoPodeAlterar)) return;
     if (!alteraCabecalho("documento", documento)) return;
     espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("DOCUMENTO"), documento); });
-}
-
-void TfDadosPedidosCompras::btnBForClick() {
-    if (auto codigo =
-            cadastro::Janela<TfManutFornecedores>(this).busca(QStringLiteral("PedidosCompras")))
-        edCodFor->setText(*codigo);
-    edCodFor->setFocus();
-}
-
-void TfDadosPedidosCompras::btnNForClick() {
-    cadastro::Janela<TfManutFornecedores>(this).entrada()->novoFora(
-        QStringLiteral("DadosPedidosCompras"),
-        [this](const QString& codigo) { edCodFor->setText(codigo); });
-    edCodFor->setFocus();
 }
 
 void TfDadosPedidosCompras::btnUltimasEntradasClick() {

@@ -64,8 +64,6 @@ public:
     void btnFaturarClick();
     void btnAlterarItemClick();
     void btnUltimasEntradasClick();
-    void btnBForClick();
-    void btnNForClick();
 
     TEditZk *edPrazoEntrega, *edDocumento, *edDataFaturamento, *edDataEntrega;
     TEditZk *edEstoqueMinimo, *edEstoqueMaximo, *edMaximoMenosAtual;

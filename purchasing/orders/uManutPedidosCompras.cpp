@@ -28,7 +28,6 @@
 #include "purchasing/orders/DataModulePedidosCompras.h"
 #include "purchasing/orders/uDadosPedidosCompras.h"
 #include "purchasing/orders/uImportarNFE.h"
-#include "registers/CampoCodigo.h"
 #include "registers/Fornecedores.h"
 #include "shell/RegistroTelas.h"
 
@@ -292,8 +291,6 @@ TfManutPedidosCompras::TfManutPedidosCompras(QWidget* parent)
       cbCancelados(caixa(2)),
       dados(static_cast<TfDadosPedidosCompras*>(dadosDocumento)) {
     ForcaCaixaAlta(edDocumento);
-    // The document lists' shared filter is worded as a customer's: this one is the supplier's.
-    campocodigo::Nomeia(campocodigo::Fornecedor(), *edCodFor, edRazaoFor);
     btnImprimir->setText(QStringLiteral("Imprimir Pedido"));
     btnDuplicar->setText(QStringLiteral("Duplicar Pedido"));
     btnDuplicar->setObjectName(QStringLiteral("btnDuplicarPedido"));

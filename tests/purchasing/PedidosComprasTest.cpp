@@ -5,6 +5,8 @@
 #include <QTest>
 
 #include "core/ambiente/Decimais.h"
+#include "core/cadastro/uManutCadastro.h"
+#include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
 #include "platform/db/Transaction.h"
@@ -292,6 +294,35 @@ TEST_F(PedidosCompras, SupplierChangedToAnUnusableOneLeavesTheOrderWithout) {
     });
     EXPECT_EQ(linhas(QStringLiteral("SELECT data, prazo_entrega, documento FROM pedidos_compras")),
               QStringLiteral("01/02/2026||A1"));
+}
+
+// The supplier's F5 opens the supplier list for this form and hands back the chosen code, looked
+// up on leaving; its F7 opens the supplier entry form with the form's own caller key.
+TEST_F(PedidosCompras, TheSupplierKeysOpenTheSuppliersListAndEntryForThisForm) {
+    fornecedor(1, 7);
+    QStringList abertos;
+    const auto anota = [&](QDialog& d) {
+        abertos << QString::fromLatin1(d.metaObject()->className()) + u'/' +
+                       static_cast<ui::FormBase&>(d).Modulo;
+    };
+    noPedido(QStringLiteral("Novo"), [&](TfDadosPedidosCompras& f) {
+        dialogos.onModal([&](QDialog& d) {
+            anota(d);
+            static_cast<cadastro::TfManutCadastro&>(d).btnSelecionar->click();
+        });
+        QTest::keyClick(f.edCodFor, Qt::Key_F5);
+        EXPECT_EQ(f.edCodFor->text(), QStringLiteral("7"));
+        sai(f.edCodFor);
+        EXPECT_EQ(f.edRazaoFor->text(), QStringLiteral("FORNECEDOR 1"));
+        dialogos.onModal([&](QDialog& d) {
+            anota(d);
+            d.close();
+        });
+        QTest::keyClick(f.edCodFor, Qt::Key_F7);
+        f.close();
+    });
+    EXPECT_EQ(abertos, (QStringList{QStringLiteral("TfManutFornecedores/PedidosCompras"),
+                                    QStringLiteral("TfDadosFornecedores/DadosPedidosCompras")}));
 }
 
 // The order's buttons name no key: F2, F3, F6 and F8, which the sale's form answers, do nothing
