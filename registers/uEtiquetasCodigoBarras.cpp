@@ -174,19 +174,20 @@ TfEtiquetasCodigoBarras::TfEtiquetasCodigoBarras(QWidget* parent)
 
     connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
     connect(edCodigoBarras, &TEditZk::exited, this, [this] { edCodigoBarrasExit(); });
-    // A change of either code empties what the last lookup filled; the price reads its zero
-    // again on leaving.
+    // A change of either code empties what the last lookup filled, the price back to its zero.
     const QString modulo = QStringLiteral("EtiquetasCodigoBarras");
     campocodigo::Liga(campocodigo::Produto(), *edCodigo, edDescricao, btnBPRO, nullptr,
                       {.modulo = modulo,
-                       .preenchidos = {edCodigoBarras, edUnidade, edPrecoVenda},
+                       .preenchidos = {edCodigoBarras, edUnidade},
                        .dicaTexto = QStringLiteral("Digite o código do do produto ou ")});
     // F5 in the barcode: the same picker, the chosen code in the code field.
     campocodigo::Liga(campocodigo::CodigoBarras(), *edCodigoBarras, edDescricao, nullptr, nullptr,
                       {.modulo = modulo,
-                       .preenchidos = {edCodigo, edUnidade, edPrecoVenda},
+                       .preenchidos = {edCodigo, edUnidade},
                        .teclas = {{Qt::Key_F5, [this] { btnBPRO->click(); },
                                    QStringLiteral("Busca o produto pela descrição, referência")}}});
+    for (TEditZk* e : {edCodigo, edCodigoBarras})
+        connect(e, &QLineEdit::textEdited, this, [this] { edPrecoVenda->setText(kPrecoZero); });
     connect(btnIncluir, &QAbstractButton::clicked, this, [this] { btnIncluirClick(); });
     connect(btnExcluir, &QAbstractButton::clicked, this, [this] { btnExcluirClick(); });
     connect(btnImprimir, &QAbstractButton::clicked, this, [this] { btnImprimirClick(); });

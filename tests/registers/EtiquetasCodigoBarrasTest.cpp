@@ -228,8 +228,9 @@ TEST_F(Etiquetas, AChangedCodeEmptiesWhatItsLookupFilled) {
             saiDe(f.edCodigo);
             ASSERT_EQ(f.edDescricao->text(), "PARAFUSO");
             QTest::keyClick(c.campo, Qt::Key_Backspace);
-            for (TEditZk* e : {c.outro, f.edDescricao, f.edUnidade, f.edPrecoVenda})
+            for (TEditZk* e : {c.outro, f.edDescricao, f.edUnidade})
                 EXPECT_EQ(e->text(), QString()) << e->objectName().toStdString();
+            EXPECT_EQ(f.edPrecoVenda->text(), "R$ 0,00");
         }
         EXPECT_EQ(dialogos.texts(), QStringList());
     });
