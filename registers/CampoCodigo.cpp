@@ -197,29 +197,32 @@ Tipo servico() {
 
 }  // namespace
 
-const Tipo& Cliente() {
-    static const Tipo t = cliente();
+namespace {
+// Each kind built once, on first use.
+template <Tipo (*Declara)()>
+const Tipo& unico() {
+    static const Tipo t = Declara();
     return t;
+}
+}  // namespace
+
+const Tipo& Cliente() {
+    return unico<cliente>();
 }
 const Tipo& Fornecedor() {
-    static const Tipo t = fornecedor();
-    return t;
+    return unico<fornecedor>();
 }
 const Tipo& Vendedor() {
-    static const Tipo t = vendedor();
-    return t;
+    return unico<vendedor>();
 }
 const Tipo& Produto() {
-    static const Tipo t = produto();
-    return t;
+    return unico<produto>();
 }
 const Tipo& CodigoBarras() {
-    static const Tipo t = codigoBarras();
-    return t;
+    return unico<codigoBarras>();
 }
 const Tipo& Servico() {
-    static const Tipo t = servico();
-    return t;
+    return unico<servico>();
 }
 
 QString Tipo::nome(const QString& codigo) const {
@@ -385,7 +388,6 @@ cadastro::FiltroCodigo Filtro(const Tipo& tipo, const QString& rotulo, const QSt
             .chave = std::move(chave),
             .nome = [&tipo](qint64 c) { return tipo.nome(QString::number(c)); },
             .naoEncontrado = tipo.naoCadastrado,
-            .busca = [&tipo, modulo](QWidget*) { return tipo.busca(modulo); },
             .tamanho = tipo.digitos > 0 ? tipo.digitos : 6,
             .liga =
                 [&tipo, modulo](TEditZk& codigo, QWidget* nome, QAbstractButton* busca) {
