@@ -55,6 +55,19 @@ alive() {
     [ "${st%% *}" != Z ]
 }
 
+# The port listens through a socket of process $1: two starts may pick one port at once, and the
+# one whose server lost it must not take the other's for its own.
+owns() {
+    local hex inode
+    hex=$(printf '%04X' "$port")
+    while read -r inode; do
+        [ -n "$(find "/proc/$1/fd" -lname "socket:\[$inode\]" 2>/dev/null | head -n 1)" ] &&
+            return 0
+    done < <(awk -v p=":$hex" '$4 == "0A" && substr($2, length($2) - 4) == p { print $10 }' \
+        "/proc/$1/net/tcp" "/proc/$1/net/tcp6" 2>/dev/null)
+    return 1
+}
+
 # The server's own settings folder: the installation's folder (messages, plugins, character
 # sets, databases.conf) linked entry by entry, with a firebird.conf of its own that adds the port
 # and names a copy of the security database (same users and password). On loopback it also
@@ -122,13 +135,15 @@ start)
         pid=$!
         echo "$pid" > "$state/server.pid"
         echo "$port" > "$state/port"
-        # Listening is not enough: another run's server may have taken the port meanwhile. A
+        # Its own socket must listen: another run's server may have taken the port meanwhile. A
         # busy machine may take long to start it: FBSERVER_START_WAIT seconds, 120 by default.
         prazo=$((SECONDS + ${FBSERVER_START_WAIT:-120}))
-        until { listening && alive "$pid"; } || ! alive "$pid" || ((SECONDS > prazo)); do
+        until owns "$pid" || ! alive "$pid" || ((SECONDS > prazo)); do
+            # Another server listens there: this one never gets the port (it does not end).
+            listening && ! owns "$pid" && break
             sleep 0.1
         done
-        if alive "$pid" && listening; then
+        if alive "$pid" && owns "$pid"; then
             until attaches || ! alive "$pid" || ((SECONDS > prazo)); do sleep 0.5; done
             if alive "$pid" && attaches; then break; fi
             kill -KILL "$pid" 2>/dev/null || true

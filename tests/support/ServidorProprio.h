@@ -1,9 +1,7 @@
 #pragma once
 // A Firebird server of the test's own, started by scripts/fbserver.sh (the including test target
 // defines CORVANE_FBSERVER as its path).
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -20,16 +18,11 @@ namespace test {
 // A loopback server of the test's own on a free port, so stopping it touches no one else's.
 class ServidorProprio {
 public:
+    // The script picks the port below the system's range for outgoing connections, so no
+    // client's link takes it between the pick and the server's start, and tries another when a
+    // server of another test got it first.
     bool inicia() {
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t n = sizeof a;
-        ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-        porta = ntohs(a.sin_port);
-        ::close(s);
+        porta = 0;
         return sobe();
     }
     // Killed (SIGKILL, stopped or not) and started again on the same port and folder, as a
@@ -74,7 +67,10 @@ private:
     bool sobe() {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("FBSERVER_PORT"), QString::number(porta));
+        if (porta > 0) env.insert(QStringLiteral("FBSERVER_PORT"), QString::number(porta));
+        // Written again only by a server the script started: one of another test that took the
+        // port meanwhile is never taken for this one.
+        QFile::remove(pasta.filePath(QStringLiteral("server.pid")));
         p.setProcessEnvironment(env);
         p.start(QStringLiteral("bash"),
                 {QStringLiteral(CORVANE_FBSERVER), QStringLiteral("start"), pasta.path()});
@@ -84,8 +80,12 @@ private:
         const QString saida = QString::fromUtf8(p.readAllStandardOutput());
         const auto senha =
             QRegularExpression(QStringLiteral("CORVANE_DB_PASSWORD=(\\S*)")).match(saida);
+        const auto servidor =
+            QRegularExpression(QStringLiteral("CORVANE_TEST_SERVER=\\S*/(\\d+)")).match(saida);
         QFile arquivoPid(pasta.filePath(QStringLiteral("server.pid")));
-        if (!senha.hasMatch() || !arquivoPid.open(QIODevice::ReadOnly)) return false;
+        if (!senha.hasMatch() || !servidor.hasMatch() || !arquivoPid.open(QIODevice::ReadOnly))
+            return false;
+        porta = servidor.captured(1).toInt();
         pid = arquivoPid.readAll().trimmed().toInt();
         params.password = senha.captured(1);
         params.database = QStringLiteral("127.0.0.1/%1:%2")

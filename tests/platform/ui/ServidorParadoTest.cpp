@@ -308,14 +308,30 @@ TEST_F(ServidorParado, ABackupOrRestoreOfAStoppedServerFailsAfterTheDeadPeerTime
 // A report that keeps a working server busy beyond the dead-peer time is not cut off, and
 // shows no window: the server answers all along.
 TEST_F(ServidorParado, ASlowCallOfAWorkingServerIsNotCutOff) {
+    test::ArquivoDeLog log;
     Observa o;
     Query q(QStringLiteral(
         "EXECUTE BLOCK RETURNS (n INTEGER) AS DECLARE inicio TIMESTAMP; BEGIN "
         "inicio = CAST('NOW' AS TIMESTAMP); n = 0; "
         "WHILE (DATEDIFF(MILLISECOND FROM inicio TO CAST('NOW' AS TIMESTAMP)) < 8000) DO "
         "n = n + 1; SUSPEND; END"));
-    EXPECT_GT(q.scalar().toInt(), 0);
-    EXPECT_GE(o.relogio.elapsed(), 8000);
+    int n = 0;
+    try {
+        n = q.scalar().toInt();
+    } catch (const db::Error& e) {
+        ADD_FAILURE() << "the slow call failed: " << e.what();
+    }
+    const qint64 durou = o.relogio.elapsed();
+    // What a failure needs to be told apart: a question the server left unanswered is logged.
+    std::printf("slow call: %lld ms, window at %lld ms (\"%s\"), %d ticks, longest gap %lld ms\n",
+                static_cast<long long>(durou), static_cast<long long>(o.janelaEm),
+                qPrintable(o.texto), o.batidas, static_cast<long long>(o.maiorIntervalo));
+    for (const QString& l : log.linhas(QStringLiteral("servidor do banco de dados")))
+        std::printf("%s\n", qPrintable(l));
+    EXPECT_GT(n, 0);
+    // Past the dead-peer time. The block's 8 s are the server's clock, read to the millisecond:
+    // this end sees them a few milliseconds longer, or a millisecond shorter.
+    EXPECT_GE(durou, 7900);
     EXPECT_EQ(o.janelaEm, -1);
     EXPECT_GE(o.batidas, 8000 / 50 / 4);
     EXPECT_TRUE(db::Connection::instance().isOpen());
