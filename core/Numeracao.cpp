@@ -203,20 +203,27 @@ qint64 maiorMaisUm(const QString& tabela, const QString& coluna, db::Connection&
 
 qint64 contador(const Entrada& e, const QString& nome, db::Connection& c) {
     anota(e, nome, c);
+    // Once a race is lost the read takes the row, so the update cannot miss: a workstation that
+    // keeps taking values between the two would otherwise win every race (seen on a busy
+    // machine). Held by another, the row is waited for like any other.
     db::Query leitura(QStringLiteral("SELECT campo, valor FROM controle WHERE campo = :campo"), c);
+    db::Query leituraTravada(
+        QStringLiteral("SELECT campo, valor FROM controle WHERE campo = :campo WITH LOCK"), c);
     db::Query atualiza(QStringLiteral("UPDATE controle SET valor = :novo WHERE campo = :campo "
                                       "AND valor IS NOT DISTINCT FROM :antigo"),
                        c);
     db::Query insere(QStringLiteral("INSERT INTO controle (campo, valor) VALUES (:campo, 1)"), c);
     QString ultimoErro;
+    bool perdeu = false;
     for (int tentativa = 0; tentativa < kTentativas; ++tentativa) {
         try {
-            leitura.bind(QStringLiteral("campo"), nome);
-            leitura.exec();
+            db::Query& le = perdeu ? leituraTravada : leitura;
+            le.bind(QStringLiteral("campo"), nome);
+            le.exec();
             int linhas = 0;
             db::Value antigo;
-            while (leitura.next()) {
-                antigo = leitura.value(1);
+            while (le.next()) {
+                antigo = le.value(1);
                 ++linhas;
             }
             if (linhas > 1)
@@ -240,6 +247,7 @@ qint64 contador(const Entrada& e, const QString& nome, db::Connection& c) {
                 obtida(c);
                 return novo;
             }
+            perdeu = true;
         } catch (const db::Error& e) {
             if (db::isCancelled(e) || db::isLockConflict(e)) throw;
             // A lost race (update conflict, duplicate insert) clears on the next read; a lost

@@ -22,19 +22,20 @@ using std::chrono::milliseconds;
 namespace {
 
 // The waiting a save shows between its attempts, scripted: records each call and, at the
-// third, runs what the test gives it (lets the other transaction go, or gives up).
+// `passo`th, runs what the test gives it (lets the other transaction go, or gives up).
 class Roteiro final : public db::Waiting {
 public:
     bool proceed(db::WaitKind kind, milliseconds elapsed) override {
         EXPECT_EQ(kind, db::WaitKind::Lock);
         passos.push_back(elapsed);
-        if (passos.size() == 3 && aoTerceiro) return aoTerceiro();
+        if (passos.size() == passo && aoPasso) return aoPasso();
         return true;
     }
     void done() override { ++encerradas; }
     std::vector<milliseconds> passos;
     int encerradas = 0;
-    std::function<bool()> aoTerceiro;
+    std::size_t passo = 3;
+    std::function<bool()> aoPasso;
 };
 
 int n(int id, db::Connection& c = db::Connection::instance()) {
@@ -76,7 +77,7 @@ TEST_F(EsperaTrava, ASaveGivesBackWhatItHeldAndRunsAgainOrGivesUp) {
         auto segura = std::make_unique<db::Transaction>(outra);
         Query::execute(QStringLiteral("UPDATE t SET n = n + 100 WHERE id = 1"), {}, outra);
         Roteiro roteiro;
-        roteiro.aoTerceiro = [&] {
+        roteiro.aoPasso = [&] {
             // Row 2, written by the save before it met row 1, is free while it waits: this
             // statement would wait on it otherwise, and fail as a conflict after a second.
             Query::execute(QStringLiteral("UPDATE t SET n = n + 10 WHERE id = 2"), {}, outra);
@@ -128,8 +129,11 @@ TEST_F(EsperaTrava, ASaveThatRestartedLogsHowItEnded) {
         outra.open(banco.params());
         auto segura = std::make_unique<db::Transaction>(outra);
         Query::execute(QStringLiteral("UPDATE t SET n = n + 100 WHERE id = 1"), {}, outra);
+        // Let go at the first word of the wait: a pause between attempts may be told only twice
+        // (a busy machine oversleeps its short steps), and the refused save never tries again.
         Roteiro roteiro;
-        roteiro.aoTerceiro = [&] {
+        roteiro.passo = 1;
+        roteiro.aoPasso = [&] {
             segura.reset();
             return true;
         };
@@ -163,6 +167,7 @@ TEST_F(EsperaTrava, ASaveThatRestartedLogsHowItEnded) {
                 << qPrintable(linhas[0]);
         }
         EXPECT_EQ(log.linhas(QStringLiteral("recomeça")).size(), 1);
+        segura.reset();  // a script that never ran fails above instead of holding the next line
         Query::execute(QStringLiteral("UPDATE t SET n = 0"));
     }
 }
