@@ -117,7 +117,7 @@ start)
         port=$(cat "$state/port")
     fi
     # Our own server: with no port asked, one nothing listens on. Two runs may pick the same
-    # port at once; the one whose server did not get it (its process ended) tries another.
+    # port at once; the one whose server did not get it (another listens there) tries another.
     propria=0
     [ -n "$port" ] || propria=1
     for _ in $(seq 1 20); do
