@@ -156,6 +156,7 @@ public:
 
     qint64 IdDocumento = 0;  // 0 while the new document has no row
     qint64 idDocumento() const override { return IdDocumento; }
+    bool saidaGrava() const override { return IdDocumento != 0; }
     bool consultando() const override;  // "Consultar": only looking
     QString codigo() const override;
     QDate data() const override;

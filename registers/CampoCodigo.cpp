@@ -253,6 +253,7 @@ void Liga(const Tipo& tipo, TEditZk& codigo, QWidget* nome, QAbstractButton* bus
           QAbstractButton* novo, const Forma& forma) {
     codigo.setProperty(kTipo, QVariant::fromValue<const void*>(&tipo));
     codigo.setProperty(kNome, QVariant::fromValue<QObject*>(nome));
+    zk::buscaAoSair(&codigo);
     const QPointer<TEditZk> campo(&codigo);
     const QString modulo = forma.modulo;
     const QString moduloNovo = forma.moduloNovo.isEmpty() ? forma.modulo : forma.moduloNovo;

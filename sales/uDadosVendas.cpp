@@ -4,8 +4,10 @@
 #include <QDate>
 #include <QTime>
 
+#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Recusa.h"
 #include "core/ambiente/Decimais.h"
@@ -287,6 +289,12 @@ void TfDadosVendas::closeEvent(QCloseEvent* e) {
             total = TDmVendas::TotalProdutos(IDVenda);
         } catch (const core::Recusa&) {
             // An item stored beyond the largest value: the list's own query reads it as none.
+        } catch (const std::exception& falha) {
+            // A way out never waits on the server: the list shows the total it read last.
+            qCWarning(lcVendas).noquote()
+                << core::Onde(this, QStringLiteral("venda %1").arg(IDVenda))
+                << "- o total da venda não pôde ser lido ao fechar:" << core::CausaFalha(falha);
+            total = v.field(QStringLiteral("VALOR_TOTAL")).value();
         }
         espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("VALOR_TOTAL"), total); });
     }

@@ -1,5 +1,11 @@
 #include "core/controls/BitBtnZk.h"
 
+#include <QPointer>
+#include <QTimer>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/ConfereTecla.h"
+
 TBitBtnZk::TBitBtnZk(QWidget* parent)
     : QPushButton(parent), foco_(this, {QPalette::Button}, QColor(zk::clInfoBk), QColor()) {
     setFixedHeight(zk::AlturaPadrao);
@@ -22,4 +28,18 @@ void TBitBtnZk::setDisponivel(bool disponivel, const QString& motivo) {
         indisponivel_ = false;
         setToolTip(dicaPropria_);
     }
+}
+
+void TBitBtnZk::nextCheckState() {
+    QPushButton::nextCheckState();
+    blockSignals(false);  // a press refused before speaks for itself only
+    const QPointer<TBitBtnZk> eu(this);
+    bool pode = false;
+    // Qt's press is no place for an exception (a lost server in a field's re-check): told here,
+    // and the press does nothing.
+    ui::guarded([&] { pode = ui::conferePressao(*this); });
+    if (pode || !eu) return;
+    // Qt emits released and clicked right after this: a refused press emits neither.
+    blockSignals(true);
+    QTimer::singleShot(0, this, [this] { blockSignals(false); });
 }

@@ -14,6 +14,11 @@ public:
     // available again, it gets its own hint back.
     void setDisponivel(bool disponivel, const QString& motivo);
 
+protected:
+    // Every way a button is pressed ends here before its clicked signal: the form's fields are
+    // asked first (ui::conferePressao), and a press they refuse emits nothing.
+    void nextCheckState() override;
+
 Q_SIGNALS:
     // The form's OnEnter and OnExit, after the focus colour changed.
     void entered();

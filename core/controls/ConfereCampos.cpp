@@ -77,6 +77,14 @@ bool ehSaidaGrava(const QWidget* campo) {
     return campo->property("SaidaGrava").toBool();
 }
 
+void buscaAoSair(QWidget* campo) {
+    campo->setProperty("BuscaAoSair", true);
+}
+
+bool temBusca(const QWidget* campo) {
+    return campo->property("BuscaAoSair").toBool();
+}
+
 void esvaziaAoMudar(TEditZk* codigo, std::initializer_list<QWidget*> preenchidos) {
     esvaziaAoMudar(codigo, std::vector<QWidget*>(preenchidos));
 }

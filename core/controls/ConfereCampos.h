@@ -23,6 +23,10 @@ QString nomeCampo(const QWidget* campo);
 // there leaves nothing for another key's check to do again; it runs when the clerk leaves it.
 void saidaGrava(QWidget* campo);
 bool ehSaidaGrava(const QWidget* campo);
+// The field's leaving work looks its text up (a code and the record's name beside it): a text
+// typed and never left is a record the clerk never saw, which a way out says it does not keep.
+void buscaAoSair(QWidget* campo);
+bool temBusca(const QWidget* campo);
 
 // What the code field's lookup fills (a name, a barcode, a price): emptied the moment the clerk
 // changes the code (typed, pasted, undone), so nothing shown or stored comes from the lookup of

@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -35,6 +36,7 @@
 #include "core/controls/MemoZk.h"
 #include "platform/ui/ConfereTecla.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormBase.h"
 
 namespace {
 
@@ -59,19 +61,57 @@ void esquece(const TEditZk* campo) {
                   [campo](const Interrompido& i) { return !i.campo || i.campo == campo; });
 }
 
+QString nomeOuObjeto(const QWidget* campo);
+
+// How a field's leaving work was asked for: the clerk left it, a key committed it in place, or a
+// key re-checks it after a lost server cut it. A button its work presses (the sale's include on
+// leaving) acts in the first two; in a re-check it is an action the clerk has not asked for yet.
+enum class Modo { Deixa, NoLugar, DeNovo };
+
+struct Saida {
+    QPointer<QWidget> janela;
+    Modo modo;
+};
+
+std::vector<Saida>& saidas() {
+    static std::vector<Saida> v;
+    return v;
+}
+
+bool reconferindo = false;
+// The button the leaving work pressed (the include on leaving), for the key or click that asked.
+QPointer<QAbstractButton> feitoAoSair;
+
 // Runs the leaving work; a failure that cuts it leaves the field remembered, a completion forgets
-// it. Work that writes is a save of its own, which tells whether it wrote: it is never done again
-// by another key's check.
-bool saiLembrando(TEditZk* campo, const std::function<bool()>& sai) {
+// it, and the focus stays in the field, as on a code no record has: the next thing typed (a
+// scanner's next code) lands there, never in the next field. Work that writes is a save of its
+// own, which tells whether it wrote: it is never done again by another key's check.
+bool saiLembrando(TEditZk* campo, Modo modo, const std::function<bool()>& sai) {
     const QPointer<TEditZk> eu(campo);
-    const int falhas = std::uncaught_exceptions();
-    const auto fim = qScopeGuard([&] {
-        if (!eu) return;
-        esquece(eu);
-        if (std::uncaught_exceptions() > falhas && !zk::ehSaidaGrava(eu))
-            interrompidos().push_back({eu, eu->text()});
-    });
-    return sai();
+    saidas().push_back({campo->window(), modo});
+    const auto fim = qScopeGuard([] { saidas().pop_back(); });
+    try {
+        const bool r = sai();
+        if (eu) esquece(eu);
+        return r;
+    } catch (...) {
+        if (eu) {
+            esquece(eu);
+            if (!zk::ehSaidaGrava(eu)) interrompidos().push_back({eu, eu->text()});
+            if (eu->isVisible() && QApplication::focusWidget() != eu) {
+                try {
+                    eu->setFocus();
+                } catch (const std::exception& outra) {
+                    // Another field's leaving, cut alike, is remembered alike; the box tells
+                    // the first cause.
+                    qCWarning(lcSistema).noquote()
+                        << core::Onde(eu, QStringLiteral("campo ") + nomeOuObjeto(eu))
+                        << "- ao voltar ao campo:" << core::CausaFalha(outra);
+                }
+            }
+        }
+        throw;
+    }
 }
 
 QString juntaNomes(const QStringList& nomes) {
@@ -121,6 +161,8 @@ bool refazInterrompidos(const QWidget* janela) {
         qCInfo(lcSistema).noquote() << core::Onde(e, QStringLiteral("campo ") + nomeOuObjeto(e))
                                     << "- sua conferência foi cortada quando a conexão caiu: "
                                        "conferido de novo";
+        reconferindo = true;
+        const auto fim = qScopeGuard([] { reconferindo = false; });
         if (!e->confirma() || !e) return false;  // refused or told: that is what the clerk reads
         nomes << zk::nomeCampo(e);
     }
@@ -203,46 +245,137 @@ QStringList mudados(const std::vector<Visto>& antes, bool& algum) {
     return r;
 }
 
-QString telaMudou(const QWidget* campo, const QStringList& mudancas) {
+QString conferido(const QWidget* campo) {
     const QString nome = zk::nomeCampo(campo);
-    const QString quem =
-        nome.isEmpty()
-            ? QStringLiteral("O que foi digitado acaba de ser conferido")
-            : QStringLiteral("O campo ") + nome + QStringLiteral(" acaba de ser conferido");
+    return nome.isEmpty()
+               ? QStringLiteral("O que foi digitado acaba de ser conferido")
+               : QStringLiteral("O campo ") + nome + QStringLiteral(" acaba de ser conferido");
+}
+
+// A button's words as the clerk reads them: "&Incluir" is "Incluir".
+QString palavrasDo(const QAbstractButton& b) {
+    QString t = b.text();
+    t.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    t = t.simplified();
+    return t.isEmpty() ? zk::nomeCampo(&b) : t;
+}
+
+QString telaMudou(const QWidget* campo, const QStringList& mudancas, const QAbstractButton* feito) {
+    const QString fez = feito ? QStringLiteral(", isso fez \"") + palavrasDo(*feito) +
+                                    QStringLiteral("\" e mudou o que a tela mostra")
+                              : QStringLiteral(" e isso mudou o que a tela mostra");
     if (mudancas.isEmpty())
-        return quem +
-               QStringLiteral(" e isso mudou o que a tela mostra: confira a tela e tente de novo.");
-    return quem + QStringLiteral(" e isso mudou o que a tela mostra (") +
-           mudancas.join(QStringLiteral("; ")) +
+        return conferido(campo) + fez + QStringLiteral(": confira a tela e tente de novo.");
+    return conferido(campo) + fez + QStringLiteral(" (") + mudancas.join(QStringLiteral("; ")) +
            QStringLiteral("): confira a tela e tente de novo.");
 }
 
-// Whether the window still shows what it showed before `campo` was committed; told when not.
-bool mesmaTela(QWidget* campo, const std::vector<Visto>& antes) {
+// Whether the window still shows what it showed before `campo` was committed; told when not,
+// with the button the commit pressed on the way (`feito`).
+bool mesmaTela(QWidget* campo, const std::vector<Visto>& antes,
+               const QAbstractButton* feito = nullptr) {
     bool algum = false;
     const QStringList mudancas = mudados(antes, algum);
-    if (!algum) return true;
-    zk::recusaCampo(campo, telaMudou(campo, mudancas));
+    if (!algum && !feito) return true;
+    zk::recusaCampo(campo, telaMudou(campo, mudancas, feito));
     return false;
+}
+
+// Whether the key or click pressing `botao` may act after `campo` was committed: not when the
+// commit pressed that very button (the include on leaving: once is all, and said), nor when it
+// changed what the window shows.
+bool feitoOuMesmaTela(QWidget* campo, const std::vector<Visto>& antes, QAbstractButton* botao) {
+    const QPointer<QAbstractButton> feito = std::exchange(feitoAoSair, nullptr);
+    if (feito && feito == botao) {
+        zk::recusaCampo(campo, conferido(campo) + QStringLiteral(" e isso já fez \"") +
+                                   palavrasDo(*feito) +
+                                   QStringLiteral("\", como sair dele faz: nada mais foi feito."));
+        return false;
+    }
+    return mesmaTela(campo, antes, feito);
+}
+
+// "Cód.Cliente (\"5\")", for the words of a way out.
+QString campoComTexto(const QWidget* campo, const QString& texto) {
+    return nomeOuObjeto(campo) + QStringLiteral(" (\"") + texto.trimmed() + QStringLiteral("\")");
+}
+
+// A way out keeps nothing the clerk did not see go in, and never waits on the server: a code
+// typed and never left, or whose lookup a lost server cut, is not looked up now (that may store
+// it, or fail again and keep the clerk in); the clerk is told it is not kept, and the window goes.
+void avisaNaoGuardados(QWidget* campo) {
+    QWidget* janela = campo->window();
+    const auto* form = qobject_cast<const ui::FormBase*>(janela);
+    if (!form || !form->saidaGrava()) {
+        // Nothing the form holds is kept: everything typed goes alike, as the clerk expects.
+        std::erase_if(interrompidos(), [janela](const Interrompido& i) {
+            return !i.campo || i.campo->window() == janela;
+        });
+        return;
+    }
+    QStringList quais;
+    QWidget* primeiro = nullptr;
+    std::erase_if(interrompidos(), [&](const Interrompido& i) {
+        if (!i.campo) return true;
+        if (i.campo->window() != janela) return false;
+        if (i.campo->text() == i.texto && !i.campo->text().trimmed().isEmpty()) {
+            quais << campoComTexto(i.campo, i.texto);
+            if (!primeiro) primeiro = i.campo;
+        }
+        return true;
+    });
+    auto* e = qobject_cast<TEditZk*>(campo);
+    if (e && zk::temBusca(e) && !e->isReadOnly() && !e->text().trimmed().isEmpty() &&
+        e->editado()) {
+        const QString este = campoComTexto(e, e->text());
+        if (!quais.contains(este)) quais.prepend(este);
+        primeiro = e;
+    }
+    if (quais.isEmpty()) return;
+    zk::recusaCampo(primeiro, QStringLiteral("O que foi digitado em ") + juntaNomes(quais) +
+                                  QStringLiteral(" não foi conferido e não foi gravado."));
 }
 
 // A key acts on the field as leaving it leaves it: one text, one result, whether the clerk
 // pressed Tab, a function key or a button. What is refused is told and keeps the focus. When that
 // commit changed what the window shows (a name, a price, a cost), the key does not act this time:
 // the clerk sees the new values first, and the same key then acts on them.
-bool confereAntesDaTecla(QWidget* campo, ui::Gesto gesto) {
+bool confereAntesDaTecla(QWidget* campo, ui::Gesto gesto, QAbstractButton* botao) {
+    if (botao && !saidas().empty() && saidas().back().janela == botao->window()) {
+        // Pressed by the leaving work of a field of its window: part of that leaving.
+        switch (saidas().back().modo) {
+            case Modo::Deixa:
+            case Modo::NoLugar: feitoAoSair = botao; return true;
+            case Modo::DeNovo:
+                qCInfo(lcSistema).noquote()
+                    << core::Onde(botao, QStringLiteral("botão ") + palavrasDo(*botao))
+                    << "- não age enquanto um campo é conferido de novo";
+                return false;
+        }
+    }
     const std::optional<Deixado> clicado = std::exchange(deixado(), std::nullopt);
     if (gesto == ui::Gesto::Deixa) {
         // The field's leaving work runs next, as the focus leaves it; the button compares.
         deixado() = Deixado{campo, tela(campo)};
+        feitoAoSair = nullptr;
+        return true;
+    }
+    if (gesto == ui::Gesto::Sai) {
+        avisaNaoGuardados(campo);
         return true;
     }
     if (!refazInterrompidos(campo->window())) return false;
-    if (gesto == ui::Gesto::Sai) return true;
     if (gesto == ui::Gesto::Age && clicado && clicado->campo && clicado->campo != campo &&
-        clicado->campo->window() == campo->window() && !mesmaTela(clicado->campo, clicado->tela))
+        clicado->campo->window() == campo->window() &&
+        !feitoOuMesmaTela(clicado->campo, clicado->tela, botao))
         return false;
     auto* e = qobject_cast<TEditZk*>(campo);
+    if (gesto == ui::Gesto::Pressiona) {
+        // What a key or click that led here committed is not done again; a field changed and
+        // never committed (a click made by code, Space reaching a button) is, as for a key.
+        if (!e || e->isReadOnly() || !e->editado()) return true;
+        gesto = ui::Gesto::Age;
+    }
     if (!e) {
         QString r;
         if (auto* m = qobject_cast<TMemoZk*>(campo)) r = m->recusa();
@@ -254,8 +387,9 @@ bool confereAntesDaTecla(QWidget* campo, ui::Gesto gesto) {
     if (gesto != ui::Gesto::Age) return e->confirma();
     const QPointer<TEditZk> eu(e);
     const std::vector<Visto> antes = tela(e);
+    feitoAoSair = nullptr;
     if (!e->confirma() || !eu) return false;
-    return mesmaTela(e, antes);
+    return feitoOuMesmaTela(e, antes, botao);
 }
 
 [[maybe_unused]] const bool kConfereDefinido = (ui::defineConfereCampo(&confereAntesDaTecla), true);
@@ -336,6 +470,7 @@ TEditZk::TEditZk(QWidget* parent)
         Q_EMIT entered();
     };
     foco_.aoSair = [this] { DoExit(); };
+    connect(this, &QLineEdit::textEdited, this, [this] { editado_ = true; });
     // A name shown beside its code shows its start, not its end.
     connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
         // The length cuts characters in halves where a pair makes one (an emoji): the half
@@ -377,9 +512,11 @@ bool TEditZk::confirma() {
         const auto fim = qScopeGuard([&eu] {
             if (eu) eu->saindo_ = false;
         });
-        aceito = saiLembrando(this, [this] { return sai(); });
+        aceito = saiLembrando(this, reconferindo ? Modo::DeNovo : Modo::NoLugar,
+                              [this] { return sai(); });
     }
     if (!eu) return false;  // the exit work closed its form
+    if (aceito) editado_ = false;
     if (!aceito || ui::shownCount() != avisos) return false;
     confirmado_ = text();
     return true;
@@ -392,7 +529,8 @@ void TEditZk::DoExit() {
         return;
     }
     confirmado_.reset();
-    saiLembrando(this, [this] { return sai(); });
+    const QPointer<TEditZk> eu(this);
+    if (saiLembrando(this, Modo::Deixa, [this] { return sai(); }) && eu) editado_ = false;
 }
 
 bool TEditZk::sai() {

@@ -74,6 +74,9 @@ public:
     // text does not do the work again; work a failure interrupted (a lost server) was not done,
     // and the next key or leave does it.
     bool confirma();
+    // Whether the clerk changed the text (typed, pasted, a code put in by a picker) since its
+    // leaving work last completed: a value on screen that nothing has committed yet.
+    bool editado() const { return editado_; }
 
 Q_SIGNALS:
     // The form's OnEnter and OnExit: they fire after the control's own work (on leaving, after
@@ -121,4 +124,5 @@ private:
     QString aoEntrar_;                   // the text when entered: what a refused date gets back
     std::optional<QString> confirmado_;  // the text committed in place, until it changes
     bool saindo_ = false;
+    bool editado_ = false;
 };

@@ -102,7 +102,14 @@ void FocoZk::sai() {
     try {
         if (aoSair) aoSair();
     } catch (...) {  // the form's handler failed: its error box is shown by the event guard
-        if (--saidasEmCurso == 0) entradasPendentes.clear();
+        // The control the focus went back to (the one whose work failed) is entered still.
+        if (--saidasEmCurso == 0) {
+            try {
+                entraPendentes();
+            } catch (...) {
+                entradasPendentes.clear();
+            }
+        }
         throw;
     }
     if (--saidasEmCurso == 0) entraPendentes();

@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractButton;
 class QWidget;
 
 namespace ui {
@@ -10,6 +11,9 @@ enum class Gesto {
     Segue,  // an Enter that only moves on or commits the field in place
     Sai,    // a way out of the window: Esc, its "Fechar", the frame's close
     Deixa,  // a click is taking the focus from the field for a button, which asks next (Age)
+    // A button being pressed, however (conferePressao): a field changed and never committed is
+    // committed as for Age (what a key or click that led here committed is not done again).
+    Pressiona,
 };
 
 // Whether the gesture may act while `campo` has the focus (for Sai, `campo` is the window when no
@@ -18,12 +22,17 @@ enum class Gesto {
 // what Tab would have left; one that refuses the text (",," or a number pasted with a minus, a
 // character the database cannot store) or tells the clerk something on the way says no, and keeps
 // the focus; so does a commit that changed what another field shows, so the clerk sees it before
-// anything acts on it. A way out commits nothing new, but exit work a lost server cut is done
-// first. The controls' layer sets it; until then every gesture acts.
-using ConfereCampo = bool (*)(QWidget* campo, Gesto gesto);
+// anything acts on it. A way out commits nothing and redoes nothing (it never waits on the
+// server): it tells what typed there is not kept, and goes. `botao` is the button the gesture
+// presses, when it presses one. The controls' layer sets it; until then every gesture acts.
+using ConfereCampo = bool (*)(QWidget* campo, Gesto gesto, QAbstractButton* botao);
 void defineConfereCampo(ConfereCampo f);
 // The check as set, for a gesture the form itself sees through (a way out).
-bool confereCampo(QWidget* campo, Gesto gesto);
+bool confereCampo(QWidget* campo, Gesto gesto, QAbstractButton* botao = nullptr);
+// The same check for `botao` being pressed, however it is (a click, Space, Enter, a shortcut, the
+// default button, a click made by code): the program's buttons ask it as they are pressed, so no
+// gesture goes round it. False: the press does nothing.
+bool conferePressao(QAbstractButton& botao);
 // Whether `w` is a form's status line (FormBase::lbStatus): it tells what happened on the clerk's
 // behalf, it shows no value a key acts on.
 bool linhaDeStatus(const QWidget* w);

@@ -40,8 +40,6 @@ constexpr QSize kLaptop(1366, 740);
 // taskbar is a few pixels taller than most is still a screen the windows must stay within.
 constexpr QSize kMenorTela(1024, 540);
 
-bool podeSair(QDialog& form);
-
 // A window whose least size was set by hand (the title's room, a fixed size) no longer grows by
 // itself when its content needs more (a status text beside the buttons): grown here, so nothing
 // is cut. A fixed one stays fixed at the new size.
@@ -120,6 +118,10 @@ void FormBase::showEvent(QShowEvent* e) {
     // Enter in an edit must not click whichever button comes first.
     for (QPushButton* b : findChildren<QPushButton*>())
         if (!b->isDefault()) b->setAutoDefault(false);
+    // A click on the way out leaves the field as it is: its leaving work (a lookup that stores a
+    // header's customer) would act on a value the clerk never saw go in.
+    if (QAbstractButton* saida = buttonForKey(Qt::Key_Escape))
+        saida->setFocusPolicy(Qt::FocusPolicy(saida->focusPolicy() & ~Qt::ClickFocus));
     if (!filtering_) {
         qApp->installEventFilter(this);
         // A subclass's own key handling (F2 looking a product up, Enter on a barcode) comes
@@ -196,10 +198,10 @@ bool FormBase::event(QEvent* e) {
         QAbstractButton* b = buttonForKey(Qt::Key_Escape);
         if (b || noTitleButtons()) {
             e->ignore();
+            // The button asks the fields as it is pressed, as for Esc and a click.
             if (b)
                 QTimer::singleShot(0, b, [this, b] {
-                    if (isVisible() && buttonForKey(Qt::Key_Escape) == b && podeSair(*this))
-                        b->click();
+                    if (isVisible() && buttonForKey(Qt::Key_Escape) == b) b->click();
                 });
             return true;
         }
@@ -285,7 +287,7 @@ void FormBase::hideEvent(QHideEvent* e) {
 namespace {
 
 ConfereCampo& conferencia() {
-    static ConfereCampo f = [](QWidget*, Gesto) { return true; };
+    static ConfereCampo f = [](QWidget*, Gesto, QAbstractButton*) { return true; };
     return f;
 }
 
@@ -299,27 +301,35 @@ bool linhaDeStatus(const QWidget* w) {
     return w->property(kLinhaDeStatus).toBool();
 }
 
-bool confereCampo(QWidget* campo, Gesto gesto) {
-    return conferencia()(campo, gesto);
+bool confereCampo(QWidget* campo, Gesto gesto, QAbstractButton* botao) {
+    return conferencia()(campo, gesto, botao);
+}
+
+bool conferePressao(QAbstractButton& botao) {
+    // A check box or a toggle shows its own state; a field's own search replaces what the field
+    // holds.
+    if (botao.isCheckable() || botaoDeCampo(botao)) return true;
+    QWidget* janela = botao.window();
+    QWidget* campo = QApplication::focusWidget();
+    if (!campo || campo->window() != janela) campo = janela;
+    const Gesto gesto =
+        &botao == botaoDaTecla(*janela, Qt::Key_Escape) ? Gesto::Sai : Gesto::Pressiona;
+    const QPointer<QAbstractButton> eu(&botao);
+    return conferencia()(campo, gesto, &botao) && eu && eu->isEnabled();
 }
 
 namespace {
 
-// Whether Enter in a line edit does more than move on or commit the field: a default button.
-bool enterActs(const QDialog& form) {
-    if (form.property(kEnterMovesOn).toBool()) return false;
-    for (const QPushButton* b : form.findChildren<QPushButton*>())
-        if (b->isDefault() && b->window() == &form && b->isVisible() && b->isEnabled()) return true;
-    return false;
+// The button Enter in a line edit clicks; null when Enter only moves on or commits the field.
+QPushButton* botaoPadrao(const QDialog& form) {
+    if (form.property(kEnterMovesOn).toBool()) return nullptr;
+    for (QPushButton* b : form.findChildren<QPushButton*>())
+        if (b->isDefault() && b->window() == &form && b->isVisible() && b->isEnabled()) return b;
+    return nullptr;
 }
 
-// Whether a way out (the frame's close) may close the form: exit work a lost server cut is done
-// first, and told.
-bool podeSair(QDialog& form) {
-    QWidget* campo = QApplication::focusWidget();
-    const QPointer<QDialog> eu(&form);
-    const bool pode = conferencia()(campo && campo->window() == &form ? campo : &form, Gesto::Sai);
-    return pode && eu && form.isVisible();
+bool enterActs(const QDialog& form) {
+    return botaoPadrao(form) != nullptr;
 }
 
 // A form whose keys leave the field first (Teclas.h): the focus leaves the field for the button,
@@ -364,9 +374,13 @@ bool FormBase::eventFilter(QObject* watched, QEvent* e) {
 }
 
 namespace {
-// What ui::shownCount() was when a click took the focus from a field of the form, before the
+// What ui::shownCount() was when a click took the focus from a field of `dono`, before the
 // field's leaving work ran; -1 when no click did.
-qint64 avisosAoSair = -1;
+struct AvisosAoSair {
+    QPointer<QWidget> dono;
+    qint64 avisos = -1;
+};
+AvisosAoSair avisosAoSair;
 }  // namespace
 
 bool FormBase::refusedBeforeActing(QObject* watched, QEvent* e) {
@@ -374,7 +388,7 @@ bool FormBase::refusedBeforeActing(QObject* watched, QEvent* e) {
     if (t == QEvent::FocusOut) {
         if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason &&
             watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
-            avisosAoSair = qint64(shownCount());
+            avisosAoSair = {this, qint64(shownCount())};
             // A click on a button takes the focus before the button sees the press, and the
             // field's leaving work runs now: what the screen shows before it is kept, so the
             // button stops when that work changed it (Qt has already made the button the focus
@@ -383,7 +397,7 @@ bool FormBase::refusedBeforeActing(QObject* watched, QEvent* e) {
             // A key that leaves the field for its button (saemDoCampo) was checked before.
             if (b && b->window() == this && b != buttonForKey(Qt::Key_Escape) &&
                 !botaoDeCampo(*b) && QApplication::mouseButtons() != Qt::NoButton)
-                conferencia()(static_cast<QWidget*>(watched), Gesto::Deixa);
+                conferencia()(static_cast<QWidget*>(watched), Gesto::Deixa, b);
         }
         return false;
     }
@@ -394,13 +408,15 @@ bool FormBase::refusedBeforeActing(QObject* watched, QEvent* e) {
         // The click took the focus from a field before it reached the button, and leaving the
         // field told the clerk something: the button is not pressed, as a key from the field
         // would not act.
-        const qint64 antes = std::exchange(avisosAoSair, -1);
-        if (antes >= 0 && quint64(antes) != shownCount() && qobject_cast<QAbstractButton*>(watched))
+        const AvisosAoSair antes = std::exchange(avisosAoSair, {});
+        if (antes.dono == this && antes.avisos >= 0 && quint64(antes.avisos) != shownCount() &&
+            qobject_cast<QAbstractButton*>(watched))
             return true;
     }
     QWidget* campo = QApplication::focusWidget();
     if (campo && campo->window() != this) return false;
     Gesto gesto = Gesto::Age;
+    QAbstractButton* botao = nullptr;
     if (t == QEvent::KeyPress) {
         if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this)
             return false;
@@ -416,18 +432,21 @@ bool FormBase::refusedBeforeActing(QObject* watched, QEvent* e) {
         // A field's own key looks its value up or leaves it: the field is not committed first.
         if (campo && campoTemTecla(*campo, k->key())) return false;
         if (sai)
-            gesto = Gesto::Sai;
+            return false;  // the way out asks as its button is pressed
         else if (enter ? !enterActs(*this) : !buttonForKey(k->key()))
             gesto = Gesto::Segue;  // nothing acts on what the commit shows
+        botao = enter ? botaoPadrao(*this) : buttonForKey(k->key());
     } else if (t == QEvent::Shortcut) {
-        if (watched == buttonForKey(Qt::Key_Escape)) gesto = Gesto::Sai;
+        if (watched == buttonForKey(Qt::Key_Escape)) return false;
+        botao = qobject_cast<QAbstractButton*>(watched);
     } else {
         auto* b = qobject_cast<QAbstractButton*>(watched);
         if (!b || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton || b->window() != this ||
             !b->isEnabled() || (campo && b != campo && campo->isAncestorOf(b)))
             return false;
+        botao = b;
         if (b == buttonForKey(Qt::Key_Escape)) {
-            gesto = Gesto::Sai;
+            return false;  // the way out asks as it is pressed
         } else if (e->spontaneous() && campo && b != campo && (b->focusPolicy() & Qt::ClickFocus)) {
             // The clerk's click gave the button the focus before this: the field that still has
             // it refused to be left (and said why), and the button is not pressed, as a key that
@@ -438,14 +457,11 @@ bool FormBase::refusedBeforeActing(QObject* watched, QEvent* e) {
             gesto = Gesto::Segue;  // a search: it replaces what the field holds
         }
     }
-    if (!campo) {
-        if (gesto != Gesto::Sai) return false;
-        campo = this;
-    }
+    if (!campo) return false;
     // The key acts on the field as leaving it leaves it: the field commits its text first (and
     // tells the clerk what it refuses). Its exit work may have closed the form.
     const QPointer<FormBase> eu(this);
-    const bool aceito = conferencia()(campo, gesto);
+    const bool aceito = conferencia()(campo, gesto, botao);
     return !aceito || !eu || !isVisible();
 }
 

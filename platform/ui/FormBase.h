@@ -35,6 +35,10 @@ public:
     // The button the key would click (Teclas.h); nullptr when none.
     QAbstractButton* buttonForKey(int key) const;
 
+    // Whether leaving a field of the form stores what it holds (a stored document's header): a
+    // way out then says what was typed and never left, since it is not kept.
+    virtual bool saidaGrava() const { return false; }
+
 protected:
     virtual void formShow() {}  // each time the form is shown
     // Tab goes through the form as its layouts show it (ui::tabFollowsLayout), set again each

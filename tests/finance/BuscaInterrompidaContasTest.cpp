@@ -54,8 +54,17 @@ protected:
         campo->setFocus();
         QTest::keyClicks(campo, t);
     }
-    // A click on the button as the clerk's: the button takes the focus first.
-    static void clica(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // However the button is pressed: a click (the button takes the focus first), Space on it, a
+    // click made by code.
+    enum class Pressao { Clique, Espaco, Codigo };
+    static void aperta(QAbstractButton* b, Pressao p) {
+        switch (p) {
+            case Pressao::Clique: QTest::mouseClick(b, Qt::LeftButton); break;
+            // Space reaches the button: the field keeps the focus, as one the server cut does.
+            case Pressao::Espaco: QTest::keyClick(b, Qt::Key_Space); break;
+            case Pressao::Codigo: b->click(); break;
+        }
+    }
 
     // One form's code field of a kind and where its save writes the record's key.
     template <class Form>
@@ -74,66 +83,83 @@ protected:
     db::ConnectionParams p_;
 };
 
-// A code left by Tab, or checked in place by Enter, while the server was away: a click on Gravar
-// with the server still away says it is lost and writes nothing; once it is back, the click looks
-// the code up, says so and writes nothing; the next click saves the instalment with the record
-// the screen shows. The seller's kind on the receivable, the supplier's on the payable.
+// A code left by Tab, or checked in place by Enter, while the server was away keeps the focus:
+// Gravar pressed (clicked, by Space, by code) with the server still away says it is lost and
+// writes nothing; once it is back, the press looks the code up, says so and writes nothing; the
+// next press saves the instalment with the record the screen shows. The seller's kind on the
+// receivable, the supplier's on the payable.
 template <class Form>
 void BuscaInterrompidaContas::corteAntesDeGravar(const Caso<Form>& c) {
-    for (const Qt::Key tecla : {Qt::Key_Tab, Qt::Key_Return}) {
-        SCOPED_TRACE(tecla == Qt::Key_Tab ? "Tab" : "Enter");
-        sql(QStringLiteral("DELETE FROM ") + QLatin1String(c.tabela));
-        Form f;
-        f.Operacao = QStringLiteral("Novo");
-        TEditZk* codigo = f.*c.codigo;
-        TEditZk* nome = f.*c.nome;
-        dialogos.onModal([&](QDialog&) {
-            f.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-            c.preenche(f);
-            digita(codigo, QStringLiteral("30"));
-            QTest::keyClick(codigo, Qt::Key_Tab);
-            ASSERT_EQ(nome->text(), QStringLiteral("ANA"));
+    for (const Pressao pressao : {Pressao::Clique, Pressao::Espaco, Pressao::Codigo})
+        for (const Qt::Key tecla : {Qt::Key_Tab, Qt::Key_Return}) {
+            SCOPED_TRACE(tecla == Qt::Key_Tab ? "Tab" : "Enter");
+            SCOPED_TRACE(int(pressao));
+            const auto clica = [pressao](QAbstractButton* b) { aperta(b, pressao); };
+            sql(QStringLiteral("DELETE FROM ") + QLatin1String(c.tabela));
+            Form f;
+            f.Operacao = QStringLiteral("Novo");
+            TEditZk* codigo = f.*c.codigo;
+            TEditZk* nome = f.*c.nome;
+            dialogos.onModal([&](QDialog&) {
+                f.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+                c.preenche(f);
+                digita(codigo, QStringLiteral("30"));
+                QTest::keyClick(codigo, Qt::Key_Tab);
+                ASSERT_EQ(nome->text(), QStringLiteral("ANA"));
 
-            codigo->setFocus();
-            codigo->selectAll();
-            digita(codigo, QStringLiteral("40"));
-            EXPECT_EQ(nome->text(), QString());  // ANA's name goes with her code
-            rede_->para();
-            dialogos.clear();
-            QTest::keyClick(codigo, tecla);
-            EXPECT_EQ(dialogos.texts(), QStringList{ui::lostServerText()});
-            EXPECT_EQ(QApplication::focusWidget() == codigo, tecla == Qt::Key_Return);
+                codigo->setFocus();
+                codigo->selectAll();
+                digita(codigo, QStringLiteral("40"));
+                EXPECT_EQ(nome->text(), QString());  // ANA's name goes with her code
+                rede_->para();
+                dialogos.clear();
+                QTest::keyClick(codigo, tecla);
+                EXPECT_EQ(dialogos.texts(), QStringList{ui::lostServerText()});
+                EXPECT_EQ(QApplication::focusWidget(), codigo);
 
-            dialogos.clear();
-            clica(f.btnGravar);
-            EXPECT_EQ(dialogos.texts(), QStringList{ui::lostServerText()});
-            EXPECT_EQ(nome->text(), QString());
+                dialogos.clear();
+                clica(f.btnGravar);
+                EXPECT_EQ(dialogos.texts(), QStringList{ui::lostServerText()});
+                EXPECT_EQ(nome->text(), QString());
 
-            voltaServidor();
-            ASSERT_EQ(linhas(QLatin1String(c.tabela)), 0);
-            dialogos.clear();
-            clica(f.btnGravar);
-            EXPECT_EQ(dialogos.texts(),
-                      QStringList{QStringLiteral("O campo ") + QString::fromUtf8(c.rotulo) +
-                                  QStringLiteral(" acaba de ser conferido de novo, pois a "
-                                                 "conexão com o servidor caiu da última vez em "
-                                                 "que ele foi conferido: confira a tela e tente "
-                                                 "de novo.")});
-            EXPECT_EQ(linhas(QLatin1String(c.tabela)), 0);
-            EXPECT_EQ(nome->text(), QStringLiteral("BIA"));
+                voltaServidor();
+                ASSERT_EQ(linhas(QLatin1String(c.tabela)), 0);
+                dialogos.clear();
+                clica(f.btnGravar);
+                // A click takes the focus, and leaving the field looks it up; Space and a click
+                // made by code leave it where it is, and look the code up again.
+                const QString campo = QStringLiteral("O campo ") + QString::fromUtf8(c.rotulo);
+                if (pressao == Pressao::Clique) {
+                    ASSERT_EQ(dialogos.texts().size(), 1);
+                    EXPECT_TRUE(dialogos.texts().front().startsWith(
+                        campo + QStringLiteral(" acaba de ser conferido e isso mudou o que a tela "
+                                               "mostra (")))
+                        << dialogos.texts().front().toStdString();
+                    EXPECT_TRUE(dialogos.texts().front().contains(QStringLiteral("\"BIA\"")));
+                } else {
+                    EXPECT_EQ(
+                        dialogos.texts(),
+                        QStringList{campo +
+                                    QStringLiteral(" acaba de ser conferido de novo, pois a "
+                                                   "conexão com o servidor caiu da última vez em "
+                                                   "que ele foi conferido: confira a tela e tente "
+                                                   "de novo.")});
+                }
+                EXPECT_EQ(linhas(QLatin1String(c.tabela)), 0);
+                EXPECT_EQ(nome->text(), QStringLiteral("BIA"));
 
-            dialogos.clear();
-            clica(f.btnGravar);
-            EXPECT_EQ(dialogos.texts(), QStringList());
-            f.close();
-        });
-        f.showModal();
-        EXPECT_EQ(escalar(QStringLiteral("SELECT ") + QLatin1String(c.gravado) +
-                          QStringLiteral(" || '/' || valor FROM ") + QLatin1String(c.tabela))
-                      .toString(),
-                  QStringLiteral("4/100.00"));
-    }
+                dialogos.clear();
+                clica(f.btnGravar);
+                EXPECT_EQ(dialogos.texts(), QStringList());
+                f.close();
+            });
+            f.showModal();
+            EXPECT_EQ(escalar(QStringLiteral("SELECT ") + QLatin1String(c.gravado) +
+                              QStringLiteral(" || '/' || valor FROM ") + QLatin1String(c.tabela))
+                          .toString(),
+                      QStringLiteral("4/100.00"));
+        }
 }
 
 TEST_F(BuscaInterrompidaContas, ASellerCodeCutWhileTheServerWasAwayIsLookedUpBeforeTheSave) {

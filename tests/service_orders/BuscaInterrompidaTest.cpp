@@ -100,6 +100,22 @@ protected:
         EXPECT_EQ(dialogos.texts(), QStringList());
     }
 
+    // Include on leaving: a scanner reads 7891 + Return while the server is away. The lost server
+    // is told and the focus stays in the barcode; the server comes back.
+    void leituraCortada(TfDadosVendas& v) {
+        AmbVendas().AMB_Vendas_IncluirProdutoSair = true;
+        ativa(&v);
+        v.edCodigoBarras->setFocus();
+        digita(QStringLiteral("7891"));
+        paraServidor();
+        dialogos.clear();
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(dialogos.texts(), QStringList{ui::lostServerText()});
+        EXPECT_EQ(QApplication::focusWidget(), v.edCodigoBarras);
+        voltaServidor();
+        dialogos.clear();
+    }
+
     QString servidor_;
     std::unique_ptr<RelayTcp> rede_;
     db::ConnectionParams p_;
@@ -155,8 +171,8 @@ TEST_F(BuscaInterrompida, TheSaleFormsCodesAreLookedUpAgainByTheNextKey) {
     }
 }
 
-// A product code left while the server was away was never looked up: F2 from the quantity looks it
-// up first and, its price not the one on screen, says so and includes nothing; the next F2
+// A product code left while the server was away was never looked up, and the clerk stays on it:
+// F2 there once the server is back looks it up, shows its price and includes nothing; the next F2
 // includes it at that price.
 TEST_F(BuscaInterrompida, ACodeLeftWhileTheServerWasAwayIsLookedUpBeforeItsLine) {
     naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
@@ -169,14 +185,13 @@ TEST_F(BuscaInterrompida, ACodeLeftWhileTheServerWasAwayIsLookedUpBeforeItsLine)
         dialogos.clear();
         tecla(Qt::Key_Tab);
         EXPECT_EQ(dialogos.texts(), QStringList{ui::lostServerText()});
+        EXPECT_EQ(QApplication::focusWidget(), v.edCodPro);
         voltaServidor();
-        v.edQuantidade->setFocus();
         dialogos.clear();
         tecla(Qt::Key_F2);
-        EXPECT_EQ(dialogos.texts(),
-                  QStringList{QStringLiteral("Não foi possível incluir o produto na venda. O "
-                                             "produto 1 acaba de ser buscado, pelo preço de "
-                                             "R$ 1.500,50: confira e inclua o item de novo.")});
+        ASSERT_EQ(dialogos.texts().size(), 1);
+        EXPECT_TRUE(dialogos.texts().front().contains(QStringLiteral("\"R$ 1.500,50\"")))
+            << dialogos.texts().front().toStdString();
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM itens_vendas")), 1);
         dialogos.clear();
         tecla(Qt::Key_F2);
@@ -279,10 +294,10 @@ TEST_F(BuscaInterrompida, AReturnedBarcodeRemovesOneUnitOnceWhateverTheServerDid
     EXPECT_EQ(log.linhas(QStringLiteral("nenhum item foi excluído")).size(), 1);
 }
 
-// A stored sale's customer code changed and left while the server was away: once it is back,
-// each way out of the form (Esc, "Fechar", the frame's close) writes it first, as any other key
-// would, says so and does not close that time; the next one closes.
-TEST_F(BuscaInterrompida, EveryWayOutOfASaleWritesACustomerCodeLeftWhileTheServerWasAway) {
+// A stored sale's customer code typed over: left while the server was away, or never left. Every
+// way out of the form (Esc, "Fechar", the frame's close), with the server back or still away, says
+// the code typed is not kept and closes at once; the sale keeps the customer its screen showed.
+TEST_F(BuscaInterrompida, EveryWayOutOfASaleSaysACodeNeverSeenIsNotKeptAndCloses) {
     const struct {
         const char* nome;
         std::function<void(TfDadosVendas&)> sai;
@@ -297,46 +312,100 @@ TEST_F(BuscaInterrompida, EveryWayOutOfASaleWritesACustomerCodeLeftWhileTheServe
              QApplication::processEvents();
          }},
     };
-    for (const auto& s : saidas) {
-        SCOPED_TRACE(s.nome);
-        db::Query::execute(QStringLiteral("DELETE FROM itens_vendas"));
-        db::Query::execute(QStringLiteral("DELETE FROM mov_estoque"));
-        db::Query::execute(QStringLiteral("DELETE FROM vendas"));
-        DmVendas().CdsVendas->close();
-        DmVendas().CDSItensVendas->close();
-        bool aberta = false;
-        naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
-            ativa(&v);
-            v.edCodCli->setText(QStringLiteral("5"));
-            sai(v.edCodCli);
-            inclui(v, 2, "1,000");
-            ASSERT_NE(v.IDVenda, 0);
-            v.edCodCli->setFocus();
-            v.edCodCli->selectAll();
-            digita(QStringLiteral("6"));
-            EXPECT_EQ(v.edNomeCli->text(), QString());
-            paraServidor();
-            dialogos.clear();
-            tecla(Qt::Key_Tab);
-            EXPECT_EQ(dialogos.texts(), QStringList{ui::lostServerText()});
-            voltaServidor();
-            dialogos.clear();
-            s.sai(v);
-            aberta = v.isVisible();
-            EXPECT_EQ(dialogos.texts(),
-                      QStringList{QStringLiteral(
-                          "O campo Cód.Cliente acaba de ser conferido de novo, pois a conexão com "
-                          "o servidor caiu da última vez em que ele foi conferido: confira a tela "
-                          "e tente de novo.")});
-            EXPECT_EQ(linhas(QStringLiteral("SELECT id_cliente FROM vendas")), QStringLiteral("2"));
-            dialogos.clear();
-            s.sai(v);
-            EXPECT_EQ(dialogos.texts(), QStringList());
-            if (v.isVisible()) v.close();
-        });
-        EXPECT_TRUE(aberta);
-        EXPECT_EQ(linhas(QStringLiteral("SELECT id_cliente FROM vendas")), QStringLiteral("2"));
-    }
+    enum class Caso { CortadoServidorVolta, CortadoServidorFora, NaoDeixado };
+    for (const Caso caso :
+         {Caso::CortadoServidorVolta, Caso::CortadoServidorFora, Caso::NaoDeixado})
+        for (const auto& s : saidas) {
+            SCOPED_TRACE(s.nome);
+            SCOPED_TRACE(int(caso));
+            db::Query::execute(QStringLiteral("DELETE FROM itens_vendas"));
+            db::Query::execute(QStringLiteral("DELETE FROM mov_estoque"));
+            db::Query::execute(QStringLiteral("DELETE FROM vendas"));
+            DmVendas().CdsVendas->close();
+            DmVendas().CDSItensVendas->close();
+            bool aberta = true;
+            naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+                ativa(&v);
+                v.edCodCli->setText(QStringLiteral("5"));
+                sai(v.edCodCli);
+                inclui(v, 2, "1,000");
+                ASSERT_NE(v.IDVenda, 0);
+                v.edCodCli->setFocus();
+                v.edCodCli->selectAll();
+                digita(QStringLiteral("6"));
+                EXPECT_EQ(v.edNomeCli->text(), QString());
+                if (caso != Caso::NaoDeixado) {
+                    paraServidor();
+                    dialogos.clear();
+                    tecla(Qt::Key_Tab);
+                    EXPECT_EQ(dialogos.texts(), QStringList{ui::lostServerText()});
+                    // Nothing was found: the clerk stays on the code.
+                    EXPECT_EQ(QApplication::focusWidget(), v.edCodCli);
+                    if (caso == Caso::CortadoServidorVolta) voltaServidor();
+                }
+                dialogos.clear();
+                s.sai(v);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !v.isVisible(); }, 10000));
+                aberta = v.isVisible();
+                EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral(
+                                                "O que foi digitado em Cód.Cliente (\"6\") não "
+                                                "foi conferido e não foi gravado.")});
+            });
+            EXPECT_FALSE(aberta);
+            if (caso == Caso::CortadoServidorFora) voltaServidor();
+            EXPECT_EQ(linhas(QStringLiteral("SELECT id_cliente FROM vendas")), QStringLiteral("1"));
+        }
+}
+
+// A barcode read while the server was away: the clerk is told, the focus stays in the barcode (so
+// the next read lands there, never in the quantity), and nothing is included until a read is
+// looked up. With the server back, the next read is included once at a quantity of one.
+TEST_F(BuscaInterrompida, AScanTheServerCutKeepsTheFocusAndBecomesNoQuantity) {
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+        leituraCortada(v);
+        digita(QStringLiteral("7892"));
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(dialogos.texts(), QStringList());
+        EXPECT_EQ(v.edQuantidade->text(), QStringLiteral("1,000"));
+        v.close();
+    });
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_produto, quantidade FROM itens_vendas")),
+              QStringLiteral("2|1,0000"));
+}
+
+// Include on leaving: a key that re-checks a barcode the server cut looks it up and includes
+// nothing (the include is the clerk's to ask, seeing the product); F2 in a code never left includes
+// it once, as leaving would, says so, and does nothing more.
+TEST_F(BuscaInterrompida, IncludeOnLeavingActsOnceAndNeverFromARecheck) {
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+        leituraCortada(v);
+        tecla(Qt::Key_F2);
+        EXPECT_EQ(dialogos.texts(),
+                  QStringList{QStringLiteral(
+                      "O campo Código de Barras acaba de ser conferido de novo, pois a conexão com "
+                      "o servidor caiu da última vez em que ele foi conferido: confira a tela e "
+                      "tente de novo.")});
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM itens_vendas")), 0);
+        EXPECT_EQ(v.edDescPro->text(), QStringLiteral("PRODUTO 1"));
+        dialogos.clear();
+        tecla(Qt::Key_F2);
+        EXPECT_EQ(dialogos.texts(), QStringList());
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM itens_vendas")), 1);
+
+        v.edCodPro->setFocus();
+        digita(QStringLiteral("2"));
+        dialogos.clear();
+        tecla(Qt::Key_F2);
+        EXPECT_EQ(dialogos.texts(),
+                  QStringList{QStringLiteral("O campo Código do Produto acaba de ser conferido e "
+                                             "isso já fez \"F2 - Incluir Item\", como sair dele "
+                                             "faz: nada mais foi feito.")});
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM itens_vendas")), 2);
+        v.close();
+    });
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_produto, quantidade FROM itens_vendas ORDER BY "
+                                    "id_item_venda")),
+              QStringLiteral("1|1,0000 2|1,0000"));
 }
 
 }  // namespace

@@ -672,6 +672,7 @@ TEST_F(CodigoDigitado, ACorrectedProductCodeNeverStoresTheProductLookedUpBefore)
             rede.para();
             QTest::keyClick(f.edCodPro, Qt::Key_Tab);
             EXPECT_EQ(dialogos.texts(), QStringList{ui::lostServerText()});
+            EXPECT_EQ(QApplication::focusWidget(), f.edCodPro);  // nothing found: it stays
             conexao.close();
             ASSERT_TRUE(rede.inicia());
             conexao.open(p);
@@ -690,7 +691,9 @@ TEST_F(CodigoDigitado, ACorrectedProductCodeNeverStoresTheProductLookedUpBefore)
         c.form->Operacao = c.operacao;
         c.form->showModal();
         dialogos.handlers.clear();
-        EXPECT_TRUE(ditos.contains(QStringLiteral("O produto 2 acaba de ser buscado")))
+        // The include looks the code up where it stands, shows product 2 and includes nothing.
+        EXPECT_TRUE(ditos.contains(QStringLiteral("Código do Produto acaba de ser conferido")) &&
+                    ditos.contains(QStringLiteral("\"PRODUTO 2\"")))
             << ditos.toStdString();
         EXPECT_EQ(produtos, QStringLiteral("2"));
     }
