@@ -35,15 +35,16 @@ std::optional<qint64> numero(const QString& texto) {
     return n;
 }
 
-// The register's list as a picker, kept and shared by the forms (one window per register).
+// The register's list as a picker, kept and shared by the forms (one window per register). A
+// form's field of the kind is the declaration that it receives the code chosen or saved.
 template <class Lista>
 std::optional<QString> busca(const QString& modulo) {
-    return cadastro::Janela<Lista>(nullptr).busca(modulo);
+    return cadastro::Janela<Lista>(nullptr).busca(modulo, true);
 }
 
 template <class Lista>
 std::optional<QString> novo(const QString& modulo) {
-    return cadastro::Janela<Lista>(nullptr).entrada()->novoFora(modulo);
+    return cadastro::Janela<Lista>(nullptr).entrada()->novoFora(modulo, {}, true);
 }
 
 // The register's record of the code, its name column also as "NOME".
@@ -138,7 +139,7 @@ std::optional<QString> buscaProduto(const QString& modulo) {
 }
 
 std::optional<QString> novoProduto(const QString& modulo) {
-    auto c = cadastro::Janela<TfManutProdutos>(nullptr).entrada().novoFora(modulo);
+    auto c = cadastro::Janela<TfManutProdutos>(nullptr).entrada().novoFora(modulo, {}, true);
     if (c) *c = c->trimmed();
     return c;
 }
@@ -159,6 +160,7 @@ Tipo produto() {
         .naoCadastrado = QStringLiteral("Produto não cadastrado, tente outro código."),
         .vazio = QStringLiteral("O campo do código do produto precisa ser preenchido."),
         .digitos = 15,
+        .situacao = QStringLiteral("ATIVO_INATIVO"),
         .le = [](const QString& c) { return leProduto("codigo", core::FormataCodigoProduto(c)); },
         .busca = buscaProduto,
         .novo = novoProduto};
@@ -324,19 +326,19 @@ std::optional<cadastro::Registro> ParaUso(const Tipo& tipo, const QString& codig
                                           QString& recusa, const QString& naoCadastrado) {
     return ParaUso(tipo.le ? tipo.le(codigo) : std::nullopt,
                    naoCadastrado.isEmpty() ? tipo.naoCadastrado : naoCadastrado, inativo, bloqueado,
-                   recusa);
+                   recusa, tipo.situacao);
 }
 
 std::optional<cadastro::Registro> ParaUso(std::optional<cadastro::Registro> r,
                                           const QString& naoCadastrado, const QString& inativo,
-                                          const QString& bloqueado, QString& recusa) {
+                                          const QString& bloqueado, QString& recusa,
+                                          const QString& colunaSituacao) {
     recusa.clear();
     if (!r) {
         recusa = naoCadastrado;
         return std::nullopt;
     }
-    const QString situacao =
-        r->value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString().trimmed();
+    const QString situacao = r->value(colunaSituacao).toString().trimmed();
     if (situacao == QLatin1String("I") && !inativo.isEmpty())
         recusa = inativo + r->value(QStringLiteral("MOTIVO_INATIVIDADE")).toString();
     else if (situacao == QLatin1String("B") && !bloqueado.isEmpty())

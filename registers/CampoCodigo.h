@@ -29,6 +29,8 @@ struct Tipo {
     QString naoCadastrado;             // a code no record has
     QString vazio;                     // a form that requires the code, left empty
     int digitos = 0;                   // most characters typed; 0: no limit
+    // The record's status column ("I" inactive, "B" blocked) as the lookup returns it.
+    QString situacao = QStringLiteral("ATIVO_INATIVO_BLOQUEADO");
     // The record of the typed code (upper-case columns, its name as "NOME"); nothing when no
     // record has it or the text is no code of the kind.
     std::function<std::optional<cadastro::Registro>(const QString& codigo)> le;
@@ -106,10 +108,11 @@ std::optional<cadastro::Registro> ParaUso(const Tipo& tipo, const QString& codig
                                           const QString& inativo, const QString& bloqueado,
                                           QString& recusa, const QString& naoCadastrado = {});
 // The same over a record the caller read (a form whose register is of its own): none is
-// `naoCadastrado`.
-std::optional<cadastro::Registro> ParaUso(std::optional<cadastro::Registro> registro,
-                                          const QString& naoCadastrado, const QString& inativo,
-                                          const QString& bloqueado, QString& recusa);
+// `naoCadastrado`; its status in the column `situacao`.
+std::optional<cadastro::Registro> ParaUso(
+    std::optional<cadastro::Registro> registro, const QString& naoCadastrado,
+    const QString& inativo, const QString& bloqueado, QString& recusa,
+    const QString& situacao = QStringLiteral("ATIVO_INATIVO_BLOQUEADO"));
 
 // The code field's lookup on leaving it, for a form that shows the name only: an empty code
 // empties the name; a code no record has is told in the kind's words (or `naoCadastrado`), the

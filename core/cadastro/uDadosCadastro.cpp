@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -570,26 +571,37 @@ void TfDadosCadastro::abre(ModoEntrada modoEntrada, qint64 id) {
 
 std::optional<QString> NovoFora::abre(const Definicao& d, ui::FormBase& form, const QString& chave,
                                       std::function<void(const QString&)> aoGravar,
-                                      const std::function<void()>& mostra) {
+                                      const std::function<void()>& mostra, bool declarado) {
     if (!d.permissoes.novo.isEmpty() && !TemPermissao(d.permissoes.novo, true)) return std::nullopt;
     form.Modulo = chave;
     aoGravar_ = std::move(aoGravar);
     ultimo_.reset();
+    declarado_ = declarado;
+    const auto fim = qScopeGuard([this] {
+        aoGravar_ = nullptr;
+        declarado_ = false;
+    });
     mostra();
-    aoGravar_ = nullptr;
     return ultimo_;
 }
 
 void NovoFora::gravou(const Definicao& d, const QString& modulo, const QString& codigo) {
-    if (!d.chavesNovoFora.contains(modulo)) return;
+    if (!declarado_ && !d.chavesNovoFora.contains(modulo)) {
+        if (!modulo.isEmpty())
+            qCWarning(lcCadastros).noquote()
+                << "O código" << codigo << "não volta a quem chamou: chave não declarada" << modulo;
+        return;
+    }
     ultimo_ = codigo;
     if (aoGravar_) aoGravar_(codigo);
 }
 
 std::optional<QString> TfDadosCadastro::novoFora(const QString& chave,
-                                                 std::function<void(const QString&)> aoGravar) {
-    return fora_.abre(def_, *this, chave, std::move(aoGravar),
-                      [this] { abre(ModoEntrada::NovoFora); });
+                                                 std::function<void(const QString&)> aoGravar,
+                                                 bool declarado) {
+    return fora_.abre(
+        def_, *this, chave, std::move(aoGravar), [this] { abre(ModoEntrada::NovoFora); },
+        declarado);
 }
 
 Registro TfDadosCadastro::leCampos() const {

@@ -23,21 +23,22 @@ namespace cadastro {
 class ComboCadastro;
 
 // "Novo_Fora" of any entry form: the new-record permission checked, the form shown for the
-// caller, and the code of each new record handed to the caller when its key is one of the
-// register's `chavesNovoFora`.
+// caller, and the code of each new record handed to the caller: a code field of the register's
+// kind (`declarado`) always, another when its key is one of the register's `chavesNovoFora`.
 class NovoFora {
 public:
     // Sets the caller key on the form and runs `mostra` (its modal showing); the code of the
     // last record saved meanwhile, if any.
     std::optional<QString> abre(const Definicao& d, ui::FormBase& form, const QString& chave,
                                 std::function<void(const QString&)> aoGravar,
-                                const std::function<void()>& mostra);
+                                const std::function<void()>& mostra, bool declarado = false);
     // After each committed new record, with the form's caller key.
     void gravou(const Definicao& d, const QString& modulo, const QString& codigo);
 
 private:
     std::function<void(const QString&)> aoGravar_;
     std::optional<QString> ultimo_;
+    bool declarado_ = false;
 };
 
 // What an entry form does for its own controls (those no field declaration can say), around the
@@ -82,7 +83,8 @@ public:
     // new record, gives its code to `aoGravar` when the caller key is one of the register's.
     // Returns the code of the last record saved, if any.
     std::optional<QString> novoFora(const QString& chave,
-                                    std::function<void(const QString&)> aoGravar = {});
+                                    std::function<void(const QString&)> aoGravar = {},
+                                    bool declarado = false);
 
     TEditZk* edCodigo = nullptr;                        // registers without a code have none
     TEditZk* edit(const QString& coluna) const;         // the field's edit; nullptr when none

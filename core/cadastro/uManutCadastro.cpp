@@ -230,14 +230,18 @@ void TfManutCadastro::preparaManutencao() {
     Modulo.clear();
 }
 
-std::optional<QString> TfManutCadastro::busca(const QString& chave) {
+std::optional<QString> TfManutCadastro::busca(const QString& chave, bool declarado) {
     modo = ModoLista::Busca;
     Modulo = chave;
     escolhido_.reset();
     showModal();
     modo = ModoLista::Manutencao;  // a later opening from the menu is never a stale picker
-    if (!def_.chavesBusca.contains(chave)) return std::nullopt;
-    return escolhido_;
+    if (declarado || def_.chavesBusca.contains(chave)) return escolhido_;
+    if (escolhido_)
+        qCWarning(lcCadastros).noquote()
+            << core::Onde(this, QStringLiteral("busca"))
+            << "- o código escolhido não volta a quem chamou: chave não declarada" << chave;
+    return std::nullopt;
 }
 
 void TfManutCadastro::formShow() {

@@ -55,9 +55,11 @@ public:
     // Back to the menu's mode, for whoever shows the list next as the menu does.
     void preparaManutencao();
     // The picker: shows the list for the caller key and returns the code of the row chosen with
-    // "Selecionar"; nothing on Esc or "Fechar", on an empty list, or for a key the register
-    // does not know.
-    std::optional<QString> busca(const QString& chave);
+    // "Selecionar"; nothing on Esc or "Fechar", or on an empty list. A code field of the
+    // register's kind (`declarado`: registers/CampoCodigo.h) always receives it; another caller,
+    // when its key is one of the register's `chavesBusca` (a row chosen for an unknown key is
+    // logged).
+    std::optional<QString> busca(const QString& chave, bool declarado = false);
 
     // The list's query: every record (`todos`), or as filtered; a period list runs again the
     // last query asked for (a row's "Filtrar", "Mostrar Todos" or the quick search).

@@ -43,22 +43,24 @@ namespace {
 const QString MensagemDataInvalida =
     QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa");
 
-// Fields whose leaving work a failure cut (a lost server), with the text they held then: left by
+}  // namespace
+
+// A field whose leaving work a failure cut (a lost server) keeps the text it held then: left by
 // Tab or a click, or checked in place by a key (Enter) that kept the focus; nothing else would do
 // that work before another key acts.
-struct Interrompido {
-    QPointer<TEditZk> campo;
-    QString texto;
+struct ConferenciaZk {
+    static void corta(TEditZk& e) { e.cortado_ = e.text(); }
+    static void esquece(TEditZk& e) { e.cortado_.reset(); }
 };
 
-std::vector<Interrompido>& interrompidos() {
-    static std::vector<Interrompido> v;
-    return v;
-}
+namespace {
 
-void esquece(const TEditZk* campo) {
-    std::erase_if(interrompidos(),
-                  [campo](const Interrompido& i) { return !i.campo || i.campo == campo; });
+// The fields of `janela` a failure cut, still holding that text.
+std::vector<QPointer<TEditZk>> cortados(const QWidget* janela) {
+    std::vector<QPointer<TEditZk>> r;
+    for (TEditZk* e : janela->findChildren<TEditZk*>())
+        if (e->window() == janela && e->cortado()) r.emplace_back(e);
+    return r;
 }
 
 QString nomeOuObjeto(const QWidget* campo);
@@ -92,12 +94,12 @@ bool saiLembrando(TEditZk* campo, Modo modo, const std::function<bool()>& sai) {
     const auto fim = qScopeGuard([] { saidas().pop_back(); });
     try {
         const bool r = sai();
-        if (eu) esquece(eu);
+        if (eu) ConferenciaZk::esquece(*eu);
         return r;
     } catch (...) {
         if (eu) {
-            esquece(eu);
-            if (!zk::ehSaidaGrava(eu)) interrompidos().push_back({eu, eu->text()});
+            ConferenciaZk::esquece(*eu);
+            if (!zk::ehSaidaGrava(eu)) ConferenciaZk::corta(*eu);
             if (eu->isVisible() && QApplication::focusWidget() != eu) {
                 try {
                     eu->setFocus();
@@ -146,13 +148,10 @@ QString nomeOuObjeto(const QWidget* campo) {
 // screen the clerk has not seen, so it does not act. False when any was done (and told) or
 // refused.
 bool refazInterrompidos(const QWidget* janela) {
-    std::vector<QPointer<TEditZk>> deixados;
-    std::erase_if(interrompidos(), [&](const Interrompido& i) {
-        if (!i.campo || i.campo->text() != i.texto) return true;  // changed since: not the same
-        // A form checking its own lookup says more.
-        if (i.campo->window() == janela && !i.campo->property("ConfereSuaBusca").toBool())
-            deixados.push_back(i.campo);
-        return false;
+    std::vector<QPointer<TEditZk>> deixados = cortados(janela);
+    // A form checking its own lookup says more.
+    std::erase_if(deixados, [](const QPointer<TEditZk>& e) {
+        return e->property("ConfereSuaBusca").toBool();
     });
     if (deixados.empty()) return true;
     QStringList nomes;
@@ -306,30 +305,20 @@ QString campoComTexto(const QWidget* campo, const QString& texto) {
 void avisaNaoGuardados(QWidget* campo) {
     QWidget* janela = campo->window();
     const auto* form = qobject_cast<const ui::FormBase*>(janela);
-    if (!form || !form->saidaGrava()) {
-        // Nothing the form holds is kept: everything typed goes alike, as the clerk expects.
-        std::erase_if(interrompidos(), [janela](const Interrompido& i) {
-            return !i.campo || i.campo->window() == janela;
-        });
-        return;
-    }
+    // Where nothing the form holds is kept, everything typed goes alike, as the clerk expects.
+    const bool diz = form && form->saidaGrava();
     QStringList quais;
     QWidget* primeiro = nullptr;
-    std::erase_if(interrompidos(), [&](const Interrompido& i) {
-        if (!i.campo) return true;
-        if (i.campo->window() != janela) return false;
-        if (i.campo->text() == i.texto && !i.campo->text().trimmed().isEmpty()) {
-            quais << campoComTexto(i.campo, i.texto);
-            if (!primeiro) primeiro = i.campo;
-        }
-        return true;
-    });
-    auto* e = qobject_cast<TEditZk*>(campo);
-    if (e && zk::temBusca(e) && !e->isReadOnly() && !e->text().trimmed().isEmpty() &&
-        e->editado()) {
-        const QString este = campoComTexto(e, e->text());
-        if (!quais.contains(este)) quais.prepend(este);
-        primeiro = e;
+    auto* focado = qobject_cast<TEditZk*>(campo);
+    for (TEditZk* e : janela->findChildren<TEditZk*>()) {
+        if (e->window() != janela) continue;
+        const bool cortado = e->cortado();
+        ConferenciaZk::esquece(*e);
+        const bool naoVisto =
+            cortado || (e == focado && zk::temBusca(e) && !e->isReadOnly() && e->editado());
+        if (!diz || !naoVisto || e->text().trimmed().isEmpty()) continue;
+        quais << campoComTexto(e, e->text());
+        if (!primeiro || e == focado) primeiro = e;
     }
     if (quais.isEmpty()) return;
     zk::recusaCampo(primeiro, QStringLiteral("O que foi digitado em ") + juntaNomes(quais) +

@@ -77,6 +77,9 @@ public:
     // Whether the clerk changed the text (typed, pasted, a code put in by a picker) since its
     // leaving work last completed: a value on screen that nothing has committed yet.
     bool editado() const { return editado_; }
+    // Whether a failure (a lost server) cut its leaving work while it held the text it holds: a
+    // key or button of its window looks it up again first.
+    bool cortado() const { return cortado_ && *cortado_ == text(); }
 
 Q_SIGNALS:
     // The form's OnEnter and OnExit: they fire after the control's own work (on leaving, after
@@ -125,4 +128,6 @@ private:
     std::optional<QString> confirmado_;  // the text committed in place, until it changes
     bool saindo_ = false;
     bool editado_ = false;
+    std::optional<QString> cortado_;  // the text its leaving work was cut with
+    friend struct ConferenciaZk;      // the check every gesture asks (EditZk.cpp)
 };

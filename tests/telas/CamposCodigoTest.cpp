@@ -1,12 +1,15 @@
 // Every code field of a customer, supplier, seller, product or service the menu's screens and the
 // report dialogs lead to is its kind's: its hint carries its keys' lines, a registered code
 // committed as leaving commits it shows the record's name in the field beside it, and the moment
-// the code is changed that name is gone, before the field is left.
+// the code is changed that name is gone, before the field is left; F5 opens the kind's list, and
+// the row chosen there comes back to the field, whatever caller the form is.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
 #include <QTest>
 
+#include "core/cadastro/uManutCadastro.h"
+#include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "platform/ui/FormBase.h"
 #include "platform/ui/Teclas.h"
@@ -50,6 +53,14 @@ public:
 
 protected:
     void aoPercorrer(QDialog& d, const QString& nome) override { confere(d, nome); }
+    // The kind's list opened by F5 from a field: its first row chosen.
+    void aoMostrar(QDialog& d, const QString&) override {
+        auto* lista = qobject_cast<cadastro::TfManutCadastro*>(&d);
+        if (!escolhendo_ || !lista || !lista->btnSelecionar) return;
+        escolhendo_ = false;
+        abriuLista_ = true;
+        lista->btnSelecionar->click();
+    }
 
 private:
     void confereCampo(const campocodigo::Tipo& t, TEditZk& e, const QString& onde) {
@@ -88,8 +99,32 @@ private:
             if (textos_.isEmpty()) falhas << onde + QStringLiteral(": refused without a word");
         }
         textos_.clear();
+        if (t.busca && ui::campoTemTecla(e, Qt::Key_F5)) {
+            // A barcode's F5 is its product code's: the product chosen lands in the code.
+            TEditZk* destino = &e;
+            if (&t == &campocodigo::CodigoBarras())
+                if (auto* codigo = e.window()->findChild<TEditZk*>(QStringLiteral("edCodPro")))
+                    destino = codigo;
+            const QString antesDestino = destino->text();
+            destino->clear();
+            e.setFocus();
+            e.clear();
+            escolhendo_ = true;
+            abriuLista_ = false;
+            QTest::keyClick(&e, Qt::Key_F5);
+            escolhendo_ = false;
+            if (!abriuLista_)
+                falhas << onde + QStringLiteral(": F5 opened no list");
+            else if (destino->text().trimmed().isEmpty())
+                falhas << onde + QStringLiteral(": the row chosen by F5 did not come back");
+            textos_.clear();
+            destino->setText(antesDestino);
+        }
         e.setText(antes);
     }
+
+    bool escolhendo_ = false;
+    bool abriuLista_ = false;
 };
 
 class CamposCodigo : public test::TelasTeste {
