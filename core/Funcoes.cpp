@@ -105,6 +105,11 @@ QString MensagemValorNegativo(const QString& campo) {
     return QStringLiteral("O valor digitado %1 não pode ser negativo.").arg(NoCampo(campo));
 }
 
+QString MensagemValorMinimo(const QString& campo, const QString& menor) {
+    return QStringLiteral("O valor digitado %1 é menor que o menor valor aceito, %2.")
+        .arg(NoCampo(campo), menor);
+}
+
 void RecusaNegativo(db::Currency valor, const QString& campo) {
     if (valor < db::Currency()) throw Recusa(MensagemValorNegativo(campo));
 }

@@ -30,6 +30,8 @@ QString MensagemValorInvalido(const QString& campo = {}, bool inteiro = false);
 QString MensagemValorMaximo(const QString& campo, const QString& maior);
 // What a field that takes no minus says of a value below zero.
 QString MensagemValorNegativo(const QString& campo);
+// A value other than zero too small for the field's decimals, which would round to zero.
+QString MensagemValorMinimo(const QString& campo, const QString& menor);
 // A writer's check of an amount, rate or quantity that cannot be below zero, whatever a form let
 // through (a pasted minus): throws core::Recusa with MensagemValorNegativo of the field.
 void RecusaNegativo(db::Currency valor, const QString& campo);

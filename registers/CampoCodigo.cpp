@@ -256,6 +256,8 @@ void Liga(const Tipo& tipo, TEditZk& codigo, QWidget* nome, QAbstractButton* bus
     codigo.setProperty(kTipo, QVariant::fromValue<const void*>(&tipo));
     codigo.setProperty(kNome, QVariant::fromValue<QObject*>(nome));
     zk::buscaAoSair(&codigo);
+    zk::nomePadrao(&codigo, tipo.rotuloCodigo);
+    if (nome) zk::nomePadrao(nome, tipo.rotuloNome);
     const QPointer<TEditZk> campo(&codigo);
     const QString modulo = forma.modulo;
     const QString moduloNovo = forma.moduloNovo.isEmpty() ? forma.modulo : forma.moduloNovo;

@@ -66,7 +66,7 @@ QString nomeCampo(const QWidget* campo) {
     const QWidget* pai = campo->parentWidget();
     if (const QLabel* r = pai && pai->layout() ? rotuloVizinho(pai->layout(), campo) : nullptr)
         return legenda(r);
-    return {};
+    return campo->property("NomePadrao").toString();
 }
 
 void saidaGrava(QWidget* campo) {
@@ -79,6 +79,10 @@ bool ehSaidaGrava(const QWidget* campo) {
 
 void buscaAoSair(QWidget* campo) {
     campo->setProperty("BuscaAoSair", true);
+}
+
+void nomePadrao(QWidget* campo, const QString& nome) {
+    campo->setProperty("NomePadrao", nome);
 }
 
 bool temBusca(const QWidget* campo) {

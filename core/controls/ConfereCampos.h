@@ -16,7 +16,7 @@ namespace zk {
 
 // The field's name as the clerk reads it: its own `NomeCampo`, else the caption of the label
 // that names it (its buddy, or else the free label laid out just before it: to its left or
-// above it), without "&" and a closing ":"; empty when none.
+// above it), without "&" and a closing ":", else its `nomePadrao`; empty when none.
 QString nomeCampo(const QWidget* campo);
 
 // The field's leaving work writes (a save of its own, which tells whether it wrote): a failure
@@ -26,6 +26,9 @@ bool ehSaidaGrava(const QWidget* campo);
 // The field's leaving work looks its text up (a code and the record's name beside it): a text
 // typed and never left is a record the clerk never saw, which a way out says it does not keep.
 void buscaAoSair(QWidget* campo);
+// The name a control has where no label of its form names it (its kind's "Cód.Cliente", "Nome/
+// Razão Social do Cliente"): what the clerk is told of it.
+void nomePadrao(QWidget* campo, const QString& nome);
 bool temBusca(const QWidget* campo);
 
 // What the code field's lookup fills (a name, a barcode, a price): emptied the moment the clerk

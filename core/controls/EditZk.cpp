@@ -215,14 +215,16 @@ std::vector<Visto> tela(QWidget* campo) {
     return v;
 }
 
-// A number shown where nothing is typed (a total, a balance, the stock on hand) is worked out
-// from what the screen holds, or shows nothing yet: its change is what the clerk already typed.
+// A number shown where nothing is typed (a total, a balance, the stock on hand, in a read-only
+// field or a label) is worked out from what the screen holds, or shows nothing yet: its change is
+// what the clerk already typed.
 bool resultado(const QWidget* w, const QString& antes, const QString& agora) {
     const auto* e = qobject_cast<const QLineEdit*>(w);
     const auto numero = [](const QString& t) {
         return t.trimmed().isEmpty() || core::NormalizaNumero(t).has_value();
     };
-    return e && e->isReadOnly() && numero(antes) && numero(agora);
+    return ((e && e->isReadOnly()) || qobject_cast<const QLabel*>(w)) && numero(antes) &&
+           numero(agora);
 }
 
 // The named controls whose value differs from `antes`, each with what it shows now; `algum`, any
@@ -430,9 +432,19 @@ QString TEditZk::recusa() const {
             lido->contains(QRegularExpression(QStringLiteral("[1-9]"))))
             return core::MensagemValorNegativo(zk::nomeCampo(this));
         const zk::EstiloNumero estilo = estiloDe(*this);
-        if (!zk::formataNumero(*lido, estilo, casaDecimal_, DigitosInteiros()))
+        const std::optional<QString> formatado =
+            zk::formataNumero(*lido, estilo, casaDecimal_, DigitosInteiros());
+        if (!formatado)
             return core::MensagemValorMaximo(
                 zk::nomeCampo(this), zk::maiorNumero(estilo, casaDecimal_, DigitosInteiros()));
+        // "0,0001" in a field of three decimals would become zero without a word.
+        const QRegularExpression algarismo(QStringLiteral("[1-9]"));
+        if (casaDecimal_ > 0 && lido->contains(algarismo) && !formatado->contains(algarismo))
+            return core::MensagemValorMinimo(
+                zk::nomeCampo(this),
+                zk::formataNumero(QStringLiteral("0,") + QString(casaDecimal_ - 1, u'0') + u'1',
+                                  estilo, casaDecimal_)
+                    .value_or(QString()));
         return {};
     }
     // A password is never stored as typed: its digest takes any character.

@@ -208,7 +208,9 @@ void TfDialogoRelatorio::criaProduto(Montagem& m) {
     m.poe(this, QStringLiteral("Descrição"), edNome, 0, 2);
     m.poe(this, QStringLiteral("Un."), edUnidade, 2);
     ++m.linha;
-    m.ordem << edCodigo << edCodigoBarras << btnBusca;
+    // A scanner's Enter in the barcode goes on to the next field, never to the "..." that F5 is.
+    btnBusca->setFocusPolicy(Qt::NoFocus);
+    m.ordem << edCodigo << edCodigoBarras;
     connect(edCodigo, &TEditZk::entered, this, [this] {
         edCodigo->setText(edCodigo->text().trimmed());
         edCodigo->selectAll();
@@ -379,16 +381,18 @@ bool TfDialogoRelatorio::eventFilter(QObject* watched, QEvent* e) {
 bool TfDialogoRelatorio::saiDoCodigo() {
     consultado_ = edCodigo->text();
     if (d_.especial == Especial::Produto) {
-        edCodigo->setText(core::FormataCodigoProduto(edCodigo->text()));
+        // Shown as the register keeps it (upper case), without the blanks it is stored with: a
+        // character typed at its end then fits.
+        edCodigo->setText(edCodigo->text().trimmed().toUpper());
         consultado_ = edCodigo->text();
         edNome->clear();
         edUnidade->clear();
         edCodigoBarras->clear();
-        if (edCodigo->text().trimmed().isEmpty()) return true;
+        if (edCodigo->text().isEmpty()) return true;
         db::Query q(
             QStringLiteral("SELECT codigo_barras, descricao, unidade FROM produtos "
                            "WHERE codigo = :codigo"));
-        q.bind(QStringLiteral("codigo"), edCodigo->text());
+        q.bind(QStringLiteral("codigo"), core::FormataCodigoProduto(edCodigo->text()));
         q.exec();
         if (q.next()) {
             edCodigoBarras->setText(q.value(0).toString().trimmed());
@@ -424,7 +428,7 @@ bool TfDialogoRelatorio::saiDoCodigoBarras() {
     q.bind(QStringLiteral("codigo_barras"), edCodigoBarras->text().trimmed());
     q.exec();
     if (q.next()) {
-        edCodigo->setText(q.value(0).toString());
+        edCodigo->setText(q.value(0).toString().trimmed());
         edNome->setText(q.value(1).toString());
         edUnidade->setText(q.value(2).toString());
         consultado_ = edCodigo->text();
@@ -463,7 +467,7 @@ relatorio::Parametros TfDialogoRelatorio::parametros() const {
         p.dataFinal = edDataFinal->text();
     }
     if (edCodigo) p.codigo = edCodigo->text().trimmed();
-    if (d_.especial == Especial::Produto) p.codigo = edCodigo->text();
+    if (d_.especial == Especial::Produto) p.codigo = core::FormataCodigoProduto(edCodigo->text());
     if (edNome) p.nome = edNome->text();
     if (cbGrupo) {
         p.chave = cbGrupo->currentKey();

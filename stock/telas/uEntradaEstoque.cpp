@@ -185,6 +185,7 @@ TfEntradaEstoque::TfEntradaEstoque(QWidget* parent)
                       {.modulo = QStringLiteral("EntradaEstoque")});
 
     connect(produto, &estoque::CampoProduto::encontrou, this, &TfEntradaEstoque::mostraProduto);
+    connect(produto, &estoque::CampoProduto::limpou, this, &TfEntradaEstoque::zeraProduto);
     for (TEditZk* e : {edQuantidade, edVUnit})
         connect(e, &TEditZk::exited, this, &TfEntradaEstoque::CalculaPCustoMedio);
     connect(edMargem, &TEditZk::exited, this, &TfEntradaEstoque::saiDaMargem);
@@ -225,11 +226,18 @@ void TfEntradaEstoque::LimpaCampos() {
     TfMovimentoManual::LimpaCampos();
     edCodFor->clear();
     edRazaoFor->clear();
+    zeraProduto();
+}
+
+void TfEntradaEstoque::zeraProduto() {
     edVUnit->setText(AmbDecimais().AMB_ProdutoPrecoCustoZero);
     edPCusto->setText(AmbDecimais().AMB_ProdutoPrecoCustoZero);
     edPVenda->setText(QStringLiteral("R$ 0,00"));
     edMargem->setText(kZeroPorcento);
     edPorcentagemPCusto->setText(kZeroPorcento);
+    for (TEditZk* e : {edEstoqueMinimo, edEstoqueMaximo, edMaximoMenosAtual})
+        e->setText(AmbDecimais().AMB_ProdutoQuantidadeZero);
+    CalculaVTotal();
 }
 
 void TfEntradaEstoque::mostraProduto(const estoque::ProdutoLido& p) {

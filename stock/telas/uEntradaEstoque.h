@@ -52,6 +52,8 @@ protected:
 
 private:
     void mostraProduto(const estoque::ProdutoLido& p);
+    // What a product's lookup filled, at zero: no longer the product of the code typed.
+    void zeraProduto();
     void saiDoFornecedor();
     void saiDaMargem();
     TfUltimasEntradas* ultimas_ = nullptr;

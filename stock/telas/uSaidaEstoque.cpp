@@ -39,6 +39,11 @@ TfSaidaEstoque::TfSaidaEstoque(QWidget* parent)
                                      .value_or(QStringLiteral("R$ 0,00")));
                 CalculaVTotal();
             });
+    // The price shown was the product's: another code has none yet.
+    connect(produto, &estoque::CampoProduto::limpou, this, [this] {
+        edVUnit->setText(QStringLiteral("R$ 0,00"));
+        CalculaVTotal();
+    });
     resize(760, sizeHint().height());
 }
 

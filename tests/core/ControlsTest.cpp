@@ -691,6 +691,20 @@ TEST(TEditZk, NumbersAreNeverCutAndRefusalsNameTheField) {
          "1234567,8915",
          "1.234.567,892",
          {}},
+        {"below the smallest it holds, never rounded to zero",
+         {.numero = true, .casas = 3},
+         6,
+         0,
+         "0,0001",
+         "0,0001",
+         core::MensagemValorMinimo(QStringLiteral("Valor"), QStringLiteral("0,001"))},
+        {"the smallest amount",
+         {.numero = true, .moeda = true, .casas = 2},
+         12,
+         0,
+         "0,004",
+         "0,004",
+         core::MensagemValorMinimo(QStringLiteral("Valor"), QStringLiteral("R$ 0,01"))},
         {"a whole number takes its length in digits", {.numero = true}, 4, 0, "1234", "1.234", {}},
         {"one digit past it",
          {.numero = true},
@@ -985,11 +999,12 @@ TEST(TEditZk, EveryKeyActsOnTheFieldAsLeavingItLeavesIt) {
     for (QPushButton* b : {gravar, confirmar, static_cast<QPushButton*>(incluir)})
         QObject::connect(b, &QPushButton::clicked, le);
     int saidas = 0;
-    bool avisaZero = false;  // the form's exit work tells the clerk of a zero quantity
+    bool avisa = false;  // the form's exit work tells the clerk something
     QObject::connect(ed, &TEditZk::exited, [&] {
         ++saidas;
-        if (avisaZero && ed->numeroDigitado().isZero())
-            ui::showMessage(ui::MessageKind::Information, {}, QStringLiteral("Quantidade zero."));
+        if (avisa)
+            ui::showMessage(ui::MessageKind::Information, {},
+                            QStringLiteral("Quantidade arredondada."));
     });
     f.show();
     f.activateWindow();
@@ -1007,7 +1022,7 @@ TEST(TEditZk, EveryKeyActsOnTheFieldAsLeavingItLeavesIt) {
         {"a click on one that takes none", [&] { QTest::mouseClick(incluir, Qt::LeftButton); }},
     };
     for (const bool aviso : {false, true}) {
-        avisaZero = aviso;
+        avisa = aviso;
         for (const auto& m : modos) {
             SCOPED_TRACE(std::string(m.nome) + (aviso ? ", the exit work tells" : ""));
             dialogos.clear();
@@ -1015,15 +1030,15 @@ TEST(TEditZk, EveryKeyActsOnTheFieldAsLeavingItLeavesIt) {
             saidas = 0;
             ed->setFocus(Qt::TabFocusReason);
             ed->selectAll();
-            ed->insert(QStringLiteral("0,0001"));
+            ed->insert(QStringLiteral("1,0004"));
             m.age();
             // Alt+C's click is animated.
             if (aviso)
                 QTest::qWait(300);
             else
                 EXPECT_TRUE(QTest::qWaitFor([&] { return !viu.isEmpty(); }, 2000));
-            EXPECT_EQ(ed->text(), QStringLiteral("0,000"));
-            EXPECT_EQ(viu, aviso ? QStringList() : QStringList{QStringLiteral("0,000")});
+            EXPECT_EQ(ed->text(), QStringLiteral("1,000"));
+            EXPECT_EQ(viu, aviso ? QStringList() : QStringList{QStringLiteral("1,000")});
             EXPECT_EQ(dialogos.texts().size(), aviso ? 1 : 0);
             EXPECT_EQ(saidas, 1);
             // Leaving afterwards does the exit work no second time, unless the key did not act:
@@ -1046,6 +1061,46 @@ TEST(TEditZk, EveryKeyActsOnTheFieldAsLeavingItLeavesIt) {
     EXPECT_TRUE(viu.isEmpty());
     EXPECT_TRUE(data->hasFocus());
     EXPECT_EQ(data->text(), QStringLiteral("10/02/2026"));
+}
+
+// A total the field's leaving works out, shown in a label, is what the clerk typed: a click on the
+// button acts at once, as a key does; a name the leaving shows beside the field stops it, said.
+TEST(TEditZk, AComputedNumberInALabelIsNoNewValueANameIs) {
+    test::ScriptedDialogs dialogos;
+    FormComF2 f;
+    auto* l = new QVBoxLayout(&f);
+    auto* rotulo = new QLabel(QStringLiteral("Valor"));
+    auto* ed = new TEditZk;
+    ed->setNumero(true);
+    ed->setMoeda(true);
+    ed->setCasaDecimal(2);
+    rotulo->setBuddy(ed);
+    auto* rotuloTotal = new QLabel(QStringLiteral("Valor a Pagar"));
+    auto* total = new QLabel;
+    rotuloTotal->setBuddy(total);
+    auto* confirmar = new TBitBtnZk(QStringLiteral("Confirmar"));
+    for (QWidget* w : std::initializer_list<QWidget*>{rotulo, ed, rotuloTotal, total, confirmar})
+        l->addWidget(w);
+    QString mostra;  // what the leaving writes in the label: its total, or a name
+    QObject::connect(ed, &TEditZk::exited, [&] { total->setText(mostra); });
+    int confirmou = 0;
+    QObject::connect(confirmar, &QPushButton::clicked, [&] { ++confirmou; });
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    for (const bool nome : {false, true}) {
+        SCOPED_TRACE(nome ? "a name" : "a total");
+        dialogos.clear();
+        confirmou = 0;
+        mostra = nome ? QStringLiteral("JOAO") : QStringLiteral("R$ 12,00");
+        total->setText(nome ? QStringLiteral("MARIA") : QStringLiteral("R$ 0,00"));
+        ed->setFocus(Qt::TabFocusReason);
+        ed->selectAll();
+        QTest::keyClicks(ed, QStringLiteral("12"));
+        QTest::mouseClick(confirmar, Qt::LeftButton);
+        EXPECT_EQ(confirmou, nome ? 0 : 1);
+        EXPECT_EQ(dialogos.texts().size(), nome ? 1 : 0);
+    }
 }
 
 // Exit work a failure interrupted (a lost server's lookup) was not done: the failure is shown, the

@@ -141,10 +141,20 @@ TEST_F(Dialogos, ProductFoundByBarcodeOrToldWhenNotFound) {
     Query::execute(QStringLiteral(
         "INSERT INTO produtos (id_produto, codigo, codigo_barras, descricao, unidade) "
         "VALUES (1, '            123', '7891234567895', 'CAFE 500G', 'PC')"));
+    Query::execute(
+        QStringLiteral("INSERT INTO produtos (id_produto, codigo, descricao, unidade) "
+                       "VALUES (2, '           AB12', 'CHA', 'CX')"));
     auto t = dialogo(Dialogo::DatasProduto);
     naTela(*t, "VendasUmProduto", [&] {
+        // A code typed in lower case is the register's upper-case code; shown without the
+        // blanks it is stored with, so a character typed at its end fits.
+        digita(t->edCodigo, QStringLiteral("ab12"));
+        EXPECT_EQ(t->edCodigo->text(), QStringLiteral("AB12"));
+        EXPECT_EQ(t->edNome->text(), QStringLiteral("CHA"));
+        // A scanner's Enter in the barcode goes on past the "...".
+        EXPECT_EQ(t->btnBusca->focusPolicy(), Qt::NoFocus);
         digita(t->edCodigoBarras, QStringLiteral("7891234567895"));
-        EXPECT_EQ(t->edCodigo->text(), QStringLiteral("            123"));
+        EXPECT_EQ(t->edCodigo->text(), QStringLiteral("123"));
         EXPECT_EQ(t->edNome->text(), QStringLiteral("CAFE 500G"));
         EXPECT_EQ(t->edUnidade->text(), QStringLiteral("PC"));
         t->btnConfirmar->click();
@@ -156,6 +166,7 @@ TEST_F(Dialogos, ProductFoundByBarcodeOrToldWhenNotFound) {
         t->btnConfirmar->click();                    // no product code
         digita(t->edCodigo, QStringLiteral("123"));  // padded as stored, then looked up
         EXPECT_EQ(t->edCodigoBarras->text(), QStringLiteral("7891234567895"));
+        EXPECT_EQ(t->edCodigo->text(), QStringLiteral("123"));
     });
     EXPECT_EQ(telas.texts(), (QStringList{"Produto não cadastrado, tente outro código.",
                                           "O campo do código do produto precisa ser preenchido."}));

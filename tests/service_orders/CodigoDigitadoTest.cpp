@@ -333,10 +333,10 @@ TEST_F(CodigoDigitado, BadHeaderValueTypedThenActionKeyStopsAtTheFieldAndWritesN
     EXPECT_GE(vistos, 10);
 }
 
-// The quantity a key or a click includes is the one Tab would leave: "0,0001" is no quantity
-// (told, nothing written) and "2,0004" is a line of 2,000, in every kind that takes product lines
-// on its own form, by its key from the field (by Tab and Space where the button names none) and
-// by a click on its button.
+// The quantity a key or a click includes is the one Tab would leave: "0,0001" is below the smallest
+// quantity (told, never rounded to zero, nothing written) and "2,0004" is a line of 2,000, in every
+// kind that takes product lines on its own form, by its key from the field (by Tab and Space where
+// the button names none) and by a click on its button.
 TEST_F(CodigoDigitado, AQuantityIsIncludedAsTabLeavesItInEveryKind) {
     int vistos = 0;
     for (const Caso& c : casos()) {
@@ -377,7 +377,9 @@ TEST_F(CodigoDigitado, AQuantityIsIncludedAsTabLeavesItInEveryKind) {
             dialogos.handlers.clear();
             EXPECT_EQ(quantidades, QStringLiteral("2,0000"));
             ASSERT_FALSE(dialogos.texts().isEmpty());
-            EXPECT_EQ(dialogos.texts().front(), c.form->declaracaoDocumento().textos.semQuantidade);
+            EXPECT_EQ(dialogos.texts().front(),
+                      QStringLiteral("O valor digitado no campo \"Quantidade\" é menor que o "
+                                     "menor valor aceito, 0,001."));
         }
     }
     EXPECT_EQ(vistos, 8);

@@ -441,8 +441,12 @@ TEST_F(OrcamentosOS, TheLineDialogsRoundTheQuantityOnceWhateverIncludesIt) {
             f.close();
         });
     }
-    const QString zero = QStringLiteral("O campo da quantidade deve ser preenchido.");
-    EXPECT_EQ(avisos, QStringList({zero, zero, zero, zero}));
+    // "0,0001" is below the smallest quantity: said as it is left, never taken as zero (a Tab to
+    // the button and the press that follows each say it).
+    const QString menor = QStringLiteral(
+        "O valor digitado no campo \"Quantidade\" é menor que o menor valor aceito, 0,001.");
+    EXPECT_GE(avisos.size(), 4);
+    EXPECT_EQ(avisos.filter(menor).size(), avisos.size()) << avisos.join(u'|').toStdString();
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM produtos_orcamentos_os WHERE quantidade "
                                    "<> 2")),
               0);

@@ -237,7 +237,7 @@ TEST_F(TelasEstoque, EntryRefusesInactiveProductsBadSuppliersZeroAndAHundredPerc
 // code, description, unit and stock figures of the product, the supplier's name; leaving it
 // fills them again.
 TEST_F(TelasEstoque, AChangedCodeEmptiesAllItsLookupFilled) {
-    produto(1, "10", "4", "5");
+    produto(1, "10", "4", "5", "20", "25");
     produto(2, "3", "4", "5");
     Query::execute(
         QStringLiteral("INSERT INTO fornecedores (id_fornecedor, codigo, razao, "
@@ -263,6 +263,11 @@ TEST_F(TelasEstoque, AChangedCodeEmptiesAllItsLookupFilled) {
             QTest::keyClick(c.campo, Qt::Key_Backspace);
             for (TEditZk* e : c.vazios) EXPECT_EQ(e->text(), QString()) << e->objectName().data();
             for (TEditZk* e : estoque) EXPECT_EQ(e->text(), QStringLiteral("0,000"));
+            // Its cost, prices and margins too, and the total worked out from them.
+            for (TEditZk* e : {f.edVUnit, f.edPCusto, f.edPVenda, f.edVTotal})
+                EXPECT_TRUE(e->numeroDigitado().isZero()) << e->objectName().data();
+            for (TEditZk* e : {f.edMargem, f.edPorcentagemPCusto})
+                EXPECT_EQ(e->text(), QStringLiteral("0,00 %")) << e->objectName().data();
         }
         digita(f.edCodFor, "30");
         ASSERT_EQ(f.edRazaoFor->text(), QStringLiteral("GAMA"));
@@ -292,6 +297,20 @@ TEST_F(TelasEstoque, AChangedCodeEmptiesAllItsLookupFilled) {
         EXPECT_EQ(f.edCodigoBarras->text(), QStringLiteral("7890000000002"));
         EXPECT_EQ(f.edDescPro->text(), QStringLiteral("PRODUTO 2"));
         EXPECT_EQ(f.edQuantAtual->text(), QStringLiteral("3,000"));
+    });
+    // The exit's unit value is the product's price: a changed code has none.
+    TfSaidaEstoque s;
+    mostra(s, [&] {
+        s.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+        digita(s.edCodPro, "1");
+        s.edQuantidade->setText(QStringLiteral("2,000"));
+        sai(s.edQuantidade);
+        ASSERT_EQ(s.edVTotal->text(), QStringLiteral("R$ 10,00"));
+        s.edCodPro->setFocus();
+        QTest::keyClick(s.edCodPro, Qt::Key_Backspace);
+        EXPECT_EQ(s.edVUnit->text(), QStringLiteral("R$ 0,00"));
+        EXPECT_EQ(s.edVTotal->text(), QStringLiteral("R$ 0,00"));
     });
     EXPECT_EQ(dialogos.texts(), QStringList());
 }

@@ -10,6 +10,7 @@
 
 #include "core/cadastro/uManutCadastro.h"
 #include "core/controls/BitBtnZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "platform/ui/FormBase.h"
 #include "platform/ui/Teclas.h"
@@ -76,6 +77,11 @@ private:
             falhas << onde + QStringLiteral(": no name field");
             return;
         }
+        // A box that speaks of them names them.
+        for (const QWidget* w : std::initializer_list<const QWidget*>{&e, nome})
+            if (zk::nomeCampo(w).isEmpty())
+                falhas << onde + QStringLiteral(": ") + w->objectName() +
+                              QStringLiteral(" has no name to be told by");
         const QString antes = e.text();
         e.setFocus();
         e.selectAll();
