@@ -157,12 +157,13 @@ bool refazInterrompidos(const QWidget* janela) {
     QStringList nomes;
     for (const QPointer<TEditZk>& e : deixados) {
         if (!e) continue;
-        qCInfo(lcSistema).noquote() << core::Onde(e, QStringLiteral("campo ") + nomeOuObjeto(e))
-                                    << "- sua conferência foi cortada quando a conexão caiu: "
-                                       "conferido de novo";
         reconferindo = true;
         const auto fim = qScopeGuard([] { reconferindo = false; });
+        // A failure again (the server still away) leaves it cut, and says so itself.
         if (!e->confirma() || !e) return false;  // refused or told: that is what the clerk reads
+        qCInfo(lcSistema).noquote() << core::Onde(e, QStringLiteral("campo ") + nomeOuObjeto(e))
+                                    << "- conferido de novo: sua conferência tinha sido cortada "
+                                       "quando a conexão caiu";
         nomes << zk::nomeCampo(e);
     }
     if (nomes.isEmpty()) return true;
