@@ -30,6 +30,11 @@ void TBitBtnZk::setDisponivel(bool disponivel, const QString& motivo) {
     }
 }
 
+bool TBitBtnZk::event(QEvent* e) {
+    const ui::AcaoEmCurso acao(*this);
+    return QPushButton::event(e);
+}
+
 void TBitBtnZk::nextCheckState() {
     QPushButton::nextCheckState();
     blockSignals(false);  // a press refused before speaks for itself only

@@ -37,6 +37,7 @@
 #include "platform/ui/ConfereTecla.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBase.h"
+#include "platform/ui/Teclas.h"
 
 namespace {
 
@@ -254,11 +255,9 @@ QString conferido(const QWidget* campo) {
                : QStringLiteral("O campo ") + nome + QStringLiteral(" acaba de ser conferido");
 }
 
-// A button's words as the clerk reads them: "&Incluir" is "Incluir".
+// A button's words as the clerk reads them: "F2 - &Incluir" is "Incluir".
 QString palavrasDo(const QAbstractButton& b) {
-    QString t = b.text();
-    t.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-    t = t.simplified();
+    const QString t = ui::palavrasDoBotao(b);
     return t.isEmpty() ? zk::nomeCampo(&b) : t;
 }
 

@@ -673,6 +673,8 @@ void* Transaction::handle() const {
 }
 
 namespace {
+thread_local std::uint64_t commitsNestaThread = 0;
+
 Error conflictError(const Error& cause) {
     Error e(QStringLiteral("Outra estação está usando um registro desta operação; nada foi "
                            "gravado. Tente novamente."),
@@ -718,6 +720,7 @@ void Transaction::commit() {
     }
     tra_ = nullptr;
     conn_.d_->active = nullptr;
+    ++commitsNestaThread;
     for (auto& f : std::exchange(afterCommit_, {})) {
         try {
             f();
@@ -763,6 +766,10 @@ namespace {
 // take its address while saveEndOf() compares it.
 thread_local std::exception_ptr ultimaFalhaGravacao;
 }  // namespace
+
+std::uint64_t commitsDone() {
+    return commitsNestaThread;
+}
 
 SaveEnd saveEndOf(const std::exception& e) {
     if (!ultimaFalhaGravacao) return SaveEnd::None;

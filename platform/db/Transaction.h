@@ -71,6 +71,9 @@ private:
 enum class SaveEnd { None, Undone, Unknown };
 // For the last failure that came out of transact() on this thread; None for any other.
 SaveEnd saveEndOf(const std::exception& e);
+// How many transactions this thread has committed: an action compares it before and after, to
+// tell whether anything of it was written.
+std::uint64_t commitsDone();
 
 namespace detail {
 // Keeps the failure coming out of transact() on `c`, for saveEndOf().

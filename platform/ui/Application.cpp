@@ -7,9 +7,14 @@
 #include <QLoggingCategory>
 #include <QRadioButton>
 #include <QTranslator>
+#include <exception>
+#include <optional>
+#include <utility>
 
 #include "platform/db/ErrorCause.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Teclas.h"
 
 namespace ui {
 
@@ -53,8 +58,37 @@ bool pressionaBotao(QObject* receiver, QEvent* event) {
     auto* b = qobject_cast<QAbstractButton*>(receiver);
     if (!b || qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b) || !b->isEnabled())
         return false;
-    if (!k->isAutoRepeat()) b->click();
+    if (!k->isAutoRepeat()) {
+        const AcaoEmCurso acao(*b);
+        b->click();
+    }
     return true;
+}
+
+// The action a failure came out of, until a box tells it.
+struct FalhaDeAcao {
+    QString palavras;  // the button's words
+    bool gravou;       // a transaction committed on its way
+};
+
+std::optional<FalhaDeAcao>& falhaDeAcao() {
+    static std::optional<FalhaDeAcao> f;
+    return f;
+}
+
+QString lowerFirst(QString t) {
+    if (!t.isEmpty()) t[0] = t[0].toLower();
+    return t;
+}
+
+// A read failed after the action's save committed: what was written stays.
+QString lostAfterSaveText(const QString& acao) {
+    return QStringLiteral("A conexão com o servidor do banco de dados foi perdida depois que \"") +
+           acao +
+           QStringLiteral(
+               "\" gravou: o que foi gravado ficou gravado; confira a tela antes de "
+               "repetir. Aguarde o servidor voltar (verifique a rede e se o servidor "
+               "está ligado): o programa se reconecta sozinho.");
 }
 
 }  // namespace
@@ -90,6 +124,15 @@ namespace {
 ExceptionLog exceptionLog = nullptr;
 }
 
+AcaoEmCurso::AcaoEmCurso(const QAbstractButton& botao)
+    : botao_(botao), excecoes_(std::uncaught_exceptions()), commits_(db::commitsDone()) {}
+
+AcaoEmCurso::~AcaoEmCurso() {
+    // Unwinding a failure: the innermost action it leaves is the one told.
+    if (std::uncaught_exceptions() > excecoes_ && !falhaDeAcao())
+        falhaDeAcao() = FalhaDeAcao{palavrasDoBotao(botao_), db::commitsDone() != commits_};
+}
+
 void setExceptionLog(ExceptionLog log) {
     exceptionLog = log;
 }
@@ -99,6 +142,7 @@ QString lostServerText() {
 }
 
 void showException(const std::exception& e) {
+    const std::optional<FalhaDeAcao> acao = std::exchange(falhaDeAcao(), std::nullopt);
     QString text = QString::fromUtf8(e.what());
     // The engine speaks English: its cause goes first in Portuguese. A server that cannot be
     // reached again while the program runs means the connection to it was lost, told in the
@@ -106,10 +150,18 @@ void showException(const std::exception& e) {
     if (const auto* dbError = dynamic_cast<const db::Error*>(&e)) {
         db::Cause cause = db::causeOf(*dbError);
         if (cause == db::Cause::Unreachable) cause = db::Cause::ConnectionLost;
-        if (cause == db::Cause::ConnectionLost)
-            text = db::lostServerText(db::saveEndOf(e));
-        else if (cause != db::Cause::Other)
+        const db::SaveEnd fim = db::saveEndOf(e);
+        if (cause == db::Cause::ConnectionLost && acao && fim == db::SaveEnd::None) {
+            // A read on the action's way, before its save or after it: which one, told.
+            text = acao->gravou ? lostAfterSaveText(acao->palavras)
+                                : QStringLiteral("Não foi possível concluir \"") + acao->palavras +
+                                      QStringLiteral("\": ") +
+                                      lowerFirst(db::lostServerText(db::SaveEnd::Undone));
+        } else if (cause == db::Cause::ConnectionLost) {
+            text = db::lostServerText(fim);
+        } else if (cause != db::Cause::Other) {
             text = db::causeText(cause) + QStringLiteral("\r\r") + text;
+        }
     }
     if (exceptionLog)
         exceptionLog(text, e);

@@ -1,6 +1,9 @@
 #pragma once
 #include <QApplication>
+#include <cstdint>
 #include <functional>
+
+class QAbstractButton;
 
 namespace ui {
 
@@ -17,6 +20,23 @@ public:
 // Installs Qt's own Brazilian Portuguese translation (done by the constructor); false when the
 // installation lacks it, and Qt's texts stay in English.
 bool installQtTranslation();
+
+// The work of a button being pressed (however: a click, Space, Enter, a key, a click made for
+// a key): a failure that comes out of it is told as that action's, saying whether anything of it
+// was written (nothing, when no transaction committed on its way). Nested actions: the
+// innermost speaks.
+class AcaoEmCurso {
+public:
+    explicit AcaoEmCurso(const QAbstractButton& botao);
+    ~AcaoEmCurso();
+    AcaoEmCurso(const AcaoEmCurso&) = delete;
+    AcaoEmCurso& operator=(const AcaoEmCurso&) = delete;
+
+private:
+    const QAbstractButton& botao_;
+    int excecoes_;
+    std::uint64_t commits_;
+};
 
 // Runs f; an exception becomes the standard error box. For code outside notify() (timers, posted
 // calls).

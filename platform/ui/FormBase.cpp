@@ -215,6 +215,21 @@ void FormBase::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
+namespace {
+QPushButton* botaoPadrao(const QDialog& form);
+}
+
+void FormBase::keyPressEvent(QKeyEvent* e) {
+    QPushButton* padrao =
+        e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ? botaoPadrao(*this) : nullptr;
+    if (!padrao) {
+        QDialog::keyPressEvent(e);
+        return;
+    }
+    const AcaoEmCurso acao(*padrao);
+    QDialog::keyPressEvent(e);
+}
+
 void FormBase::fitTitle() {
     // Window managers cut a title wider than its window ("Identifi…"): room for the title in a
     // bold face plus the frame's icon and buttons.
@@ -369,6 +384,7 @@ bool FormBase::eventFilter(QObject* watched, QEvent* e) {
     QAbstractButton* b = buttonForKey(tecla);
     if (!b) return tecla == Qt::Key_Escape;  // Esc without "Fechar" does nothing
     if (tecla != Qt::Key_Escape && saemDoCampo(*this) && !saiDoCampo(*this, *b)) return true;
+    const AcaoEmCurso acao(*b);
     b->click();
     return true;
 }

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QVariant>
 #include <algorithm>
 #include <functional>
@@ -232,6 +233,18 @@ QString teclaDoPrograma(QObject& dono, int tecla, std::function<void()> faz,
 
 int teclaDoBotao(const QAbstractButton& botao) {
     return botao.property(kTeclaDoForm).toInt();
+}
+
+QString palavrasDoBotao(const QAbstractButton& botao) {
+    QString t = botao.text();
+    t.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    t.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    if (const int tecla = teclaDoBotao(botao)) {
+        const QString prefixo = nomeDaTecla(tecla) + botao.property(kJunta).toString();
+        if (!botao.property(kJunta).toString().isEmpty() && t.startsWith(prefixo))
+            t = t.mid(prefixo.size());
+    }
+    return t.simplified();
 }
 
 QAbstractButton* botaoDaTecla(const QWidget& janela, int tecla) {

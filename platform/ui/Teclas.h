@@ -67,6 +67,8 @@ QString teclaDoPrograma(QObject& dono, int tecla, std::function<void()> faz,
 QAbstractButton* botaoDaTecla(const QWidget& janela, int tecla);
 // The key `botao` was declared for on its form; 0 when none.
 int teclaDoBotao(const QAbstractButton& botao);
+// What the button does, in its words without its key or its "&": "F10 - &Gravar" is "Gravar".
+QString palavrasDoBotao(const QAbstractButton& botao);
 // Whether `campo` has `tecla` of its own.
 bool campoTemTecla(const QWidget& campo, int tecla);
 // Whether `botao` is what a field's own key clicks (a search beside its code): a click on it is

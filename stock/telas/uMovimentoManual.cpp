@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -203,7 +204,8 @@ void TfMovimentoManual::btnGravarClick() {
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcEstoque(), t_.falha, e);
-        ExibeAviso(t_.falha);
+        // With the cause the clerk can act on, and whether anything of it was written.
+        ExibeAviso(core::TextoFalha(t_.falha, e));
         return;
     }
     mostraStatus(t_.sucesso, 3500);

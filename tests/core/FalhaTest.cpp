@@ -3,16 +3,22 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 
 #include "core/Falha.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/Waiting.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FormBase.h"
+#include "platform/ui/Teclas.h"
 #include "tests/support/RelayTcp.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -245,4 +251,110 @@ TEST(FalhaServidor, ASaveThatLosesItsServerSaysNothingWasWrittenAndThatItComesBa
     db::setWaiting(nullptr);
     c.close();
     qunsetenv("CORVANE_DB_DEAD_PEER_SECONDS");
+}
+
+namespace {
+
+// A form whose "Gravar" (F10, and the default button) runs the test's own work.
+class FormGravar : public ui::FormBase {
+public:
+    FormGravar() {
+        auto* l = new QVBoxLayout(this);
+        campo = new TEditZk;
+        gravar = new TBitBtnZk(QStringLiteral("&Gravar"));
+        gravar->setDefault(true);
+        ui::teclaDoForm(*gravar, Qt::Key_F10, QStringLiteral("Gravar"));
+        l->addWidget(campo);
+        l->addWidget(gravar);
+        connect(gravar, &QPushButton::clicked, this, [this] { trabalho(); });
+    }
+    TEditZk* campo;
+    TBitBtnZk* gravar;
+    std::function<void()> trabalho;
+};
+
+}  // namespace
+
+// However "Gravar" is pressed, a server lost on the way of its work is told as that action's:
+// before anything was committed, that nothing was written; after its save committed (a read after
+// it failed), that what was written stays. Read back: the save of the second is there, the first
+// wrote nothing.
+TEST(FalhaServidor, AnActionCutBeforeOrAfterItsSaveSaysWhatWasWritten) {
+    const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");  // "host/port"
+    if (servidor.isEmpty())
+        GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("corvane.fdb"));
+    ASSERT_TRUE(
+        QFile::copy(test::SchemaDatabase::modelo(test::SchemaDatabase::Nivel::Atual), arquivo));
+    test::RelayTcp rede(servidor.section(u'/', 1).toInt());
+    ASSERT_TRUE(rede.inicia());
+    db::ConnectionParams p;
+    p.database = QStringLiteral("127.0.0.1/%1:%2").arg(rede.porta()).arg(arquivo);
+    p.password = qEnvironmentVariable("CORVANE_DB_PASSWORD");
+    auto& c = db::Connection::instance();
+    c.close();
+    c.open(p);
+    const auto volta = [&] {
+        c.close();
+        ASSERT_TRUE(rede.inicia());
+        c.open(p);
+    };
+    const auto le = [] {
+        db::Query q(QStringLiteral("SELECT COUNT(*) FROM controle"));
+        q.exec();
+    };
+    const QString aguarde = QStringLiteral(
+        " Aguarde o servidor voltar (verifique a rede e se o servidor está ligado): o programa se "
+        "reconecta sozinho.");
+    const QString nada =
+        QStringLiteral(
+            "Não foi possível concluir \"Gravar\": a conexão com o servidor do banco "
+            "de dados foi perdida; nada foi gravado.") +
+        aguarde + QStringLiteral(" Depois tente de novo.");
+    const QString gravou =
+        QStringLiteral(
+            "A conexão com o servidor do banco de dados foi perdida depois que "
+            "\"Gravar\" gravou: o que foi gravado ficou gravado; confira a tela antes "
+            "de repetir.") +
+        aguarde;
+    test::ScriptedDialogs dialogos;
+    FormGravar f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const struct {
+        const char* nome;
+        std::function<void()> aperta;
+    } gestos[] = {
+        {"click", [&] { QTest::mouseClick(f.gravar, Qt::LeftButton); }},
+        {"Space", [&] { QTest::keyClick(f.gravar, Qt::Key_Space); }},
+        {"F10", [&] { QTest::keyClick(f.campo, Qt::Key_F10); }},
+        {"Enter", [&] { QTest::keyClick(f.campo, Qt::Key_Return); }},
+    };
+    int n = 0;
+    for (const auto& g : gestos)
+        for (const bool depois : {false, true}) {
+            SCOPED_TRACE(std::string(g.nome) + (depois ? ", after the save" : ", before it"));
+            const QString campo = QStringLiteral("TESTE_ACAO_%1").arg(++n);
+            f.trabalho = [&] {
+                if (depois)
+                    db::transact(c, [&] {
+                        Query::execute(
+                            QStringLiteral("INSERT INTO controle (campo, valor) VALUES (:c, 1)"),
+                            {{QStringLiteral("c"), campo}});
+                    });
+                rede.para();
+                le();
+            };
+            f.campo->setFocus();
+            dialogos.clear();
+            g.aperta();
+            EXPECT_EQ(dialogos.texts(), QStringList{depois ? gravou : nada});
+            volta();
+            Query q(QStringLiteral("SELECT COUNT(*) FROM controle WHERE campo = :c"));
+            q.bind(QStringLiteral("c"), campo);
+            EXPECT_EQ(q.scalar().toInt(), depois ? 1 : 0);
+        }
+    c.close();
 }

@@ -398,7 +398,7 @@ TEST_F(BuscaInterrompida, IncludeOnLeavingActsOnceAndNeverFromARecheck) {
         tecla(Qt::Key_F2);
         EXPECT_EQ(dialogos.texts(),
                   QStringList{QStringLiteral("O campo Código do Produto acaba de ser conferido e "
-                                             "isso já fez \"F2 - Incluir Item\", como sair dele "
+                                             "isso já fez \"Incluir Item\", como sair dele "
                                              "faz: nada mais foi feito.")});
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM itens_vendas")), 2);
         v.close();
