@@ -362,8 +362,9 @@ void TfManutCadastro::filtra(int pedido) {
                QString(p.ordemBanco[ordem_].expressao)
                    .replace(QStringLiteral("{dir}"),
                             descendente_ ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    // The rows shown stay until the query that replaces them has run: a reread the server cut
+    // leaves the list as it was, its totals with it.
     const auto abre = [&] {
-        if (!mantemLinhas_) ds_->close();
         ds_->setCommandText(sql);
         for (const auto& [nome, valor] : condicao->parametros) ds_->setParam(nome, valor);
         if (def_.ganchos.parametrosLista)
@@ -452,7 +453,6 @@ void TfManutCadastro::Filtrar(bool todos) {
     if (!f && !extra.isEmpty()) sql += QStringLiteral("WHERE ") + extra;
     Todos = todos;
     grid->keepSortAcross([&] {
-        if (!mantemLinhas_) ds_->close();
         ds_->setCommandText(sql);
         if (f) ds_->setParam(f->parametro, valor);
         if (def_.ganchos.parametrosLista)
@@ -505,7 +505,6 @@ void TfManutCadastro::repeteConsulta() {
 }
 
 void TfManutCadastro::releAposFalha() noexcept {
-    const QScopedValueRollback<bool> mantem(mantemLinhas_, true);
     try {
         if (isVisible() && ds_->isActive())
             repeteConsulta();

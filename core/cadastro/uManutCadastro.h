@@ -146,9 +146,8 @@ private:
     void mostraPeriodo();
     void atualizaTotais();
     bool mostrado_ = false;
-    bool repetindo_ = false;     // a query repeated, not asked for: an empty search is not told
-    bool mantemLinhas_ = false;  // the rows stay until the query that replaces them has run
-    int ultimo_ = 0;             // the period list's last query asked for
+    bool repetindo_ = false;  // a query repeated, not asked for: an empty search is not told
+    int ultimo_ = 0;          // the period list's last query asked for
     size_t ordem_ = 0;
     bool descendente_ = false;
     QString condicaoAtual_;

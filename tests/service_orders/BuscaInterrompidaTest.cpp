@@ -7,19 +7,25 @@
 #include <functional>
 
 #include "core/ambiente/OrdemServico.h"
+#include "core/controls/BitBtnZk.h"
 #include "core/controls/LabelZk.h"
+#include "documents/Documento.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DataSet.h"
 #include "platform/sys/LogFile.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DbGrid.h"
 #include "sales/DataModuleVendasConsignadas.h"
 #include "sales/uDadosVendasConsignadas.h"
 #include "sales/uDialogosConsignadas.h"
+#include "sales/uManutVendas.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
 #include "service_orders/uProdutosOrdemServicos.h"
 #include "service_orders/uServicosOrdemServicos.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/ArquivoDeLog.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/RelayTcp.h"
 
 using namespace test;
@@ -406,6 +412,43 @@ TEST_F(BuscaInterrompida, IncludeOnLeavingActsOnceAndNeverFromARecheck) {
     EXPECT_EQ(linhas(QStringLiteral("SELECT id_produto, quantidade FROM itens_vendas ORDER BY "
                                     "id_item_venda")),
               QStringLiteral("1|1,0000 2|1,0000"));
+}
+
+// The sales list filtered again while the server is away (its "Filtrar", and the reread after a
+// sale's form closes) says the server is lost and keeps the rows and totals it showed; once the
+// server is back the same "Filtrar" reads them again.
+TEST_F(BuscaInterrompida, AListReadAgainWithoutItsServerKeepsItsRows) {
+    produto(3, "10", "12");
+    qint64 codigo = 7;
+    const qint64 id = documento::InsereCabecalho(
+        TDmVendas::Documento(), codigo,
+        {{"situacao", QStringLiteral("A")}, {"id_cliente", 1}, {"data", QDate::currentDate()}}, {});
+    test::Grava([&] { TfDadosVendas::GravarItemVenda(id, 3, 1, R("2"), R("12")); });
+    TfManutVendas lista;
+    const auto linhasDaLista = [&]() -> QString {
+        QStringList r;
+        db::DataSet& ds = *lista.grid->dataSet();
+        for (int i = 0; i < ds.recordCount(); ++i)
+            r << ds.valueAt(i, ds.indexOf(QStringLiteral("CODIGO"))).toString();
+        return r.join(u' ') + QLatin1Char('|') + lista.lbAbertas->text();
+    };
+    dialogos.onModal([&](QDialog&) {
+        ativa(&lista);
+        const QString antes = linhasDaLista();
+        ASSERT_TRUE(antes.startsWith(QStringLiteral("7|"))) << antes.toStdString();
+        paraServidor();
+        dialogos.clear();
+        QTest::mouseClick(lista.btnFiltrar, Qt::LeftButton);
+        EXPECT_EQ(dialogos.texts().size(), 1);
+        EXPECT_EQ(linhasDaLista(), antes);
+        voltaServidor();
+        dialogos.clear();
+        QTest::mouseClick(lista.btnFiltrar, Qt::LeftButton);
+        EXPECT_EQ(dialogos.texts(), QStringList());
+        EXPECT_EQ(linhasDaLista(), antes);
+        lista.close();
+    });
+    lista.showModal();
 }
 
 }  // namespace
