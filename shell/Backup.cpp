@@ -579,7 +579,9 @@ QString RestauracaoInterrompida(const db::ConnectionParams& banco) {
     std::optional<sys::FileLock> emCurso;
     if (marcada && !emCurso.emplace(marca).tryLock()) return {};  // running now, on this machine
     // The server's copy of the backup serves nothing once the restore stopped.
-    QFile::remove(doServidor);
+    if (QFileInfo::exists(doServidor) && QFile::remove(doServidor))
+        qCInfo(lcSistema).noquote()
+            << "Restauração interrompida: apagada a cópia do backup no servidor" << doServidor;
     if (!marcada && !QFileInfo::exists(copia)) return {};
     QString backup, anterior;
     if (marcada) {

@@ -1,11 +1,14 @@
 #include "shell/uBackup.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include "core/Falha.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
@@ -14,6 +17,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Services.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EscolheArquivo.h"
 #include "platform/ui/Teclas.h"
@@ -25,6 +29,18 @@ std::function<QDateTime()> TfBackup::relogio = [] { return QDateTime::currentDat
 namespace {
 
 const QString kFiltro = QStringLiteral("Backup (*.gbk)");
+
+// Where the dialogs open: the folder of the last backup made or restored here, else the
+// program's folder (never the folder the program was started from).
+QString& pastaDosBackups() {
+    static QString pasta;
+    if (pasta.isEmpty()) pasta = sys::programFolder();
+    return pasta;
+}
+
+void lembraPasta(const QString& arquivo) {
+    pastaDosBackups() = QFileInfo(arquivo).absolutePath();
+}
 
 void montaBotoes(ui::FormBase* f, const QString& texto, TBitBtnZk* acao, TBitBtnZk* fechar) {
     auto* lay = new QVBoxLayout(f);
@@ -82,9 +98,10 @@ TfBackup::TfBackup(QWidget* parent) : ui::FormBase(parent) {
 }
 
 void TfBackup::btnBackupClick() {
-    const QString arquivo =
-        ui::escolheArquivo(this, {QStringLiteral("Escolha um local para salvar o backup"), kFiltro,
-                                  QStringLiteral("gbk"), backup::NomePadrao(relogio()), true});
+    const QString arquivo = ui::escolheArquivo(
+        this,
+        {QStringLiteral("Escolha um local para salvar o backup"), kFiltro, QStringLiteral("gbk"),
+         QDir(pastaDosBackups()).filePath(backup::NomePadrao(relogio())), true});
     if (arquivo.isEmpty()) return;
     try {
         TfProgressoBackup progresso(windowTitle(), QStringLiteral("Fazendo o backup..."), this);
@@ -96,8 +113,8 @@ void TfBackup::btnBackupClick() {
         ExibeMensagem(
             QStringLiteral(
                 "Não foi possível fazer o backup, tente novamente, caso o problema persista, "
-                "entre em contato com o suporte técnico. Mensagem de erro:") +
-            QString::fromUtf8(e.what()));
+                "entre em contato com o suporte técnico. Mensagem de erro: ") +
+            core::CausaFalha(e));
         return;
     }
     try {
@@ -109,6 +126,7 @@ void TfBackup::btnBackupClick() {
         // The copy is made all the same: only the reminder's date is missing.
         core::RegistraFalha(lcSistema(), QStringLiteral("Data do backup em ") + arquivo, e);
     }
+    lembraPasta(arquivo);
     ExibeMensagem(QStringLiteral("Backup feito com sucesso, o backup foi salvo em:") + arquivo);
 }
 
@@ -138,7 +156,7 @@ void TfRestauraBackup::btnRestauraClick() {
         !sobra.isEmpty())
         ExibeMensagem(sobra);
     const QString arquivo = ui::escolheArquivo(
-        this, {QStringLiteral("Abrir"), kFiltro, QStringLiteral("gbk"), {}, false});
+        this, {QStringLiteral("Abrir"), kFiltro, QStringLiteral("gbk"), pastaDosBackups(), false});
     if (arquivo.isEmpty()) return;
     QString anterior;
     try {
@@ -150,10 +168,12 @@ void TfRestauraBackup::btnRestauraClick() {
         core::RegistraFalha(lcSistema(), QStringLiteral("Restauração de ") + arquivo + " falhou",
                             e);
         ExibeMensagem(
+            // Whatever failed, the database in use was put back as it was.
             QStringLiteral(
-                "Não foi possível fazer o restauração do backup, tente novamente, caso o "
-                "problema persista, entre em contato com o suporte técnico. Mensagem de erro:") +
-            QString::fromUtf8(e.what()));
+                "Não foi possível fazer a restauração do backup; o banco de dados não foi "
+                "alterado e continua como estava. Tente novamente; caso o problema persista, "
+                "entre em contato com o suporte técnico. Mensagem de erro: ") +
+            core::CausaFalha(e));
         return;
     }
     ExibeMensagem(

@@ -83,7 +83,10 @@ QString escolheArquivo(QWidget* pai, const PedidoArquivo& pedido) {
     dlg.setAcceptMode(pedido.salvar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(pedido.salvar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dlg.setDefaultSuffix(pedido.sufixo);
-    if (!pedido.nomeInicial.isEmpty()) dlg.selectFile(pedido.nomeInicial);
+    if (QFileInfo(pedido.nomeInicial).isDir())
+        dlg.setDirectory(pedido.nomeInicial);
+    else if (!pedido.nomeInicial.isEmpty())
+        dlg.selectFile(pedido.nomeInicial);
     if (execModal(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
     return dlg.selectedFiles().front();
 }

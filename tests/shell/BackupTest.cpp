@@ -28,6 +28,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/sys/FileLock.h"
+#include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Backup.h"
 #include "shell/DataModuleBackup.h"
@@ -65,11 +66,12 @@ QByteArray conteudo(const QString& caminho) {
 }
 
 // Answers the file dialog with `caminho` as a user would type it; records the proposed name.
-auto escolhe(const QString& caminho, QString* proposto = nullptr) {
-    return [caminho, proposto](QDialog& d) {
+auto escolhe(const QString& caminho, QString* proposto = nullptr, QString* pasta = nullptr) {
+    return [caminho, proposto, pasta](QDialog& d) {
         auto& files = dynamic_cast<QFileDialog&>(d);
         auto* nome = files.findChild<QLineEdit*>("fileNameEdit");
         if (proposto) *proposto = nome->text();
+        if (pasta) *pasta = files.directory().absolutePath();
         files.setDirectory(QFileInfo(caminho).path());
         nome->setText(QFileInfo(caminho).fileName());
         d.accept();
@@ -152,8 +154,8 @@ TEST_F(Backup, LastBackupDateIsReadAndRecordedInTheSingleRow) {
 TEST_F(Backup, BackupProposesTheClockNameAndRestoreBringsTheDataBackInANewFile) {
     mudaEmpresa(QStringLiteral("NO BACKUP"));
     const QString gbk = arquivo(QStringLiteral("copia.gbk"));
-    QString proposto;
-    dialogos.onModal(escolhe(gbk, &proposto));
+    QString proposto, pastaBackup, pastaRestauracao;
+    dialogos.onModal(escolhe(gbk, &proposto, &pastaBackup));
     TfBackup f;
     f.show();
     auto feito = std::make_unique<Acompanha>();
@@ -167,6 +169,8 @@ TEST_F(Backup, BackupProposesTheClockNameAndRestoreBringsTheDataBackInANewFile) 
     const QStringList linhasBackup = feito->log;
     feito.reset();
     EXPECT_EQ(proposto, QStringLiteral("backup_corvane_20260812_153000.gbk"));
+    // In the program's folder, never where the program was started from.
+    EXPECT_EQ(pastaBackup, QDir(sys::programFolder()).absolutePath());
     EXPECT_TRUE(linhasBackup.filter(QStringLiteral("writing")).isEmpty())
         << linhasBackup.join(u'|').toStdString();
     EXPECT_EQ(linhasBackup.filter(QStringLiteral("iniciado")).size(), 1);
@@ -187,13 +191,14 @@ TEST_F(Backup, BackupProposesTheClockNameAndRestoreBringsTheDataBackInANewFile) 
     mudaEmpresa(QStringLiteral("DEPOIS DO BACKUP"));
     dialogos.clear();
     dialogos.answer(ui::mrYes);
-    dialogos.onModal(escolhe(gbk));
+    dialogos.onModal(escolhe(gbk, nullptr, &pastaRestauracao));
     TfRestauraBackup r;
     r.show();
     Acompanha restaurado;
     restaurado.foto = QStringLiteral("Restaurando os dados da tabela DADOS_EMPRESA");
     restaurado.nomeFoto = QStringLiteral("restauracao");
     r.btnRestaura->click();
+    EXPECT_EQ(pastaRestauracao, QFileInfo(gbk).absolutePath());  // the last backup's
     for (const QString& t : restaurado.janela)
         EXPECT_FALSE(t.contains(QStringLiteral("gbak")) || t.contains(QStringLiteral("restor")))
             << t.toStdString();
@@ -342,7 +347,7 @@ TEST_F(Backup, AFailedBackupKeepsTheOldFileAndRecordsNothing) {
     EXPECT_TRUE(dialogos.lastText().startsWith(
         QStringLiteral("Não foi possível fazer o backup, tente novamente, caso o problema "
                        "persista, entre em contato "
-                       "com o suporte técnico. Mensagem de erro:")))
+                       "com o suporte técnico. Mensagem de erro: ")))
         << dialogos.lastText().toStdString();
     // Told in Portuguese, with the file the user chose (not the half-written one).
     EXPECT_TRUE(dialogos.lastText().endsWith(
@@ -378,8 +383,9 @@ TEST_F(Backup, ACorruptBackupLeavesTheDatabaseIntactAndUsable) {
         r.show();
         r.btnRestaura->click();
         EXPECT_TRUE(dialogos.lastText().startsWith(QStringLiteral(
-            "Não foi possível fazer o restauração do backup, tente novamente, caso o problema "
-            "persista, entre em contato com o suporte técnico. Mensagem de erro:")))
+            "Não foi possível fazer a restauração do backup; o banco de dados não foi alterado e "
+            "continua como estava. Tente novamente; caso o problema persista, entre em contato "
+            "com o suporte técnico. Mensagem de erro: ")))
             << dialogos.lastText().toStdString();
         if (ruim == lixo) {  // told in Portuguese, not in the engine's words
             EXPECT_TRUE(dialogos.lastText().contains(QStringLiteral(
@@ -437,7 +443,7 @@ private:
 QString causaMostrada(const test::ScriptedDialogs& d) {
     const QString lead = QStringLiteral(
         "Não foi possível fazer o backup, tente novamente, caso o problema persista, entre em "
-        "contato com o suporte técnico. Mensagem de erro:");
+        "contato com o suporte técnico. Mensagem de erro: ");
     const QString t = d.lastText();
     return t.startsWith(lead) ? t.mid(lead.size()) : QStringLiteral("(sem a frase) ") + t;
 }
