@@ -6,11 +6,14 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace report {
 
 namespace {
+
+int decimaisMostrados(const QString& excel);
 
 constexpr double Eps = 0.05;
 constexpr double SameLineMm = 1.0;   // objects of a band this close in height share a sheet row
@@ -126,10 +129,18 @@ void Writer::writeCell(int col, const StreamCell& c) {
         case db::Value::Type::Currency:
             worksheet_write_number(ws_, row_, col, v.toCurrency().scaled() / 10000.0, fmt);
             return;
-        case db::Value::Type::Double:
+        case db::Value::Type::Double: {
             if (!qIsFinite(v.toDouble())) break;  // no such number in a workbook
-            worksheet_write_number(ws_, row_, col, v.toDouble(), fmt);
+            // A sum the engine made in binary (9,710000000000001) is the amount it shows: what
+            // the cell holds is that amount, to its last decimal shown.
+            double x = v.toDouble();
+            if (const int casas = decimaisMostrados(excelFormat(c.format, v.type())); casas >= 0) {
+                const double escala = std::pow(10.0, casas);
+                x = std::round(x * escala) / escala;
+            }
+            worksheet_write_number(ws_, row_, col, x, fmt);
             return;
+        }
         case db::Value::Type::Date:
         case db::Value::Type::DateTime: {
             // Workbook day numbers (days since 30/12/1899), right from March 1900 on (before it
@@ -244,6 +255,19 @@ void Writer::run() {
     const lxw_error err = workbook_close(wb_);
     wb_ = nullptr;
     if (err != LXW_NO_ERROR) cannotWrite(path_);
+}
+
+// The decimals a workbook format shows ("#,##0.00" two); -1 when it shows a number as it is.
+int decimaisMostrados(const QString& excel) {
+    if (excel.isEmpty()) return -1;
+    const QString primeira = excel.section(u';', 0, 0);
+    const int ponto = primeira.lastIndexOf(u'.');
+    if (ponto < 0) return primeira.contains(u'0') || primeira.contains(u'#') ? 0 : -1;
+    int n = 0;
+    for (int i = ponto + 1; i < primeira.size() && (primeira[i] == u'0' || primeira[i] == u'#');
+         ++i)
+        ++n;
+    return n;
 }
 
 QString decimalsOf(int n) {

@@ -216,3 +216,26 @@ TEST(Xlsx, ANonFiniteNumberGoesAsItsText) {
     const QByteArray xml = unzipped(path, "xl/worksheets/sheet1.xml").toLower();
     EXPECT_FALSE(xml.contains("<v>inf") || xml.contains("<v>nan") || xml.contains("<v>-nan"));
 }
+
+// An amount the engine summed in binary holds, in its cell, the amount the report shows: the
+// workbook reads back exactly 9,71, not a number a hair below it that a comparison with 9,71
+// would call different.
+TEST(Xlsx, AnAmountSummedInBinaryIsWrittenToItsCent) {
+    REQUIRE_TOOL("unzip");
+    QTemporaryDir dir;
+    PreparedReport r = test::SalesList(2).prepared();
+    const double somado = 9.71 - 4e-15;  // no cent of its own
+    ASSERT_NE(somado, 9.71);
+    int trocados = 0;
+    for (StreamRow& row : r.rows)
+        for (StreamCell& c : row.cells)
+            if (c.value.type() == db::Value::Type::Currency && trocados < 1) {
+                c.value = db::Value(somado);
+                ++trocados;
+            }
+    ASSERT_EQ(trocados, 1);
+    const QString path = dir.filePath("centavos.xlsx");
+    exportXlsx(r, path);
+    const Sheet sheet(path);
+    EXPECT_EQ(sheet.text(QStringLiteral("F6")).toDouble(), 9.71) << sheet.text("F6").toStdString();
+}
