@@ -193,8 +193,9 @@ int estacao(int numero, int parcelas, qint64 inicio) {
     for (int i = 1; i <= total && e.recebidas < parcelas; ++i) {
         if (i % 10 == 0) estresse::Progresso(e.recebidas, parcelas, "parcelas recebidas");
         const rec::Pagamento p = pagamento(i + numero, hoje);
-        // Every fifth instalment with the two after it of the same customer, at once.
-        const bool varias = i % 5 == 0 && i + 2 * kClientes <= total;
+        // Every fifth instalment with the two after it of the same customer, at once, while
+        // they fit in what is left to receive: the run receives exactly `parcelas`.
+        const bool varias = i % 5 == 0 && i + 2 * kClientes <= total && e.recebidas + 3 <= parcelas;
         const std::vector<qint64> ids =
             varias ? std::vector<qint64>{i, i + kClientes, i + 2 * kClientes}
                    : std::vector<qint64>{i};
@@ -359,9 +360,8 @@ int coordena(int parcelas, const QString& pasta, Queda queda, int limiteS) {
     db::Connection::instance().open(p);
     const int diferencas = confere(e);
     db::Connection::instance().close();
-    std::printf("\n%d diferença(s). Banco: %s\n", diferencas, qPrintable(b.arquivo));
     const bool verde = diferencas == 0 && !semQueda;
-    if (verde && b.temporaria) b.temporaria->setAutoRemove(true);
+    estresse::Fim(diferencas, verde, b);
     return verde ? 0 : 1;
 }
 

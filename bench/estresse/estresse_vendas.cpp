@@ -1142,10 +1142,9 @@ int coordena(int vendas, int ordens, const QString& pasta, Silencio silencio, in
     db::Connection::instance().open(p);
     const int diferencas = confere(e, vendas, ordens);
     db::Connection::instance().close();
-    std::printf("\n%d diferença(s). Banco: %s\n", diferencas, qPrintable(arquivo));
     const bool verde = diferencas == 0 && falhasDaRede == 0;
     // A folder of its own is kept for a look only when something differs.
-    if (verde && b.temporaria) b.temporaria->setAutoRemove(true);
+    estresse::Fim(diferencas, verde, b);
     return verde ? 0 : 1;
 }
 
