@@ -196,18 +196,27 @@ void TfMovimentoManual::btnGravarClick() {
     }
     if (!confere(*p)) return;
     CalculaVTotal();
+    // What was saved, or not, and where: the product, the quantity, the document.
+    const QString onde = core::Onde(
+        this,
+        QStringLiteral("produto %1, quantidade %2, documento %3")
+            .arg(p->codigo.trimmed(),
+                 quantidade().toString(AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade, true),
+                 edDocumento->text().trimmed()));
     try {
         db::transact(db::Connection::instance(),
                      [&](db::Transaction& t) { grava(*p, t.connection()); });
     } catch (const core::Recusa& r) {
+        core::RegistraRecusa(lcEstoque(), onde, r.texto());
         ExibeMensagem(r.texto());
         return;
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcEstoque(), t_.falha, e);
+        core::RegistraFalha(lcEstoque(), onde + QStringLiteral(" - ") + t_.falha, e);
         // With the cause the clerk can act on, and whether anything of it was written.
         ExibeAviso(core::TextoFalha(t_.falha, e));
         return;
     }
+    qCInfo(lcEstoque()).noquote() << onde << "- gravado";
     mostraStatus(t_.sucesso, 3500);
     LimpaCampos();
     edCodPro->setFocus();

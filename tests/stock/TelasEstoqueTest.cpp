@@ -23,6 +23,7 @@
 #include "stock/telas/uSaidaEstoque.h"
 #include "stock/telas/uUltimasEntradas.h"
 #include "tests/support/AmbienteTeste.h"
+#include "tests/support/ArquivoDeLog.h"
 #include "tests/support/Gravacao.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -406,9 +407,15 @@ TEST_F(TelasEstoque, AClickAfterAChangedCodeWaitsUntilTheClerkSawTheNewProduct) 
             EXPECT_TRUE(dito.endsWith(QStringLiteral("): confira a tela e tente de novo.")));
 
             dialogos.clear();
+            test::ArquivoDeLog log;
             QTest::mouseClick(f.btnGravar, Qt::LeftButton);
             EXPECT_EQ(dialogos.texts(), QStringList());
             EXPECT_EQ(linhas("mov_estoque"), 1);
+            // The save is in the log with its product and quantity.
+            EXPECT_EQ(log.linhas(QStringLiteral("produto 2, quantidade 5,000"))
+                          .filter(QStringLiteral("gravado"))
+                          .size(),
+                      1);
         });
         const QString gravado =
             Query(QStringLiteral("SELECT id_produto || '|' || oper || '|' || quantidade || '|' || "
