@@ -7,4 +7,7 @@ struct TdmBackup {
     // Records `data` (today) as the last backup's date in the table's single row; with no row,
     // nothing changes.
     static void SetDataUltimoBackup(const QDate& data = QDate::currentDate());
+    // The date as this program last read or recorded it, for the reminder at closing, which
+    // never waits on the server; invalid when it never did.
+    static QDate UltimoBackupConhecido();
 };

@@ -220,6 +220,11 @@ void TfPrincipal::FormShow() {
         return;
     }
     core::MarcaEtapaPartida("configurações");
+    try {
+        TdmBackup::GetDataUltimoBackup();  // for the reminder at closing
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcSistema(), QStringLiteral("Data do último backup não lida"), e);
+    }
 
     if (a.AMB_Login == ChaveLogin::Ligado)
         ExecutaLogin([this] {
@@ -333,6 +338,8 @@ bool TfPrincipal::ChecaConexao() {
     static bool semConexao = false;
     try {
         db::Query::execute(QStringLiteral("SELECT codigo FROM clientes WHERE id_Cliente = -1;"));
+        // The closing reminder's date, kept as the server has it (another workstation's backup).
+        TdmBackup::GetDataUltimoBackup();
         semConexao = false;
         return true;
     } catch (const std::exception& e) {
@@ -363,10 +370,11 @@ void TfPrincipal::closeEvent(QCloseEvent* e) {
 }
 
 void TfPrincipal::FormClose() {
-    // A server known not to answer holds the closing a few seconds at most, counting.
-    std::optional<db::CallLimit> limite;
-    if (!verificacao_->conectada()) limite.emplace(ui::EsperaBanco::Verificacao::Limite);
-    const QString data = TdmBackup::GetDataUltimoBackup().toString(zk::FormatoData);
+    // Closing the program never waits on the server: the date is the one read at the start or
+    // recorded by a backup since; without one the reminder goes alone.
+    const QDate conhecida = TdmBackup::UltimoBackupConhecido();
+    const QString data =
+        conhecida.isValid() ? conhecida.toString(zk::FormatoData) : QStringLiteral("01/01/2000");
     if (data != u"01/01/2000")
         ExibeMensagem(QStringLiteral("O último backup foi feito em ") + data +
                       QStringLiteral(". ") + TextoBackup);

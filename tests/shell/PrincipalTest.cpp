@@ -113,6 +113,9 @@ TEST_F(Principal, LoginOffStartsTimerRemindersInOrderAndClosesWithTheBackupAdvic
     Query::execute(QStringLiteral("UPDATE backup SET ultimo_backup = '2026-03-05'"));
     dialogos.clear();
     w->show();
+    // Closing asks the server nothing: the date is the one the connection's check last read.
+    w->TimerConexaoTimer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->verificacaoConexao().emCurso(); }, 10000));
     w->close();
     EXPECT_EQ(dialogos.lastText(), QStringLiteral("O último backup foi feito em 05/03/2026. ") +
                                        TfPrincipal::TextoBackup);
@@ -363,27 +366,18 @@ TEST_F(Principal, KeepAliveReconnectsAfterTheServerIsStoppedAndStartedAgain) {
               QStringLiteral("TCPv4"));
     EXPECT_TRUE(dialogos.texts().isEmpty());
 
-    // Lost for good: closing still reads the last backup's date, says why it cannot and what
-    // to do, and logs the box as every box is, over its window, the engine's words after ours.
+    // Lost for good: closing asks the server nothing (its backup reminder carries the date the
+    // connection's check last read), says nothing of it and closes.
     test::ArquivoDeLog log;
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     rede.para();
     w->close();
     ASSERT_EQ(dialogos.shown.size(), 1u);
-    EXPECT_EQ(dialogos.lastText(),
-              QStringLiteral("A conexão com o servidor do banco de dados foi perdida. Aguarde o "
-                             "servidor voltar: o programa se reconecta sozinho. Depois tente de "
-                             "novo."));
+    EXPECT_TRUE(dialogos.lastText().endsWith(TfPrincipal::TextoBackup))
+        << dialogos.lastText().toStdString();
     EXPECT_FALSE(w->isVisible());
-    const QStringList linhas = log.linhas(QStringLiteral("- erro:"));
-    ASSERT_EQ(linhas.size(), 1) << log.linhas(QString()).join(u'\n').toStdString();
-    const QRegularExpression linha(QStringLiteral(
-        "corvane\\.sistema: fPrincipal \\(Corvane[^)]*\\) - erro: A conexão com o servidor do "
-        "banco de dados foi perdida\\. Aguarde .* - O servidor do banco de dados (encerrou a "
-        "conexão|não pôde ser alcançado|não respondeu por \\d+ s e a conexão foi perdida): "
-        "[A-Za-z].*"));
-    EXPECT_TRUE(linha.match(linhas[0]).hasMatch()) << linhas[0].toStdString();
+    EXPECT_EQ(log.linhas(QStringLiteral("- erro:")), QStringList());
     conexao.close();
 }
 
@@ -510,10 +504,10 @@ TEST_F(Principal, AnIdleCounterBehindAForwarderIsNeverHeldByItsHungServerAndStil
     const qint64 fechouEm = fechando.elapsed();
     std::printf("closed %lld ms after Fechar Sistema\n", static_cast<long long>(fechouEm));
     EXPECT_FALSE(w->isVisible());
-    EXPECT_LT(fechouEm, 15000);
+    // No wait on the hung server: the call limit alone would be 5 s.
+    EXPECT_LT(fechouEm, 4000);
     ASSERT_EQ(dialogos.shown.size(), 1u);
-    EXPECT_TRUE(dialogos.lastText().startsWith(
-        QStringLiteral("A conexão com o servidor do banco de dados foi perdida")))
+    EXPECT_TRUE(dialogos.lastText().endsWith(TfPrincipal::TextoBackup))
         << dialogos.lastText().toStdString();
     ::kill(servidor.pid, SIGCONT);
     w.reset();
