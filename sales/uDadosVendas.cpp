@@ -16,6 +16,8 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Waiting.h"
+#include "platform/ui/EsperaBanco.h"
 #include "platform/ui/Teclas.h"
 #include "registers/CampoCodigo.h"
 #include "registers/Clientes.h"
@@ -286,6 +288,8 @@ void TfDadosVendas::closeEvent(QCloseEvent* e) {
         v.field(QStringLiteral("SITUACAO")).asString() == QLatin1String("A")) {
         db::Value total;
         try {
+            // A way out: a server that does not answer holds it a few seconds at most.
+            const db::CallLimit limite(ui::EsperaBanco::Verificacao::Limite);
             total = TDmVendas::TotalProdutos(IDVenda);
         } catch (const core::Recusa&) {
             // An item stored beyond the largest value: the list's own query reads it as none.

@@ -26,10 +26,12 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/Waiting.h"
 #include "platform/report/Format.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EsperaBanco.h"
 #include "platform/ui/FormBase.h"
 #include "platform/ui/Teclas.h"
 
@@ -205,6 +207,11 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
     botoes->addStretch();
     botoes->addWidget(btnFechar);
 
+    lbDesatualizada = new QLabel(this);
+    lbDesatualizada->setObjectName(QStringLiteral("lbDesatualizada"));
+    lbDesatualizada->setWordWrap(true);
+    lbDesatualizada->hide();
+    lay->addWidget(lbDesatualizada);
     lay->addLayout(botoes);
     int largura = 60;
     for (const Coluna& c : def_.colunas) largura += c.largura > 0 ? c.largura : 100;
@@ -377,6 +384,7 @@ void TfManutCadastro::filtra(int pedido) {
     else
         abre();
     ds_->first();
+    lbDesatualizada->hide();
     atualizaTotais();
     Q_EMIT filtrado();
     if (const BuscaRapida* b = periodo->busca(pedido);
@@ -461,6 +469,7 @@ void TfManutCadastro::Filtrar(bool todos) {
         ds_->open();
     });
     ds_->first();
+    lbDesatualizada->hide();
     atualizaTotais();
     Q_EMIT filtrado();
     // An empty list alone would read as "no such record".
@@ -500,7 +509,21 @@ void TfManutCadastro::repeteConsulta() {
     if (!isVisible() || !ds_->isActive()) return;
     const qint64 atual = chaveAtual();
     const QScopedValueRollback<bool> repetindo(repetindo_, true);
-    Filtrar(periodo ? false : Todos);
+    // A reread nobody asked for (after a form closed, an action done) never holds the list on a
+    // server that does not answer: a few seconds at most, and the rows it showed stay, said to
+    // be what was read before.
+    try {
+        const db::CallLimit limite(ui::EsperaBanco::Verificacao::Limite);
+        Filtrar(periodo ? false : Todos);
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcCadastros(), core::Onde(this, QStringLiteral("lista não relida")), e);
+        lbDesatualizada->setText(
+            QStringLiteral("A lista não pôde ser lida de novo (%1). Ela mostra o que foi lido "
+                           "antes: clique em Filtrar quando o servidor voltar.")
+                .arg(core::CausaFalha(e).section(u':', 0, 0)));
+        lbDesatualizada->show();
+        return;
+    }
     if (atual != 0) ds_->locate(def_.chave.texto().toUpper(), atual);
 }
 

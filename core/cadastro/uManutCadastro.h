@@ -100,7 +100,9 @@ public:
 
     TEditZk* edFiltro = nullptr;  // a list with a period has its filter in `periodo`
     PainelPeriodo* periodo = nullptr;
-    std::vector<QLabel*> totais;          // one per declared total, under the grid
+    std::vector<QLabel*> totais;  // one per declared total, under the grid
+    // Shown while the rows are those read before a reread the server did not answer.
+    QLabel* lbDesatualizada = nullptr;
     std::vector<TRadioButtonZk*> radios;  // one per filter when there are several
     TBitBtnZk* btnFiltrar;
     TBitBtnZk* btnMostrarTodos = nullptr;

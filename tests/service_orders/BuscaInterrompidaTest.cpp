@@ -441,11 +441,22 @@ TEST_F(BuscaInterrompida, AListReadAgainWithoutItsServerKeepsItsRows) {
         QTest::mouseClick(lista.btnFiltrar, Qt::LeftButton);
         EXPECT_EQ(dialogos.texts().size(), 1);
         EXPECT_EQ(linhasDaLista(), antes);
+        // The reread after a sale's form closes: no box over the way out, the rows kept and
+        // said to be what was read before.
+        dialogos.clear();
+        lista.repeteConsulta();
+        EXPECT_EQ(dialogos.texts(), QStringList());
+        EXPECT_EQ(linhasDaLista(), antes);
+        EXPECT_TRUE(lista.lbDesatualizada->isVisible());
+        EXPECT_TRUE(lista.lbDesatualizada->text().startsWith(
+            QStringLiteral("A lista não pôde ser lida de novo (")))
+            << lista.lbDesatualizada->text().toStdString();
         voltaServidor();
         dialogos.clear();
         QTest::mouseClick(lista.btnFiltrar, Qt::LeftButton);
         EXPECT_EQ(dialogos.texts(), QStringList());
         EXPECT_EQ(linhasDaLista(), antes);
+        EXPECT_FALSE(lista.lbDesatualizada->isVisible());
         lista.close();
     });
     lista.showModal();
