@@ -145,7 +145,12 @@ TfPrincipal::TfPrincipal(QWidget* parent) : QMainWindow(parent) {
     connect(TimerConexao, &QTimer::timeout, this, [this] { TimerConexaoTimer(); });
     verificacao_ = std::make_unique<ui::VerificaConexao>(
         this, [this] { return ChecaConexao(); },
-        [this](const QString& situacao) { lbConexao->setText(situacao); });
+        [this, contato](const QString& situacao) {
+            lbConexao->setText(situacao);
+            // The server's absence takes the room of the support's contact: whole on a
+            // 1280-px screen.
+            contato->setVisible(situacao.isEmpty());
+        });
 
     FormCreate();
 }

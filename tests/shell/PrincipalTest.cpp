@@ -353,9 +353,19 @@ TEST_F(Principal, KeepAliveReconnectsAfterTheServerIsStoppedAndStartedAgain) {
     // Quietly while the server is away, but for the status line.
     ASSERT_TRUE(verificaAte(*w, [&] { return !w->verificacaoConexao().conectada(); }));
     EXPECT_EQ(w->lbConexao->text(), ui::VerificaConexao::textoSemConexao());
+    // Whole on a 1280-px screen: it takes the support's contact's room.
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(1276, 688);
+    QApplication::processEvents();
+    auto* contato = w->findChild<QLabel*>(QStringLiteral("lbContato"));
+    ASSERT_NE(contato, nullptr);
+    EXPECT_FALSE(contato->isVisible());
+    EXPECT_LE(w->lbConexao->fontMetrics().horizontalAdvance(w->lbConexao->text()),
+              w->lbConexao->contentsRect().width());
     ASSERT_TRUE(rede.inicia());
     ASSERT_TRUE(verificaAte(*w, [&] { return w->verificacaoConexao().conectada(); }));
     EXPECT_TRUE(w->lbConexao->text().isEmpty());
+    EXPECT_TRUE(contato->isVisible());
     ASSERT_TRUE(conexao.isOpen());
     EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM configuracoes")).scalar().toInt(), 1);
     EXPECT_EQ(Query(QStringLiteral("SELECT mon$remote_protocol FROM mon$attachments"
