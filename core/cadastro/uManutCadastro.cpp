@@ -24,6 +24,7 @@
 #include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/ErrorCause.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/Waiting.h"
@@ -517,10 +518,16 @@ void TfManutCadastro::repeteConsulta() {
         Filtrar(periodo ? false : Todos);
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCadastros(), core::Onde(this, QStringLiteral("lista não relida")), e);
+        const auto* erro = dynamic_cast<const db::Error*>(&e);
+        const db::Cause causa = erro ? db::causeOf(*erro) : db::Cause::Other;
+        const bool semServidor =
+            causa == db::Cause::ConnectionLost || causa == db::Cause::Unreachable;
         lbDesatualizada->setText(
-            QStringLiteral("A lista não pôde ser lida de novo (%1). Ela mostra o que foi lido "
-                           "antes: clique em Filtrar quando o servidor voltar.")
-                .arg(core::CausaFalha(e).section(u':', 0, 0)));
+            semServidor ? QStringLiteral("A lista não pôde ser lida de novo: o servidor do banco "
+                                         "de dados não respondeu. Ela mostra o que foi lido "
+                                         "antes; clique em Filtrar quando o servidor voltar.")
+                        : QStringLiteral("A lista não pôde ser lida de novo. Ela mostra o que foi "
+                                         "lido antes; clique em Filtrar para lê-la."));
         lbDesatualizada->show();
         return;
     }

@@ -448,9 +448,10 @@ TEST_F(BuscaInterrompida, AListReadAgainWithoutItsServerKeepsItsRows) {
         EXPECT_EQ(dialogos.texts(), QStringList());
         EXPECT_EQ(linhasDaLista(), antes);
         EXPECT_TRUE(lista.lbDesatualizada->isVisible());
-        EXPECT_TRUE(lista.lbDesatualizada->text().startsWith(
-            QStringLiteral("A lista não pôde ser lida de novo (")))
-            << lista.lbDesatualizada->text().toStdString();
+        EXPECT_EQ(lista.lbDesatualizada->text(),
+                  QStringLiteral("A lista não pôde ser lida de novo: o servidor do banco de dados "
+                                 "não respondeu. Ela mostra o que foi lido antes; clique em "
+                                 "Filtrar quando o servidor voltar."));
         voltaServidor();
         dialogos.clear();
         QTest::mouseClick(lista.btnFiltrar, Qt::LeftButton);
