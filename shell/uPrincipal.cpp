@@ -36,6 +36,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EsperaBanco.h"
+#include "platform/ui/FormBase.h"
 #include "platform/ui/Imagens.h"
 #include "platform/ui/Teclas.h"
 #include "platform/ui/VerificaConexao.h"
@@ -150,6 +151,7 @@ TfPrincipal::TfPrincipal(QWidget* parent) : QMainWindow(parent) {
             // The server's absence takes the room of the support's contact: whole on a
             // 1280-px screen.
             contato->setVisible(situacao.isEmpty());
+            ui::avisaSemConexao(!situacao.isEmpty());
         });
 
     FormCreate();

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
@@ -27,6 +28,8 @@ namespace ui {
 
 namespace {
 constexpr int kTitleFrame = 140;
+// The server is known to be away (avisaSemConexao).
+bool semConexaoAgora = false;
 constexpr const char* kEnterMovesOn = "enterMovesOn";
 constexpr const char* kLinhaDeStatus = "ui.linhaDeStatus";
 // A window manager's frame before the window was ever shown: title bar and each border.
@@ -129,7 +132,8 @@ void FormBase::showEvent(QShowEvent* e) {
         qApp->installEventFilter(guard_);
         filtering_ = true;
     }
-    fitTitle();
+    fitTitle();  // for its own title: the warning before it may be cut at its end
+    if (semConexaoAgora) mostraTitulo();
     guarded([this] { formShow(); });
     if (tabFollowsLayout_) ui::tabFollowsLayout(*this);
     fitScreen();
@@ -189,7 +193,28 @@ bool FormBase::noTitleButtons() const {
              (Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
 }
 
+QString prefixoSemConexao() {
+    return QStringLiteral("SEM CONEXÃO COM O SERVIDOR — ");
+}
+
+void avisaSemConexao(bool semConexao) {
+    if (std::exchange(semConexaoAgora, semConexao) == semConexao) return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<FormBase*>(w)) f->mostraTitulo();
+}
+
+void FormBase::mostraTitulo() {
+    if (tituloProprio_.isNull()) tituloProprio_ = windowTitle();
+    const QScopedValueRollback<bool> mudando(mudandoTitulo_, true);
+    setWindowTitle(semConexaoAgora ? prefixoSemConexao() + tituloProprio_ : tituloProprio_);
+}
+
 bool FormBase::event(QEvent* e) {
+    // A title the form sets is its own; the server's absence goes before it.
+    if (e->type() == QEvent::WindowTitleChange && !mudandoTitulo_) {
+        tituloProprio_ = windowTitle();
+        if (semConexaoAgora) QTimer::singleShot(0, this, [this] { mostraTitulo(); });
+    }
     // The window manager's close (its button, Alt+F4): what Esc does, before a form's own
     // closeEvent, which then sees only the close Fechar makes. The click waits until this event
     // is over: a close() from inside it would make Qt drop the window's native handle while the

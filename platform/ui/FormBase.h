@@ -62,7 +62,12 @@ private:
     void fitScreen();
     void centre();
     bool noTitleButtons() const;
+    friend void avisaSemConexao(bool semConexao);
+    // Its own title, with the server's absence before it while the server is away.
+    void mostraTitulo();
 
+    QString tituloProprio_;
+    bool mudandoTitulo_ = false;
     QLabel* status_ = nullptr;
     QTimer* timer_ = nullptr;
     QObject* guard_ = nullptr;
@@ -72,6 +77,13 @@ private:
     bool fixed_ = false;
     QSize freeMin_, freeMax_;
 };
+
+// Whether the server is known to be away (the main window's check): every form says so at the
+// start of its title, where the clerk is working, whatever window covers the main one's status
+// line, until it answers again.
+void avisaSemConexao(bool semConexao);
+// The words put before a form's title meanwhile.
+QString prefixoSemConexao();
 
 // The most a window on `w`'s screen takes, its frame included: the screen less its taskbar,
 // never beyond the shops' commonest laptop (1366x740), so a larger display opens it as the

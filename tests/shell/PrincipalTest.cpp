@@ -40,6 +40,7 @@
 #include "platform/ui/Atalhos.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EsperaBanco.h"
+#include "platform/ui/FormBase.h"
 #include "platform/ui/VerificaConexao.h"
 #include "shell/MenuPrincipal.h"
 #include "shell/uPrincipal.h"
@@ -349,10 +350,23 @@ TEST_F(Principal, KeepAliveReconnectsAfterTheServerIsStoppedAndStartedAgain) {
     ASSERT_TRUE(w->TimerConexao->isActive()) << dialogos.texts().join(u'|').toStdString();
     // The reminders the window posts to itself run now, not while the server is away.
     QCoreApplication::sendPostedEvents(w.get(), QEvent::MetaCall);
+    // A form over the main window, as a tall one covers its status line.
+    ui::FormBase aberta;
+    aberta.setWindowTitle(QStringLiteral("Lançamento de Vendas"));
+    aberta.show();
     rede.para();
     // Quietly while the server is away, but for the status line.
     ASSERT_TRUE(verificaAte(*w, [&] { return !w->verificacaoConexao().conectada(); }));
     EXPECT_EQ(w->lbConexao->text(), ui::VerificaConexao::textoSemConexao());
+    // Where the clerk is working too: the form's title says it first, and a form opened
+    // meanwhile says it as it shows.
+    EXPECT_EQ(aberta.windowTitle(),
+              ui::prefixoSemConexao() + QStringLiteral("Lançamento de Vendas"));
+    ui::FormBase outra;
+    outra.setWindowTitle(QStringLiteral("Contas a Receber"));
+    outra.show();
+    EXPECT_EQ(outra.windowTitle(), ui::prefixoSemConexao() + QStringLiteral("Contas a Receber"));
+    outra.hide();
     // Whole on a 1280-px screen: it takes the support's contact's room.
     w->setWindowState(Qt::WindowNoState);
     w->resize(1276, 688);
@@ -366,6 +380,8 @@ TEST_F(Principal, KeepAliveReconnectsAfterTheServerIsStoppedAndStartedAgain) {
     ASSERT_TRUE(verificaAte(*w, [&] { return w->verificacaoConexao().conectada(); }));
     EXPECT_TRUE(w->lbConexao->text().isEmpty());
     EXPECT_TRUE(contato->isVisible());
+    EXPECT_EQ(aberta.windowTitle(), QStringLiteral("Lançamento de Vendas"));
+    aberta.hide();
     ASSERT_TRUE(conexao.isOpen());
     EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM configuracoes")).scalar().toInt(), 1);
     EXPECT_EQ(Query(QStringLiteral("SELECT mon$remote_protocol FROM mon$attachments"
