@@ -58,6 +58,12 @@ const cadastro::Definicao& DefinicaoChequesEmitidos() {
                     return std::nullopt;
                 return QString();  // told with the cheque's code
             },
+            // Refused before the question, as the cancel is; the writer asks again under lock.
+            .recusaExcluir = [](qint64 id) -> std::optional<QString> {
+                QString r = TDmChequesEmitidos::RecusaPagamento(id);
+                if (r.isEmpty()) return std::nullopt;
+                return r;
+            },
             .exclui =
                 [](qint64 id, db::Connection& c) {
                     if (const QString r = TDmChequesEmitidos::RecusaPagamento(id, c); !r.isEmpty())

@@ -47,7 +47,7 @@ protected:
             e.btnFinalizar->click();
         });
     }
-    // "Excluir" (answered yes) of the newest issued cheque on its list.
+    // "Excluir" of the newest issued cheque on its list: refused before any question is asked.
     void excluiEmitido() {
         TfManutChequesEmitidos f;
         dialogos.onModal([&](QDialog&) {
@@ -56,8 +56,10 @@ protected:
                 QStringLiteral("ID_CHEQUE_EMITIDO"),
                 escalar(QStringLiteral("SELECT MAX(id_cheque_emitido) FROM cheques_emitidos"))
                     .toInt()));
-            dialogos.answer(ui::mrYes);
+            dialogos.clear();
             f.btnExcluir->click();
+            EXPECT_TRUE(dialogos.texts().filter(QStringLiteral("Deseja realmente")).isEmpty())
+                << dialogos.texts().join(u'|').toStdString();
         });
         f.showModal();
     }
