@@ -184,4 +184,34 @@ TEST_F(BuscaInterrompidaContas, ASupplierCodeCutWhileTheServerWasAwayIsLookedUpB
          [](TfDadosContasPagar& f) { f.edValor->setText(QStringLiteral("R$ 100,00")); }});
 }
 
+// "Gravar" pressed while the server is away, nothing typed left to look up: the form's first read
+// fails before its save, and the box says the action was not done and nothing was written, in
+// the program's words; nothing is in the table. Space on the button, and a click made by code.
+TEST_F(BuscaInterrompidaContas, GravarWithoutItsServerSaysNothingWasWritten) {
+    const QString texto = QStringLiteral(
+        "Não foi possível concluir \"Gravar\": a conexão com o servidor do banco de dados foi "
+        "perdida; nada foi gravado. Aguarde o servidor voltar (verifique a rede e se o servidor "
+        "está ligado): o programa se reconecta sozinho. Depois tente de novo.");
+    for (const Pressao pressao : {Pressao::Espaco, Pressao::Clique}) {
+        SCOPED_TRACE(int(pressao));
+        TfDadosContasReceber f;
+        f.Operacao = QStringLiteral("Novo");
+        dialogos.onModal([&](QDialog&) {
+            f.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            f.edCodCli->setText(QStringLiteral("70"));
+            f.edValor->setText(QStringLiteral("R$ 100,00"));
+            f.btnGravar->setFocus();
+            rede_->para();
+            dialogos.clear();
+            aperta(f.btnGravar, pressao);
+            EXPECT_EQ(dialogos.texts(), QStringList{texto});
+            voltaServidor();
+            f.close();
+        });
+        f.showModal();
+        EXPECT_EQ(linhas(QStringLiteral("contas_receber")), 0);
+    }
+}
+
 }  // namespace
