@@ -344,8 +344,8 @@ bool TfPrincipal::ChecaConexao() {
     // Once per outage in the log: the timer ticks every few seconds.
     static bool semConexao = false;
     try {
-        db::Query::execute(QStringLiteral("SELECT codigo FROM clientes WHERE id_Cliente = -1;"));
-        // The closing reminder's date, kept as the server has it (another workstation's backup).
+        // The statement that proves the server answers reads the closing reminder's date, kept
+        // as the server has it (another workstation's backup).
         TdmBackup::GetDataUltimoBackup();
         semConexao = false;
         return true;

@@ -1,5 +1,6 @@
 #include "core/controls/BitBtnZk.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -31,8 +32,16 @@ void TBitBtnZk::setDisponivel(bool disponivel, const QString& motivo) {
 }
 
 bool TBitBtnZk::event(QEvent* e) {
-    const ui::AcaoEmCurso acao(*this);
-    return QPushButton::event(e);
+    switch (e->type()) {
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Timer: {  // the shortcut's animated click
+            const ui::AcaoEmCurso acao(*this);
+            return QPushButton::event(e);
+        }
+        default: return QPushButton::event(e);
+    }
 }
 
 void TBitBtnZk::nextCheckState() {

@@ -52,6 +52,11 @@ const QString MensagemDataInvalida =
 struct ConferenciaZk {
     static void corta(TEditZk& e) { e.cortado_ = e.text(); }
     static void esquece(TEditZk& e) { e.cortado_.reset(); }
+    // Its leaving work ran to its end: nothing cut, and an accepted text is committed.
+    static void terminou(TEditZk& e, bool aceito) {
+        e.cortado_.reset();
+        if (aceito) e.editado_ = false;
+    }
 };
 
 namespace {
@@ -95,7 +100,7 @@ bool saiLembrando(TEditZk* campo, Modo modo, const std::function<bool()>& sai) {
     const auto fim = qScopeGuard([] { saidas().pop_back(); });
     try {
         const bool r = sai();
-        if (eu) ConferenciaZk::esquece(*eu);
+        if (eu) ConferenciaZk::terminou(*eu, r);
         return r;
     } catch (...) {
         if (eu) {
@@ -438,7 +443,7 @@ QString TEditZk::recusa() const {
             return core::MensagemValorMaximo(
                 zk::nomeCampo(this), zk::maiorNumero(estilo, casaDecimal_, DigitosInteiros()));
         // "0,0001" in a field of three decimals would become zero without a word.
-        const QRegularExpression algarismo(QStringLiteral("[1-9]"));
+        static const QRegularExpression algarismo(QStringLiteral("[1-9]"));
         if (casaDecimal_ > 0 && lido->contains(algarismo) && !formatado->contains(algarismo))
             return core::MensagemValorMinimo(
                 zk::nomeCampo(this),
@@ -517,7 +522,6 @@ bool TEditZk::confirma() {
                               [this] { return sai(); });
     }
     if (!eu) return false;  // the exit work closed its form
-    if (aceito) editado_ = false;
     if (!aceito || ui::shownCount() != avisos) return false;
     confirmado_ = text();
     return true;
@@ -530,8 +534,7 @@ void TEditZk::DoExit() {
         return;
     }
     confirmado_.reset();
-    const QPointer<TEditZk> eu(this);
-    if (saiLembrando(this, Modo::Deixa, [this] { return sai(); }) && eu) editado_ = false;
+    saiLembrando(this, Modo::Deixa, [this] { return sai(); });
 }
 
 bool TEditZk::sai() {

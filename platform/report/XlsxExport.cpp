@@ -95,7 +95,13 @@ private:
     lxw_workbook* wb_ = nullptr;
     lxw_worksheet* ws_ = nullptr;
     QHash<QString, lxw_format*> formats_;
-    QHash<QPair<int, QString>, lxw_format*> byMemo_;  // by value type and memo format
+    // By value type and memo format: the workbook format and the decimals it shows.
+    struct Formato {
+        lxw_format* fmt;
+        int casas;
+    };
+    QHash<QPair<int, QString>, Formato> byMemo_;
+    const Formato& formatoDe(const StreamCell& c);
     std::vector<double> lefts_;
     lxw_row_t row_ = 0;
 };
@@ -111,12 +117,18 @@ lxw_format* Writer::formatFor(const QString& excel) {
     return it.value();
 }
 
-lxw_format* Writer::formatFor(const StreamCell& c) {
+const Writer::Formato& Writer::formatoDe(const StreamCell& c) {
     const auto key = qMakePair(int(c.value.type()), c.format);
     auto it = byMemo_.find(key);
-    if (it == byMemo_.end())
-        it = byMemo_.insert(key, formatFor(excelFormat(c.format, c.value.type())));
+    if (it == byMemo_.end()) {
+        const QString excel = excelFormat(c.format, c.value.type());
+        it = byMemo_.insert(key, {formatFor(excel), decimaisMostrados(excel)});
+    }
     return it.value();
+}
+
+lxw_format* Writer::formatFor(const StreamCell& c) {
+    return formatoDe(c).fmt;
 }
 
 void Writer::writeCell(int col, const StreamCell& c) {
@@ -134,7 +146,7 @@ void Writer::writeCell(int col, const StreamCell& c) {
             // A sum the engine made in binary (9,710000000000001) is the amount it shows: what
             // the cell holds is that amount, to its last decimal shown.
             double x = v.toDouble();
-            if (const int casas = decimaisMostrados(excelFormat(c.format, v.type())); casas >= 0) {
+            if (const int casas = formatoDe(c).casas; casas >= 0) {
                 const double escala = std::pow(10.0, casas);
                 x = std::round(x * escala) / escala;
             }

@@ -240,21 +240,6 @@ void FormBase::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-namespace {
-QPushButton* botaoPadrao(const QDialog& form);
-}
-
-void FormBase::keyPressEvent(QKeyEvent* e) {
-    QPushButton* padrao =
-        e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ? botaoPadrao(*this) : nullptr;
-    if (!padrao) {
-        QDialog::keyPressEvent(e);
-        return;
-    }
-    const AcaoEmCurso acao(*padrao);
-    QDialog::keyPressEvent(e);
-}
-
 void FormBase::fitTitle() {
     // Window managers cut a title wider than its window ("Identifi…"): room for the title in a
     // bold face plus the frame's icon and buttons.
@@ -368,10 +353,6 @@ QPushButton* botaoPadrao(const QDialog& form) {
     return nullptr;
 }
 
-bool enterActs(const QDialog& form) {
-    return botaoPadrao(form) != nullptr;
-}
-
 // A form whose keys leave the field first (Teclas.h): the focus leaves the field for the button,
 // the field's leaving work running; whether it did leave.
 bool saiDoCampo(QWidget& form, QAbstractButton& destino) {
@@ -385,6 +366,17 @@ bool saiDoCampo(QWidget& form, QAbstractButton& destino) {
 }
 
 }  // namespace
+
+void FormBase::keyPressEvent(QKeyEvent* e) {
+    QPushButton* padrao =
+        e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ? botaoPadrao(*this) : nullptr;
+    if (!padrao) {
+        QDialog::keyPressEvent(e);
+        return;
+    }
+    const AcaoEmCurso acao(*padrao);
+    QDialog::keyPressEvent(e);
+}
 
 bool FormBase::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
@@ -474,7 +466,7 @@ bool FormBase::refusedBeforeActing(QObject* watched, QEvent* e) {
         if (campo && campoTemTecla(*campo, k->key())) return false;
         if (sai)
             return false;  // the way out asks as its button is pressed
-        else if (enter ? !enterActs(*this) : !buttonForKey(k->key()))
+        else if (enter ? !botaoPadrao(*this) : !buttonForKey(k->key()))
             gesto = Gesto::Segue;  // nothing acts on what the commit shows
         botao = enter ? botaoPadrao(*this) : buttonForKey(k->key());
     } else if (t == QEvent::Shortcut) {

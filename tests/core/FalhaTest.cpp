@@ -22,6 +22,7 @@
 #include "tests/support/RelayTcp.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ServidorSome.h"
 #include "tests/support/Vigia.h"
 
 using db::Query;
@@ -287,19 +288,10 @@ TEST(FalhaServidor, AnActionCutBeforeOrAfterItsSaveSaysWhatWasWritten) {
     const QString arquivo = pasta.filePath(QStringLiteral("corvane.fdb"));
     ASSERT_TRUE(
         QFile::copy(test::SchemaDatabase::modelo(test::SchemaDatabase::Nivel::Atual), arquivo));
-    test::RelayTcp rede(servidor.section(u'/', 1).toInt());
-    ASSERT_TRUE(rede.inicia());
-    db::ConnectionParams p;
-    p.database = QStringLiteral("127.0.0.1/%1:%2").arg(rede.porta()).arg(arquivo);
-    p.password = qEnvironmentVariable("CORVANE_DB_PASSWORD");
+    test::PelaRede rede(servidor, arquivo);
+    ASSERT_TRUE(rede.abre());
     auto& c = db::Connection::instance();
-    c.close();
-    c.open(p);
-    const auto volta = [&] {
-        c.close();
-        ASSERT_TRUE(rede.inicia());
-        c.open(p);
-    };
+    const auto volta = [&] { ASSERT_TRUE(rede.volta(false)); };
     const auto le = [] {
         db::Query q(QStringLiteral("SELECT COUNT(*) FROM controle"));
         q.exec();
@@ -344,7 +336,7 @@ TEST(FalhaServidor, AnActionCutBeforeOrAfterItsSaveSaysWhatWasWritten) {
                             QStringLiteral("INSERT INTO controle (campo, valor) VALUES (:c, 1)"),
                             {{QStringLiteral("c"), campo}});
                     });
-                rede.para();
+                rede.rede.para();
                 le();
             };
             f.campo->setFocus();

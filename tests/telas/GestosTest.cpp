@@ -114,15 +114,20 @@ protected:
         return r;
     }
 
+    // The form shown in the mode (an empty one: the form's own), `f` run while it is shown.
+    template <class Form>
+    static auto mostra(const char* operacao) {
+        return [operacao](Gestos& g, const std::function<void(QDialog&)>& f) {
+            Form form;
+            if (*operacao) form.Operacao = QLatin1String(operacao);
+            g.dialogos.onModal(f);
+            form.showModal();
+        };
+    }
+
     std::vector<Forma> formas() {
         return {
-            {"finance entry: a receivable's seller",
-             [](Gestos& g, const std::function<void(QDialog&)>& f) {
-                 TfDadosContasReceber form;
-                 form.Operacao = QStringLiteral("Novo");
-                 g.dialogos.onModal(f);
-                 form.showModal();
-             },
+            {"finance entry: a receivable's seller", mostra<TfDadosContasReceber>("Novo"),
              [](QDialog& d) {
                  auto& f = static_cast<TfDadosContasReceber&>(d);
                  f.edCodCli->setText(QStringLiteral("1"));
@@ -135,12 +140,7 @@ protected:
                      "SELECT v.codigo FROM contas_receber c JOIN vendedores v ON v.id_vendedor = "
                      "c.id_vendedor WHERE c.valor = 123.45 ORDER BY c.id_conta_receber"));
              }},
-            {"stock screen: the exit's product",
-             [](Gestos& g, const std::function<void(QDialog&)>& f) {
-                 TfSaidaEstoque form;
-                 g.dialogos.onModal(f);
-                 form.showModal();
-             },
+            {"stock screen: the exit's product", mostra<TfSaidaEstoque>(""),
              [](QDialog& d) {
                  auto& f = static_cast<TfSaidaEstoque&>(d);
                  f.edDocumento->setText(QStringLiteral("GESTO"));
@@ -152,14 +152,8 @@ protected:
                      "SELECT p.codigo FROM mov_estoque m JOIN produtos p ON p.id_produto = "
                      "m.id_produto WHERE m.documento = 'GESTO' ORDER BY m.id_mov_estoque"));
              }},
-            {"document: a sale's product line",
-             [](Gestos& g, const std::function<void(QDialog&)>& f) {
-                 TfDadosVendas form;
-                 form.Operacao = QStringLiteral("Nova");
-                 g.dialogos.onModal(f);
-                 form.showModal();
-             },
-             [](QDialog&) {}, "edCodPro", "edDescPro", "btnIncluirItem", "1", "2", "ARRUELA",
+            {"document: a sale's product line", mostra<TfDadosVendas>("Nova"), [](QDialog&) {},
+             "edCodPro", "edDescPro", "btnIncluirItem", "1", "2", "ARRUELA",
              [] {
                  return coluna(QStringLiteral(
                      "SELECT p.codigo FROM itens_vendas i JOIN produtos p ON p.id_produto = "
