@@ -226,7 +226,7 @@ TfManutContas::TfManutContas(const cadastro::Definicao& definicao, const LadoCon
     connect(btnNovoVarias, &QPushButton::clicked, this, [this] {
         if (!TemPermissao(lado_.permissao + QStringLiteral(".02"), true)) return;
         novos->showModal();
-        Filtrar(false);
+        repeteConsulta();
     });
     connect(btnQuitar, &QPushButton::clicked, this, [this] { btnQuitarClick(); });
     connect(btnQuitarVarias, &QPushButton::clicked, this, [this] {
@@ -274,7 +274,7 @@ void TfManutContas::btnExcluirPagamentosClick() {
     exclusaoPagamentos->Nome = campoAtual(lado_.campoNome);
     exclusaoPagamentos->showModal();
     // Its "Fechar" asks for the list as the payments now leave it.
-    Filtrar(false);
+    repeteConsulta();
 }
 
 QString TfManutContas::T(const char* texto) const {

@@ -74,14 +74,14 @@ void RegistraTelas() {
         auto& f = janela<TfDadosContasReceber>(&lista);
         f.Operacao = operacao;
         f.IDContaReceber = id;
-        f.aoGravar = [&lista] { lista.Filtrar(false); };
+        f.aoGravar = [&lista] { lista.repeteConsulta(); };
         // After a failure already told, a list that cannot be read again keeps its rows.
         f.aoFalhar = [&lista] { lista.releAposFalha(); };
         f.showModal();
     };
     TfManutContasReceber::ganchos().quitaVarias = [](TfManutContas& lista) {
         auto& f = janela<TfQuitaVariasContasReceber>(&lista);
-        f.aoReceber = [&lista] { lista.Filtrar(false); };
+        f.aoReceber = [&lista] { lista.repeteConsulta(); };
         f.showModal();
     };
     RegistraTela<TfManutRecibosClientes>(QStringLiteral("mRecibosClientes"));
@@ -103,11 +103,11 @@ void RegistraTelas() {
         f.Operacao = operacao;
         f.IDContaPagar = id;
         f.showModal();
-        if (operacao != u"Consultar") lista.Filtrar(false);
+        if (operacao != u"Consultar") lista.repeteConsulta();
     };
     TfManutContasPagar::ganchos().quitaVarias = [](TfManutContas& lista) {
         janela<TfQuitaVariasContasPagar>(&lista).showModal();
-        lista.Filtrar(false);
+        lista.repeteConsulta();
     };
     TfPrincipal::RegistraLembrete("MOSTRAR_CONTAS_PAGAR", [] {
         auto& lista = TfManutContasPagar::instancia(QApplication::activeWindow());

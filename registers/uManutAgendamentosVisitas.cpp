@@ -287,10 +287,10 @@ TfDadosAgendamentosVisitas& TfManutAgendamentosVisitas::entrada() {
         entrada_->setWindowFlags(entrada_->windowFlags() | Qt::Window);
         // A change that failed may have met a visit changed meanwhile: the list reads again.
         entrada_->ganchosTela.aposFalhar = [this] {
-            if (entrada_->modo == cadastro::ModoEntrada::Alterar) Filtrar(false);
+            if (entrada_->modo == cadastro::ModoEntrada::Alterar) repeteConsulta();
         };
         entrada_->ganchosTela.aoFechar = [this](int) {
-            if (entrada_->AlterouDB) Filtrar(false);
+            if (entrada_->AlterouDB) repeteConsulta();
         };
     }
     return *entrada_;
@@ -327,7 +327,7 @@ void TfManutAgendamentosVisitas::btnCancelarClick() {
                           core::CausaFalha(e)}));
         return;
     }
-    Filtrar(false);
+    repeteConsulta();
     DmAgendamentosVisitas().CdsAgendamentosVisitas->locate(QStringLiteral("ID_AGENDAMENTO_VISITA"),
                                                            id);
     ExibeMensagem(QStringLiteral("Agendamento de visita cancelado com sucesso."));
@@ -367,7 +367,7 @@ void TfManutAgendamentosVisitas::btnVisitadoClick() {
              core::CausaFalha(e)}));
         return;
     }
-    Filtrar(false);
+    repeteConsulta();
     DmAgendamentosVisitas().CdsAgendamentosVisitas->locate(QStringLiteral("ID_AGENDAMENTO_VISITA"),
                                                            id);
     ExibeMensagem(QStringLiteral("Alterado para visitado com sucesso."));

@@ -510,12 +510,18 @@ void TfManutCadastro::repeteConsulta() {
     if (!isVisible() || !ds_->isActive()) return;
     const qint64 atual = chaveAtual();
     const QScopedValueRollback<bool> repetindo(repetindo_, true);
+    if (releSemEsperar([this] { Filtrar(periodo ? false : Todos); }) && atual != 0)
+        ds_->locate(def_.chave.texto().toUpper(), atual);
+}
+
+bool TfManutCadastro::releSemEsperar(const std::function<void()>& le) {
     // A reread nobody asked for (after a form closed, an action done) never holds the list on a
     // server that does not answer: a few seconds at most, and the rows it showed stay, said to
     // be what was read before.
     try {
         const db::CallLimit limite(ui::EsperaBanco::Verificacao::Limite);
-        Filtrar(periodo ? false : Todos);
+        le();
+        return true;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCadastros(), core::Onde(this, QStringLiteral("lista não relida")), e);
         const auto* erro = dynamic_cast<const db::Error*>(&e);
@@ -529,9 +535,8 @@ void TfManutCadastro::repeteConsulta() {
                         : QStringLiteral("A lista não pôde ser lida de novo. Ela mostra o que foi "
                                          "lido antes; clique em Filtrar para lê-la."));
         lbDesatualizada->show();
-        return;
+        return false;
     }
-    if (atual != 0) ds_->locate(def_.chave.texto().toUpper(), atual);
 }
 
 void TfManutCadastro::releAposFalha() noexcept {
@@ -616,8 +621,9 @@ void TfManutCadastro::btnConsultarClick() {
 void TfManutCadastro::aposGravar(ModoEntrada modoEntrada, const Registro& r) {
     const QString chave = def_.chave.texto().toUpper();
     if (def_.aposGravar == AposGravar::Refiltra) {
-        Filtrar(def_.lista.repetePreenchimento && Todos);
-        if (modoEntrada == ModoEntrada::Alterar) ds_->locate(chave, r.value(chave));
+        if (releSemEsperar([this] { Filtrar(def_.lista.repetePreenchimento && Todos); }) &&
+            modoEntrada == ModoEntrada::Alterar)
+            ds_->locate(chave, r.value(chave));
         return;
     }
     // The list shows what was written without reading it again.
@@ -688,7 +694,7 @@ void TfManutCadastro::btnExcluirClick() {
     if (def_.aposGravar == AposGravar::Refiltra || !anotacoes.isEmpty()) {
         // The record found by a quick search is gone: an empty list is no "not found".
         const QScopedValueRollback<bool> repetindo(repetindo_, true);
-        Filtrar(def_.lista.repetePreenchimento && Todos);
+        releSemEsperar([this] { Filtrar(def_.lista.repetePreenchimento && Todos); });
     } else if (ds_->locate(def_.chave.texto().toUpper(), id)) {
         const bool registrava = ds_->logChanges();
         ds_->setLogChanges(false);

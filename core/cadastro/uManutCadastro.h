@@ -73,6 +73,10 @@ public:
     // server still away), the list keeps the rows and totals it showed, which nothing changed,
     // and the failure goes to the log.
     void releAposFalha() noexcept;
+    // Runs `le`, a reread of the list nobody asked for: a few seconds at most on a server that
+    // does not answer, no box; on a failure the rows stay, said to be what was read before, and
+    // the failure goes to the log. Whether it read.
+    bool releSemEsperar(const std::function<void()>& le);
     // A period list's query: a row of its filter, PainelPeriodo::kTodos or kBusca.
     void filtra(int pedido);
     // A title click of a list the database sorts: that column, reversed when it was already.

@@ -127,7 +127,7 @@ TfManutCheques::TfManutCheques(const cadastro::Definicao& d, db::DataSet& lista,
     dados->setParent(this, dados->windowFlags() | Qt::Window);
     dados->aoGravar = [this] {
         const qint64 atual = dados->IDCheque;
-        Filtrar(false);
+        repeteConsulta();
         if (atual != 0) lista_.locate(definicao().chave.texto().toUpper(), atual);
     };
     grid->setStriped(true);

@@ -308,7 +308,7 @@ void TfManutLancamentosCartoes::btnReceberTodosClick() {
                          TdmLancamentosCartoes::PagaLancamentoCartao(id, data, c);
                  }))
         return;
-    Filtrar(false);
+    repeteConsulta();
     ExibeMensagem(QStringLiteral("Lançamentos recebidos com sucesso."));
 }
 

@@ -359,7 +359,7 @@ void TfManutComissoes::btnPagarTodasClick() {
     if (!paga(ids, *p, pendentes, QString(), soma,
               QStringLiteral("Pagamento de várias comissões: documentos:") + documentos))
         return;
-    Filtrar(false);
+    repeteConsulta();
     ExibeMensagem(QStringLiteral("Comissões pagas com sucesso."));
 }
 
@@ -403,7 +403,7 @@ void TfManutComissoes::btnCancelarClick() {
         CalculaTotais();
     } else {
         // Its payment was undone, perhaps with others of the same cheque: the list reads again.
-        Filtrar(false);
+        repeteConsulta();
     }
     l.locate(QStringLiteral("ID_COMISSAO"), id);
     ExibeMensagem(QStringLiteral("Comissão cancelada com sucesso.") + anotacoes);

@@ -365,7 +365,7 @@ TfManutPagamentosVendedores::TfManutPagamentosVendedores(QWidget* parent)
     grid->setObjectName(QStringLiteral("dbgPagamentosVendedores"));
     grid->setStriped(true);
     dados->setParent(this, dados->windowFlags() | Qt::Window);
-    dados->aoFechar = [this] { Filtrar(false); };
+    dados->aoFechar = [this] { repeteConsulta(); };
     btnRecibo = adicionaBotao("btnRecibo", QStringLiteral("Imprimir Recibo"));
     connect(btnRecibo, &QPushButton::clicked, this, [this] { btnReciboClick(); });
     resize(1000, 580);

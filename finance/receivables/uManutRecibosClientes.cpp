@@ -132,7 +132,7 @@ TfManutRecibosClientes::TfManutRecibosClientes(QWidget* parent)
     grid->setObjectName(QStringLiteral("dbgRecibosClientes"));
     grid->setStriped(true);
     dados->setParent(this, dados->windowFlags() | Qt::Window);
-    dados->aoAlterar = [this] { Filtrar(false); };
+    dados->aoAlterar = [this] { repeteConsulta(); };
     btnRecibo = adicionaBotao("btnRecibo", QStringLiteral("Imprimir Recibo"));
     resize(1080, 560);
     connect(btnRecibo, &QPushButton::clicked, this, [this] { btnReciboClick(); });
