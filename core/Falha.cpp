@@ -5,6 +5,7 @@
 #include "platform/db/ErrorCause.h"
 #include "platform/db/PeerWatch.h"
 #include "platform/db/Waiting.h"
+#include "platform/ui/Dialogs.h"
 
 namespace core {
 
@@ -25,6 +26,15 @@ bool Perdida(const std::exception& e, db::Cause& causa) {
 QString Motivo(const std::exception& e) {
     const auto* erro = dynamic_cast<const db::Error*>(&e);
     if (erro && (db::isCancelled(*erro) || db::isLockConflict(*erro))) return erro->message();
+    if (erro && db::causeOf(*erro) == db::Cause::Login &&
+        db::Connection::instance().passwordRefused()) {
+        // The box that shows it is followed by the window for the new password.
+        ui::senhaRecusadaDita();
+        return QStringLiteral(
+            "O servidor do banco de dados recusou a senha guardada nesta estação (a senha do "
+            "servidor foi trocada); nada foi gravado. Digite a nova senha na janela a seguir: até "
+            "lá o programa não tenta de novo.");
+    }
     db::Cause causa;
     if (!Perdida(e, causa)) return {};
     // Told of a save: one whose failure did not come out of transact() never began.

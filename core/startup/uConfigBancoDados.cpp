@@ -29,6 +29,16 @@ QString TextoSenhaRecusada() {
                "Utilitários->Configuração do Banco de Dados) e clique em \"Gravar\".");
 }
 
+void PedeNovaSenha() {
+    TfConfigBancoDados dlg;
+    dlg.Operacao = QStringLiteral("Senha");
+    ui::execModal(dlg);
+}
+
+namespace {
+[[maybe_unused]] const bool pedidoSenha = (ui::setSenhaRecusada(&PedeNovaSenha), true);
+}  // namespace
+
 QString ComCausa(const db::Error& erro, const QString& texto) {
     const db::Cause c = db::causeOf(erro);
     const QString causa = c == db::Cause::Login ? TextoSenhaRecusada() : db::causeText(c);
@@ -159,8 +169,14 @@ void TfConfigBancoDados::closeEvent(QCloseEvent* e) {
 }
 
 void TfConfigBancoDados::FormShow() {
-    btnSair->setText(Operacao == QLatin1String("Menu") ? QStringLiteral("Fechar")
-                                                       : QStringLiteral("Sair do Sistema"));
+    const bool senha = Operacao == QLatin1String("Senha");
+    btnSair->setText(Operacao == QLatin1String("Menu") || senha
+                         ? QStringLiteral("Fechar")
+                         : QStringLiteral("Sair do Sistema"));
+    // The running program stays on its database: only the password changes, and is proved by
+    // "Gravar" itself.
+    edPathDados->setReadOnly(senha);
+    btnTestar->setVisible(!senha);
     // The server the start command was given proposes itself on a folder not yet configured.
     const QString servidor = qEnvironmentVariable("CORVANE_SERVIDOR");
     edPathDados->setText(ConfigIniExiste()     ? PastaConfigurada()
@@ -169,7 +185,7 @@ void TfConfigBancoDados::FormShow() {
     edSenha->setText(TdmConexao::SenhaAdministrador());
     // Where the password is asked for, it is typed into its own field, hidden, not over the
     // folder.
-    if (PedeSenha || (!servidor.isEmpty() && edSenha->text().isEmpty())) {
+    if (PedeSenha || senha || (!servidor.isEmpty() && edSenha->text().isEmpty())) {
         edSenha->setFocus(Qt::OtherFocusReason);
         edSenha->selectAll();
     }
@@ -208,7 +224,43 @@ void TfConfigBancoDados::btnTestarClick() {
     ExibeMensagem(QStringLiteral("Banco de dados encontrado."));
 }
 
+bool TfConfigBancoDados::ReconectaComSenha() {
+    db::Connection& c = TdmConexao::instancia().Conexao;
+    db::ConnectionParams p = c.params();
+    p.password = edSenha->text();
+    try {
+        c.open(p);
+    } catch (const db::Error& e) {
+        ExibeErroPasta(e, true);  // shown, and logged with its box
+        focaCausa(e);
+        return false;
+    }
+    try {
+        sys::addLogSecret(p.password);
+        GravaSenhaBanco(p.password);
+    } catch (const std::exception& e) {
+        // Connected for this run; the next start would ask again.
+        core::RegistraFalha(lcSistema(), QStringLiteral("Nova senha do banco de dados não gravada"),
+                            e);
+        ExibeErro(QStringLiteral("A nova senha foi aceita pelo servidor e o programa está "
+                                 "conectado, mas não pôde ser guardada nesta estação: ") +
+                  QString::fromUtf8(e.what()) +
+                  QStringLiteral(" Na próxima entrada no sistema ela será pedida de novo."));
+        done(QDialog::Accepted);
+        return true;
+    }
+    qCInfo(lcSistema()).noquote()
+        << "Nova senha do banco de dados aceita pelo servidor e gravada; conexão restabelecida:"
+        << p.database;
+    done(QDialog::Accepted);
+    return true;
+}
+
 void TfConfigBancoDados::btnSalvar_DadosClick() {
+    if (Operacao == QLatin1String("Senha")) {
+        ReconectaComSenha();
+        return;
+    }
     if (!ConectaCampo()) return;
     try {
         // The folder, also when the path to the file itself was typed.
@@ -236,6 +288,12 @@ void TfConfigBancoDados::btnSalvar_DadosClick() {
 }
 
 void TfConfigBancoDados::btnSairClick() {
+    // Without a new password the program stays disconnected, and asks again at the next use.
+    if (Operacao == QLatin1String("Senha")) {
+        qCInfo(lcSistema()) << "Janela da nova senha do banco de dados fechada sem senha.";
+        done(QDialog::Rejected);
+        return;
+    }
     if (Operacao != QLatin1String("Menu")) {
         ui::requestTermination();
         done(QDialog::Rejected);

@@ -13,7 +13,9 @@ class TfConfigBancoDados : public QDialog {
 public:
     explicit TfConfigBancoDados(QWidget* parent = nullptr);
 
-    QString Operacao;  // empty at start-up, "Menu" from the main window
+    // Empty at start-up, "Menu" from the main window, "Senha" when the server refused the kept
+    // password under the running program (only the password is asked for).
+    QString Operacao;
     // Opened because the server refused the kept password (or there is none): the focus starts in
     // the password field.
     bool PedeSenha = false;
@@ -38,9 +40,14 @@ protected:
 private:
     void FormShow();
     bool ConectaCampo();
+    // The running program's connection opened again with the typed password, which is kept.
+    bool ReconectaComSenha();
     // The focus on the field a refusal asks to correct.
     void focaCausa(const db::Error& erro);
 };
+
+// The window for a new password, for a running program whose kept one the server refused.
+void PedeNovaSenha();
 
 // "Não consegui encontrar o banco de dados, mensagem de erro: ..." with the support contact,
 // after the engine's cause in Portuguese; for a refused password, which password is meant instead

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/db/EngineIcu.h"
+#include "platform/db/ErrorCause.h"
 #include "platform/db/FbApi.h"
 #include "platform/db/PeerWatch.h"
 #include "platform/db/Transaction.h"
@@ -415,6 +416,7 @@ Connection& Connection::instance() {
 
 void Connection::open(const ConnectionParams& p) {
     close();
+    d_->refusedLogin.reset();
     d_->params = p;
     d_->everOpened = true;
     QByteArray dpb = dpbFor(p, false);
@@ -546,7 +548,23 @@ void Connection::ensureOpen() {
     if (d_->att) return;
     if (!d_->everOpened)
         throw Error(QStringLiteral("A conexão com o banco de dados não foi configurada."));
-    open(d_->params);
+    if (d_->refusedLogin) throw *d_->refusedLogin;
+    try {
+        open(d_->params);
+    } catch (const Error& e) {
+        if (causeOf(e) == Cause::Login) {
+            qCWarning(lcConexao).noquote()
+                << "O servidor recusou a senha guardada ao reconectar; nenhuma nova tentativa "
+                   "até que outra senha seja informada:"
+                << d_->params.database;
+            d_->refusedLogin = e;
+        }
+        throw;
+    }
+}
+
+bool Connection::passwordRefused() const {
+    return d_->refusedLogin.has_value();
 }
 
 const ConnectionParams& Connection::params() const {

@@ -69,6 +69,9 @@ public:
     void close() noexcept;
     bool isOpen() const;
     void ensureOpen();  // reopens with the last parameters
+    // The server refused the last parameters' password when the connection was reopened with
+    // them; cleared by open().
+    bool passwordRefused() const;
     const ConnectionParams& params() const;
 
     bool inTransaction() const;  // also while a broken transaction is still in scope

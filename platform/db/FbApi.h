@@ -185,8 +185,12 @@ struct ConnectionImpl : fb::Link {
     void releaseAttachment() noexcept;
     // The link died under a call: the detach will not reach the server either.
     void linkLost() noexcept;
-    bool lost = false;       // until the next open, which logs the connection regained
-    bool releasing = false;  // close() under way
+    bool lost = false;  // until the next open, which logs the connection regained
+    // The server refused the kept password on a reconnect: until new parameters are given, the
+    // refusal is given back without asking the server again (it delays every answer to a
+    // workstation that keeps failing to log in).
+    std::optional<Error> refusedLogin;
+    bool releasing = false;                  // close() under way
     std::chrono::milliseconds lostAfter{0};  // how long the call that lost it waited
     void endCursors() noexcept;
 };

@@ -91,6 +91,27 @@ QString lostAfterSaveText(const QString& acao) {
                "está ligado): o programa se reconecta sozinho.");
 }
 
+// The server refused the kept password when the program reconnected: the action (if any) and
+// what became of it, then the window that takes the new one.
+QString keptPasswordRefusedText(const std::optional<FalhaDeAcao>& acao) {
+    QString t = QStringLiteral(
+        "O servidor do banco de dados recusou a senha guardada nesta estação (a senha do "
+        "servidor foi trocada)");
+    if (!acao)
+        t += QLatin1Char('.');
+    else if (acao->gravou)
+        t += QStringLiteral(" depois que \"") + acao->palavras +
+             QStringLiteral(
+                 "\" gravou: o que foi gravado ficou gravado; confira a tela antes de "
+                 "repetir.");
+    else
+        t += QStringLiteral(": não foi possível concluir \"") + acao->palavras +
+             QStringLiteral("\"; nada foi gravado.");
+    return t + QStringLiteral(
+                   " Digite a nova senha na janela a seguir: até lá o programa não tenta de "
+                   "novo.");
+}
+
 }  // namespace
 
 bool Application::notify(QObject* receiver, QEvent* event) {
@@ -151,7 +172,11 @@ void showException(const std::exception& e) {
         db::Cause cause = db::causeOf(*dbError);
         if (cause == db::Cause::Unreachable) cause = db::Cause::ConnectionLost;
         const db::SaveEnd fim = db::saveEndOf(e);
-        if (cause == db::Cause::ConnectionLost && acao && fim == db::SaveEnd::None) {
+        if (cause == db::Cause::Login && db::Connection::instance().passwordRefused()) {
+            // The engine's words go to the log line alone.
+            text = keptPasswordRefusedText(acao);
+            senhaRecusadaDita();
+        } else if (cause == db::Cause::ConnectionLost && acao && fim == db::SaveEnd::None) {
             // A read on the action's way, before its save or after it: which one, told.
             text = acao->gravou ? lostAfterSaveText(acao->palavras)
                                 : QStringLiteral("Não foi possível concluir \"") + acao->palavras +

@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <utility>
 
+#include "platform/db/Connection.h"
 #include "platform/db/Waiting.h"
 
 namespace ui {
@@ -98,10 +100,32 @@ DialogSeam* setDialogs(DialogSeam* seam) {
 
 // A watched reading's window never stays behind the message or window that follows it, nor
 // shows over it for a timer's call; a reading the user gave up shows neither (Aside throws).
+namespace {
+SenhaRecusada senhaRecusada = nullptr;
+bool senhaDita = false;
+}  // namespace
+
+void setSenhaRecusada(SenhaRecusada pede) {
+    senhaRecusada = pede;
+}
+
+void senhaRecusadaDita() {
+    senhaDita = true;
+}
+
 int showMessage(MessageKind kind, const QString& title, const QString& text) {
     const db::WatchedWork::Aside aside;
     ++shown;
-    return current->message(kind, title, text);
+    const int r = current->message(kind, title, text);
+    // Once at a time: a failure told while the window is open is not asked again.
+    static bool pedindo = false;
+    if (std::exchange(senhaDita, false) && senhaRecusada && !pedindo &&
+        db::Connection::instance().passwordRefused()) {
+        pedindo = true;
+        senhaRecusada();
+        pedindo = false;
+    }
+    return r;
 }
 
 int execModal(QDialog& dialog) {

@@ -24,7 +24,8 @@ constexpr std::chrono::milliseconds kPerguntaDeNovo{1000};
 struct VerificaConexao::Estado {
     VerificaConexao* dono = nullptr;  // nullptr once the check is gone; read on the user's thread
     bool sondando = false, checando = false, deNovo = false;
-    bool conectada = true, avisada = false;
+    bool avisada = false;
+    QString situacao;  // told last: empty while connected
 };
 
 VerificaConexao::VerificaConexao(QObject* dono, std::function<bool()> checa,
@@ -46,12 +47,18 @@ QString VerificaConexao::textoSemConexao() {
         "responder.");
 }
 
+QString VerificaConexao::textoSenhaRecusada() {
+    return QStringLiteral(
+        "O servidor do banco de dados recusou a senha guardada nesta estação: a nova senha é "
+        "pedida no próximo uso.");
+}
+
 bool VerificaConexao::emCurso() const {
     return estado_->sondando || estado_->checando;
 }
 
 bool VerificaConexao::conectada() const {
-    return estado_->conectada;
+    return estado_->situacao.isEmpty();
 }
 
 void VerificaConexao::verifica() {
@@ -59,6 +66,12 @@ void VerificaConexao::verifica() {
     if (e.sondando || e.checando) return;
     auto& c = db::Connection::instance();
     if (c.inTransaction() || db::callUnderWay(c)) return;
+    // Asking again would only be refused again, and the server makes a workstation that keeps
+    // failing to log in wait: nothing until the clerk gives the new password.
+    if (c.passwordRefused()) {
+        informa(textoSenhaRecusada());
+        return;
+    }
     const auto servidor = db::peer::serverOf(c.params().database);
     if (!servidor) {
         roda();
@@ -87,7 +100,7 @@ void VerificaConexao::resposta(bool responde) {
                        "O servidor do banco de dados %1 não responde; a conexão é verificada de "
                        "novo a cada segundo, sem janela.")
                        .arg(db::Connection::instance().params().database);
-        informa(false);
+        informa(textoSemConexao());
         if (dono_ && !std::exchange(e.deNovo, true))
             QTimer::singleShot(kPerguntaDeNovo, dono_, [estado = estado_] {
                 estado->deNovo = false;
@@ -112,18 +125,21 @@ void VerificaConexao::roda() {
         ok = false;
     }
     estado->checando = false;
-    if (estado->dono) informa(ok);
+    if (!estado->dono) return;
+    informa(ok                                             ? QString()
+            : db::Connection::instance().passwordRefused() ? textoSenhaRecusada()
+                                                           : textoSemConexao());
 }
 
-void VerificaConexao::informa(bool conectada) {
+void VerificaConexao::informa(const QString& situacao) {
     Estado& e = *estado_;
-    if (conectada) e.avisada = false;
-    if (e.conectada == conectada) return;
-    e.conectada = conectada;
-    if (conectada)
+    if (situacao.isEmpty()) e.avisada = false;
+    if (e.situacao == situacao) return;
+    e.situacao = situacao;
+    if (situacao.isEmpty())
         qCInfo(lcConexao).noquote() << QStringLiteral(
             "O servidor do banco de dados voltou a responder; conexão verificada.");
-    if (situacao_) situacao_(conectada ? QString() : textoSemConexao());
+    if (situacao_) situacao_(situacao);
 }
 
 }  // namespace ui

@@ -15,7 +15,8 @@ namespace ui {
 // only then does the check run its statement and its reconnect on the user's thread (`checa`,
 // under EsperaBanco::Verificacao: each call given up after Limite, nothing shown). While the
 // server does not answer, `situacao` is told so (for the status line) and the server is asked
-// again every second, so the connection comes back within a few seconds of the server.
+// again every second, so the connection comes back within a few seconds of the server. Once the
+// server refused the kept password, nothing is asked until the clerk gives another one.
 class VerificaConexao {
 public:
     // `checa` runs the check and its reconnect; true once the connection answered. `situacao`
@@ -34,12 +35,14 @@ public:
     bool conectada() const;
 
     static QString textoSemConexao();
+    // The server refused the kept password on a reconnect: the check stops until it is given.
+    static QString textoSenhaRecusada();
 
 private:
     struct Estado;
     void resposta(bool responde);
     void roda();
-    void informa(bool conectada);
+    void informa(const QString& situacao);  // empty: connected
 
     QPointer<QObject> dono_;
     std::function<bool()> checa_;

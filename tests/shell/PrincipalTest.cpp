@@ -20,6 +20,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
 #include <atomic>
 #include <functional>
@@ -32,8 +33,11 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/schema/Versoes.h"
+#include "core/startup/DataModuleConexao.h"
+#include "core/startup/uConfigBancoDados.h"
 #include "core/usuarios/uLogin.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ErrorCause.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/ProgramFolder.h"
@@ -540,6 +544,131 @@ TEST_F(Principal, AnIdleCounterBehindAForwarderIsNeverHeldByItsHungServerAndStil
     db::setWaiting(nullptr);
     conexao.close();
     qunsetenv("CORVANE_DB_DEAD_PEER_SECONDS");
+}
+
+// The server's password changed under two running counters (the server restarted with it): the
+// idle one says so on its status line and asks the server nothing more, however long it idles;
+// the next button pressed says the kept password was refused and that nothing was written, at
+// once, and opens the password window on its password field, the folder fixed. A wrong password
+// keeps the window; the right one connects the running program, is kept, and the status line
+// clears. The password is never shown or logged.
+TEST_F(Principal, AServerThatRefusesTheKeptPasswordIsToldAndTheNewOneAskedFor) {
+    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+        GTEST_SKIP() << "FIREBIRD_LOCK not set (the test command sets it)";
+    test::LimiteDeTempo(std::chrono::seconds(300));
+    db::Connection::instance().close();
+    test::ServidorProprio servidor;
+    ASSERT_TRUE(QFile::copy(test::SchemaDatabase::modelo(test::SchemaDatabase::Nivel::Atual),
+                            servidor.pasta.filePath(QStringLiteral("corvane.fdb"))));
+    ASSERT_TRUE(servidor.inicia());
+    test::RelayTcp relay(servidor.porta);
+    ASSERT_TRUE(relay.inicia());
+    auto& conexao = db::Connection::instance();
+    conexao.open(servidor.encaminhado(relay));
+    test::ArquivoDeLog log;
+    auto w = janela();
+    w->show();
+    ASSERT_TRUE(w->TimerConexao->isActive()) << dialogos.texts().join(u'|').toStdString();
+    QCoreApplication::sendPostedEvents(w.get(), QEvent::MetaCall);
+    dialogos.clear();
+
+    const QString nova = QStringLiteral("Nv%1x").arg(::getpid());
+    db::transact(conexao, [&] {
+        Query::execute(QStringLiteral("ALTER USER SYSDBA PASSWORD '%1'").arg(nova));
+    });
+    // The server restarted with it: every link it had is gone.
+    relay.para();
+    ASSERT_TRUE(relay.inicia());
+    ASSERT_TRUE(verificaAte(
+        *w, [&] { return w->lbConexao->text() == ui::VerificaConexao::textoSenhaRecusada(); }));
+    EXPECT_TRUE(conexao.passwordRefused());
+    EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(u'|').toStdString();
+    // Nothing more is asked: with the server out of reach the line stays as it is.
+    relay.para();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(verificaAte(*w, [] { return true; }));
+    w->TimerConexaoTimer();
+    EXPECT_FALSE(w->verificacaoConexao().emCurso());
+    EXPECT_EQ(w->lbConexao->text(), ui::VerificaConexao::textoSenhaRecusada());
+    ASSERT_TRUE(relay.inicia());
+
+    ui::FormBase f;
+    auto* l = new QVBoxLayout(&f);
+    auto* gravar = new TBitBtnZk(QStringLiteral("&Gravar"));
+    l->addWidget(gravar);
+    QObject::connect(gravar, &QPushButton::clicked, &f, [] {
+        db::transact(db::Connection::instance(), [] {
+            Query::execute(QStringLiteral(
+                "INSERT INTO controle (campo, valor) VALUES ('TESTE_SENHA_NOVA', 1)"));
+        });
+    });
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    struct Janela {
+        bool naSenha = false, pastaFixa = false, semTestar = false;
+        QString sair;
+    } vista;
+    QStringList depoisDaErrada;
+    dialogos.onModal([&](QDialog& d) {
+        auto* dlg = dynamic_cast<TfConfigBancoDados*>(&d);
+        ASSERT_NE(dlg, nullptr);
+        vista = {dlg->edSenha->hasFocus(), dlg->edPathDados->isReadOnly(),
+                 !dlg->btnTestar->isVisible(), dlg->btnSair->text()};
+        dlg->edSenha->selectAll();
+        QTest::keyClicks(dlg->edSenha, QStringLiteral("errada"));
+        const auto antes = dialogos.shown.size();
+        QTest::keyClick(dlg->btnSalvar_Dados, Qt::Key_Space);
+        for (auto i = antes; i < dialogos.shown.size(); ++i)
+            depoisDaErrada << dialogos.shown[i].text;
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_TRUE(dlg->edSenha->hasFocus());
+        dlg->edSenha->selectAll();
+        QTest::keyClicks(dlg->edSenha, nova);
+        QTest::keyClick(dlg->btnSalvar_Dados, Qt::Key_Space);
+    });
+    QElapsedTimer relogio;
+    relogio.start();
+    QTest::keyClick(gravar, Qt::Key_Space);
+    ASSERT_FALSE(dialogos.shown.empty());
+    EXPECT_EQ(dialogos.shown.front().text,
+              QStringLiteral(
+                  "O servidor do banco de dados recusou a senha guardada nesta estação (a senha "
+                  "do servidor foi trocada): não foi possível concluir \"Gravar\"; nada foi "
+                  "gravado. Digite a nova senha na janela a seguir: até lá o programa não tenta "
+                  "de novo."));
+    EXPECT_TRUE(vista.naSenha);
+    EXPECT_TRUE(vista.pastaFixa);
+    EXPECT_TRUE(vista.semTestar);
+    EXPECT_EQ(vista.sair, QStringLiteral("Fechar"));
+    ASSERT_EQ(depoisDaErrada.size(), 1) << depoisDaErrada.join(u'|').toStdString();
+    EXPECT_TRUE(depoisDaErrada.front().startsWith(db::causeText(db::Cause::Login)));
+    // The refusal was told without asking the server again, which slows down a workstation
+    // whose logins keep failing.
+    std::printf("refused and new password given in %lld ms\n",
+                static_cast<long long>(relogio.elapsed()));
+    EXPECT_FALSE(conexao.passwordRefused());
+    EXPECT_TRUE(conexao.isOpen());
+    QFile guardada(ArquivoSenhaBanco());
+    ASSERT_TRUE(guardada.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(guardada.readAll()).trimmed(), nova);
+    EXPECT_EQ(conexao.params().database, servidor.encaminhado(relay).database);
+    // Pressed again, it goes through on the running program.
+    dialogos.clear();
+    QTest::keyClick(gravar, Qt::Key_Space);
+    EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(
+        Query(QStringLiteral("SELECT COUNT(*) FROM controle WHERE campo = 'TESTE_SENHA_NOVA'"))
+            .scalar()
+            .toInt(),
+        1);
+    ASSERT_TRUE(verificaAte(*w, [&] { return w->lbConexao->text().isEmpty(); }));
+    EXPECT_EQ(log.linhas(nova), QStringList());
+    EXPECT_EQ(log.linhas(QStringLiteral("errada")), QStringList());
+    EXPECT_EQ(log.linhas(QStringLiteral("nenhuma nova tentativa")).size(), 1)
+        << log.linhas(QStringLiteral("senha")).join(u'\n').toStdString();
+    f.hide();
+    w.reset();
+    conexao.close();
 }
 
 // An idle counter whose server goes away for a while is back by itself soon after the server:
