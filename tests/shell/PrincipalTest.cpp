@@ -583,6 +583,12 @@ TEST_F(Principal, AServerThatRefusesTheKeptPasswordIsToldAndTheNewOneAskedFor) {
         *w, [&] { return w->lbConexao->text() == ui::VerificaConexao::textoSenhaRecusada(); }));
     EXPECT_TRUE(conexao.passwordRefused());
     EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(u'|').toStdString();
+    // Whole on a 1280-px screen.
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(1276, 688);
+    QApplication::processEvents();
+    EXPECT_LE(w->lbConexao->fontMetrics().horizontalAdvance(w->lbConexao->text()),
+              w->lbConexao->contentsRect().width());
     // Nothing more is asked: with the server out of reach the line stays as it is.
     relay.para();
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(verificaAte(*w, [] { return true; }));
