@@ -323,7 +323,8 @@ void DesfazCheques(const Reversao& r, const QString& modulo, db::Connection& c) 
         // What a returned cheque paid was owed to the supplier again in a payable of its own: the
         // order undone, so is that debt, before the cheques as a reversal takes its money rows.
         db::Query q(QStringLiteral("SELECT p.id_conta_pagar, p.lancamento, ch.codigo, p.situacao, "
-                                   "p.valor_pago FROM contas_pagar p JOIN cheques_emitidos ch ON "
+                                   "p.valor_pago, ch.numero FROM contas_pagar p JOIN "
+                                   "cheques_emitidos ch ON "
                                    "ch.id_cheque_emitido = p.id_modulo WHERE p.modulo = 'CHEEM' "
                                    "AND ch.modulo = :modulo AND ch.id_modulo = :id_modulo ORDER "
                                    "BY p.id_conta_pagar"),
@@ -338,9 +339,11 @@ void DesfazCheques(const Reversao& r, const QString& modulo, db::Connection& c) 
         };
         std::vector<Divida> dividas;
         while (q.next())
-            dividas.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
-                               q.value(3).toString().trimmed() == u"C",
-                               q.value(4).isNull() ? db::Currency() : q.value(4).toCurrency()});
+            dividas.push_back(
+                {q.value(0).toInt(), q.value(1).toString(),
+                 finance::NomeChequeEmitido(q.value(5).toString(), q.value(2).toString()),
+                 q.value(3).toString().trimmed() == u"C",
+                 q.value(4).isNull() ? db::Currency() : q.value(4).toCurrency()});
         q.close();
         const bool cancelar = r.operacao == QLatin1String("Cancelar");
         for (const Divida& d : dividas) {
@@ -358,8 +361,8 @@ void DesfazCheques(const Reversao& r, const QString& modulo, db::Connection& c) 
             TDmContasPagar::ExcluirCancelar(d.id, r.operacao, c);
             if (!d.cancelada)
                 core::Anota(
-                    QStringLiteral("O lançamento %1 de Contas a Pagar, do cheque emitido de "
-                                   "código %2 que voltou, foi %3 junto%4.")
+                    QStringLiteral("O lançamento %1 de Contas a Pagar, do cheque emitido %2 "
+                                   "que voltou, foi %3 junto%4.")
                         .arg(d.lancamento, d.cheque,
                              cancelar ? QStringLiteral("cancelado") : QStringLiteral("excluído"),
                              pago),

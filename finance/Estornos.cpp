@@ -9,22 +9,30 @@
 
 namespace finance {
 
+QString DinheiroDaLinha(db::Currency v, const QString& conta) {
+    if (v.isZero()) return {};
+    const bool caixa = conta.isEmpty();
+    // A credit undone leaves the place; a debit undone comes back to it.
+    if (v > db::Currency())
+        return QStringLiteral("%1 saíram %2")
+            .arg(report::currencyText(v),
+                 caixa ? QStringLiteral("do caixa") : QStringLiteral("da conta ") + conta);
+    return QStringLiteral("%1 voltaram %2")
+        .arg(report::currencyText(-v),
+             caixa ? QStringLiteral("ao caixa") : QStringLiteral("à conta ") + conta);
+}
+
 QString DinheiroDosLancamentos(const QString& modulo, qint64 idModulo, db::Connection& c) {
     QStringList partes;
-    const auto diz = [&](db::Currency v, const QString& onde, const QString& aOnde) {
-        if (v.isZero()) return;
-        // A credit undone leaves the place; a debit undone comes back to it.
-        partes << (v > db::Currency()
-                       ? QStringLiteral("%1 saíram %2").arg(report::currencyText(v), onde)
-                       : QStringLiteral("%1 voltaram %2").arg(report::currencyText(-v), aOnde));
+    const auto diz = [&](db::Currency v, const QString& conta) {
+        if (const QString d = DinheiroDaLinha(v, conta); !d.isEmpty()) partes << d;
     };
     db::Query caixa(
         QStringLiteral("SELECT SUM(CASE WHEN dc = 'D' THEN -ABS(valor) ELSE ABS(valor) END) "
                        "FROM caixa WHERE modulo = :modulo AND id_modulo = :id"),
         c);
     caixa.bind(QStringLiteral("modulo"), modulo).bind(QStringLiteral("id"), idModulo);
-    if (const db::Value v = caixa.scalar(); !v.isNull())
-        diz(v.toCurrency(), QStringLiteral("do caixa"), QStringLiteral("ao caixa"));
+    if (const db::Value v = caixa.scalar(); !v.isNull()) diz(v.toCurrency(), QString());
     // Bank entries are stored signed.
     db::Query contas(QStringLiteral("SELECT co.apelido, SUM(l.valor) FROM lancamentos_contas l "
                                     "JOIN contas co ON co.id_conta = l.id_conta WHERE l.modulo "
@@ -33,12 +41,35 @@ QString DinheiroDosLancamentos(const QString& modulo, qint64 idModulo, db::Conne
                      c);
     contas.bind(QStringLiteral("modulo"), modulo).bind(QStringLiteral("id"), idModulo);
     contas.exec();
-    while (contas.next()) {
-        const QString conta = contas.value(0).toString().trimmed();
-        diz(contas.value(1).toCurrency(), QStringLiteral("da conta ") + conta,
-            QStringLiteral("à conta ") + conta);
-    }
+    while (contas.next()) diz(contas.value(1).toCurrency(), contas.value(0).toString().trimmed());
     return partes.join(QStringLiteral(" e "));
+}
+
+QString NomeChequeEmitido(const QString& numero, const QString& codigo) {
+    return numero.trimmed().isEmpty() ? QStringLiteral("de código ") + codigo.trimmed()
+                                      : QStringLiteral("número ") + numero.trimmed();
+}
+
+std::optional<ChequeCompensado> ChequeEmitidoCompensado(qint64 idCheque, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT ch.numero, ch.codigo, co.apelido, SUM(l.valor) FROM "
+                               "cheques_emitidos ch JOIN lancamentos_contas l ON l.modulo = "
+                               "'CHEEM' AND l.id_modulo = ch.id_cheque_emitido JOIN contas co ON "
+                               "co.id_conta = l.id_conta WHERE ch.id_cheque_emitido = :id AND "
+                               "ch.situacao = 'B' GROUP BY ch.numero, ch.codigo, co.apelido"),
+                c);
+    q.bind(QStringLiteral("id"), idCheque);
+    q.exec();
+    if (!q.next()) return std::nullopt;
+    ChequeCompensado r{NomeChequeEmitido(q.value(0).toString(), q.value(1).toString()),
+                       q.value(2).toString().trimmed(), q.value(3).toCurrency()};
+    q.close();
+    if (r.valor < db::Currency()) r.valor = -r.valor;  // bank entries are stored signed
+    return r;
+}
+
+QString SaldoAcimaDoBanco(const ChequeCompensado& ch, const QString& fica) {
+    return QStringLiteral("o saldo da conta %1 no programa %2 %3 acima do saldo do banco")
+        .arg(ch.conta, fica, report::currencyText(ch.valor));
 }
 
 void AnotaEstorno(const QString& dinheiro, db::Connection& c) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 #include "platform/db/Connection.h"
+#include "platform/db/Currency.h"
 
 // The words a reversal notes (core::Anota) for the money it gave back, so the clerk reads what
 // left or came back to the cash book and the accounts after the form's own sentence.
@@ -11,6 +13,28 @@ namespace finance {
 // their undoing changes it: "R$ 150,00 saíram do caixa" for a credit, "R$ 150,00 voltaram à
 // conta BB" for a debit, joined by " e "; empty when there is none. Read before they go.
 QString DinheiroDosLancamentos(const QString& modulo, qint64 idModulo, db::Connection& c);
+
+// One money row as its undoing changes its place: `valor` signed as the cash book keeps it (a
+// debit below zero), `conta` the account's nickname, or empty for the cash book.
+QString DinheiroDaLinha(db::Currency valor, const QString& conta);
+
+// An issued cheque as the clerk finds it on its list: "número 000123", or "de código 40" when it
+// was written without a number.
+QString NomeChequeEmitido(const QString& numero, const QString& codigo);
+
+// An issued cheque the bank already cleared. Undoing the payment it made deletes or cancels it
+// with its clearing debit, though the bank paid it: the account in the program then reads that
+// much more than the bank's.
+struct ChequeCompensado {
+    QString nome;        // NomeChequeEmitido
+    QString conta;       // the account's nickname
+    db::Currency valor;  // the clearing debit, as a positive amount
+};
+// Read before the cheque goes; none for a cheque not cleared or whose debit is gone.
+std::optional<ChequeCompensado> ChequeEmitidoCompensado(qint64 idCheque, db::Connection& c);
+// What stays wrong after it goes: "o saldo da conta BB no programa fica R$ 5,00 acima do saldo
+// do banco" (`fica`: "fica" or "ficará"). Who holds the money is the caller's to say before it.
+QString SaldoAcimaDoBanco(const ChequeCompensado& ch, const QString& fica);
 
 // Notes "O dinheiro foi estornado: <dinheiro>." in the caller's transaction; nothing for an
 // empty `dinheiro`.

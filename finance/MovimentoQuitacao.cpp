@@ -6,6 +6,7 @@
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "finance/ErroFinanceiro.h"
+#include "finance/Estornos.h"
 #include "finance/TabelaContas.h"
 #include "finance/Travas.h"
 #include "finance/cash_bank/DataModuleCaixa.h"
@@ -181,16 +182,30 @@ Excluiu ExcluiPagamento(const Exclusao& e, qint64 idFeito, db::Connection& c) {
         return LinhaDoPagamento(e.lado.modulo, tabela, chave, x.idParcela, x.link, valor,
                                 x.feito.data, c);
     };
+    // The money row's value as a bank entry stores it: a debit below zero.
+    const Currency comSinal =
+        e.lado.dc == dominio::DebitoCredito::Debito ? -x.feito.valor : x.feito.valor;
     if (x.forma == t.formaCaixa) {
-        if (const qint64 id = doPagamento("caixa", "id_caixa", x.feito.valor); id > 0)
+        if (const qint64 id = doPagamento("caixa", "id_caixa", x.feito.valor); id > 0) {
+            finance::AnotaEstorno(finance::DinheiroDaLinha(comSinal, QString()), c);
             TDmCaixa::ExcluiCaixaById(id, c);
+        }
     } else if (x.forma == u"CON") {
-        // A debit is stored below zero.
-        const Currency valor =
-            e.lado.dc == dominio::DebitoCredito::Debito ? -x.feito.valor : x.feito.valor;
-        if (const qint64 id = doPagamento("lancamentos_contas", "id_lancamento_conta", valor);
-            id > 0)
+        if (const qint64 id = doPagamento("lancamentos_contas", "id_lancamento_conta", comSinal);
+            id > 0) {
+            db::Query conta(QStringLiteral("SELECT co.apelido, l.valor FROM lancamentos_contas l "
+                                           "JOIN contas co ON co.id_conta = l.id_conta WHERE "
+                                           "l.id_lancamento_conta = :id"),
+                            c);
+            conta.bind(QStringLiteral("id"), id);
+            conta.exec();
+            if (conta.next())
+                finance::AnotaEstorno(finance::DinheiroDaLinha(conta.value(1).toCurrency(),
+                                                               conta.value(0).toString().trimmed()),
+                                      c);
+            conta.close();
             TDmLancamentosContas::ExcluirLancamentoConta(id, c);
+        }
     } else if (e.outras) {
         r.aviso = e.outras(x);
     }

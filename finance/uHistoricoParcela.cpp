@@ -3,7 +3,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/Anotacoes.h"
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
@@ -136,13 +138,14 @@ void TfExclusaoHistorico::btnExcluirClick() {
                  dados->field(QStringLiteral("DATA"))
                      .asDate()
                      .toString(QStringLiteral("dd/MM/yyyy")));
-    QString avisos;
+    QString avisos, anotacoes;
     try {
         db::transact(db::Connection::instance(), [&](db::Transaction& t) {
             avisos = p_.exclui(dados->field(QString::fromLatin1(p_.exclusao.chave)).asInteger(),
                                t.connection());
             GeraLog(QString::fromUtf8(p_.log) + Lancamento + QString::fromUtf8(p_.logPessoa) +
                     Codigo + QLatin1Char('/') + Nome);
+            anotacoes = core::Anotacoes(t.connection());
         });
     } catch (const std::exception& e) {
         QString sentenca = p_.textos.falha;
@@ -152,7 +155,8 @@ void TfExclusaoHistorico::btnExcluirClick() {
         return;
     }
     AtualizaGrid();
-    ExibeMensagem(p_.textos.sucesso + avisos);
+    // The money the deletion gave back, and what it undid besides, after the warnings.
+    ExibeMensagem(p_.textos.sucesso + core::Frases({avisos, anotacoes.trimmed()}));
 }
 
 }  // namespace finance

@@ -25,21 +25,21 @@ void TDmChequesEmitidos::CancelarExcluir(qint64 idChequeEmitido, const QString& 
     if (op != QLatin1String("cancelar") && op != QLatin1String("excluir"))
         throw std::invalid_argument("operação desconhecida");
     // Held so that a clearing from another workstation cannot slip in between.
-    db::Query le(QStringLiteral("SELECT situacao, codigo FROM cheques_emitidos "
+    db::Query le(QStringLiteral("SELECT situacao, codigo, numero FROM cheques_emitidos "
                                 "WHERE id_cheque_emitido = :id_cheque_emitido WITH LOCK"),
                  c);
     le.bind(QStringLiteral("id_cheque_emitido"), idChequeEmitido);
     if (!finance::LeTravado(le)) throw ErroFinanceiro("Cheque não encontrado");
     const QString situacao = le.value(0).toString();
-    const QString codigo = le.value(1).toString();
+    const QString nome = finance::NomeChequeEmitido(le.value(2).toString(), le.value(1).toString());
     le.close();
 
     if (situacao == QLatin1String("B")) {
         if (const QString dinheiro =
                 finance::DinheiroDosLancamentos(QStringLiteral("CHEEM"), idChequeEmitido, c);
             !dinheiro.isEmpty())
-            core::Anota(QStringLiteral("A baixa do cheque emitido de código %1 foi desfeita: %2.")
-                            .arg(codigo, dinheiro),
+            core::Anota(QStringLiteral("A baixa do cheque emitido %1 foi desfeita: %2.")
+                            .arg(nome, dinheiro),
                         c);
         try {
             core::ExcluiLancamentosContaModulo(QStringLiteral("CHEEM"), idChequeEmitido, c);

@@ -40,39 +40,25 @@ Vendedor vendedor(qint64 idVendedor, db::Connection& c) {
 // The issued cheque that made seller payment `idPagamento`, when the bank has already cleared
 // it: deleting the payment deletes the cheque and its clearing debit, so the account in the
 // program then holds what the bank paid to the seller.
-struct ChequeCompensado {
-    QString codigo, conta;
-    db::Currency valor;  // the clearing debit, as a positive amount
-};
-
-std::optional<ChequeCompensado> chequeCompensado(qint64 idPagamento, db::Connection& c) {
+std::optional<finance::ChequeCompensado> chequeCompensado(qint64 idPagamento, db::Connection& c) {
     // A payment written before it kept its cheque's key finds the cheque by its own key.
-    db::Query q(QStringLiteral(
-                    "SELECT ch.codigo, co.apelido, SUM(l.valor) FROM pagamentos_vendedores p JOIN "
-                    "cheques_emitidos ch ON (ch.id_cheque_emitido = p.id_cheque_emitido OR "
-                    "(p.id_cheque_emitido IS NULL AND ch.modulo = 'PAGVE' AND ch.id_modulo = "
-                    "p.id_pagamento_vendedor)) JOIN lancamentos_contas l ON l.modulo = 'CHEEM' "
-                    "AND l.id_modulo = ch.id_cheque_emitido JOIN contas co ON co.id_conta = "
-                    "l.id_conta WHERE p.id_pagamento_vendedor = :id AND p.forma_pagamento = 'CHE' "
-                    "AND ch.situacao = 'B' GROUP BY ch.codigo, co.apelido"),
-                c);
+    db::Query q(
+        QStringLiteral("SELECT ch.id_cheque_emitido FROM pagamentos_vendedores p JOIN "
+                       "cheques_emitidos ch ON (ch.id_cheque_emitido = p.id_cheque_emitido OR "
+                       "(p.id_cheque_emitido IS NULL AND ch.modulo = 'PAGVE' AND ch.id_modulo = "
+                       "p.id_pagamento_vendedor)) WHERE p.id_pagamento_vendedor = :id AND "
+                       "p.forma_pagamento = 'CHE'"),
+        c);
     q.bind(QStringLiteral("id"), idPagamento);
-    q.exec();
-    if (!q.next()) return std::nullopt;
-    ChequeCompensado r{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
-                       q.value(2).toCurrency()};
-    q.close();
-    if (r.valor < db::Currency()) r.valor = -r.valor;  // bank entries are stored signed
-    return r;
+    const db::Value id = q.scalar();
+    if (id.isNull()) return std::nullopt;
+    return finance::ChequeEmitidoCompensado(id.toInt(), c);
 }
 
-// What stays wrong after such a cheque goes: "o saldo da conta BB no programa fica R$ 5,00 acima
-// do saldo do banco" (`fica`: "fica" or "ficará").
-QString saldoAcimaDoBanco(const ChequeCompensado& ch, const QString& fica) {
-    return QStringLiteral(
-               "esse dinheiro está com o vendedor/funcionário: o saldo da conta %1 no "
-               "programa %2 %3 acima do saldo do banco")
-        .arg(ch.conta, fica, report::currencyText(ch.valor));
+// Who holds the money the account in the program still counts.
+QString saldoAcimaDoBanco(const finance::ChequeCompensado& ch, const QString& fica) {
+    return QStringLiteral("esse dinheiro está com o vendedor/funcionário: ") +
+           finance::SaldoAcimaDoBanco(ch, fica);
 }
 
 // The paid commissions among `ids` owed ("A") again; their documents, each once.
@@ -126,10 +112,10 @@ void ReabreComissoes(const TdmPagamentosVendedores::Desfeito& d, db::Connection&
     const bool uma = reabertas.size() == 1;
     const QString documentos = TdmComissoes::Documentos(reabertas);
     core::Anota(
-        QStringLiteral("O cheque emitido de código %1, que pagou também %2 (%3), foi "
+        QStringLiteral("O cheque emitido %1, que pagou também %2 (%3), foi "
                        "excluído com todo o seu pagamento: %4.")
-            .arg(QString::number(d.codigoCheque),
-                 uma ? QStringLiteral("a comissão") : QStringLiteral("as comissões"), documentos,
+            .arg(d.nomeCheque, uma ? QStringLiteral("a comissão") : QStringLiteral("as comissões"),
+                 documentos,
                  uma ? QStringLiteral("essa comissão voltou a ficar em aberto")
                      : QStringLiteral("essas comissões voltaram a ficar em aberto")),
         c);
@@ -306,7 +292,8 @@ void TdmComissoes::ExcluirCancelar(qint64 idComissao, const QString& operacao, d
             finance::DinheiroDosLancamentos(QStringLiteral("PAGVE"), idPagamento, c);
         // Paid by a cheque the bank cleared: its clearing debit goes with it (noted by the
         // cheque's writer), though the bank paid the seller.
-        const std::optional<ChequeCompensado> compensado = chequeCompensado(idPagamento, c);
+        const std::optional<finance::ChequeCompensado> compensado =
+            chequeCompensado(idPagamento, c);
         const TdmPagamentosVendedores::Desfeito desfeito =
             TdmPagamentosVendedores::Excluir(idPagamento, c);
         const QString frase = QStringLiteral(
@@ -315,8 +302,8 @@ void TdmComissoes::ExcluirCancelar(qint64 idComissao, const QString& operacao, d
                                   .arg(documento.trimmed(), textoVendedor);
         QString onde, nota;
         if (compensado) {
-            onde = QStringLiteral(" e o cheque emitido de código %1 que o pagou foi excluído")
-                       .arg(compensado->codigo);
+            onde = QStringLiteral(" e o cheque emitido %1 que o pagou foi excluído")
+                       .arg(compensado->nome);
             nota = frase + onde + QStringLiteral(", mas o banco já o tinha compensado e ") +
                    saldoAcimaDoBanco(*compensado, QStringLiteral("fica")) + QLatin1Char('.');
         } else {
@@ -367,11 +354,11 @@ QString TdmComissoes::AvisoPagamento(qint64 idModulo, const QString& modulo, db:
     const Vendedor v = vendedor(idVendedor, c);
     QString volta;
     if (forma == u"CHE") {
-        if (const std::optional<ChequeCompensado> ch = chequeCompensado(idPagamento, c))
+        if (const std::optional<finance::ChequeCompensado> ch = chequeCompensado(idPagamento, c))
             volta = QStringLiteral(
-                        "o cheque emitido de código %1 que o pagou é excluído com a sua baixa "
+                        "o cheque emitido %1 que o pagou é excluído com a sua baixa "
                         "(%2 voltam à conta %3), mas o banco já o compensou e ")
-                        .arg(ch->codigo, report::currencyText(ch->valor), ch->conta) +
+                        .arg(ch->nome, report::currencyText(ch->valor), ch->conta) +
                     saldoAcimaDoBanco(*ch, QStringLiteral("ficará"));
         else
             volta = QStringLiteral("o cheque emitido que o pagou é excluído");

@@ -7,6 +7,7 @@
 #include "core/Dominio.h"
 #include "core/Identificadores.h"
 #include "finance/ErroFinanceiro.h"
+#include "finance/Estornos.h"
 #include "finance/Travas.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "finance/cheques_cards/Cheques.h"
@@ -138,13 +139,18 @@ TdmPagamentosVendedores::Desfeito TdmPagamentosVendedores::Excluir(qint64 idPaga
         for (const DoCheque& p : ExcluiDoCheque(idCheque, c))
             if (p.id != idPagamentoVendedor && p.modulo == QLatin1String("COMIS"))
                 desfeito.outrasComissoes.push_back(p.idModulo);
-        db::Query codigo(QStringLiteral("SELECT codigo FROM cheques_emitidos "
+        db::Query codigo(QStringLiteral("SELECT codigo, numero FROM cheques_emitidos "
                                         "WHERE id_cheque_emitido = :cheque"),
                          c);
         codigo.bind(QStringLiteral("cheque"), idCheque);
-        const db::Value lido = codigo.scalar();
-        if (!lido.isNull()) {
-            if (!desfeito.outrasComissoes.empty()) desfeito.codigoCheque = lido.toInt();
+        codigo.exec();
+        if (codigo.next()) {
+            if (!desfeito.outrasComissoes.empty()) {
+                desfeito.codigoCheque = codigo.value(0).toInt();
+                desfeito.nomeCheque = finance::NomeChequeEmitido(codigo.value(1).toString(),
+                                                                 codigo.value(0).toString());
+            }
+            codigo.close();
             TDmChequesEmitidos::CancelarExcluir(idCheque, QStringLiteral("excluir"), c);
         }
         return desfeito;

@@ -43,6 +43,7 @@ public:
     // payments too is the money row of them all, so they go with it.
     struct Desfeito {
         qint64 codigoCheque = 0;              // that cheque's code; 0 when it paid only this one
+        QString nomeCheque;                   // and as finance::NomeChequeEmitido names it
         std::vector<qint64> outrasComissoes;  // the commissions those other payments paid
     };
     // Deletes the payment with its money row (a cleared cheque takes its bank debit along).

@@ -1,6 +1,6 @@
 #include "finance/payables/DataModuleContasPagar.h"
 
-#include "finance/cheques_cards/DataModuleChequesEmitidos.h"
+#include "finance/payables/PagamentoContasPagar.h"
 #include "platform/db/DataSet.h"
 
 namespace {
@@ -46,7 +46,7 @@ const contas::Lado& LadoContasPagar() {
                      .moduloConta = dominio::Modulo::ContaPagar},
         .verbo = QStringLiteral("pagar"),
         .rotuloPago = QStringLiteral("Valor Pago"),
-        .marcadas = {{"cheques_emitidos", "id_cheque_emitido", &TDmChequesEmitidos::CancelarExcluir,
+        .marcadas = {{"cheques_emitidos", "id_cheque_emitido", &pagar::DesfazChequeDaParcela,
                       QStringLiteral("CHE"), QStringLiteral("no cheque emitido de código %1")}}};
     return lado;
 }

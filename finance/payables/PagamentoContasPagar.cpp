@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/Anotacoes.h"
 #include "core/Dominio.h"
 #include "core/Identificadores.h"
 #include "core/Numeracao.h"
 #include "core/ambiente/Contas.h"
 #include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
+#include "finance/Estornos.h"
 #include "finance/MovimentoQuitacao.h"
 #include "finance/Quitacao.h"
 #include "finance/TabelaContas.h"
@@ -268,6 +270,49 @@ int PagaVarias(const Varias& v, db::Connection& c) {
 
 namespace {
 
+// "o lançamento 11", "os lançamentos 11, 12"
+QString osLancamentos(const QStringList& lancamentos) {
+    return (lancamentos.size() > 1 ? QStringLiteral("os lançamentos ")
+                                   : QStringLiteral("o lançamento ")) +
+           lancamentos.join(QStringLiteral(", "));
+}
+
+// The bank paid the supplier what a cleared cheque that went with its payment was worth: the
+// clearing debit that went with it leaves the account in the program above the bank's.
+void anotaCompensado(const finance::ChequeCompensado& ch, const QStringList& lancamentos,
+                     const QString& operacao, db::Connection& c) {
+    const QString nota =
+        QStringLiteral(
+            "O cheque emitido %1, que pagou %2 de Contas a Pagar, foi %3, mas o banco "
+            "já o tinha compensado e esse dinheiro está com o fornecedor: %4.")
+            .arg(ch.nome, osLancamentos(lancamentos),
+                 operacao.toLower() == u"cancelar" ? QStringLiteral("cancelado")
+                                                   : QStringLiteral("excluído"),
+                 finance::SaldoAcimaDoBanco(ch, QStringLiteral("fica")));
+    core::Anota(nota, c);
+    GeraLog(nota, c);
+}
+
+}  // namespace
+
+void DesfazChequeDaParcela(qint64 idCheque, const QString& operacao, db::Connection& c) {
+    const std::optional<finance::ChequeCompensado> compensado =
+        finance::ChequeEmitidoCompensado(idCheque, c);
+    QStringList lancamentos;
+    if (compensado) {
+        db::Query q(QStringLiteral("SELECT p.lancamento FROM contas_pagar p JOIN "
+                                   "cheques_emitidos ch ON ch.id_modulo = p.id_conta_pagar WHERE "
+                                   "ch.id_cheque_emitido = :id AND ch.modulo = 'CPAGA'"),
+                    c);
+        q.bind(QStringLiteral("id"), idCheque);
+        lancamentos << q.scalar().toString();
+    }
+    TDmChequesEmitidos::CancelarExcluir(idCheque, operacao, c);
+    if (compensado) anotaCompensado(*compensado, lancamentos, operacao, c);
+}
+
+namespace {
+
 // Deletes one payment; `proprio`: its own issued cheque goes with it, otherwise the cheque is
 // the caller's (one cheque shared by several instalments).
 QString excluiUm(qint64 idPagamento, bool proprio, db::Connection& c) {
@@ -277,8 +322,10 @@ QString excluiUm(qint64 idPagamento, bool proprio, db::Connection& c) {
             if (const qint64 id =
                     quitacao::LinhaDoPagamento(kCpaga, "caixa", "id_caixa", x.idParcela, x.link,
                                                x.feito.valor, x.feito.data, c);
-                id > 0)
+                id > 0) {
+                finance::AnotaEstorno(finance::DinheiroDaLinha(-x.feito.valor, QString()), c);
                 TDmCaixa::ExcluiCaixaById(id, c);
+            }
             return {};
         }
         if (x.forma != u"CHE" || !proprio) return {};
@@ -286,7 +333,7 @@ QString excluiUm(qint64 idPagamento, bool proprio, db::Connection& c) {
             quitacao::LinhaDoPagamento(kCpaga, "cheques_emitidos", "id_cheque_emitido", x.idParcela,
                                        x.link, x.feito.valor, x.feito.data, c);
         if (id > 0) {
-            TDmChequesEmitidos::CancelarExcluir(id, QStringLiteral("Excluir"), c);
+            DesfazChequeDaParcela(id, QStringLiteral("Excluir"), c);
             return {};
         }
         return QStringLiteral(
@@ -341,9 +388,12 @@ QString ExcluiPagamento(qint64 idPagamento, db::Connection& c) {
                                "'CHE' AND p.id_lancamento = :cheque ORDER BY 1 DESC"),
                 c);
     const auto [feitos, lancamentos] = pagamentosDoCheque(q, idCheque);
+    const std::optional<finance::ChequeCompensado> compensado =
+        finance::ChequeEmitidoCompensado(idCheque, c);
     QString avisos;
     for (qint64 id : feitos) avisos += excluiUm(id, false, c);
     TDmChequesEmitidos::CancelarExcluir(idCheque, QStringLiteral("Excluir"), c);
+    if (compensado) anotaCompensado(*compensado, lancamentos, QStringLiteral("Excluir"), c);
     if (feitos.size() > 1)
         avisos.prepend(QStringLiteral("O cheque emitido pagou juntos os lançamentos %1: os "
                                       "pagamentos de todos foram excluídos com ele e eles "

@@ -75,6 +75,12 @@ int PagaVarias(const Varias& v, db::Connection& c = db::Connection::instance());
 // "Pagamento não encontrado." and "O lançamento de contas a pagar não foi encontrado.".
 QString ExcluiPagamento(qint64 idPagamento, db::Connection& c = db::Connection::instance());
 
+// Cancels or deletes the issued cheque of an instalment's payment (TDmChequesEmitidos::
+// CancelarExcluir); one the bank already cleared goes with its clearing debit though the bank
+// paid the supplier, which is noted and logged.
+void DesfazChequeDaParcela(qint64 idCheque, const QString& operacao,
+                           db::Connection& c = db::Connection::instance());
+
 // Undoes, as their deletion would, the payments that issued cheque `idCheque` made, when it
 // bounced: the instalments are owed again and the cheque row is left to the caller. In the
 // caller's transaction; returns what to tell the clerk (empty when the cheque paid nothing).

@@ -595,8 +595,9 @@ TEST_F(ChequesTelas, IssuedChequeEnteredClearedAndDeleted) {
                   QStringList({QStringLiteral("Excluindo o cheque todas as referências referente "
                                               "a esse cheque serão excluídos/estornados. Deseja "
                                               "realmente excluir esse cheque ?"),
+                               // Named by its number, as its list shows it.
                                QStringLiteral("Cheque emitido excluído com sucesso. A baixa do "
-                                              "cheque emitido de código 1 foi desfeita: R$ 150,00 "
+                                              "cheque emitido número 555 foi desfeita: R$ 150,00 "
                                               "voltaram à conta PRINCIPAL.")}));
         EXPECT_TRUE(ds.isEmpty());
     });

@@ -304,7 +304,9 @@ TEST_F(ListaContasPagar, ACashPaymentCodedDinIsShownAndUndoneAsCash) {
             finance::TfExclusaoHistorico& e = *f.exclusaoPagamentos;
             EXPECT_EQ(coluna(*e.dados, "FORMA_PAGAMENTO_EXTENSO"), (QStringList{"Caixa"}));
             e.btnExcluir->click();
-            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Pagamento excluído com sucesso! "));
+            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Pagamento excluído com sucesso! O "
+                                                          "dinheiro foi estornado: R$ 40,00 "
+                                                          "voltaram ao caixa."));
             e.btnFechar->click();
         });
         f.btnExcluirPagamento->click();
@@ -538,12 +540,24 @@ TEST_F(PagarNaTela, DeletingAPaymentGivesBackExactlyTheStateBeforeIt) {
           {-20, "R$ 30,00", Dinheiro, true, "R$ 5,00", "R$ 7,00"},
           {-10, "R$ 15,00", Conta}}},
     };
+    // What the clerk is told: the money row given back, where it went; a cheque not cleared
+    // gave nothing back.
+    const auto excluido = [](const Pagamento& p) -> QString {
+        const QString sucesso = QStringLiteral("Pagamento excluído com sucesso! ");
+        if (p.forma == Cheque) return sucesso;
+        return sucesso + QStringLiteral("O dinheiro foi estornado: %1 voltaram %2.")
+                             .arg(QString::fromUtf8(p.valor ? p.valor : "R$ 100,00"),
+                                  p.forma == Conta ? QStringLiteral("à conta PRINCIPAL")
+                                                   : QStringLiteral("ao caixa"));
+    };
     int id = 20;
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         parcela({.id = ++id, .emissao = -60, .vencimento = caso.vencimento, .valor = "100"});
         std::vector<std::pair<qint64, QString>> feitos;
+        std::vector<QString> ditos;
         for (const Pagamento& p : caso.pagamentos) {
+            ditos.push_back(excluido(p));
             const QString antes = dinheiro();
             if (p.varias)
                 quitaVarias(QStringLiteral("NF-%1").arg(id), p.dia, p.valor, p.desconto,
@@ -555,7 +569,7 @@ TEST_F(PagarNaTela, DeletingAPaymentGivesBackExactlyTheStateBeforeIt) {
         }
         // Newest first: each deletion gives back the database as it was before that payment.
         for (auto it = feitos.rbegin(); it != feitos.rend(); ++it) {
-            EXPECT_EQ(exclui(id, it->first), QStringLiteral("Pagamento excluído com sucesso! "));
+            EXPECT_EQ(exclui(id, it->first), ditos[size_t(feitos.rend() - it - 1)]);
             EXPECT_EQ(dinheiro(), it->second);
         }
     }
@@ -576,13 +590,17 @@ TEST_F(PagarNaTela, DeletingOutOfOrderIsAsIfThePaymentWasNeverMade) {
     quita(2, -10, "R$ 15,00", Conta);
     ASSERT_NE(parcelaAgora(1), parcelaAgora(2));
 
+    const QString excluido = QStringLiteral(
+        "Pagamento excluído com sucesso! O dinheiro foi "
+        "estornado: %1.");
     EXPECT_EQ(exclui(1, meio, QStringLiteral("exclusao_pagamento_meio")),
-              QStringLiteral("Pagamento excluído com sucesso! "));
+              excluido.arg(QStringLiteral("R$ 30,00 voltaram ao caixa")));
     EXPECT_EQ(parcelaAgora(1), parcelaAgora(2));
     EXPECT_EQ(linhas(QStringLiteral("caixa WHERE id_modulo = 1 AND valor = 30")), 0);
 
-    EXPECT_EQ(exclui(1, primeiro), QStringLiteral("Pagamento excluído com sucesso! "));
-    EXPECT_EQ(exclui(1, ultimo), QStringLiteral("Pagamento excluído com sucesso! "));
+    EXPECT_EQ(exclui(1, primeiro), excluido.arg(QStringLiteral("R$ 20,00 voltaram ao caixa")));
+    EXPECT_EQ(exclui(1, ultimo),
+              excluido.arg(QStringLiteral("R$ 15,00 voltaram à conta PRINCIPAL")));
     EXPECT_EQ(parcelaAgora(1), antes);
     EXPECT_EQ(linhas(QStringLiteral("caixa WHERE id_modulo = 1")), 0);
     EXPECT_EQ(linhas(QStringLiteral("lancamentos_contas WHERE id_modulo = 1")), 0);

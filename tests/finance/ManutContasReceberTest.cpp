@@ -414,7 +414,8 @@ TEST_F(ListaContasReceber, ReceiptWindowsListAndDeleteSingleReceipts) {
                                      "residual de multa e/ou juros a receber foram zerados, caso "
                                      "verifique alguma inconsistência sugerimos que exclua também "
                                      "os outros recebimentos desse lançamento para que os "
-                                     "cálculos sejam mais precisos."));
+                                     "cálculos sejam mais precisos. O dinheiro foi estornado: "
+                                     "R$ 30,00 saíram do caixa."));
             EXPECT_EQ(coluna(r, "FORMA_RECEBIMENTO_EXTENSO"), (QStringList{"Conta"}));
             EXPECT_EQ(linhas(QStringLiteral("caixa")), 0);
             // Gone meanwhile from another workstation: nothing changes, the reason is told.

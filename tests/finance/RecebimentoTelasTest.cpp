@@ -17,6 +17,7 @@
 #include "finance/receivables/uQuitaVariasContasReceber.h"
 #include "finance/receivables/uRecebimentosContasReceber.h"
 #include "platform/db/DataSet.h"
+#include "platform/report/Format.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DbGrid.h"
 #include "tests/finance/Dinheiro.h"
@@ -563,8 +564,17 @@ TEST_F(ExclusaoRecebimentos, DeletingAReceiptGivesBackExactlyTheStateBeforeIt) {
                       Currency());
         }
         // Newest first: each deletion gives back the database as it was before that receipt.
+        // The clerk is told the cash the receipt took in (charges included) left the cash book.
         for (auto it = feitos.rbegin(); it != feitos.rend(); ++it) {
-            EXPECT_EQ(exclui(id, it->first), QStringLiteral("Recebimento excluído com sucesso! "));
+            const Currency valor = escalar(QStringLiteral("SELECT valor FROM "
+                                                          "recebimentos_contas_receber WHERE "
+                                                          "id_recebimento_conta_receber = %1")
+                                               .arg(it->first))
+                                       .toCurrency();
+            EXPECT_EQ(exclui(id, it->first),
+                      QStringLiteral("Recebimento excluído com sucesso! O dinheiro foi "
+                                     "estornado: %1 saíram do caixa.")
+                          .arg(report::currencyText(valor)));
             EXPECT_EQ(dinheiro(), it->second);
         }
     }
@@ -587,7 +597,8 @@ TEST_F(ExclusaoRecebimentos, DeletingTheMiddleReceiptIsAsIfItWasNeverMade) {
     const int caixaAntes = linhas(QStringLiteral("caixa"));
 
     EXPECT_EQ(exclui(1, meio, QStringLiteral("exclusao_recebimento_meio")),
-              QStringLiteral("Recebimento excluído com sucesso! "));
+              QStringLiteral("Recebimento excluído com sucesso! O dinheiro foi estornado: "
+                             "R$ 30,00 saíram do caixa."));
     EXPECT_EQ(parcelaAgora(1), parcelaAgora(2));
     // Its cash row went, and only it; the receipts left are split as the twin's.
     EXPECT_EQ(linhas(QStringLiteral("caixa")), caixaAntes - 1);

@@ -182,6 +182,76 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
         return escalar(QStringLiteral("SELECT lancamento FROM contas_pagar WHERE modulo = 'CHEEM'"))
             .toString();
     };
+    // The number of the purchase order's cheque that returned, as its list shows it.
+    const auto chequeQueVoltou = [] {
+        return escalar(QStringLiteral("SELECT TRIM(numero) FROM cheques_emitidos WHERE modulo = "
+                                      "'PCFCH' AND id_cheque_emitido = (SELECT MAX(id_modulo) "
+                                      "FROM contas_pagar WHERE modulo = 'CHEEM')"))
+            .toString();
+    };
+    // A purchase order by cheques, one returned, its payable paid by an issued cheque (number
+    // 000123) the bank then cleared, and the order cancelled or deleted: the cheque goes with its
+    // clearing debit though the bank paid the supplier, and the clerk is told the account now
+    // reads more than the bank, in the sentence after the money it gave back; logged.
+    const auto pedidoComChequeCompensado = [&](const char* nome, bool cancelar) {
+        return Caso{
+            nome,
+            [&] {
+                documentoAberto(Tipo::PedidoCompra);
+                finaliza(Tipo::PedidoCompra, F::Cheque);
+                noEmitido(false);
+                paga(escalar(QStringLiteral("SELECT id_conta_pagar FROM contas_pagar WHERE "
+                                            "modulo = 'CHEEM'"))
+                         .toInt(),
+                     Forma::Cheque);
+                EXPECT_EQ(baixaEmitido(), QStringLiteral("Cheque emitido baixado com sucesso."));
+            },
+            [&, cancelar] {
+                const test::ArquivoDeLog log;
+                const QString divida = dividaDoCheque();
+                const QString voltou = chequeQueVoltou();
+                const QString compensado =
+                    QStringLiteral(
+                        "O cheque emitido número 000123, que pagou o lançamento %1 de Contas a "
+                        "Pagar, foi %2, mas o banco já o tinha compensado e esse dinheiro está com "
+                        "o "
+                        "fornecedor: o saldo da conta PRINCIPAL no programa fica R$ 40,00 acima do "
+                        "saldo do banco.")
+                        .arg(divida,
+                             cancelar ? QStringLiteral("cancelado") : QStringLiteral("excluído"));
+                const QString texto =
+                    cancelar ? cancela(Tipo::PedidoCompra) : exclui(Tipo::PedidoCompra);
+                EXPECT_EQ(
+                    texto,
+                    (cancelar ? QStringLiteral("Pedido de compra cancelado com sucesso.")
+                              : QStringLiteral("Pedido excluído com sucesso.")) +
+                        QStringLiteral(" O dinheiro foi estornado: R$ 20,00 voltaram ao caixa. A "
+                                       "baixa do cheque emitido número 000123 foi desfeita: R$ "
+                                       "40,00 voltaram à conta PRINCIPAL. ") +
+                        compensado +
+                        (cancelar
+                             ? QStringLiteral(" O que já tinha sido pago no lançamento %1 (R$ "
+                                              "40,00) foi estornado com o cancelamento; seus "
+                                              "pagamentos ficam só como histórico em Contas a "
+                                              "Pagar. O lançamento %1 de Contas a Pagar, do "
+                                              "cheque emitido número %2 que voltou, foi "
+                                              "cancelado junto.")
+                             : QStringLiteral(" O lançamento %1 de Contas a Pagar, do cheque "
+                                              "emitido número %2 que voltou, foi excluído junto "
+                                              "com o que já tinha sido pago nele (R$ 40,00)."))
+                            .arg(divida, voltou));
+                EXPECT_EQ(log.linhas(compensado).size(), 1);
+            },
+            cancelar ? std::vector<const char*>{"contas_pagar", "cheques_emitidos"}
+                     : std::vector<const char*>{},
+            "C",
+            [this, cancelar](Dinheiro& d) {
+                // Cancelled, its payable keeps its payment as history.
+                if (cancelar)
+                    d[QStringLiteral("pagamentos_contas_pagar")] =
+                        feito[QStringLiteral("pagamentos_contas_pagar")];
+            }};
+    };
     // A sale's returned cheque whose commission was paid to the seller (in cash, or `cheque`: by an
     // issued cheque the bank then cleared), cancelled: its write-off takes the
     // payment and its money row with it, named in the question before (`pergunta`, after "esse
@@ -265,8 +335,21 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
             }};
     };
     const std::vector<Caso> casos = {
-        {"one receipt in cash", recebeUma(Forma::Dinheiro), excluiUma},
-        {"one receipt by bank", recebeUma(Forma::Conta), excluiUma},
+        // The money given back is named, where it went, after the receipt's own words.
+        {"one receipt in cash", recebeUma(Forma::Dinheiro),
+         [&] {
+             EXPECT_EQ(excluiRecebimento(1),
+                       excluido + QStringLiteral("O recibo de código 1 para o cliente BETO, que "
+                                                 "incluía esse recebimento, também foi excluído. O "
+                                                 "dinheiro foi estornado: R$ 75,00 saíram do "
+                                                 "caixa."));
+         }},
+        {"one receipt by bank", recebeUma(Forma::Conta),
+         [&] {
+             EXPECT_TRUE(excluiRecebimento(1).endsWith(
+                 QStringLiteral(" O dinheiro foi estornado: R$ 75,00 saíram da conta PRINCIPAL.")))
+                 << dialogos.lastText().toStdString();
+         }},
         {"one receipt by cheque", recebeUma(Forma::Cheque), excluiUma},
         {"one receipt by card", recebeUma(Forma::Cartao), excluiUma},
         {"several at once in cash", recebeDuas(Forma::Dinheiro), excluiDuas},
@@ -329,7 +412,9 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                  QStringLiteral("1"));
              EXPECT_EQ(excluiRecebimento(2),
                        excluido + QStringLiteral("O recibo de código 1 para o cliente BETO, que "
-                                                 "incluía esse recebimento, também foi excluído."));
+                                                 "incluía esse recebimento, também foi excluído. O "
+                                                 "dinheiro foi estornado: R$ 75,00 saíram do "
+                                                 "caixa."));
              recebe(2, Forma::Dinheiro);
              EXPECT_EQ(
                  escalar(QStringLiteral("SELECT LIST(codigo) FROM recibos_clientes")).toString(),
@@ -345,8 +430,51 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
          }},
         {"payable paid in cash", [&] { paga(11, Forma::Dinheiro); },
          [&] {
-             EXPECT_EQ(excluiPagamento(11), QStringLiteral("Pagamento excluído com sucesso! "));
+             EXPECT_EQ(excluiPagamento(11),
+                       QStringLiteral("Pagamento excluído com sucesso! O dinheiro foi estornado: "
+                                      "R$ 150,00 voltaram ao caixa."));
          }},
+        // Paid by an issued cheque the bank cleared: the payment's deletion takes the cheque and
+        // its clearing debit though the bank paid the supplier, and says so, logged.
+        {"payable paid by an issued cheque the bank cleared, its payment deleted",
+         [&] {
+             paga(11, Forma::Cheque);
+             EXPECT_EQ(baixaEmitido(), QStringLiteral("Cheque emitido baixado com sucesso."));
+         },
+         [&] {
+             const test::ArquivoDeLog log;
+             const QString compensado = QStringLiteral(
+                 "O cheque emitido número 000123, que pagou o lançamento 11 de Contas a Pagar, "
+                 "foi excluído, mas o banco já o tinha compensado e esse dinheiro está com o "
+                 "fornecedor: o saldo da conta PRINCIPAL no programa fica R$ 150,00 acima do "
+                 "saldo do banco.");
+             EXPECT_EQ(excluiPagamento(11),
+                       QStringLiteral("Pagamento excluído com sucesso! A baixa do cheque emitido "
+                                      "número 000123 foi desfeita: R$ 150,00 voltaram à conta "
+                                      "PRINCIPAL. ") +
+                           compensado);
+             EXPECT_EQ(log.linhas(compensado).size(), 1);
+         }},
+        {"payables paid by one issued cheque the bank cleared, one payment deleted",
+         [&] {
+             pagaVariasComCheque("R$ 300,00");
+             EXPECT_EQ(baixaEmitido(), QStringLiteral("Cheque emitido baixado com sucesso."));
+         },
+         [&] {
+             EXPECT_TRUE(excluiPagamento(11).endsWith(QStringLiteral(
+                 "A baixa do cheque emitido número 000123 foi desfeita: R$ 300,00 voltaram à "
+                 "conta PRINCIPAL. O cheque emitido número 000123, que pagou os lançamentos 11, "
+                 "12 de Contas a Pagar, foi excluído, mas o banco já o tinha compensado e esse "
+                 "dinheiro está com o fornecedor: o saldo da conta PRINCIPAL no programa fica R$ "
+                 "300,00 acima do saldo do banco.")))
+                 << dialogos.lastText().toStdString();
+         }},
+        pedidoComChequeCompensado("purchase by cheques, one returned, its payable paid by an "
+                                  "issued cheque the bank cleared, the order deleted",
+                                  false),
+        pedidoComChequeCompensado("purchase by cheques, one returned, its payable paid by an "
+                                  "issued cheque the bank cleared, the order cancelled",
+                                  true),
         {"payable paid by cheque; cancelling the cheque is refused",
          [&] { paga(11, Forma::Cheque); },
          [&] {
@@ -477,12 +605,9 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
              EXPECT_TRUE(
                  cancela(Tipo::PedidoCompra)
                      .endsWith(QStringLiteral("O lançamento %1 de Contas a Pagar, do cheque "
-                                              "emitido de código %2 que voltou, foi cancelado "
+                                              "emitido número %2 que voltou, foi cancelado "
                                               "junto.")
-                                   .arg(dividaDoCheque())
-                                   .arg(escalar(QStringLiteral(
-                                                    "SELECT MAX(codigo) FROM cheques_emitidos"))
-                                            .toString())))
+                                   .arg(dividaDoCheque(), chequeQueVoltou())))
                  << dialogos.lastText().toStdString();
          },
          {"contas_pagar", "cheques_emitidos"},
@@ -503,10 +628,7 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
          },
          [&] {
              const QString divida = dividaDoCheque();
-             const QString cheque =
-                 escalar(QStringLiteral("SELECT codigo FROM cheques_emitidos WHERE situacao = "
-                                        "'V'"))
-                     .toString();
+             const QString cheque = chequeQueVoltou();
              {
                  TfManutChequesEmitidos f;
                  dialogos.clear();
@@ -532,7 +654,7 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
              EXPECT_TRUE(texto.startsWith(QStringLiteral("Pedido excluído com sucesso. ")))
                  << texto.toStdString();
              EXPECT_TRUE(texto.endsWith(
-                 QStringLiteral(" O lançamento %1 de Contas a Pagar, do cheque emitido de código "
+                 QStringLiteral(" O lançamento %1 de Contas a Pagar, do cheque emitido número "
                                 "%2 que voltou, foi excluído junto com o que já tinha sido pago "
                                 "nele (R$ 40,00): R$ 40,00 voltaram ao caixa.")
                      .arg(divida, cheque)))
