@@ -50,8 +50,12 @@ void TBitBtnZk::nextCheckState() {
     const QPointer<TBitBtnZk> eu(this);
     bool pode = false;
     // Qt's press is no place for an exception (a lost server in a field's re-check): told here,
-    // and the press does nothing.
-    ui::guarded([&] { pode = ui::conferePressao(*this); });
+    // and the press does nothing. The clerk pressed the button: told as its action, nothing
+    // written.
+    ui::guarded([&] {
+        const ui::AcaoEmCurso acao(*this);
+        pode = ui::conferePressao(*this);
+    });
     if (pode || !eu) return;
     // Qt emits released and clicked right after this: a refused press emits neither.
     blockSignals(true);

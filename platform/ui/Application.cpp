@@ -112,11 +112,25 @@ QString keptPasswordRefusedText(const std::optional<FalhaDeAcao>& acao) {
                    "novo.");
 }
 
+// A click takes the focus for its button before the button sees the press: the leaving work of
+// the field it takes it from is the press's, and a lost server there is told as its action.
+const QAbstractButton* botaoQueTomaOFoco(const QEvent* event) {
+    if (event->type() != QEvent::FocusOut ||
+        static_cast<const QFocusEvent*>(event)->reason() != Qt::MouseFocusReason ||
+        QApplication::mouseButtons() == Qt::NoButton)
+        return nullptr;
+    return qobject_cast<const QAbstractButton*>(QApplication::focusWidget());
+}
+
 }  // namespace
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         if (pressionaBotao(receiver, event)) return true;
+        if (const QAbstractButton* b = botaoQueTomaOFoco(event)) {
+            const AcaoEmCurso acao(*b);
+            return QApplication::notify(receiver, event);
+        }
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
         showException(e);

@@ -18,6 +18,11 @@ using namespace fin;
 
 namespace {
 
+const QString kNadaGravado = QStringLiteral(
+    "Não foi possível concluir \"Gravar\": a conexão com o servidor do banco de dados foi "
+    "perdida; nada foi gravado. Aguarde o servidor voltar (verifique a rede e se o servidor "
+    "está ligado): o programa se reconecta sozinho. Depois tente de novo.");
+
 // Network mode over a relay that stops and starts the server: a code left by Tab while the server
 // was away was never looked up, and the save button of the form must not act on that screen.
 class BuscaInterrompidaContas : public Financeiro {
@@ -84,10 +89,10 @@ protected:
 };
 
 // A code left by Tab, or checked in place by Enter, while the server was away keeps the focus:
-// Gravar pressed (clicked, by Space, by code) with the server still away says it is lost and
-// writes nothing; once it is back, the press looks the code up, says so and writes nothing; the
-// next press saves the instalment with the record the screen shows. The seller's kind on the
-// receivable, the supplier's on the payable.
+// Gravar pressed (clicked, by Space, by code) with the server still away says "Gravar" was not
+// done and nothing was written; once it is back, the press looks the code up, says so and writes
+// nothing; the next press saves the instalment with the record the screen shows. The seller's kind
+// on the receivable, the supplier's on the payable.
 template <class Form>
 void BuscaInterrompidaContas::corteAntesDeGravar(const Caso<Form>& c) {
     for (const Pressao pressao : {Pressao::Clique, Pressao::Espaco, Pressao::Codigo})
@@ -120,7 +125,7 @@ void BuscaInterrompidaContas::corteAntesDeGravar(const Caso<Form>& c) {
 
                 dialogos.clear();
                 clica(f.btnGravar);
-                EXPECT_EQ(dialogos.texts(), QStringList{ui::lostServerText()});
+                EXPECT_EQ(dialogos.texts(), QStringList{kNadaGravado});
                 EXPECT_EQ(nome->text(), QString());
 
                 voltaServidor();
@@ -188,10 +193,7 @@ TEST_F(BuscaInterrompidaContas, ASupplierCodeCutWhileTheServerWasAwayIsLookedUpB
 // fails before its save, and the box says the action was not done and nothing was written, in
 // the program's words; nothing is in the table. Space on the button, and a click made by code.
 TEST_F(BuscaInterrompidaContas, GravarWithoutItsServerSaysNothingWasWritten) {
-    const QString texto = QStringLiteral(
-        "Não foi possível concluir \"Gravar\": a conexão com o servidor do banco de dados foi "
-        "perdida; nada foi gravado. Aguarde o servidor voltar (verifique a rede e se o servidor "
-        "está ligado): o programa se reconecta sozinho. Depois tente de novo.");
+    const QString texto = kNadaGravado;
     for (const Pressao pressao : {Pressao::Espaco, Pressao::Clique}) {
         SCOPED_TRACE(int(pressao));
         TfDadosContasReceber f;
