@@ -1,12 +1,17 @@
 #pragma once
+#include <gtest/gtest.h>
+
 // A server that goes away under the program: its connection through a relay of the test's own,
 // and the waiting where the relay stops or goes silent.
 #include <QString>
 #include <chrono>
+#include <functional>
 
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "platform/db/Waiting.h"
 #include "platform/sys/LogFile.h"
+#include "tests/support/Gravacao.h"
 #include "tests/support/RelayTcp.h"
 
 namespace test {
@@ -76,5 +81,39 @@ private:
     const bool silencia_;
     bool sumiu_ = false;
 };
+
+// How the server goes around a save's press: it stays; it is stopped before; it is killed in
+// the middle of the save; it hangs behind a forwarder and the wait is given up.
+enum class Queda { Nenhuma, Parado, Morto, Mudo };
+
+// `aperta` (the clerk's press) with the server going as `queda` says, then back with the
+// program's connection on it. In the middle means while the save waits for `trava`, a row
+// another workstation holds that the save writes after others.
+inline void QuedaNoClique(PelaRede& rede, Queda queda, const char* trava,
+                          const std::function<void()>& aperta) {
+    switch (queda) {
+        case Queda::Nenhuma: aperta(); return;
+        case Queda::Parado:
+            rede.rede.para();
+            aperta();
+            if (!rede.volta(false)) ADD_FAILURE() << "the server did not come back";
+            return;
+        case Queda::Morto:
+        case Queda::Mudo: {
+            db::Connection outra;
+            outra.open(rede.direto);
+            GravacaoAberta t(outra);
+            db::Query::execute(QString::fromUtf8(trava), {}, outra);
+            {
+                const ServidorSome some(rede.rede, queda == Queda::Mudo);
+                aperta();
+                if (!some.sumiu()) ADD_FAILURE() << "the save never waited for " << trava;
+            }
+            t.rollback();
+            if (!rede.volta(queda == Queda::Mudo)) ADD_FAILURE() << "the server did not come back";
+            return;
+        }
+    }
+}
 
 }  // namespace test
