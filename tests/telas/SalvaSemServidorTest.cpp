@@ -9,9 +9,13 @@
 #include <functional>
 
 #include "core/ambiente/Contas.h"
+#include "core/ambiente/Vendas.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
+#include "documents/BlocoCheques.h"
+#include "documents/BlocoPrazo.h"
+#include "documents/FinalizaCartao.h"
 #include "finance/Telas.h"
 #include "finance/cheques_cards/DataModuleChequesEmitidos.h"
 #include "finance/cheques_cards/DataModuleChequesRecebidos.h"
@@ -25,6 +29,11 @@
 #include "finance/receivables/uManutContasReceber.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "sales/DataModuleVendas.h"
+#include "sales/Telas.h"
+#include "sales/UFormaPagamentoVenda.h"
+#include "sales/uDadosVendas.h"
+#include "sales/uFinalizaVenda.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/Telas.h"
 #include "service_orders/uAdiantamentoOrdemServicos.h"
@@ -92,10 +101,13 @@ public:
             GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
         finance::RegistraTelas();
         ordens_servicos::RegistraTelas();
+        sales::RegistraTelas();
         dialogos.defaultAnswer = ui::mrNo;  // no receipt printed after a save
     }
     void TearDown() override {
         DmOrdensServicos().CdsOrdensServicos->close();
+        DmVendas().CdsVendas->close();
+        DmVendas().CDSItensVendas->close();
         test::ReiniciaAmbiente();
     }
 
@@ -103,7 +115,12 @@ public:
     static void dados() {
         test::AmbienteDeVendas();
         AmbContas().AMB_ContasReceber_FormaRecebimento = FormaRecebimento::Dinheiro;
+        AmbVendas().AMB_Vendas_NumeroMaxParcelasPrazo = 12;
+        AmbVendas().AMB_Vendas_NroDiasTodoDia = Vencimentos::NumeroDias;
+        AmbVendas().AMB_Vendas_Dias = 30;
         test::InsereDadosCompletos();
+        // The full data's sale lines take the first keys the counter gives.
+        sql("DELETE FROM itens_vendas");
         sql("INSERT INTO controle (campo, valor) VALUES ('TRAVA_CAIXA', 0)");
         sql("INSERT INTO contas_receber (id_conta_receber, id_contas_receber, lancamento, "
             "data_emissao, data_vencimento, valor, situacao, valor_recebido, id_cliente, modulo, "
@@ -117,6 +134,38 @@ public:
         sql("INSERT INTO cheques_emitidos (id_cheque_emitido, codigo, data, bom_para, id_conta, "
             "valor, situacao, numero, modulo) VALUES (9, 9, CURRENT_DATE, CURRENT_DATE, 1, 70, "
             "'A', 'N9', 'CHEEM')");
+        sql("INSERT INTO cartoes (id_cartao, nome, tarifa_r, tarifa_p, nro_max_parcelas, "
+            "dividir_tarifa, quitar, ai, local_credito) VALUES (9, 'CARTAO', 0, 0, 12, 'S', 'N', "
+            "'A', 'CAI')");
+    }
+
+    // A new sale of ten of product 2 (R$ 10,00) to customer 1 by seller 1, finished in `forma`:
+    // the finishing window filled by `preenche`, with R$ 2,00 down, then confirmed.
+    void venda(dominio::FormaPagamentoVenda forma, const Aperta& aperta,
+               const std::function<void(TfFinalizaVenda&)>& preenche) {
+        TfDadosVendas v;
+        v.Operacao = QStringLiteral("Nova");
+        mostra<TfDadosVendas>(v, [&](TfDadosVendas& v) {
+            for (const auto& [campo, texto] :
+                 {std::pair{v.edCodCli, "1"}, {v.edCodVen, "1"}, {v.edCodPro, "2"}}) {
+                campo->setText(QLatin1String(texto));
+                sai(campo);
+            }
+            v.edQuantidade->setText(QStringLiteral("10,000"));
+            v.btnIncluirItem->click();
+            ASSERT_GT(v.IDVenda, 0);
+            dialogos.onModal([&](QDialog& escolha) {
+                abre<TfFinalizaVenda>(dynamic_cast<TfFormaPagamentoVenda&>(escolha).botao(forma),
+                                      [&](TfFinalizaVenda& f) {
+                                          preenche(f);
+                                          aperta(f.btnConfirmar);
+                                          if (f.isVisible()) f.close();
+                                      });
+                if (escolha.isVisible()) escolha.close();
+            });
+            v.btnFinalizarVenda->click();
+            v.close();
+        });
     }
 
     // The form shown, `f` run on it while it is.
@@ -137,6 +186,8 @@ public:
         QWidget* janela = botao->window();
         janela->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+        // What the screen wrote before (a sale's header and items) is not the save's.
+        antes = linhas(GetParam().escritas, db::Connection::instance());
         dialogos.clear();
         test::QuedaNoClique(*rede_, queda, GetParam().trava,
                             [&] { QTest::mouseClick(botao, Qt::LeftButton); });
@@ -145,6 +196,7 @@ public:
     test::ScriptedDialogs dialogos;
     QString servidor_;
     test::PelaRede* rede_ = nullptr;
+    QString antes;  // the save's rows as the press found them
 };
 
 const char* nomeDe(test::Queda q) {
@@ -164,13 +216,12 @@ TEST_P(SalvaSemServidor, TheWordsSayWhatTheRowsHold) {
     const Salva& s = GetParam();
     const QRegularExpression ingles(QStringLiteral("\\b(error|connection|network|failed|lost)\\b"),
                                     QRegularExpression::CaseInsensitiveOption);
-    QString antes, referencia;
+    QString referencia;
     for (const test::Queda queda :
          {test::Queda::Nenhuma, test::Queda::Parado, test::Queda::Morto, test::Queda::Mudo}) {
         SCOPED_TRACE(nomeDe(queda));
         test::SchemaDatabase banco;
         dados();
-        antes = linhas(s.escritas, db::Connection::instance());
         test::PelaRede rede(servidor_, banco.path());
         ASSERT_TRUE(rede.abre());
         rede_ = &rede;
@@ -319,6 +370,60 @@ const Salva kSalvas[] = {
          });
      }},
 };
+
+// What a sale's finishing writes: the sale's state, its receivables, cheques and card rows, the
+// down payment's cash row and the commissions.
+const char* const kVenda =
+    "SELECT (SELECT LIST(id_venda || situacao || COALESCE(forma_pagamento, '-') || "
+    "COALESCE(entrada, 0)) FROM vendas), (SELECT LIST(valor) FROM contas_receber), (SELECT "
+    "LIST(valor) FROM cheques_recebidos), (SELECT LIST(valor) FROM lancamentos_cartoes), (SELECT "
+    "LIST(modulo || valor) FROM caixa), (SELECT COUNT(*) FROM comissoes) FROM rdb$database";
+
+const Salva kVendas[] = {
+    {"SaleByInstalments", "UPDATE controle SET valor = valor WHERE campo = 'TRAVA_CAIXA'", kVenda,
+     [](SalvaSemServidor& t, const Aperta& aperta) {
+         t.venda(dominio::FormaPagamentoVenda::APrazo, aperta, [](TfFinalizaVenda& f) {
+             for (const auto& [campo, texto] : {std::pair{f.Plano->edNumeroParcelas, "2"},
+                                                {f.Plano->edJuros, "0,0000%"},
+                                                {f.Plano->edEntrada, "R$ 2,00"}}) {
+                 campo->setText(QString::fromUtf8(texto));
+                 sai(campo);
+             }
+             f.Plano->btnGerarParcelas->click();
+         });
+     }},
+    {"SaleByCheque", "UPDATE controle SET valor = valor WHERE campo = 'TRAVA_CAIXA'", kVenda,
+     [](SalvaSemServidor& t, const Aperta& aperta) {
+         t.venda(dominio::FormaPagamentoVenda::Cheque, aperta, [](TfFinalizaVenda& f) {
+             auto* c = qobject_cast<BlocoChequesRecebidos*>(f.Cheques);
+             ASSERT_NE(c, nullptr);
+             for (const auto& [campo, texto] :
+                  {std::pair{c->edEntrada, "R$ 2,00"}, {c->edNroCheques, "1"}}) {
+                 campo->setText(QString::fromUtf8(texto));
+                 sai(campo);
+             }
+             c->edValorCheque->setText(QStringLiteral("R$ 8,00"));
+             c->edNumero->setText(QStringLiteral("850001"));
+             c->btnIncluirCheque->click();
+         });
+     }},
+    {"SaleByCard", "UPDATE controle SET valor = valor WHERE campo = 'TRAVA_CAIXA'", kVenda,
+     [](SalvaSemServidor& t, const Aperta& aperta) {
+         t.venda(dominio::FormaPagamentoVenda::Cartao, aperta, [](TfFinalizaVenda& f) {
+             auto& c = f.forma<TfFinalizaCartao>();
+             for (const auto& [campo, texto] :
+                  {std::pair{c.edEntrada, "R$ 2,00"}, {c.edNumeroParcelas, "1"}}) {
+                 campo->setText(QString::fromUtf8(texto));
+                 sai(campo);
+             }
+         });
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Vendas, SalvaSemServidor, testing::ValuesIn(kVendas),
+                         [](const testing::TestParamInfo<Salva>& i) {
+                             return std::string(i.param.nome);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Salvas, SalvaSemServidor, testing::ValuesIn(kSalvas),
                          [](const testing::TestParamInfo<Salva>& i) {
