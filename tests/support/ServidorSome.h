@@ -1,8 +1,8 @@
 #pragma once
-#include <gtest/gtest.h>
-
 // A server that goes away under the program: its connection through a relay of the test's own,
 // and the waiting where the relay stops or goes silent.
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <chrono>
 #include <functional>
