@@ -288,8 +288,9 @@ void TfDadosVendas::closeEvent(QCloseEvent* e) {
         v.field(QStringLiteral("SITUACAO")).asString() == QLatin1String("A")) {
         db::Value total;
         try {
-            // A way out: a server that does not answer holds it a few seconds at most.
-            const db::CallLimit limite(ui::EsperaBanco::Verificacao::Limite);
+            // A way out: a server that does not answer holds it a few seconds at most, with no
+            // window over it.
+            const ui::EsperaBanco::Verificacao quieta;
             total = TDmVendas::TotalProdutos(IDVenda);
         } catch (const core::Recusa&) {
             // An item stored beyond the largest value: the list's own query reads it as none.

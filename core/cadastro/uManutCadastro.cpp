@@ -516,18 +516,10 @@ void TfManutCadastro::repeteConsulta() {
 
 bool TfManutCadastro::releSemEsperar(const std::function<void()>& le) {
     // A reread nobody asked for (after a form closed, an action done) never holds the list on a
-    // server that does not answer: a few seconds at most, and the rows it showed stay, said to
-    // be what was read before.
-    try {
-        const db::CallLimit limite(ui::EsperaBanco::Verificacao::Limite);
-        le();
-        return true;
-    } catch (const std::exception& e) {
-        core::RegistraFalha(lcCadastros(), core::Onde(this, QStringLiteral("lista não relida")), e);
-        const auto* erro = dynamic_cast<const db::Error*>(&e);
-        const db::Cause causa = erro ? db::causeOf(*erro) : db::Cause::Other;
-        const bool semServidor =
-            causa == db::Cause::ConnectionLost || causa == db::Cause::Unreachable;
+    // server that does not answer: a few seconds at most with no window over it (keys and clicks
+    // wait in the queue, none is refused), and the rows it showed stay, said to be what was read
+    // before. Once the link is known lost, not even that: the idle check brings it back.
+    const auto desatualizada = [this](bool semServidor) {
         lbDesatualizada->setText(
             semServidor ? QStringLiteral("A lista não pôde ser lida de novo: o servidor do banco "
                                          "de dados não respondeu. Ela mostra o que foi lido "
@@ -536,6 +528,22 @@ bool TfManutCadastro::releSemEsperar(const std::function<void()>& le) {
                                          "lido antes; clique em Filtrar para lê-la."));
         lbDesatualizada->show();
         return false;
+    };
+    if (db::Connection::instance().linkLost()) {
+        qCInfo(lcCadastros()).noquote()
+            << core::Onde(this, QStringLiteral("lista não relida: a conexão com o servidor está "
+                                               "perdida"));
+        return desatualizada(true);
+    }
+    try {
+        const ui::EsperaBanco::Verificacao quieta;
+        le();
+        return true;
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcCadastros(), core::Onde(this, QStringLiteral("lista não relida")), e);
+        const auto* erro = dynamic_cast<const db::Error*>(&e);
+        const db::Cause causa = erro ? db::causeOf(*erro) : db::Cause::Other;
+        return desatualizada(causa == db::Cause::ConnectionLost || causa == db::Cause::Unreachable);
     }
 }
 

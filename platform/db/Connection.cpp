@@ -563,6 +563,10 @@ void Connection::ensureOpen() {
     }
 }
 
+bool Connection::linkLost() const {
+    return d_->lost && !d_->att;
+}
+
 bool Connection::passwordRefused() const {
     return d_->refusedLogin.has_value();
 }

@@ -72,6 +72,8 @@ public:
     // The server refused the last parameters' password when the connection was reopened with
     // them; cleared by open().
     bool passwordRefused() const;
+    // Its link died under a call and no open has succeeded since.
+    bool linkLost() const;
     const ConnectionParams& params() const;
 
     bool inTransaction() const;  // also while a broken transaction is still in scope

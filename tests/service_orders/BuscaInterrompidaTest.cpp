@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 
@@ -15,6 +17,7 @@
 #include "platform/sys/LogFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/EsperaBanco.h"
 #include "sales/DataModuleVendasConsignadas.h"
 #include "sales/uDadosVendasConsignadas.h"
 #include "sales/uDialogosConsignadas.h"
@@ -27,6 +30,7 @@
 #include "tests/support/ArquivoDeLog.h"
 #include "tests/support/Gravacao.h"
 #include "tests/support/RelayTcp.h"
+#include "tests/support/Vigia.h"
 
 using namespace test;
 
@@ -461,6 +465,76 @@ TEST_F(BuscaInterrompida, AListReadAgainWithoutItsServerKeepsItsRows) {
         lista.close();
     });
     lista.showModal();
+}
+
+// A sale's form closed while the server hangs behind a forwarder: the way out reads the sale's
+// total and the list reads itself again, each given up after a few seconds, with no window over
+// them and the loop answering throughout; the list keeps its rows and says they are what was read
+// before. Once the server answers, "Filtrar" reads them again.
+TEST_F(BuscaInterrompida, AWayOutUnderAHungServerShowsNoWindowAndKeepsTheRows) {
+    test::LimiteDeTempo(std::chrono::seconds(180));
+    produto(3, "10", "12");
+    qint64 codigo = 7;
+    const qint64 id = documento::InsereCabecalho(
+        TDmVendas::Documento(), codigo,
+        {{"situacao", QStringLiteral("A")}, {"id_cliente", 1}, {"data", QDate::currentDate()}}, {});
+    test::Grava([&] { TfDadosVendas::GravarItemVenda(id, 3, 1, R("2"), R("12")); });
+    ui::EsperaBanco::install();
+    TfManutVendas lista;
+    const auto linhasDaLista = [&]() -> QString {
+        QStringList r;
+        db::DataSet& ds = *lista.grid->dataSet();
+        for (int i = 0; i < ds.recordCount(); ++i)
+            r << ds.valueAt(i, ds.indexOf(QStringLiteral("CODIGO"))).toString();
+        return r.join(u' ') + QLatin1Char('|') + lista.lbAbertas->text();
+    };
+    // The loop looked at every 20 ms: its longest gap, and whether a wait window ever showed.
+    QTimer tique;
+    QElapsedTimer relogio, desdeTique;
+    qint64 maiorIntervalo = 0;
+    bool janelaVista = false;
+    QObject::connect(&tique, &QTimer::timeout, [&] {
+        maiorIntervalo = std::max(maiorIntervalo, desdeTique.restart());
+        if (ui::EsperaBanco::instancia().janela()) janelaVista = true;
+    });
+    QString antes;
+    dialogos.onModal([&](QDialog&) {
+        ativa(&lista);
+        antes = linhasDaLista();
+        ASSERT_TRUE(antes.startsWith(QStringLiteral("7|"))) << antes.toStdString();
+        dialogos.onModal([&](QDialog& venda) {
+            ativa(&venda);
+            rede_->silencia();
+            tique.start(20);
+            desdeTique.start();
+            relogio.start();
+            QTest::keyClick(&venda, Qt::Key_Escape);
+        });
+        dialogos.clear();
+        QTest::mouseClick(lista.btnContinuar, Qt::LeftButton);
+        const qint64 fechouEm = relogio.elapsed();
+        tique.stop();
+        std::printf(
+            "way out under a hung server: list back after %lld ms, longest gap of the "
+            "loop %lld ms\n",
+            static_cast<long long>(fechouEm), static_cast<long long>(maiorIntervalo));
+        EXPECT_FALSE(janelaVista);
+        EXPECT_LT(maiorIntervalo, 1500) << "the loop stopped";
+        EXPECT_EQ(dialogos.texts(), QStringList()) << dialogos.texts().join(u'|').toStdString();
+        EXPECT_EQ(linhasDaLista(), antes);
+        EXPECT_TRUE(lista.lbDesatualizada->isVisible());
+        rede_->retoma();
+        auto& conexao = db::Connection::instance();
+        conexao.close();
+        conexao.open(p_);
+        QTest::mouseClick(lista.btnFiltrar, Qt::LeftButton);
+        EXPECT_EQ(dialogos.texts(), QStringList());
+        EXPECT_EQ(linhasDaLista(), antes);
+        EXPECT_FALSE(lista.lbDesatualizada->isVisible());
+        lista.close();
+    });
+    lista.showModal();
+    db::setWaiting(nullptr);
 }
 
 }  // namespace
