@@ -12,12 +12,14 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStorageInfo>
+#include <QThread>
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "core/Log.h"
@@ -156,6 +158,9 @@ void guardaAnterior(const QString& arquivo, const QString& anterior) {
     sys::syncFolder(QFileInfo(anterior).absolutePath());
 }
 
+// How long a restore waits for one the server still finishes (given up on a hung server).
+constexpr qint64 kEsperaRestauracaoAnterior = 120000;
+
 // The engine's backup tool reports in English: the failure becomes a Portuguese sentence naming
 // the file the clerk chose (`destino` for a backup), and the engine's words, wrapped under it, go
 // to the log only.
@@ -173,6 +178,10 @@ void servico(Relato::Tarefa tarefa, const QString& arquivoBackup, F&& f) {
             if (texto.isEmpty() && disco.isValid() && disco.bytesAvailable() < (1 << 20))
                 texto = causaDoArquivo(ENOSPC, arquivoBackup);
         }
+        if (tarefa == Relato::Tarefa::Restauracao && db::objectInUse(e))
+            texto = QStringLiteral(
+                "O servidor do banco de dados ainda está terminando uma restauração anterior, "
+                "interrompida. Aguarde alguns minutos e faça a restauração de novo.");
         if (texto.isEmpty() && (e.systemError() == ENOSPC || e.systemError() == EDQUOT))
             texto = QStringLiteral(
                 "Não há espaço livre no disco do banco de dados para restaurar o backup. Libere "
@@ -496,8 +505,29 @@ QString Restaura(const db::ConnectionParams& banco, const QString& arquivoBackup
         // An engine of this program reads the file as the clerk; a server, as its own user.
         if (!prefixo.isEmpty()) lido = BackupLegivelPeloServidor(arquivoBackup, arquivo);
         db::Services servicos(banco);
-        servico(Relato::Tarefa::Restauracao, lido,
-                [&] { servicos.restore(lido, copia, true, relatado(andamento, progresso)); });
+        servico(Relato::Tarefa::Restauracao, lido, [&] {
+            // A restore given up on a hung server goes on there once the server does, holding
+            // the new file's name until it ends: this one waits for it, a while.
+            QElapsedTimer esperando;
+            esperando.start();
+            for (bool avisado = false;;) {
+                try {
+                    servicos.restore(lido, copia, true, relatado(andamento, progresso));
+                    return;
+                } catch (const db::Error& e) {
+                    if (!db::objectInUse(e) || esperando.elapsed() > kEsperaRestauracaoAnterior)
+                        throw;
+                    if (!std::exchange(avisado, true))
+                        qCInfo(lcSistema).noquote()
+                            << "O servidor ainda termina uma restauração anterior em" << copia
+                            << "; aguardando";
+                }
+                if (progresso)
+                    progresso(QStringLiteral(
+                        "Aguardando o servidor terminar uma restauração anterior..."));
+                QThread::msleep(250);
+            }
+        });
         // The engine drops what it restored from a damaged backup, not always saying so.
         if (!QFileInfo::exists(copia))
             falha(QStringLiteral(

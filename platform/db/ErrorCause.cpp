@@ -145,6 +145,11 @@ QString backupCauseText(const Error& e) {
     return {};
 }
 
+bool objectInUse(const Error& e) {
+    const std::vector<long>& codes = e.codes();
+    return std::find(codes.begin(), codes.end(), isc_obj_in_use) != codes.end();
+}
+
 qint64 lostAfterMs(const Connection& c) {
     return c.impl().lostAfter.count();
 }

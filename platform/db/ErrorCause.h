@@ -29,6 +29,10 @@ QString causeText(Cause cause);
 // commit was on the way and it must be looked at before doing it again.
 QString lostServerText(SaveEnd end);
 
+// The engine refused to create or change an object another attachment or service holds (a
+// database file a restore of the server's is still writing).
+bool objectInUse(const Error& e);
+
 // Why a backup or restore failed, in Portuguese, for the causes a user can act on (the backup
 // file cannot be opened or written, or is no backup); empty for any other.
 QString backupCauseText(const Error& e);
