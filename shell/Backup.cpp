@@ -138,6 +138,23 @@ private:
     int fd_ = -1;
 };
 
+// Whether the failure, or one it wraps, is a server lost or out of reach.
+bool servidorPerdido(const std::exception_ptr& falha) {
+    try {
+        std::rethrow_exception(falha);
+    } catch (const db::Error& e) {
+        // Only read here: the caller passes the failure on.
+        const db::Cause causa = db::causeOf(e);
+        return causa == db::Cause::ConnectionLost || causa == db::Cause::Unreachable;
+    } catch (const std::nested_exception& embrulhada) {
+        // Read for the server's loss alone; the caller passes it on.
+        return embrulhada.nested_ptr() && servidorPerdido(embrulhada.nested_ptr());
+    } catch (...) {
+        // Any other failure is no lost server; the caller passes it on.
+        return false;
+    }
+}
+
 void reabre(const db::ConnectionParams& p) {
     try {
         db::Connection::instance().open(p);
@@ -497,7 +514,12 @@ QString Restaura(const db::ConnectionParams& banco, const QString& arquivoBackup
     // The server's copy of the backup, when it needs one, goes whatever the end.
     QString lido = arquivoBackup;
     const auto semCopiaDoServidor = qScopeGuard([&] {
-        if (lido != arquivoBackup) QFile::remove(lido);
+        if (lido == arquivoBackup) return;
+        if (QFile::remove(lido))
+            qCInfo(lcSistema).noquote() << "Apagada a cópia do backup no servidor" << lido;
+        else if (QFileInfo::exists(lido))
+            qCWarning(lcSistema).noquote()
+                << "Não foi possível apagar a cópia do backup no servidor" << lido;
     });
     try {
         semOutrasConexoes();
@@ -576,12 +598,14 @@ QString Restaura(const db::ConnectionParams& banco, const QString& arquivoBackup
             QFile::remove(anterior);  // a second name of the untouched database
         }
         QFile::remove(marca);
+        const bool perdido = servidorPerdido(std::current_exception());
         qCWarning(lcSistema).noquote()
             << "Restauração do backup" << arquivoBackup << "interrompida após"
             << andamento->tempo.elapsed() / 1000
             << "s, o banco de dados como estava; última linha do serviço:"
             << ultimaLinha(*andamento);
-        reabre(banco);
+        // A server lost is not waited for twice: the connection opens again at its next use.
+        if (!perdido) reabre(banco);
         throw;
     }
     QFile::remove(marca);

@@ -67,7 +67,7 @@ QString ArquivoBackupDoServidor(const QString& arquivo);
 // machine and no other attachment. A server reads the backup as its own user: one that user
 // cannot read is copied beside the database first (ArquivoBackupDoServidor). Returns the old
 // file's name; throws with the reason, the database as it was and the connection open on it
-// again.
+// again (at its next use when the server was lost).
 QString Restaura(const db::ConnectionParams& banco, const QString& arquivoBackup,
                  const Progresso& progresso, const QDateTime& agora = QDateTime::currentDateTime());
 
