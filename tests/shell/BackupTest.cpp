@@ -1,17 +1,20 @@
 // Backup and restore through the engine's services, embedded and on the loopback server, the
 // last-backup date, and a restore killed at any moment.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -27,9 +30,12 @@
 #include "core/startup/DataModuleConexao.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/db/Waiting.h"
 #include "platform/sys/FileLock.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EsperaBanco.h"
 #include "shell/Backup.h"
 #include "shell/DataModuleBackup.h"
 #include "shell/uBackup.h"
@@ -41,8 +47,11 @@
 #include "tests/support/MataFilho.h"
 #include "tests/support/PastaSoLeitura.h"
 #include "tests/support/QtPrint.h"
+#include "tests/support/RelayTcp.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ServidorProprio.h"
+#include "tests/support/Vigia.h"
 
 using db::Query;
 
@@ -84,6 +93,8 @@ struct Acompanha {
     // With CORVANE_TELAS_PNG, the window is pictured once it shows a phase starting so.
     QString foto, nomeFoto;
     QTimer tique;
+    // Told of each new text the window shows, while the task runs.
+    std::function<void(const QString&)> aoMudar;
     QtMessageHandler anterior;
     static Acompanha*& atual() {
         static Acompanha* a = nullptr;
@@ -104,6 +115,7 @@ struct Acompanha {
                     if (auto* f = w->findChild<QLabel*>(QStringLiteral("Fase"));
                         f && (janela.isEmpty() || janela.last() != f->text())) {
                         janela << f->text();
+                        if (aoMudar) aoMudar(f->text());
                         if (!foto.isEmpty() && f->text().startsWith(foto)) {
                             foto.clear();
                             test::fotografa(*w, nomeFoto);
@@ -117,6 +129,21 @@ struct Acompanha {
         atual() = nullptr;
     }
 };
+
+// The clerk restores `gbk` through the screen: "Sim" to the server question, the file chosen.
+void restauraPelaTela(test::ScriptedDialogs& dialogos, const QString& gbk) {
+    dialogos.clear();
+    dialogos.answer(ui::mrYes);
+    dialogos.onModal(escolhe(gbk));
+    TfRestauraBackup r;
+    r.show();
+    r.btnRestaura->click();
+}
+
+const QString kRestauracaoFalhou = QStringLiteral(
+    "Não foi possível fazer a restauração do backup; o banco de dados não foi alterado e "
+    "continua como estava. Tente novamente; caso o problema persista, entre em contato com o "
+    "suporte técnico. Mensagem de erro: ");
 
 class Backup : public ::testing::Test {
 protected:
@@ -376,16 +403,8 @@ TEST_F(Backup, ACorruptBackupLeavesTheDatabaseIntactAndUsable) {
     }
     for (const QString& ruim : {estragado, lixo}) {
         SCOPED_TRACE(ruim.toStdString());
-        dialogos.clear();
-        dialogos.answer(ui::mrYes);
-        dialogos.onModal(escolhe(ruim));
-        TfRestauraBackup r;
-        r.show();
-        r.btnRestaura->click();
-        EXPECT_TRUE(dialogos.lastText().startsWith(QStringLiteral(
-            "Não foi possível fazer a restauração do backup; o banco de dados não foi alterado e "
-            "continua como estava. Tente novamente; caso o problema persista, entre em contato "
-            "com o suporte técnico. Mensagem de erro: ")))
+        restauraPelaTela(dialogos, ruim);
+        EXPECT_TRUE(dialogos.lastText().startsWith(kRestauracaoFalhou))
             << dialogos.lastText().toStdString();
         if (ruim == lixo) {  // told in Portuguese, not in the engine's words
             EXPECT_TRUE(dialogos.lastText().contains(QStringLiteral(
@@ -749,6 +768,187 @@ TEST(BackupServidor, RoundTripThroughTheServer) {
     EXPECT_EQ(linhas(), antes);
     EXPECT_TRUE(QFile::exists(anterior));
     c.close();
+}
+
+// A restore through the screen of the database a server owns, the server lost on the way:
+// stopped before the press, killed or hung half way, or its link silenced by a forwarder in the
+// way (a tunnel, a VPN). The clerk is told in Portuguese that nothing changed, a hung server
+// given up once at the dead-peer time; with the server back the database holds the rows it held and
+// the next restore goes through. The server's copy of the backup (it lies in a folder of the
+// clerk's alone) goes, named in the log. The first row, the server up, is the control.
+TEST(BackupServidor, ARestoreThroughTheScreenOfALostServerLeavesTheDatabaseAsItWas) {
+    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+        GTEST_SKIP() << "FIREBIRD_LOCK not set (the test command sets it)";
+    test::LimiteDeTempo(std::chrono::seconds(900));  // a few times its length on a busy machine
+    qputenv("CORVANE_DB_DEAD_PEER_SECONDS", "8");
+    test::ReiniciaAmbiente();
+    AmbSessao().AMB_Login = ChaveLogin::Ligado;
+    AmbSessao().AMB_IdUsuario = 1;
+    ui::clearTerminationRequest();
+    db::Connection& c = db::Connection::instance();
+    c.close();
+    test::ServidorProprio servidor;
+    const QString fdb = servidor.pasta.filePath(QStringLiteral("corvane.fdb"));
+    ASSERT_TRUE(QFile::copy(test::SchemaDatabase::modelo(test::SchemaDatabase::Nivel::Atual), fdb));
+    ASSERT_TRUE(servidor.inicia());
+    test::RelayTcp relay(servidor.porta);
+    ASSERT_TRUE(relay.inicia());
+    ui::EsperaBanco::install();
+    const auto fim = qScopeGuard([&] {
+        db::setWaiting(nullptr);
+        c.close();
+        qunsetenv("CORVANE_DB_DEAD_PEER_SECONDS");
+        ui::clearTerminationRequest();
+        test::ReiniciaAmbiente();
+    });
+    test::ScriptedDialogs dialogos;
+
+    const auto linhas = []() -> QString {
+        return nomeEmpresa() + u'|' +
+               Query(QStringLiteral("SELECT LIST(campo, ',') FROM (SELECT campo FROM controle "
+                                    "WHERE campo STARTING WITH 'TESTE_' ORDER BY campo)"))
+                   .scalar()
+                   .toString();
+    };
+    const auto grava = [&](const QString& empresa, const QStringList& campos) {
+        db::transact(c, [&] {
+            mudaEmpresa(empresa);
+            Query::execute(
+                QStringLiteral("DELETE FROM controle WHERE campo STARTING WITH 'TESTE_'"));
+            for (const QString& campo : campos)
+                Query::execute(QStringLiteral("INSERT INTO controle (campo, valor) VALUES (:c, 1)"),
+                               {{QStringLiteral("c"), campo}});
+        });
+    };
+    c.open(servidor.params);
+    grava(QStringLiteral("DO BACKUP"), {QStringLiteral("TESTE_A"), QStringLiteral("TESTE_B")});
+    QTemporaryDir estacao;
+    const QString gbk = estacao.filePath(QStringLiteral("loja.gbk"));
+    backup::FazBackup(c.params(), gbk, {});
+    const QString doBackup = linhas();
+    const QString copiaDoServidor = backup::ArquivoBackupDoServidor(fdb);
+    const auto anteriores = [&] {
+        return QDir(servidor.pasta.path())
+            .entryList({QStringLiteral("*antes-da-restauracao*")})
+            .size();
+    };
+    const auto restaurou = [&] {
+        return dialogos.lastText().startsWith(
+            QStringLiteral("Restauração efetuada com sucesso, para concluir o processo de "
+                           "restauração do backup o sistema precisa vai ser fechado."));
+    };
+
+    enum Queda { NoAr, Parado, Morto, Travado, Silenciado };
+    const struct {
+        const char* caso;
+        Queda queda;
+    } casos[] = {
+        {"servidor no ar", NoAr},
+        {"servidor parado antes do clique", Parado},
+        {"servidor morto (SIGKILL) no meio", Morto},
+        {"servidor travado (SIGSTOP) no meio", Travado},
+        {"encaminhador silenciado no meio", Silenciado},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        c.close();
+        c.open(caso.queda == Silenciado ? servidor.encaminhado(relay) : servidor.params);
+        grava(QStringLiteral("EM USO"), {QStringLiteral("TESTE_B"), QStringLiteral("TESTE_C")});
+        const QString emUso = linhas();
+        const int anterioresAntes = anteriores();
+        const pid_t pid = servidor.pid;
+        const auto cai = [&] {
+            switch (caso.queda) {
+                case Parado:
+                case Morto: servidor.mata(); break;
+                case Travado: ::kill(pid, SIGSTOP); break;
+                case Silenciado: relay.silencia(); break;
+                case NoAr: break;
+            }
+        };
+        const auto volta = [&] {
+            switch (caso.queda) {
+                case Parado:
+                case Morto: return servidor.reinicia();
+                case Travado: return ::kill(pid, SIGCONT) == 0;
+                case Silenciado: relay.retoma(); return true;
+                case NoAr: return true;
+            }
+            return true;
+        };
+        test::ArquivoDeLog log;
+        QElapsedTimer desdeAQueda, desdeOClique;
+        {
+            Acompanha acompanha;
+            if (caso.queda == Parado) {
+                cai();
+                desdeAQueda.start();
+            } else if (caso.queda != NoAr) {
+                // At the first line of the engine's report: the restore runs on the server.
+                acompanha.aoMudar = [&](const QString& fase) {
+                    if (desdeAQueda.isValid() || fase == QStringLiteral("Restaurando o backup..."))
+                        return;
+                    cai();
+                    desdeAQueda.start();
+                };
+            }
+            desdeOClique.start();
+            restauraPelaTela(dialogos, gbk);
+        }
+        const qint64 ditoEm = desdeAQueda.isValid() ? desdeAQueda.elapsed() : -1;
+        std::printf("%s: %s %lld ms after the loss, %lld ms after the press\n", caso.caso,
+                    ditoEm < 0 ? "restored, no loss," : "told", static_cast<long long>(ditoEm),
+                    static_cast<long long>(desdeOClique.elapsed()));
+        std::fflush(stdout);
+        // The server's copy, made once the server answered, is gone and its removal logged.
+        const qsizetype copias =
+            log.linhas(QStringLiteral("o servidor restaura a cópia ") + copiaDoServidor).size();
+        EXPECT_EQ(copias, caso.queda == Parado ? 0 : 1);
+        EXPECT_EQ(
+            log.linhas(QStringLiteral("Apagada a cópia do backup no servidor ") + copiaDoServidor)
+                .size(),
+            copias);
+        EXPECT_FALSE(QFile::exists(copiaDoServidor));
+        if (caso.queda == NoAr) {
+            EXPECT_TRUE(restaurou()) << dialogos.lastText().toStdString();
+            EXPECT_EQ(linhas(), doBackup);
+            ui::clearTerminationRequest();
+            continue;
+        }
+        ASSERT_TRUE(desdeAQueda.isValid()) << "the restore ended before its report began";
+        const QString dito = dialogos.lastText();
+        ASSERT_TRUE(dito.startsWith(kRestauracaoFalhou)) << dito.toStdString();
+        const QString causa = dito.mid(kRestauracaoFalhou.size());
+        // The engine's English goes only to the log.
+        static const QRegularExpression ingles(
+            QStringLiteral(R"(\b(error|connection|reading|writing|failed|unavailable|network|)"
+                           R"(unable|lost|shutdown)\b)"),
+            QRegularExpression::CaseInsensitiveOption);
+        EXPECT_FALSE(causa.isEmpty());
+        EXPECT_FALSE(ingles.match(causa).hasMatch()) << causa.toStdString();
+        EXPECT_EQ(log.linhas(QStringLiteral("falhou")).size(), 1);
+        EXPECT_FALSE(ui::terminationRequested());
+        // A hung server is given up at the dead-peer time, once; a gone one at once.
+        if (caso.queda == Travado || caso.queda == Silenciado) {
+            EXPECT_GE(ditoEm, 7500);
+        }
+        EXPECT_LT(ditoEm, 14000);
+        ASSERT_TRUE(volta());
+        EXPECT_FALSE(QFile::exists(backup::ArquivoRestaurando(fdb)));
+        EXPECT_FALSE(QFile::exists(backup::ArquivoMarcaRestauracao(fdb)));
+        EXPECT_EQ(anteriores(), anterioresAntes);
+        // The program reconnects by itself, to the database as it was.
+        EXPECT_EQ(linhas(), emUso);
+        grava(QStringLiteral("EM USO"), {QStringLiteral("TESTE_B"), QStringLiteral("TESTE_C")});
+        QElapsedTimer proxima;
+        proxima.start();
+        restauraPelaTela(dialogos, gbk);
+        std::printf("%s: the next restore took %lld ms\n", caso.caso,
+                    static_cast<long long>(proxima.elapsed()));
+        EXPECT_TRUE(restaurou()) << dialogos.lastText().toStdString();
+        EXPECT_EQ(linhas(), doBackup);
+        ui::clearTerminationRequest();
+    }
 }
 
 namespace {
