@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -13,6 +15,7 @@
 #include <QScopeGuard>
 #include <QStorageInfo>
 #include <QThread>
+#include <QTimer>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -547,7 +550,14 @@ QString Restaura(const db::ConnectionParams& banco, const QString& arquivoBackup
                 if (progresso)
                     progresso(QStringLiteral(
                         "Aguardando o servidor terminar uma restauração anterior..."));
-                QThread::msleep(250);
+                // The progress window keeps painting meanwhile; keys wait in the queue.
+                if (QCoreApplication::instance()) {
+                    QEventLoop pausa;
+                    QTimer::singleShot(250, &pausa, &QEventLoop::quit);
+                    pausa.exec(QEventLoop::ExcludeUserInputEvents);
+                } else {
+                    QThread::msleep(250);
+                }
             }
         });
         // The engine drops what it restored from a damaged backup, not always saying so.
