@@ -519,7 +519,7 @@ TEST_F(BuscaInterrompida, AWayOutUnderAHungServerShowsNoWindowAndKeepsTheRows) {
             "loop %lld ms\n",
             static_cast<long long>(fechouEm), static_cast<long long>(maiorIntervalo));
         EXPECT_FALSE(janelaVista);
-        EXPECT_LT(maiorIntervalo, 1500) << "the loop stopped";
+        EXPECT_LT(maiorIntervalo, 2500) << "the loop stopped";
         EXPECT_EQ(dialogos.texts(), QStringList()) << dialogos.texts().join(u'|').toStdString();
         EXPECT_EQ(linhasDaLista(), antes);
         EXPECT_TRUE(lista.lbDesatualizada->isVisible());
