@@ -83,6 +83,24 @@ protected:
         ASSERT_TRUE(rede_->inicia());
         conexao.open(p_);
     }
+    // Sale 7, open, of two units of product 3.
+    void vendaAberta() {
+        produto(3, "10", "12");
+        qint64 codigo = 7;
+        const qint64 id = documento::InsereCabecalho(
+            TDmVendas::Documento(), codigo,
+            {{"situacao", QStringLiteral("A")}, {"id_cliente", 1}, {"data", QDate::currentDate()}},
+            {});
+        test::Grava([&] { TfDadosVendas::GravarItemVenda(id, 3, 1, R("2"), R("12")); });
+    }
+    // The sales list's codes and its open total, as the clerk reads them.
+    static QString linhasDe(TfManutVendas& lista) {
+        QStringList r;
+        db::DataSet& ds = *lista.grid->dataSet();
+        for (int i = 0; i < ds.recordCount(); ++i)
+            r << ds.valueAt(i, ds.indexOf(QStringLiteral("CODIGO"))).toString();
+        return r.join(u' ') + QLatin1Char('|') + lista.lbAbertas->text();
+    }
     static void ativa(QWidget* janela) {
         janela->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
@@ -422,20 +440,9 @@ TEST_F(BuscaInterrompida, IncludeOnLeavingActsOnceAndNeverFromARecheck) {
 // sale's form closes) says the server is lost and keeps the rows and totals it showed; once the
 // server is back the same "Filtrar" reads them again.
 TEST_F(BuscaInterrompida, AListReadAgainWithoutItsServerKeepsItsRows) {
-    produto(3, "10", "12");
-    qint64 codigo = 7;
-    const qint64 id = documento::InsereCabecalho(
-        TDmVendas::Documento(), codigo,
-        {{"situacao", QStringLiteral("A")}, {"id_cliente", 1}, {"data", QDate::currentDate()}}, {});
-    test::Grava([&] { TfDadosVendas::GravarItemVenda(id, 3, 1, R("2"), R("12")); });
+    vendaAberta();
     TfManutVendas lista;
-    const auto linhasDaLista = [&]() -> QString {
-        QStringList r;
-        db::DataSet& ds = *lista.grid->dataSet();
-        for (int i = 0; i < ds.recordCount(); ++i)
-            r << ds.valueAt(i, ds.indexOf(QStringLiteral("CODIGO"))).toString();
-        return r.join(u' ') + QLatin1Char('|') + lista.lbAbertas->text();
-    };
+    const auto linhasDaLista = [&] { return linhasDe(lista); };
     dialogos.onModal([&](QDialog&) {
         ativa(&lista);
         const QString antes = linhasDaLista();
@@ -473,21 +480,10 @@ TEST_F(BuscaInterrompida, AListReadAgainWithoutItsServerKeepsItsRows) {
 // before. Once the server answers, "Filtrar" reads them again.
 TEST_F(BuscaInterrompida, AWayOutUnderAHungServerShowsNoWindowAndKeepsTheRows) {
     test::LimiteDeTempo(std::chrono::seconds(180));
-    produto(3, "10", "12");
-    qint64 codigo = 7;
-    const qint64 id = documento::InsereCabecalho(
-        TDmVendas::Documento(), codigo,
-        {{"situacao", QStringLiteral("A")}, {"id_cliente", 1}, {"data", QDate::currentDate()}}, {});
-    test::Grava([&] { TfDadosVendas::GravarItemVenda(id, 3, 1, R("2"), R("12")); });
+    vendaAberta();
     ui::EsperaBanco::install();
     TfManutVendas lista;
-    const auto linhasDaLista = [&]() -> QString {
-        QStringList r;
-        db::DataSet& ds = *lista.grid->dataSet();
-        for (int i = 0; i < ds.recordCount(); ++i)
-            r << ds.valueAt(i, ds.indexOf(QStringLiteral("CODIGO"))).toString();
-        return r.join(u' ') + QLatin1Char('|') + lista.lbAbertas->text();
-    };
+    const auto linhasDaLista = [&] { return linhasDe(lista); };
     // The loop looked at every 20 ms: its longest gap, and whether a wait window ever showed.
     QTimer tique;
     QElapsedTimer relogio, desdeTique;
