@@ -793,6 +793,10 @@ std::uint64_t commitsDone() {
     return commitsNestaThread;
 }
 
+void detail::countOwnCommit() noexcept {
+    ++commitsNestaThread;
+}
+
 SaveEnd saveEndOf(const std::exception& e) {
     if (!ultimaFalhaGravacao) return SaveEnd::None;
     try {

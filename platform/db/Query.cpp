@@ -698,6 +698,8 @@ void execOnce(QueryImpl& d) {
             if (d_->ownTra) {
                 d_->ownTra->commit(&s.st);
                 d_->ownTra = nullptr;
+                // Not a select: what it did is written, whatever fails after it.
+                detail::countOwnCommit();
             }
         });
         d_->inOuter = d_->cursor && !d_->ownTra;

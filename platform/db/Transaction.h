@@ -76,6 +76,9 @@ SaveEnd saveEndOf(const std::exception& e);
 std::uint64_t commitsDone();
 
 namespace detail {
+// A statement run outside any transaction committed its own (a write): counted in commitsDone().
+void countOwnCommit() noexcept;
+
 // Keeps the failure coming out of transact() on `c`, for saveEndOf().
 void noteSaveFailed(const std::exception_ptr& failure) noexcept;
 

@@ -348,5 +348,22 @@ TEST(FalhaServidor, AnActionCutBeforeOrAfterItsSaveSaysWhatWasWritten) {
             q.bind(QStringLiteral("c"), campo);
             EXPECT_EQ(q.scalar().toInt(), depois ? 1 : 0);
         }
+    // A write outside any save commits its own transaction: written too, and said so.
+    f.trabalho = [&] {
+        Query::execute(
+            QStringLiteral("INSERT INTO controle (campo, valor) VALUES "
+                           "('TESTE_ACAO_SOLTA', 1)"));
+        rede.rede.para();
+        le();
+    };
+    dialogos.clear();
+    QTest::mouseClick(f.gravar, Qt::LeftButton);
+    EXPECT_EQ(dialogos.texts(), QStringList{gravou});
+    volta();
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM controle WHERE campo = "
+                                   "'TESTE_ACAO_SOLTA'"))
+                  .scalar()
+                  .toInt(),
+              1);
     c.close();
 }
