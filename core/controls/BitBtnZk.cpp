@@ -1,6 +1,5 @@
 #include "core/controls/BitBtnZk.h"
 
-#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -28,19 +27,6 @@ void TBitBtnZk::setDisponivel(bool disponivel, const QString& motivo) {
     } else if (indisponivel_) {
         indisponivel_ = false;
         setToolTip(dicaPropria_);
-    }
-}
-
-bool TBitBtnZk::event(QEvent* e) {
-    switch (e->type()) {
-        case QEvent::MouseButtonRelease:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Timer: {  // the shortcut's animated click
-            const ui::AcaoEmCurso acao(*this);
-            return QPushButton::event(e);
-        }
-        default: return QPushButton::event(e);
     }
 }
 

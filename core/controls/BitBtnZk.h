@@ -15,9 +15,6 @@ public:
     void setDisponivel(bool disponivel, const QString& motivo);
 
 protected:
-    // Whatever presses it (a click, Space, the shortcut's animated click) runs its work here: a
-    // failure of that work is told as this button's action (ui::AcaoEmCurso).
-    bool event(QEvent* e) override;
     // Every way a button is pressed ends here before its clicked signal: the form's fields are
     // asked first (ui::conferePressao), and a press they refuse emits nothing.
     void nextCheckState() override;

@@ -112,14 +112,23 @@ QString keptPasswordRefusedText(const std::optional<FalhaDeAcao>& acao) {
                    "novo.");
 }
 
-// A click takes the focus for its button before the button sees the press: the leaving work of
-// the field it takes it from is the press's, and a lost server there is told as its action.
-const QAbstractButton* botaoQueTomaOFoco(const QEvent* event) {
-    if (event->type() != QEvent::FocusOut ||
-        static_cast<const QFocusEvent*>(event)->reason() != Qt::MouseFocusReason ||
-        QApplication::mouseButtons() == Qt::NoButton)
-        return nullptr;
-    return qobject_cast<const QAbstractButton*>(QApplication::focusWidget());
+// The button whose press `event` is part of, if any: the release of a click, Space or Enter on
+// it, the timer of a shortcut's animated click, and the focus a click takes for it from a field
+// (that field's leaving work runs before the button sees the press). Its work, and a lost server
+// on the way, is told as that button's action.
+const QAbstractButton* botaoPressionado(QObject* receiver, const QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Timer: return qobject_cast<const QAbstractButton*>(receiver);
+        case QEvent::FocusOut:
+            if (static_cast<const QFocusEvent*>(event)->reason() != Qt::MouseFocusReason ||
+                QApplication::mouseButtons() == Qt::NoButton)
+                return nullptr;
+            return qobject_cast<const QAbstractButton*>(QApplication::focusWidget());
+        default: return nullptr;
+    }
 }
 
 }  // namespace
@@ -127,7 +136,7 @@ const QAbstractButton* botaoQueTomaOFoco(const QEvent* event) {
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         if (pressionaBotao(receiver, event)) return true;
-        if (const QAbstractButton* b = botaoQueTomaOFoco(event)) {
+        if (const QAbstractButton* b = botaoPressionado(receiver, event)) {
             const AcaoEmCurso acao(*b);
             return QApplication::notify(receiver, event);
         }
