@@ -29,11 +29,7 @@ QString Motivo(const std::exception& e) {
     if (erro && db::causeOf(*erro) == db::Cause::Login &&
         db::Connection::instance().passwordRefused()) {
         // The box that shows it is followed by the window for the new password.
-        ui::senhaRecusadaDita();
-        return QStringLiteral(
-            "O servidor do banco de dados recusou a senha guardada nesta estação (a senha do "
-            "servidor foi trocada); nada foi gravado. Digite a nova senha na janela a seguir: até "
-            "lá o programa não tenta de novo.");
+        return ui::textoSenhaRecusada(QStringLiteral("; nada foi gravado."));
     }
     db::Cause causa;
     if (!Perdida(e, causa)) return {};

@@ -81,35 +81,28 @@ QString lowerFirst(QString t) {
     return t;
 }
 
-// A read failed after the action's save committed: what was written stays.
+// After the action's save committed: what was written stays.
+const QString kFicouGravado =
+    QStringLiteral("\" gravou: o que foi gravado ficou gravado; confira a tela antes de repetir.");
+
+// A read failed after the action's save committed.
 QString lostAfterSaveText(const QString& acao) {
     return QStringLiteral("A conexão com o servidor do banco de dados foi perdida depois que \"") +
-           acao +
+           acao + kFicouGravado +
            QStringLiteral(
-               "\" gravou: o que foi gravado ficou gravado; confira a tela antes de "
-               "repetir. Aguarde o servidor voltar (verifique a rede e se o servidor "
-               "está ligado): o programa se reconecta sozinho.");
+               " Aguarde o servidor voltar (verifique a rede e se o servidor está ligado): o "
+               "programa se reconecta sozinho.");
 }
 
 // The server refused the kept password when the program reconnected: the action (if any) and
-// what became of it, then the window that takes the new one.
+// what became of it.
 QString keptPasswordRefusedText(const std::optional<FalhaDeAcao>& acao) {
-    QString t = QStringLiteral(
-        "O servidor do banco de dados recusou a senha guardada nesta estação (a senha do "
-        "servidor foi trocada)");
-    if (!acao)
-        t += QLatin1Char('.');
-    else if (acao->gravou)
-        t += QStringLiteral(" depois que \"") + acao->palavras +
-             QStringLiteral(
-                 "\" gravou: o que foi gravado ficou gravado; confira a tela antes de "
-                 "repetir.");
-    else
-        t += QStringLiteral(": não foi possível concluir \"") + acao->palavras +
-             QStringLiteral("\"; nada foi gravado.");
-    return t + QStringLiteral(
-                   " Digite a nova senha na janela a seguir: até lá o programa não tenta de "
-                   "novo.");
+    if (!acao) return textoSenhaRecusada(QStringLiteral("."));
+    if (acao->gravou)
+        return textoSenhaRecusada(QStringLiteral(" depois que \"") + acao->palavras +
+                                  kFicouGravado);
+    return textoSenhaRecusada(QStringLiteral(": não foi possível concluir \"") + acao->palavras +
+                              QStringLiteral("\"; nada foi gravado."));
 }
 
 // The button whose press `event` is part of, if any: the release of a click, Space or Enter on
@@ -198,7 +191,6 @@ void showException(const std::exception& e) {
         if (cause == db::Cause::Login && db::Connection::instance().passwordRefused()) {
             // The engine's words go to the log line alone.
             text = keptPasswordRefusedText(acao);
-            senhaRecusadaDita();
         } else if (cause == db::Cause::ConnectionLost && acao && fim == db::SaveEnd::None) {
             // A read on the action's way, before its save or after it: which one, told.
             text = acao->gravou ? lostAfterSaveText(acao->palavras)

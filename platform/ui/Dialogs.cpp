@@ -98,21 +98,27 @@ DialogSeam* setDialogs(DialogSeam* seam) {
     return old;
 }
 
-// A watched reading's window never stays behind the message or window that follows it, nor
-// shows over it for a timer's call; a reading the user gave up shows neither (Aside throws).
 namespace {
 SenhaRecusada senhaRecusada = nullptr;
-bool senhaDita = false;
+bool senhaDita = false;  // the next box tells the refusal
 }  // namespace
 
 void setSenhaRecusada(SenhaRecusada pede) {
     senhaRecusada = pede;
 }
 
-void senhaRecusadaDita() {
+QString textoSenhaRecusada(const QString& feito) {
     senhaDita = true;
+    return QStringLiteral(
+               "O servidor do banco de dados recusou a senha guardada nesta estação (a senha do "
+               "servidor foi trocada)") +
+           feito +
+           QStringLiteral(
+               " Digite a nova senha na janela a seguir: até lá o programa não tenta de novo.");
 }
 
+// A watched reading's window never stays behind the message or window that follows it, nor
+// shows over it for a timer's call; a reading the user gave up shows neither (Aside throws).
 int showMessage(MessageKind kind, const QString& title, const QString& text) {
     const db::WatchedWork::Aside aside;
     ++shown;

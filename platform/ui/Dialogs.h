@@ -29,12 +29,13 @@ DialogSeam* setDialogs(DialogSeam* seam);
 
 int showMessage(MessageKind kind, const QString& title, const QString& text);
 
-// The window for a new database password, set by the program's start-up. The next box shown
-// after senhaRecusadaDita() (its text told that the server refused the kept password on a
-// reconnect) is followed by it, while the refusal stands.
+// The window for a new database password, set by the program's start-up.
 using SenhaRecusada = void (*)();
 void setSenhaRecusada(SenhaRecusada pede);
-void senhaRecusadaDita();
+// That the server refused the kept password on a reconnect, `feito` saying what became of the
+// work (": não foi possível concluir …; nada foi gravado."), and where the new one is typed: the
+// next box shown, which tells it, is followed by that window while the refusal stands.
+QString textoSenhaRecusada(const QString& feito);
 int execModal(QDialog& dialog);
 // A yes/no question a window of this layer asks (a file that would be replaced): through the
 // program's question, which logs it with the answer, once the core set it; without it, the plain

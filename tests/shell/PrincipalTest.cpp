@@ -26,7 +26,9 @@
 #include <functional>
 #include <thread>
 
+#include "core/Falha.h"
 #include "core/Funcoes.h"
+#include "core/Mensagens.h"
 #include "core/ambiente/Listas.h"
 #include "core/ambiente/Sessao.h"
 #include "core/ambiente/Vendas.h"
@@ -607,9 +609,40 @@ TEST_F(Principal, AServerThatRefusesTheKeptPasswordIsToldAndTheNewOneAskedFor) {
                 "INSERT INTO controle (campo, valor) VALUES ('TESTE_SENHA_NOVA', 1)"));
         });
     });
+    // A save that tells its own sentence (the stock screens'): the refusal after it, then the
+    // window, which "Fechar" leaves without a password: the next use asks again.
+    auto* lancar = new TBitBtnZk(QStringLiteral("Lançar"));
+    l->addWidget(lancar);
+    QObject::connect(lancar, &QPushButton::clicked, &f, [] {
+        try {
+            db::transact(db::Connection::instance(), [] {
+                Query::execute(QStringLiteral(
+                    "INSERT INTO controle (campo, valor) VALUES ('TESTE_SENHA_LANCAR', 1)"));
+            });
+        } catch (const std::exception& e) {
+            ExibeAviso(core::TextoFalha(QStringLiteral("Não consegui fazer o lançamento."), e));
+        }
+    });
     f.show();
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    bool fechada = false;
+    dialogos.onModal([&](QDialog& d) {
+        auto* dlg = dynamic_cast<TfConfigBancoDados*>(&d);
+        ASSERT_NE(dlg, nullptr);
+        QTest::keyClick(dlg->btnSair, Qt::Key_Space);
+        fechada = !dlg->isVisible();
+    });
+    QTest::keyClick(lancar, Qt::Key_Space);
+    EXPECT_TRUE(fechada);
+    EXPECT_EQ(dialogos.texts(),
+              QStringList{QStringLiteral(
+                  "Não consegui fazer o lançamento.\r\rO servidor do banco de dados recusou a "
+                  "senha guardada nesta estação (a senha do servidor foi trocada); nada foi "
+                  "gravado. Digite a nova senha na janela a seguir: até lá o programa não tenta "
+                  "de novo.")});
+    EXPECT_TRUE(conexao.passwordRefused());
+    dialogos.clear();
     struct Janela {
         bool naSenha = false, pastaFixa = false, semTestar = false;
         QString sair;
