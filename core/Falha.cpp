@@ -85,6 +85,22 @@ QString CausaNoLog(const std::exception& e) {
                                                  : propria + QStringLiteral(" - ") + dentro;
 }
 
+bool ServidorPerdido(const std::exception_ptr& falha) {
+    try {
+        std::rethrow_exception(falha);
+    } catch (const db::Error& e) {
+        // Only read here: the caller passes the failure on.
+        const db::Cause causa = db::causeOf(e);
+        return causa == db::Cause::ConnectionLost || causa == db::Cause::Unreachable;
+    } catch (const std::nested_exception& embrulhada) {
+        // Read for the server's loss alone; the caller passes it on.
+        return embrulhada.nested_ptr() && ServidorPerdido(embrulhada.nested_ptr());
+    } catch (...) {
+        // Any other failure is no lost server; the caller passes it on.
+        return false;
+    }
+}
+
 QString CausaFalha(const std::exception& e) {
     const QString motivo = Motivo(e);
     return motivo.isEmpty() ? QString::fromUtf8(e.what()) : motivo;

@@ -22,4 +22,7 @@ QString CausaNoLog(const std::exception& e);
 // The cause a wrapped failure carries, as CausaNoLog words it; empty for one that wraps none.
 QString CausaEmbrulhada(const std::exception& e);
 
+// Whether the failure, or one it wraps, says the server was lost or could not be reached.
+bool ServidorPerdido(const std::exception_ptr& falha);
+
 }  // namespace core

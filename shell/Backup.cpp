@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Falha.h"
 #include "core/Log.h"
 #include "core/schema/AtualizacaoSegura.h"
 #include "core/schema/IndicesConsulta.h"
@@ -140,23 +141,6 @@ private:
     QString destino_;
     int fd_ = -1;
 };
-
-// Whether the failure, or one it wraps, is a server lost or out of reach.
-bool servidorPerdido(const std::exception_ptr& falha) {
-    try {
-        std::rethrow_exception(falha);
-    } catch (const db::Error& e) {
-        // Only read here: the caller passes the failure on.
-        const db::Cause causa = db::causeOf(e);
-        return causa == db::Cause::ConnectionLost || causa == db::Cause::Unreachable;
-    } catch (const std::nested_exception& embrulhada) {
-        // Read for the server's loss alone; the caller passes it on.
-        return embrulhada.nested_ptr() && servidorPerdido(embrulhada.nested_ptr());
-    } catch (...) {
-        // Any other failure is no lost server; the caller passes it on.
-        return false;
-    }
-}
 
 void reabre(const db::ConnectionParams& p) {
     try {
@@ -608,7 +592,7 @@ QString Restaura(const db::ConnectionParams& banco, const QString& arquivoBackup
             QFile::remove(anterior);  // a second name of the untouched database
         }
         QFile::remove(marca);
-        const bool perdido = servidorPerdido(std::current_exception());
+        const bool perdido = core::ServidorPerdido(std::current_exception());
         qCWarning(lcSistema).noquote()
             << "Restauração do backup" << arquivoBackup << "interrompida após"
             << andamento->tempo.elapsed() / 1000

@@ -70,15 +70,15 @@ struct Banco {
 // The run's last line: its differences, and the database where it stays for a look; a folder of
 // its own is removed after a clean run, and the line says so instead of naming it.
 inline void Fim(int diferencas, bool verde, Banco& b) {
-    const bool apaga = verde && b.temporaria;
-    if (apaga) b.temporaria->setAutoRemove(true);
-    if (apaga)
+    if (verde && b.temporaria) {
+        b.temporaria->setAutoRemove(true);
         std::printf(
             "\n%d diferença(s). O banco de dados da execução foi apagado com a sua pasta "
             "temporária.\n",
             diferencas);
-    else
+    } else {
         std::printf("\n%d diferença(s). Banco: %s\n", diferencas, qPrintable(b.arquivo));
+    }
 }
 // 0 when made; otherwise the code to end with, the reason printed.
 inline int CriaBanco(QString pasta, const QString& nome, Banco& b) {

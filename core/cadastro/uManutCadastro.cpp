@@ -24,7 +24,6 @@
 #include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/ErrorCause.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/Waiting.h"
@@ -541,9 +540,7 @@ bool TfManutCadastro::releSemEsperar(const std::function<void()>& le) {
         return true;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCadastros(), core::Onde(this, QStringLiteral("lista não relida")), e);
-        const auto* erro = dynamic_cast<const db::Error*>(&e);
-        const db::Cause causa = erro ? db::causeOf(*erro) : db::Cause::Other;
-        return desatualizada(causa == db::Cause::ConnectionLost || causa == db::Cause::Unreachable);
+        return desatualizada(core::ServidorPerdido(std::current_exception()));
     }
 }
 
