@@ -4,6 +4,7 @@
 // same: none of that save, or all of it.
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 #include <functional>
@@ -189,14 +190,26 @@ public:
         // What the screen wrote before (a sale's header and items) is not the save's.
         antes = linhas(GetParam().escritas, db::Connection::instance());
         dialogos.clear();
+        const QPointer<QAbstractButton> b(botao);
         test::QuedaNoClique(*rede_, queda, GetParam().trava,
                             [&] { QTest::mouseClick(botao, Qt::LeftButton); });
+        ditas = dialogos.texts();
+        trasQueda = linhas(GetParam().escritas, db::Connection::instance());
+        // The server back, the clerk does it again as the box says, on the same screen.
+        repetiu = queda != test::Queda::Nenhuma && b && b->isVisible();
+        if (!repetiu) return;
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+        QTest::mouseClick(b, Qt::LeftButton);
     }
 
     test::ScriptedDialogs dialogos;
     QString servidor_;
     test::PelaRede* rede_ = nullptr;
-    QString antes;  // the save's rows as the press found them
+    QString antes;         // the save's rows as the press found them
+    QStringList ditas;     // what the boxes said of the press the server's going cut
+    QString trasQueda;     // the save's rows after that press, the server back
+    bool repetiu = false;  // the press done again once the server was back
 };
 
 const char* nomeDe(test::Queda q) {
@@ -228,7 +241,7 @@ TEST_P(SalvaSemServidor, TheWordsSayWhatTheRowsHold) {
         dialogos.clear();
         s.naTela(*this, [&](QAbstractButton* b) { aperta(b, queda); });
         rede_ = nullptr;
-        const QString palavras = dialogos.texts().join(u'|');
+        const QString palavras = ditas.join(u'|');
         db::Connection direto;
         direto.open(rede.direto);
         const QString depois = linhas(s.escritas, direto);
@@ -244,7 +257,12 @@ TEST_P(SalvaSemServidor, TheWordsSayWhatTheRowsHold) {
         const bool nada = palavras.contains(QStringLiteral("nada foi gravado"));
         const bool gravou = palavras.contains(QStringLiteral("o que foi gravado ficou gravado"));
         EXPECT_TRUE(nada != gravou) << palavras.toStdString();
-        EXPECT_EQ(depois, gravou ? referencia : antes) << palavras.toStdString();
+        EXPECT_EQ(trasQueda, gravou ? referencia : antes) << palavras.toStdString();
+        // Done again with the server back, as the box says: what the save writes, once.
+        EXPECT_TRUE(repetiu) << "the screen was gone after the failure";
+        if (repetiu) {
+            EXPECT_EQ(depois, referencia) << palavras.toStdString();
+        }
     }
 }
 
