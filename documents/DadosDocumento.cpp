@@ -34,8 +34,10 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/ConfereTecla.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EsperaBanco.h"
 #include "platform/ui/Teclas.h"
 #include "registers/CampoCodigo.h"
 #include "registers/DataModuleProdutos.h"
@@ -141,6 +143,7 @@ void TfDadosDocumento::criaProduto() {
     edQuantAtual->setAlignment(Qt::AlignRight);
     edQuantidade = edit(this, "edQuantidade", 18);
     edQuantidade->setNumero(true);
+    edQuantidade->setDigitosInteiros(documento::kDigitosQuantidade);
     edQuantidade->setAlignment(Qt::AlignRight);
     edValorUnitario = edit(this, "edValorUnitario", 18);
     edValorUnitario->setNumero(true);
@@ -622,8 +625,6 @@ void TfDadosDocumento::edCodProEnter() {
 }
 
 void TfDadosDocumento::edQuantidadeExit() {
-    if (core::ConverteTextoMoeda(edQuantidade->text()) > Currency::fromUnits(9999999999LL))
-        edQuantidade->setText(quantidadeZero());
     CalculaVTotal();
 }
 
@@ -729,6 +730,8 @@ std::optional<TfDadosDocumento::Novo> TfDadosDocumento::confereNovo() {
 
 void TfDadosDocumento::gravaCabecalho() {
     if (idDocumento() != 0) return;
+    // Whoever started the save, it writes what the screen shows.
+    if (!ui::confereAntesDeGravar(*this)) return;
     const std::optional<Novo> n = confereNovo();
     if (!n) return;
     // A proposed code another document took meanwhile is replaced when the row is written; a
@@ -769,6 +772,31 @@ void TfDadosDocumento::gravaCabecalho() {
     if (codigo != digitado) avisaCodigoTrocado(digitado, codigo);
     espelhaNovo(id, codigo, *n);
     AtualizaGridItens();
+}
+
+bool TfDadosDocumento::perguntaAntesDeSair(const QString& pergunta) {
+    if (PerguntaSimNao(pergunta) != ui::mrYes) return true;
+    try {
+        gravaCabecalho();
+    } catch (const std::exception& e) {
+        // A lookup on the way lost the server: nothing written, the form and its typing stay.
+        core::ExibeFalha(d_.area(), core::Onde(this), d_.textos.falhaCadastro, e);
+    }
+    return idDocumento() != 0;
+}
+
+std::optional<db::Value> TfDadosDocumento::leAoSair(const std::function<db::Value()>& le) {
+    try {
+        const ui::EsperaBanco::Verificacao quieta;
+        return le();
+    } catch (const core::Recusa&) {
+        return db::Value();  // a line beyond the largest value: the list reads no total either
+    } catch (const std::exception& falha) {
+        qCWarning(d_.area()).noquote()
+            << core::Onde(this, QStringLiteral("documento %1").arg(idDocumento()))
+            << "- o total não pôde ser lido ao fechar:" << core::CausaFalha(falha);
+        return std::nullopt;
+    }
 }
 
 void TfDadosDocumento::espelhaNovo(qint64 id, qint64 codigo, const Novo& n) {

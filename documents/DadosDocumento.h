@@ -200,6 +200,15 @@ public:
     // focused, and IdDocumento stays 0. The proposed code, taken meanwhile by another
     // workstation, moves on (told in the status line); a typed one is refused, like that.
     virtual void gravaCabecalho();
+    // A way out's question for a new document ("Deseja gravar ... ?"): "Sim" saves it as a press
+    // would, asking the fields first; true when the window may close (not asked, "Não", or
+    // written), false when nothing was written and the clerk was told why.
+    bool perguntaAntesDeSair(const QString& pergunta);
+    // A way out's read of what the list shows of the document (its total): a server that does
+    // not answer holds it a few seconds at most, with no window and no box; empty when it could
+    // not be read (logged), the list keeping what it read last. A line beyond the largest value
+    // reads as none, as the list's own query reads it.
+    std::optional<db::Value> leAoSair(const std::function<db::Value()>& le);
     void btnIncluirItemClick();
     void btnExcluirItemClick();
     // Whether the open document can still be changed; otherwise the refusal, the list

@@ -69,6 +69,7 @@ TfFinalizaDocumento::TfFinalizaDocumento(QWidget* parent, const finalizacao::For
     edDesconto = campoMoeda(this, "edDesconto", false);
     edDesconto->setAceitaNumeroNegativo(false);
     edValorTotalComDescontos = campoMoeda(this, totais.nomeResultado, true);
+    zk::totalGravado(edValorTotalComDescontos);  // what the document is finished for
     btnConfirmar = new TBitBtnZk(QStringLiteral("&Confirmar"), this);
     btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
@@ -99,6 +100,7 @@ TfFinalizaDocumento::TfFinalizaDocumento(QWidget* parent, const finalizacao::For
             c.edit->setObjectName(QLatin1String(l.nomeDesconto));
             edTotalLado[size_t(i)] = campoMoeda(this, l.nomeTotal, true);
             edLiquidoLado[size_t(i)] = campoMoeda(this, l.nomeLiquido, true);
+            zk::totalGravado(edLiquidoLado[size_t(i)]);
             linha(new TLabelZk(l.rotuloTotal, this), edTotalLado[size_t(i)]);
             linha(new TLabelZk(l.rotuloUnidade, this), c.combo);
             linha(c.rotulo, c.edit);

@@ -15,6 +15,10 @@ class DbGrid;
 
 namespace documento {
 
+// The whole digits a line's quantity field takes: a larger count is refused by name as it is
+// left, never read as zero or as another.
+inline constexpr int kDigitosQuantidade = 10;
+
 // How a lines grid of a document captions its item and formats its quantity.
 struct GradeLinhas {
     QString rotuloCodigo = QStringLiteral("Cód.Produto");

@@ -26,6 +26,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/Format.h"
+#include "platform/ui/ConfereTecla.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Teclas.h"
@@ -328,6 +329,8 @@ void TfDadosKits::formShow() {
 
 void TfDadosKits::GravarNovoKit() {
     if (IdKit != 0) return;
+    // Whoever started the save, it writes what the screen shows.
+    if (!ui::confereAntesDeGravar(*this)) return;
     if (edDescricao->text().trimmed().isEmpty()) {
         ExibeMensagem(kDescricaoVazia);
         return;
@@ -562,8 +565,10 @@ void TfDadosKits::btnObservacoesClick() {
 
 void TfDadosKits::btnFecharClick() {
     if (IdKit == 0 && !edDescricao->text().trimmed().isEmpty() &&
-        PerguntaSimNao(QStringLiteral("Deseja gravar o kit ?")) == ui::mrYes)
+        PerguntaSimNao(QStringLiteral("Deseja gravar o kit ?")) == ui::mrYes) {
         GravarNovoKit();
+        if (IdKit == 0) return;  // told why: the kit typed stays on the screen
+    }
     close();
 }
 

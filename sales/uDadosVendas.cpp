@@ -17,7 +17,6 @@
 #include "core/controls/LabelZk.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Waiting.h"
-#include "platform/ui/EsperaBanco.h"
 #include "platform/ui/Teclas.h"
 #include "registers/CampoCodigo.h"
 #include "registers/Clientes.h"
@@ -286,22 +285,8 @@ void TfDadosVendas::closeEvent(QCloseEvent* e) {
     if (IDVenda != 0 && v.isActive() && !v.isEmpty() &&
         v.field(QStringLiteral("ID_VENDA")).asInteger() == IDVenda &&
         v.field(QStringLiteral("SITUACAO")).asString() == QLatin1String("A")) {
-        db::Value total;
-        try {
-            // A way out: a server that does not answer holds it a few seconds at most, with no
-            // window over it.
-            const ui::EsperaBanco::Verificacao quieta;
-            total = TDmVendas::TotalProdutos(IDVenda);
-        } catch (const core::Recusa&) {
-            // An item stored beyond the largest value: the list's own query reads it as none.
-        } catch (const std::exception& falha) {
-            // A way out never waits on the server: the list shows the total it read last.
-            qCWarning(lcVendas).noquote()
-                << core::Onde(this, QStringLiteral("venda %1").arg(IDVenda))
-                << "- o total da venda não pôde ser lido ao fechar:" << core::CausaFalha(falha);
-            total = v.field(QStringLiteral("VALOR_TOTAL")).value();
-        }
-        espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("VALOR_TOTAL"), total); });
+        if (const auto total = leAoSair([this] { return TDmVendas::TotalProdutos(IDVenda); }))
+            espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("VALOR_TOTAL"), *total); });
     }
     ui::FormBase::closeEvent(e);
 }

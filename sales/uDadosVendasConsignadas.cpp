@@ -287,15 +287,12 @@ void TfDadosVendasConsignadas::AlterarCodigoVendaConsignada(qint64 IdVendaConsig
 // largest value, as the list reads it then.
 void TfDadosVendasConsignadas::closeEvent(QCloseEvent* e) {
     if (IDVendaConsignada != 0) {
-        db::Value total;
-        try {
-            if (const auto t =
-                    core::TotalAceito(TdmVendasConsignadas::RetornaTotal(IDVendaConsignada)))
-                total = *t;
-        } catch (const documento::LinhaAcima&) {
-            // Left empty, the list marking it as the form marked the line.
-        }
-        espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("TOTAL"), total); });
+        // Past the largest value, left empty: the list marks it as the form marked the line.
+        const auto total = leAoSair([this] {
+            const auto t = core::TotalAceito(TdmVendasConsignadas::RetornaTotal(IDVendaConsignada));
+            return t ? db::Value(*t) : db::Value();
+        });
+        if (total) espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("TOTAL"), *total); });
     }
     ui::FormBase::closeEvent(e);
 }

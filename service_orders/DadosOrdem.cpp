@@ -187,11 +187,11 @@ void TfDadosOrdem::mostraCampos() {
                          : v.field(QStringLiteral("PRAZO")).asDate().toString(zk::FormatoData));
 }
 
-void TfDadosOrdem::ofereceGravar() {
-    if (IdDocumento != 0 || consultando()) return;
+bool TfDadosOrdem::ofereceGravar() {
+    if (IdDocumento != 0 || consultando()) return true;
     bool digitado = !edCodCli->text().trimmed().isEmpty() || !edPrazo->text().trimmed().isEmpty();
     for (const TEditZk* c : campos()) digitado = digitado || !c->text().trimmed().isEmpty();
-    if (digitado && PerguntaSimNao(o_.pergunta) == 6) gravaCabecalho();
+    return !digitado || perguntaAntesDeSair(o_.pergunta);
 }
 
 void TfDadosOrdem::gravaCabecalho() {

@@ -45,8 +45,9 @@ protected:
     void preparaCampos(bool consultar);
     // The extra fields and the term from the document's in-memory row.
     void mostraCampos();
-    // A new document typed but not written is offered to be saved.
-    void ofereceGravar();
+    // A new document typed but not written is offered to be saved; false when "Sim" wrote
+    // nothing (told): the window stays open with what was typed.
+    bool ofereceGravar();
 
     void gravaCabecalho() override;
     void colunasNovas(std::vector<documento::Coluna>& colunas) override;

@@ -25,12 +25,12 @@
 
 using db::Currency;
 
-TfDialogoLinhaOrdem::TfDialogoLinhaOrdem(const QString& nomeObjeto, std::function<QString()> zero,
-                                         QWidget* parent)
+TfDialogoLinhaOrdem::TfDialogoLinhaOrdem(const QString& nomeObjeto, QWidget* parent)
     : ui::FormBase(parent) {
     setObjectName(nomeObjeto);
     edQuantidade = edit("edQuantidade", false);
     edQuantidade->setNumero(true);
+    edQuantidade->setDigitosInteiros(documento::kDigitosQuantidade);
     edQuantidade->setAlignment(Qt::AlignRight);
     edValorUnitario = edit("edValorUnitario", false);
     edValorUnitario->setNumero(true);
@@ -64,11 +64,7 @@ TfDialogoLinhaOrdem::TfDialogoLinhaOrdem(const QString& nomeObjeto, std::functio
     v->addLayout(grade);
     v->addLayout(botoes);
 
-    connect(edQuantidade, &TEditZk::exited, this, [this, zero] {
-        if (core::ConverteTextoMoeda(edQuantidade->text()) > Currency::fromUnits(9999999999LL))
-            edQuantidade->setText(zero());
-        CalculaVTotal();
-    });
+    connect(edQuantidade, &TEditZk::exited, this, [this] { CalculaVTotal(); });
     connect(edValorUnitario, &TEditZk::exited, this, [this] { CalculaVTotal(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
 }
@@ -201,7 +197,7 @@ QString quantidadeUm() {
 }  // namespace
 
 TfDialogoProdutoOrdem::TfDialogoProdutoOrdem(const DialogoLinhaTextos& t, QWidget* parent)
-    : TfDialogoLinhaOrdem(t.nomeObjeto, quantidadeZero, parent) {
+    : TfDialogoLinhaOrdem(t.nomeObjeto, parent) {
     setWindowTitle(t.titulo);
     edCodPro = edit("edCodPro", false);
     edCodPro->setMaxLength(15);
@@ -352,8 +348,7 @@ void TfDialogoProdutoOrdem::edCodigoBarrasExit() {
 }
 
 TfDialogoServicoOrdem::TfDialogoServicoOrdem(const DialogoLinhaTextos& t, QWidget* parent)
-    : TfDialogoLinhaOrdem(
-          t.nomeObjeto, [] { return AmbDecimais().AMB_ServicoQuantidadeZero; }, parent) {
+    : TfDialogoLinhaOrdem(t.nomeObjeto, parent) {
     setWindowTitle(t.titulo);
     edCodSer = edit("edCodSer", false);
     edCodSer->setMaxLength(6);

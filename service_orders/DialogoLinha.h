@@ -15,9 +15,9 @@ namespace db {
 class DataSet;
 }
 
-// What the service order's line dialogs share: the item's search and new buttons, quantity,
-// unit value and line total (recomputed as either is left, a quantity beyond reason becoming
-// zero), the item's notes, the include and close buttons, and their grid of captioned fields.
+// What the service order's line dialogs share: the item's search and new buttons, quantity (a
+// count beyond reason refused by name), unit value and line total (recomputed as either is
+// left), the item's notes, the include and close buttons, and their grid of captioned fields.
 class TfDialogoLinhaOrdem : public ui::FormBase {
 public:
     TEditZk *edQuantidade, *edValorUnitario, *edValorTotal;
@@ -27,8 +27,7 @@ public:
     void CalculaVTotal();
 
 protected:
-    // `zero`: the quantity's text for zero, read from the settings at each use.
-    TfDialogoLinhaOrdem(const QString& nomeObjeto, std::function<QString()> zero, QWidget* parent);
+    TfDialogoLinhaOrdem(const QString& nomeObjeto, QWidget* parent);
     TEditZk* edit(const char* nome, bool somenteLeitura);
     // A field with its caption above it (and buttons beside it).
     void campo(int linha, int coluna, int largura, const QString& rotulo, QWidget* w,

@@ -418,6 +418,9 @@ void TfDadosOrcamentosOS::formShow() {
 // A new quote typed but not written yet is offered to be saved; its term starts at "0", so an
 // untouched one is asked about too.
 void TfDadosOrcamentosOS::closeEvent(QCloseEvent* e) {
-    ofereceGravar();
+    if (!ofereceGravar()) {
+        e->ignore();
+        return;
+    }
     ui::FormBase::closeEvent(e);
 }

@@ -403,18 +403,18 @@ void TfDadosOrdensServicos::preparaNovo() {
 // A new order typed but not written yet is offered to be saved; an open one shows in the list
 // the total of its lines, since its stored total stays 0 until it is finished.
 void TfDadosOrdensServicos::closeEvent(QCloseEvent* e) {
-    ofereceGravar();
+    if (!ofereceGravar()) {
+        e->ignore();
+        return;
+    }
     if (IdOrdemServicos != 0) {
-        db::Value total;
-        try {
-            total = TDmOrdensServicos::RetornaValorTotal(IdOrdemServicos);
-        } catch (const core::Recusa&) {
-            // A line stored beyond the largest value: the list's own query reads it as none.
-        }
-        espelha([&](db::DataSet& ds) {
-            if (ds.field(QStringLiteral("SITUACAO")).asString() == QLatin1String("A"))
-                ds.setValue(QStringLiteral("VALOR_TOTAL"), total);
-        });
+        const auto total =
+            leAoSair([this] { return TDmOrdensServicos::RetornaValorTotal(IdOrdemServicos); });
+        if (total)
+            espelha([&](db::DataSet& ds) {
+                if (ds.field(QStringLiteral("SITUACAO")).asString() == QLatin1String("A"))
+                    ds.setValue(QStringLiteral("VALOR_TOTAL"), *total);
+            });
     }
     if (ganchos().atualizaTotais) ganchos().atualizaTotais();
     ui::FormBase::closeEvent(e);

@@ -77,6 +77,14 @@ bool ehSaidaGrava(const QWidget* campo) {
     return campo->property("SaidaGrava").toBool();
 }
 
+void totalGravado(QWidget* total) {
+    total->setProperty("TotalGravado", true);
+}
+
+bool ehTotalGravado(const QWidget* w) {
+    return w->property("TotalGravado").toBool();
+}
+
 void buscaAoSair(QWidget* campo) {
     campo->setProperty("BuscaAoSair", true);
 }

@@ -30,6 +30,11 @@ void buscaAoSair(QWidget* campo);
 // Razão Social do Cliente"): what the clerk is told of it.
 void nomePadrao(QWidget* campo, const QString& nome);
 bool temBusca(const QWidget* campo);
+// A total the form's action writes as money (a movement's value, a sale's total after its
+// discount): worked out from the fields, yet a change a field's commit makes to it is one the
+// clerk sees before the action acts, as a name's is. Other worked-out numbers never stop one.
+void totalGravado(QWidget* total);
+bool ehTotalGravado(const QWidget* w);
 
 // What the code field's lookup fills (a name, a barcode, a price): emptied the moment the clerk
 // changes the code (typed, pasted, undone), so nothing shown or stored comes from the lookup of

@@ -52,6 +52,12 @@ const QString MensagemDataInvalida =
 struct ConferenciaZk {
     static void corta(TEditZk& e) { e.cortado_ = e.text(); }
     static void esquece(TEditZk& e) { e.cortado_.reset(); }
+    // The window opens again: nothing typed or cut at its last opening stands.
+    static void limpa(TEditZk& e) {
+        e.cortado_.reset();
+        e.editado_ = false;
+        e.confirmado_.reset();
+    }
     // Its leaving work ran to its end: nothing cut, and an accepted text is committed.
     static void terminou(TEditZk& e, bool aceito) {
         e.cortado_.reset();
@@ -224,8 +230,9 @@ std::vector<Visto> tela(QWidget* campo) {
 
 // A number shown where nothing is typed (a total, a balance, the stock on hand, in a read-only
 // field or a label) is worked out from what the screen holds, or shows nothing yet: its change is
-// what the clerk already typed.
+// what the clerk already typed; but a total the action writes is seen before it is written.
 bool resultado(const QWidget* w, const QString& antes, const QString& agora) {
+    if (zk::ehTotalGravado(w)) return false;
     const auto* e = qobject_cast<const QLineEdit*>(w);
     const auto numero = [](const QString& t) {
         return t.trimmed().isEmpty() || core::NormalizaNumero(t).has_value();
@@ -293,9 +300,22 @@ bool mesmaTela(QWidget* campo, const std::vector<Visto>& antes,
 bool feitoOuMesmaTela(QWidget* campo, const std::vector<Visto>& antes, QAbstractButton* botao) {
     const QPointer<QAbstractButton> feito = std::exchange(feitoAoSair, nullptr);
     if (feito && feito == botao) {
-        zk::recusaCampo(campo, conferido(campo) + QStringLiteral(" e isso já fez \"") +
-                                   palavrasDo(*feito) +
-                                   QStringLiteral("\", como sair dele faz: nada mais foi feito."));
+        const QString texto = conferido(campo) + QStringLiteral(" e isso já fez \"") +
+                              palavrasDo(*feito) +
+                              QStringLiteral("\", como sair dele faz: nada mais foi feito.");
+        // Nothing went wrong: said where it does not hold the clerk's next code, on the form's
+        // status line when it shows one.
+        auto* form = qobject_cast<ui::FormBase*>(campo->window());
+        if (form && form->lbStatus()->isVisibleTo(form)) {
+            const QString nome = zk::nomeCampo(campo);
+            qCInfo(lcSistema).noquote()
+                << core::Onde(campo, QStringLiteral("campo ") +
+                                         (nome.isEmpty() ? campo->objectName() : nome))
+                << "-" << texto;
+            form->mostraStatus(texto, 5000);
+        } else {
+            zk::recusaCampo(campo, texto);
+        }
         return false;
     }
     return mesmaTela(campo, antes, feito);
@@ -348,6 +368,23 @@ bool confereAntesDaTecla(QWidget* campo, ui::Gesto gesto, QAbstractButton* botao
                     << "- não age enquanto um campo é conferido de novo";
                 return false;
         }
+    }
+    if (gesto == ui::Gesto::Abre) {
+        for (TEditZk* e : campo->findChildren<TEditZk*>())
+            if (e->window() == campo) ConferenciaZk::limpa(*e);
+        return true;
+    }
+    if (gesto == ui::Gesto::Grava) {
+        // Inside a field's leaving work the clerk's own gesture was asked already; after a press
+        // or key, what it committed is not done again.
+        if (!saidas().empty()) return true;
+        if (!refazInterrompidos(campo->window())) return false;
+        auto* e = qobject_cast<TEditZk*>(campo);
+        if (!e || e->isReadOnly() || !e->editado()) return true;
+        const QPointer<TEditZk> eu(e);
+        const std::vector<Visto> antes = tela(e);
+        if (!e->confirma() || !eu) return false;
+        return mesmaTela(e, antes);
     }
     const std::optional<Deixado> clicado = std::exchange(deixado(), std::nullopt);
     if (gesto == ui::Gesto::Deixa) {

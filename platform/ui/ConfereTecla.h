@@ -14,6 +14,13 @@ enum class Gesto {
     // A button being pressed, however (conferePressao): a field changed and never committed is
     // committed as for Age (what a key or click that led here committed is not done again).
     Pressiona,
+    // A save about to open its transaction, whoever started it (a press, a question's "Sim", a
+    // double-click): a field changed and never committed is committed as for Pressiona, and one a
+    // lost server cut is looked up again; inside a field's leaving work, which the clerk's own
+    // gesture started, there is nothing more to ask.
+    Grava,
+    // The window is opening: its fields start clean, remembering nothing of the last opening.
+    Abre,
 };
 
 // Whether the gesture may act while `campo` has the focus (for Sai, `campo` is the window when no
@@ -33,6 +40,10 @@ bool confereCampo(QWidget* campo, Gesto gesto, QAbstractButton* botao = nullptr)
 // default button, a click made by code): the program's buttons ask it as they are pressed, so no
 // gesture goes round it. False: the press does nothing.
 bool conferePressao(QAbstractButton& botao);
+// What every save of a form asks before it writes, however it was started: false when a field
+// refused its text, told something, or changed what the window shows on the way (the clerk sees
+// it first); nothing is to be written then.
+bool confereAntesDeGravar(QWidget& janela);
 // Whether `w` is a form's status line (FormBase::lbStatus): it tells what happened on the clerk's
 // behalf, it shows no value a key acts on.
 bool linhaDeStatus(const QWidget* w);

@@ -1,11 +1,14 @@
 #pragma once
 #include <QPointer>
+#include <QString>
+#include <deque>
 
 #include "platform/db/Waiting.h"
 
 class QDialog;
 class QLabel;
 class QPushButton;
+class QWidget;
 
 namespace ui {
 
@@ -51,14 +54,30 @@ public:
         db::QuietCalls quietas_;
     };
 
+    // A key typed while the window is up that is not its own (Esc gives the wait up; Cancelar
+    // takes no focus): kept, in order, for the field the clerk was typing in (tests).
+    struct Tecla {
+        int key;
+        Qt::KeyboardModifiers modificadores;
+        QString texto;
+    };
+    void guarda(const Tecla& t);
+
 private:
     EsperaBanco() = default;
     void cria();
+    // Hands the kept keys, in order, to the field that has the focus once no wait and no other
+    // window is up; the clerk is told of those no field can take.
+    void entrega();
 
     QPointer<QDialog> janela_;
     QLabel* texto_ = nullptr;
     QPushButton* cancelar_ = nullptr;
     bool cancelada_ = false;
+    bool esperando_ = false;
+    std::deque<Tecla> guardadas_;
+    int tentativas_ = 0;
+    QPointer<QWidget> destino_;  // where the focus was when the window rose: its window takes them
     std::chrono::milliseconds apos_ = MostraApos;
 };
 

@@ -118,6 +118,7 @@ void FormBase::showEvent(QShowEvent* e) {
     const bool placedByCode = testAttribute(Qt::WA_Moved);
     QDialog::showEvent(e);
     if (e->spontaneous()) return;
+    confereCampo(this, Gesto::Abre);  // its fields start clean
     // Enter in an edit must not click whichever button comes first.
     for (QPushButton* b : findChildren<QPushButton*>())
         if (!b->isDefault()) b->setAutoDefault(false);
@@ -328,6 +329,12 @@ bool linhaDeStatus(const QWidget* w) {
 
 bool confereCampo(QWidget* campo, Gesto gesto, QAbstractButton* botao) {
     return conferencia()(campo, gesto, botao);
+}
+
+bool confereAntesDeGravar(QWidget& janela) {
+    QWidget* w = janela.window();
+    QWidget* campo = w->focusWidget();
+    return conferencia()(campo ? campo : w, Gesto::Grava, nullptr);
 }
 
 bool conferePressao(QAbstractButton& botao) {

@@ -76,6 +76,7 @@ TfMovimentoManual::TfMovimentoManual(const Textos& t, QWidget* parent)
     edVUnit->setProperty("NomeCampo", QStringLiteral("Valor Unitário"));
     edVTotal->setReadOnly(true);
     edVTotal->setFocusPolicy(Qt::ClickFocus);
+    zk::totalGravado(edVTotal);  // the movement's stored value
     cbDebito = new TCheckBoxZk(t.caixa, this);
     cbDebito->setObjectName(QStringLiteral("cbDebito"));
     cbDebito->setChecked(true);
@@ -196,13 +197,13 @@ void TfMovimentoManual::btnGravarClick() {
     }
     if (!confere(*p)) return;
     CalculaVTotal();
-    // What was saved, or not, and where: the product, the quantity, the document.
+    // What was saved, or not, and where: the product, the quantity, the value, the document.
     const QString onde = core::Onde(
         this,
-        QStringLiteral("produto %1, quantidade %2, documento %3")
+        QStringLiteral("produto %1, quantidade %2, valor %3, documento %4")
             .arg(p->codigo.trimmed(),
                  quantidade().toString(AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade, true),
-                 edDocumento->text().trimmed()));
+                 QStringLiteral("R$ ") + total().toString(2, true), edDocumento->text().trimmed()));
     try {
         db::transact(db::Connection::instance(),
                      [&](db::Transaction& t) { grava(*p, t.connection()); });

@@ -620,6 +620,7 @@ QString dinheiro(qint64 id) {
 
 // The clerk chooses each form on the kind's chooser, types into its fields and confirms with
 // Alt+C from the last one, never leaving it: the shared forms write the kind's letter and rows.
+// A discount committed by the key changes the total first: shown, and the next Alt+C finishes.
 // A form that refuses leaves the order open and writes nothing.
 TEST_F(TipoDeTeste, ItsChooserAndTheSharedFormsFinishItInEachOfItsPaymentForms) {
     test::ScriptedDialogs dialogos;
@@ -633,6 +634,9 @@ TEST_F(TipoDeTeste, ItsChooserAndTheSharedFormsFinishItInEachOfItsPaymentForms) 
         // status|letter|total|discount|deposit day|account|down payment|balance
         const char* pedido;
         const char* dinheiro;
+        // The first Alt+C's box when committing the field changed the total it writes: the clerk
+        // sees it, and the next Alt+C finishes.
+        const char* total = nullptr;
     } casos[] = {
         {"dinheiro",
          0,
@@ -643,7 +647,9 @@ TEST_F(TipoDeTeste, ItsChooserAndTheSharedFormsFinishItInEachOfItsPaymentForms) 
          },
          "",
          "F|1|90,0000|R|10,0000||||0,0000",
-         "caixa|OSVIS|90,0000|C|10/03/2026|Pedido 1 nº 1 comissao|OSVIS|10,0000|A|10/03/2026|"},
+         "caixa|OSVIS|90,0000|C|10/03/2026|Pedido 1 nº 1 comissao|OSVIS|10,0000|A|10/03/2026|",
+         "O campo Desconto(R$) acaba de ser conferido e isso mudou o que a tela mostra (Valor do "
+         "Pedido: \"R$ 90,00\"): confira a tela e tente de novo."},
         {"deposito",
          1,
          {},
@@ -728,6 +734,14 @@ TEST_F(TipoDeTeste, ItsChooserAndTheSharedFormsFinishItInEachOfItsPaymentForms) 
             tecla(Qt::Key_C, Qt::AltModifier);
             EXPECT_TRUE(
                 QTest::qWaitFor([&] { return !d.isVisible() || !dialogos.shown.empty(); }, 10000));
+            if (k.total) {
+                EXPECT_TRUE(d.isVisible()) << "finished for a total the screen did not show";
+                EXPECT_EQ(dialogos.texts().join(u'/'), QString::fromUtf8(k.total));
+                dialogos.clear();
+                tecla(Qt::Key_C, Qt::AltModifier);
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return !d.isVisible() || !dialogos.shown.empty(); }, 10000));
+            }
             EXPECT_EQ(d.isVisible(), *k.aviso != 0);
         });
         escolha.abre(id);

@@ -199,7 +199,8 @@ TEST_F(PedidosCompras, BadInputsAreRefusedAndWriteNothing) {
          "motivo do bloqueio:DEVE"},
         {"zero quantity", [](auto&) {}, 1, "0,000", "O campo da quantidade deve ser preenchido."},
         {"eleven digits", [](auto&) {}, 1, "12345678901,000",
-         "O campo da quantidade deve ser preenchido."},
+         "O valor digitado não cabe no campo \"Quantidade\": o maior valor aceito é "
+         "9.999.999.999,999."},
         {"no product", [](auto& f) { f.edCodPro->clear(); }, 0, nullptr,
          "O campo do código do produto não foi preenchido. Preencha o campo do código do "
          "produto e tente novamente."},

@@ -381,7 +381,8 @@ TEST_F(Balcao, ItemGridColumnsFitTheirWidestValue) {
 }
 
 // The discount Alt+C or a click on "Confirmar" takes is the one Tab would leave, rounded once to
-// the cent: the sale's discount, its total and its cash row agree, whatever confirmed it.
+// the cent: the total it changes is shown before the next press finishes, and the sale's
+// discount, its total and its cash row agree, whatever confirmed it.
 TEST_F(Balcao, ADiscountIsRoundedOnceWhateverConfirmsIt) {
     AmbVendas().AMB_Vendas_FocoInicioVenda = FocoVenda::CodPro;
     produto(1, "10", "1500,51");
@@ -408,6 +409,14 @@ TEST_F(Balcao, ADiscountIsRoundedOnceWhateverConfirmsIt) {
                     f.edDesconto->setFocus(Qt::TabFocusReason);
                     f.edDesconto->selectAll();
                     digita("0,005");
+                    const size_t caixas = dialogos.shown.size();
+                    m.confirma(f);
+                    // Rounding the discount changed the total it writes: seen before it is.
+                    EXPECT_TRUE(QTest::qWaitFor(
+                        [&] { return !f.isVisible() || dialogos.shown.size() != caixas; }, 3000));
+                    EXPECT_TRUE(f.isVisible()) << "finished for a total the screen did not show";
+                    EXPECT_TRUE(dialogos.lastText().contains(QStringLiteral("R$ 1.500,50")))
+                        << dialogos.lastText().toStdString();
                     m.confirma(f);
                     EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 3000));
                 });

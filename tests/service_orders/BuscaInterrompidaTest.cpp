@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -322,6 +323,58 @@ TEST_F(BuscaInterrompida, AReturnedBarcodeRemovesOneUnitOnceWhateverTheServerDid
     EXPECT_EQ(log.linhas(QStringLiteral("nenhum item foi excluído")).size(), 1);
 }
 
+// A stored consignment and a stored service order closed with the server away: the way out's read
+// of the total the list shows gives up within seconds, logged, with no box, and the form closes.
+TEST_F(BuscaInterrompida, ClosingAStoredDocumentWithTheServerAwayShowsNoBox) {
+    DmVendasConsignadas().CdsVendasConsignadas->close();
+    DmVendasConsignadas().CdsItensVendasConsignadas->close();
+    ArquivoDeLog log;
+    const auto fecha = [&](QDialog& f) {
+        paraServidor();
+        dialogos.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 10000));
+        EXPECT_EQ(dialogos.texts(), QStringList());
+        voltaServidor();
+    };
+    {
+        SCOPED_TRACE("consignment");
+        TfDadosVendasConsignadas consignada;
+        dialogos.onModal([&](QDialog& d) {
+            auto& f = static_cast<TfDadosVendasConsignadas&>(d);
+            ativa(&f);
+            f.edCodCli->setText(QStringLiteral("5"));
+            sai(f.edCodCli);
+            f.edCodPro->setText(QStringLiteral("2"));
+            sai(f.edCodPro);
+            f.edQuantidade->setText(QStringLiteral("2,000"));
+            f.btnIncluirItem->click();
+            ASSERT_NE(f.IDVendaConsignada, 0);
+            f.edCodPro->setFocus();
+            fecha(f);
+        });
+        consignada.Operacao = QStringLiteral("Nova");
+        consignada.showModal();
+    }
+    {
+        SCOPED_TRACE("service order");
+        TfDadosOrdensServicos os;
+        dialogos.onModal([&](QDialog& d) {
+            auto& f = static_cast<TfDadosOrdensServicos&>(d);
+            ativa(&f);
+            f.edCodCli->setText(QStringLiteral("5"));
+            sai(f.edCodCli);
+            f.GravarNovaOrdemServico();
+            ASSERT_NE(f.IdOrdemServicos, 0);
+            f.edCampo1->setFocus();
+            fecha(f);
+        });
+        os.Operacao = QStringLiteral("Nova");
+        os.showModal();
+    }
+    EXPECT_EQ(log.linhas(QStringLiteral("o total não pôde ser lido ao fechar")).size(), 2);
+}
+
 // A stored sale's customer code typed over: left while the server was away, or never left. Every
 // way out of the form (Esc, "Fechar", the frame's close), with the server back or still away, says
 // the code typed is not kept and closes at once; the sale keeps the customer its screen showed.
@@ -403,7 +456,7 @@ TEST_F(BuscaInterrompida, AScanTheServerCutKeepsTheFocusAndBecomesNoQuantity) {
 
 // Include on leaving: a key that re-checks a barcode the server cut looks it up and includes
 // nothing (the include is the clerk's to ask, seeing the product); F2 in a code never left includes
-// it once, as leaving would, says so, and does nothing more.
+// it once, as leaving would, says so on the status line, and does nothing more.
 TEST_F(BuscaInterrompida, IncludeOnLeavingActsOnceAndNeverFromARecheck) {
     naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
         leituraCortada(v);
@@ -424,11 +477,59 @@ TEST_F(BuscaInterrompida, IncludeOnLeavingActsOnceAndNeverFromARecheck) {
         digita(QStringLiteral("2"));
         dialogos.clear();
         tecla(Qt::Key_F2);
-        EXPECT_EQ(dialogos.texts(),
-                  QStringList{QStringLiteral("O campo Código do Produto acaba de ser conferido e "
-                                             "isso já fez \"Incluir Item\", como sair dele "
-                                             "faz: nada mais foi feito.")});
+        // Said on the status line: no box holds the scanner's next code.
+        EXPECT_EQ(dialogos.texts(), QStringList());
+        EXPECT_EQ(v.lbStatus()->text(),
+                  QStringLiteral("O campo Código do Produto acaba de ser conferido e isso já fez "
+                                 "\"Incluir Item\", como sair dele faz: nada mais foi feito."));
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM itens_vendas")), 2);
+        v.close();
+    });
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_produto, quantidade FROM itens_vendas ORDER BY "
+                                    "id_item_venda")),
+              QStringLiteral("1|1,0000 2|1,0000"));
+}
+
+// Include on leaving under a hung server: a scan + Return waits on its lookup, the wait window
+// rises, and the scanner's next code + Return reaches it. The window takes only its own keys: the
+// code is typed once the server answers, where the form then has the focus (the barcode, back
+// after the include), so both items are sold, in order, and nothing is asked of the clerk.
+TEST_F(BuscaInterrompida, AScanTypedUnderTheWaitWindowReachesTheBarcode) {
+    ui::EsperaBanco::install();
+    ui::EsperaBanco::instancia().setMostraApos(std::chrono::milliseconds(50));
+    const auto repoe = qScopeGuard([] {
+        ui::EsperaBanco::instancia().setMostraApos(ui::EsperaBanco::MostraApos);
+        db::setWaiting(nullptr);
+    });
+    AmbVendas().AMB_Vendas_IncluirProdutoSair = true;
+    AmbVendas().AMB_Vendas_FocoCodProCodBar = FocoItem::CodigoBarras;
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+        ativa(&v);
+        v.edCodigoBarras->setFocus();
+        digita(QStringLiteral("7891"));
+        rede_->silencia();
+        bool digitou = false;
+        QTimer scanner;
+        scanner.setInterval(10);
+        QObject::connect(&scanner, &QTimer::timeout, [&] {
+            QDialog* espera = ui::EsperaBanco::instancia().janela();
+            if (!espera || digitou) return;
+            digitou = true;
+            // Where the keyboard sends keys: the active window's focus, or the window itself.
+            QWidget* foco = QApplication::focusWidget();
+            QWidget* alvo = foco && foco->window() == espera ? foco : espera;
+            QTest::keyClicks(alvo, QStringLiteral("7892"));
+            QTest::keyClick(alvo, Qt::Key_Return);
+            rede_->retoma();
+        });
+        scanner.start();
+        tecla(Qt::Key_Return);
+        scanner.stop();
+        EXPECT_TRUE(digitou) << "the wait window never rose";
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return conta(QStringLiteral("SELECT COUNT(*) FROM itens_vendas")) == 2; },
+            20000));
+        EXPECT_EQ(dialogos.texts(), QStringList());
         v.close();
     });
     EXPECT_EQ(linhas(QStringLiteral("SELECT id_produto, quantidade FROM itens_vendas ORDER BY "

@@ -344,6 +344,33 @@ TEST_F(OrdensServicos, ClosingANewOrderAsksOnlyWhenItsOwnFieldsWereTyped) {
     EXPECT_FALSE(os.isVisible());
 }
 
+// A stored order continued, its seller typed over and the form left by Esc: the not-kept box.
+// Continued again with nothing typed, Esc says nothing: a form's fields start clean each time it
+// opens.
+TEST_F(OrdensServicos, AFormOpenedAgainRemembersNothingTypedAtItsLastOpening) {
+    const qint64 id = ordem(1);
+    db::Query::execute(QStringLiteral("UPDATE ordens_servicos SET id_vendedor = 1"));
+    continua(id, QStringLiteral("Continuar"), [&](Form& f) {
+        f.edCodVen->setFocus();
+        f.edCodVen->selectAll();
+        QTest::keyClicks(f.edCodVen, QStringLiteral("3"));
+        dialogos.clear();
+        QTest::keyClick(f.edCodVen, Qt::Key_Escape);
+        EXPECT_EQ(dialogos.texts(),
+                  QStringList{QStringLiteral("O que foi digitado em Cód.Vendedor (\"3\") não foi "
+                                             "conferido e não foi gravado.")});
+    });
+    EXPECT_FALSE(os.isVisible());
+    dialogos.clear();
+    continua(id, QStringLiteral("Continuar"), [&](Form& f) {
+        f.edCodVen->setFocus();
+        QTest::keyClick(f.edCodVen, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(os.isVisible());
+    EXPECT_EQ(dialogos.texts(), QStringList());
+    EXPECT_EQ(cabecalho("id_vendedor"), QStringLiteral("1"));
+}
+
 // A new order's first focus is the field the settings name, and never a field they keep fixed.
 TEST_F(OrdensServicos, NewOrderFocusesTheFieldTheSettingsName) {
     using F = FocoOrdemServico;

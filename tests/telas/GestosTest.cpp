@@ -15,6 +15,8 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/MemoZk.h"
 #include "finance/receivables/uDadosContasReceber.h"
+#include "kits/uDadosKits.h"
+#include "kits/uManutKits.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Application.h"
@@ -25,6 +27,8 @@
 #include "reports/road/Chaves.h"
 #include "sales/DataModuleVendas.h"
 #include "sales/uDadosVendas.h"
+#include "service_orders/uDadosOrcamentosOS.h"
+#include "service_orders/uDadosOrdensServicos.h"
 #include "stock/telas/uSaidaEstoque.h"
 #include "tests/registers/Registros.h"
 #include "tests/support/AmbienteTeste.h"
@@ -125,6 +129,17 @@ protected:
         };
     }
 
+    // A new kit, through its list's "Novo".
+    static void novoKit(Gestos& g, const std::function<void(QDialog&)>& f) {
+        TfManutKits lista;
+        g.dialogos.onModal([&](QDialog&) {
+            g.dialogos.onModal(f);
+            lista.btnNovo->click();
+            lista.close();
+        });
+        lista.showModal();
+    }
+
     std::vector<Forma> formas() {
         return {
             {"finance entry: a receivable's seller", mostra<TfDadosContasReceber>("Novo"),
@@ -220,6 +235,7 @@ protected:
     }
 
     void caso(const Forma& f, Gesto g, Servidor s);
+    void casoPergunta(const Forma& f, Gesto g, Servidor s);
 
     QString servidor_;
     std::unique_ptr<test::PelaRede> rede_;
@@ -308,6 +324,161 @@ TEST_F(Gestos, EveryGestureOnEveryKindOfFormActsOnlyOnWhatTheScreenShows) {
                 SCOPED_TRACE(std::string(f.nome) + ", " + nomeDe(s) + ", " + nomeDe(g));
                 caso(f, g, s);
             }
+}
+
+// A way out's question ("Deseja gravar ... ?") answered "Sim" saves as a press does: a code typed
+// over and never left is looked up first, and when that changes the screen the form stays open
+// with nothing stored; with the server away it stays open saying nothing was written, and the
+// same way out and "Sim" store, once the server is back, exactly the record the screen shows.
+void Gestos::casoPergunta(const Forma& f, Gesto g, Servidor s) {
+    const QStringList antes = f.gravados();
+    bool fora = false;
+    f.naTela(*this, [&](QDialog& d) {
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        auto* codigo = f.campo ? d.findChild<TEditZk*>(QLatin1String(f.campo)) : nullptr;
+        auto* nome = f.nomeCampo ? d.findChild<QLineEdit*>(QLatin1String(f.nomeCampo)) : nullptr;
+        auto* fechar = ui::botaoDaTecla(d, Qt::Key_Escape);
+        ASSERT_TRUE(fechar && (!f.campo || (codigo && nome)));
+        f.preenche(d);
+        if (codigo) {
+            codigo->setFocus();
+            codigo->selectAll();
+            QTest::keyClicks(codigo, QLatin1String(f.a));
+            QTest::keyClick(codigo, Qt::Key_Tab);
+            ASSERT_FALSE(nome->text().isEmpty());
+            codigo->setFocus();
+            codigo->selectAll();
+            QTest::keyClicks(codigo, QLatin1String(f.b));  // typed over, never left
+        }
+        if (s == Servidor::Fora) {
+            rede_->rede.para();
+            fora = true;
+        }
+        for (int vez = 1; vez <= 3 && d.isVisible(); ++vez) {
+            const QString mostrado = nome ? nome->text() : QString();
+            dialogos.clear();
+            dialogos.answer(ui::mrYes);
+            faz(g, d, *fechar);
+            if (fora) {
+                EXPECT_TRUE(d.isVisible()) << "a failed save closed the form, typing lost";
+                EXPECT_TRUE(dialogos.lastText().contains(QStringLiteral("nada foi gravado")))
+                    << dialogos.lastText().toStdString();
+                ASSERT_TRUE(rede_->volta(false));
+                fora = false;
+                EXPECT_EQ(f.gravados().mid(antes.size()), QStringList());
+                continue;
+            }
+            const QStringList novos = f.gravados().mid(antes.size());
+            if (!novos.isEmpty()) {
+                EXPECT_FALSE(d.isVisible());
+                if (codigo) {
+                    EXPECT_GT(vez, 1) << "\"Sim\" stored a record the screen never showed";
+                    EXPECT_EQ(mostrado, QString::fromUtf8(f.nomeB));
+                }
+                break;
+            }
+            EXPECT_TRUE(d.isVisible()) << "closed without storing after \"Sim\"";
+            EXPECT_TRUE(dialogos.lastText().contains(QStringLiteral("mudou o que a tela mostra")))
+                << dialogos.lastText().toStdString();
+        }
+        if (d.isVisible()) {
+            dialogos.answer(ui::mrNo);
+            d.close();
+        }
+    });
+    if (fora) {
+        ASSERT_TRUE(rede_->volta(false));
+    }
+    EXPECT_EQ(f.gravados().mid(antes.size()),
+              QStringList{QString::fromLatin1(f.campo ? f.b : f.a)});
+}
+
+TEST_F(Gestos, AWayOutsQuestionSavesOnlyWhatTheScreenShows) {
+    const auto campo1 = [](QDialog& d) {
+        auto* c = d.findChild<TEditZk*>(QStringLiteral("edCampo1"));
+        c->setFocus();
+        QTest::keyClicks(c, QStringLiteral("MARCA Y"));
+    };
+    const std::vector<Forma> formas = {
+        {"a new service order, its customer", mostra<TfDadosOrdensServicos>("Nova"), campo1,
+         "edCodCli", "edNomeCli", nullptr, "1", "2", "MERCADO BOM PREÇO",
+         [] {
+             return coluna(
+                 QStringLiteral("SELECT c.codigo FROM ordens_servicos o JOIN clientes c "
+                                "ON c.id_cliente = o.id_cliente ORDER BY o.id_ordem_servicos"));
+         }},
+        {"a new service order, its seller", mostra<TfDadosOrdensServicos>("Nova"),
+         [campo1](QDialog& d) {
+             auto* c = d.findChild<TEditZk*>(QStringLiteral("edCodCli"));
+             c->setFocus();
+             QTest::keyClicks(c, QStringLiteral("1"));
+             QTest::keyClick(c, Qt::Key_Tab);
+             campo1(d);
+         },
+         "edCodVen", "edNomeVen", nullptr, "1", "2", "BIA",
+         [] {
+             return coluna(
+                 QStringLiteral("SELECT v.codigo FROM ordens_servicos o JOIN vendedores "
+                                "v ON v.id_vendedor = o.id_vendedor ORDER BY o.id_ordem_servicos"));
+         }},
+        {"a new service-order quote, its customer", mostra<TfDadosOrcamentosOS>("Nova"), campo1,
+         "edCodCli", "edNomeCli", nullptr, "1", "2", "MERCADO BOM PREÇO",
+         [] {
+             return coluna(QStringLiteral(
+                 "SELECT c.codigo FROM orcamentos_ordens_servicos o JOIN clientes c "
+                 "ON c.id_cliente = o.id_cliente ORDER BY o.id_orcamento_ordem_servicos"));
+         }},
+        {"a new kit", novoKit,
+         [](QDialog& d) {
+             auto* e = d.findChild<TEditZk*>(QStringLiteral("edDescricao"));
+             e->setFocus();
+             QTest::keyClicks(e, QStringLiteral("KIT GESTO"));  // typed, never left
+         },
+         nullptr, nullptr, nullptr, "KIT GESTO", nullptr, nullptr,
+         [] { return coluna(QStringLiteral("SELECT descricao FROM kits ORDER BY id_kit")); }},
+    };
+    for (const Forma& f : formas)
+        for (const Servidor s : {Servidor::Presente, Servidor::Fora})
+            for (const Gesto g : {Gesto::Esc, Gesto::Fechar, Gesto::Moldura}) {
+                SCOPED_TRACE(std::string(f.nome) + ", " + nomeDe(s) + ", " + nomeDe(g));
+                casoPergunta(f, g, s);
+            }
+}
+
+// A total the press writes as money is seen before it is written: the stock exit's unit value
+// typed over and never left, "Gravar" clicked: the new total shows and nothing is stored; the
+// next click stores the total the screen shows.
+TEST_F(Gestos, ATotalThePressWritesIsSeenBeforeItIsWritten) {
+    const auto gravados = [] {
+        return coluna(
+            QStringLiteral("SELECT CAST(valor * 100 AS INTEGER) FROM mov_estoque WHERE "
+                           "documento = 'TOTAL'"));
+    };
+    mostra<TfSaidaEstoque>("")(*this, [&](QDialog& d) {
+        auto& f = static_cast<TfSaidaEstoque&>(d);
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        f.edDocumento->setText(QStringLiteral("TOTAL"));
+        for (const auto& [campo, texto] : {std::pair{f.edCodPro, "1"}, {f.edQuantidade, "1"}}) {
+            campo->setFocus();
+            campo->selectAll();
+            QTest::keyClicks(campo, QLatin1String(texto));
+            QTest::keyClick(campo, Qt::Key_Tab);
+        }
+        f.edVUnit->setFocus();
+        f.edVUnit->selectAll();
+        QTest::keyClicks(f.edVUnit, QStringLiteral("80"));
+        dialogos.clear();
+        QTest::mouseClick(f.btnGravar, Qt::LeftButton);
+        EXPECT_EQ(gravados(), QStringList());
+        EXPECT_EQ(f.edVTotal->text(), QStringLiteral("R$ 80,00"));
+        EXPECT_TRUE(dialogos.lastText().contains(QStringLiteral("\"R$ 80,00\"")))
+            << dialogos.lastText().toStdString();
+        QTest::mouseClick(f.btnGravar, Qt::LeftButton);
+        EXPECT_EQ(gravados(), QStringList{QStringLiteral("8000")});
+        d.close();
+    });
 }
 
 }  // namespace
