@@ -358,7 +358,7 @@ void DesfazCheques(const Reversao& r, const QString& modulo, db::Connection& c) 
                            .arg(report::currencyText(d.pago)) +
                        (dinheiro.isEmpty() ? QString() : QStringLiteral(": ") + dinheiro);
             }
-            TDmContasPagar::ExcluirCancelar(d.id, r.operacao, c);
+            // Said first: what its reversal notes (the cheques it leaves or takes) follows it.
             if (!d.cancelada)
                 core::Anota(
                     QStringLiteral("O lançamento %1 de Contas a Pagar, do cheque emitido %2 "
@@ -367,6 +367,7 @@ void DesfazCheques(const Reversao& r, const QString& modulo, db::Connection& c) 
                              cancelar ? QStringLiteral("cancelado") : QStringLiteral("excluído"),
                              pago),
                     c);
+            TDmContasPagar::ExcluirCancelar(d.id, r.operacao, c);
         }
         porModulo("cheques_emitidos", "id_cheque_emitido", r, modulo, c,
                   TDmChequesEmitidos::CancelarExcluir);

@@ -50,6 +50,16 @@ QString NomeChequeEmitido(const QString& numero, const QString& codigo) {
                                       : QStringLiteral("número ") + numero.trimmed();
 }
 
+QString NomeChequeEmitido(qint64 idCheque, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT numero, codigo FROM cheques_emitidos WHERE "
+                               "id_cheque_emitido = :id"),
+                c);
+    q.bind(QStringLiteral("id"), idCheque);
+    q.exec();
+    if (!q.next()) return {};
+    return NomeChequeEmitido(q.value(0).toString(), q.value(1).toString());
+}
+
 std::optional<ChequeCompensado> ChequeEmitidoCompensado(qint64 idCheque, db::Connection& c) {
     db::Query q(QStringLiteral("SELECT ch.numero, ch.codigo, co.apelido, SUM(l.valor) FROM "
                                "cheques_emitidos ch JOIN lancamentos_contas l ON l.modulo = "

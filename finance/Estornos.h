@@ -21,6 +21,8 @@ QString DinheiroDaLinha(db::Currency valor, const QString& conta);
 // An issued cheque as the clerk finds it on its list: "número 000123", or "de código 40" when it
 // was written without a number.
 QString NomeChequeEmitido(const QString& numero, const QString& codigo);
+// The same, of the row `idCheque`; empty when it is gone.
+QString NomeChequeEmitido(qint64 idCheque, db::Connection& c);
 
 // An issued cheque the bank already cleared. Undoing the payment it made deletes or cancels it
 // with its clearing debit, though the bank paid it: the account in the program then reads that

@@ -1,6 +1,7 @@
 #include "finance/Lado.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "core/Anotacoes.h"
 #include "core/Caixa.h"
@@ -195,31 +196,41 @@ void ExcluiOuCancelaParcela(const Lado& lado, qint64 id, const QString& operacao
         TDmLancamentosContas::ExcluiLancamentosContasByModulo(modulo, id, c);
         if (lado.depois) lado.depois(id, c);
         // A cheque or card row of a payment of several instalments is tagged with another of
-        // them and stands: what of this one it holds is not given back, and the clerk is told.
+        // them, or with none, and stands: what of this one it holds is not given back, and the
+        // clerk is told.
         Currency fica;
         QStringList onde;
-        if (!excluir && !cancelada)
-            for (const Lado::Marcada& m : lado.marcadas) {
-                const bool codigo = m.nome.contains(QLatin1String("%1"));
-                db::Query q(QStringLiteral("SELECT f.valor, %5 FROM %1 f JOIN %2 x ON x.%3 = "
-                                           "f.id_lancamento WHERE f.%4 = :id AND "
-                                           "f.forma_pagamento = :forma AND x.situacao <> 'C'")
-                                .arg(t.feitos.texto(), m.tabela.texto(), m.chave.texto(),
-                                     t.chaveParcela.texto(),
-                                     codigo ? QStringLiteral("x.codigo") : QStringLiteral("0")),
-                            c);
-                q.bind(QStringLiteral("id"), id).bind(QStringLiteral("forma"), m.forma);
-                q.exec();
-                QStringList codigos;
-                while (q.next()) {
-                    fica += q.value(0).toCurrency();
-                    codigos << q.value(1).toString();
-                }
-                q.close();
-                if (codigos.isEmpty()) continue;
-                codigos.removeDuplicates();
-                onde << (codigo ? m.nome.arg(codigos.join(QStringLiteral(", "))) : m.nome);
+        std::vector<std::pair<const Lado::Marcada*, qint64>> ficam;
+        for (const Lado::Marcada& m : lado.marcadas) {
+            const bool codigo = m.nome.contains(QLatin1String("%1"));
+            db::Query q(QStringLiteral("SELECT f.valor, %5, x.%3 FROM %1 f JOIN %2 x ON x.%3 = "
+                                       "f.id_lancamento WHERE f.%4 = :id AND "
+                                       "f.forma_pagamento = :forma AND x.situacao <> 'C'")
+                            .arg(t.feitos.texto(), m.tabela.texto(), m.chave.texto(),
+                                 t.chaveParcela.texto(),
+                                 codigo ? QStringLiteral("x.codigo") : QStringLiteral("0")),
+                        c);
+            q.bind(QStringLiteral("id"), id).bind(QStringLiteral("forma"), m.forma);
+            q.exec();
+            QStringList codigos;
+            std::vector<qint64> linhas;
+            while (q.next()) {
+                fica += q.value(0).toCurrency();
+                codigos << q.value(1).toString();
+                if (std::find(linhas.begin(), linhas.end(), q.value(2).toInt()) == linhas.end())
+                    linhas.push_back(q.value(2).toInt());
             }
+            q.close();
+            if (codigos.isEmpty()) continue;
+            if (m.nomeia) {
+                codigos.clear();
+                for (qint64 x : linhas) codigos << m.nomeia(x, c);
+            }
+            codigos.removeDuplicates();
+            onde << (codigo ? m.nome.arg(codigos.join(QStringLiteral(", "))) : m.nome);
+            if (m.fica)
+                for (qint64 x : linhas) ficam.emplace_back(&m, x);
+        }
         // A cancelled instalment keeps its payments as history, tied to no money row: a payment
         // of several instalments undone later leaves them as they are.
         db::Query::execute(
@@ -257,6 +268,7 @@ void ExcluiOuCancelaParcela(const Lado& lado, qint64 id, const QString& operacao
                                 emQue, emOutros);
             core::Anota(nota + historico, c);
         }
+        for (const auto& [m, x] : ficam) m->fica(x, lancamento, !excluir && !cancelada, c);
     }
     ExcluiOuCancela(lado.tabela(), id, excluir, c);
 }

@@ -44,6 +44,13 @@ struct Lado {
         // The payment's code that points at such a row ("CHE") and the row's name in a
         // message, "%1" its code where it has one: "no cheque de código %1".
         QString forma, nome;
+        // What stands for "%1" when the row has a name of its own (an issued cheque's number).
+        std::function<QString(qint64 id, db::Connection& c)> nomeia = {};
+        // A row of several instalments stands when one of them is cancelled or deleted; this
+        // tells the clerk what it holds then, once the instalment `lancamento`'s payments are
+        // gone or kept as history (`nomeada`: the cancellation's words already named it).
+        std::function<void(qint64 id, const QString& lancamento, bool nomeada, db::Connection& c)>
+            fica = {};
     };
     std::vector<Marcada> marcadas;
     std::function<void(qint64 id, db::Connection& c)> depois;

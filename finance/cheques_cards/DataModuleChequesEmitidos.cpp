@@ -101,6 +101,17 @@ QString TDmChequesEmitidos::RecusaPagamento(qint64 id, db::Connection& c, Mudanc
             "(p.id_lancamento = :id OR (p.id_lancamento IS NULL AND p.id_conta_pagar = "
             ":id_modulo)) ORDER BY c.lancamento"));
         if (lancamentos.isEmpty()) return {};
+        // The one cheque of several instalments is not undone with any of them.
+        if (idModulo == 0)
+            return QStringLiteral(
+                       "Esse cheque pagou contas a pagar de uma vez (%1). %2, exclua antes o "
+                       "pagamento de cada uma em Contas a Pagar, \"Excluir um Pagamento\": cada "
+                       "conta volta a ficar em aberto e o cheque fica aqui, até não pagar mais "
+                       "nenhuma.")
+                .arg((lancamentos.contains(QLatin1Char(',')) ? QStringLiteral("lançamentos ")
+                                                             : QStringLiteral("lançamento ")) +
+                         lancamentos,
+                     para);
         return QStringLiteral(
                    "Esse cheque pagou contas a pagar (%1). %2, exclua o pagamento em Contas a "
                    "Pagar, \"Excluir um Pagamento\": o cheque é excluído junto e a conta volta "

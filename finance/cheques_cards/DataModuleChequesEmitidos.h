@@ -32,7 +32,8 @@ public:
     // account, or marking it "Voltou".
     enum class Mudanca { CancelarExcluir, Dinheiro, Voltou };
     // The refusal to do `m` here to a cheque whose payment still stands (of payables, a seller or
-    // a purchase order), naming where that payment is undone, which takes the cheque with it;
+    // a purchase order), naming where that payment is undone, which takes the cheque with it
+    // (the one cheque of several payables stays until the last of its payments is undone);
     // empty when the cheque paid nothing that stands.
     static QString RecusaPagamento(qint64 idChequeEmitido,
                                    db::Connection& c = db::Connection::instance(),

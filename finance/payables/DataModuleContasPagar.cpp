@@ -1,5 +1,6 @@
 #include "finance/payables/DataModuleContasPagar.h"
 
+#include "finance/Estornos.h"
 #include "finance/payables/PagamentoContasPagar.h"
 #include "platform/db/DataSet.h"
 
@@ -46,8 +47,11 @@ const contas::Lado& LadoContasPagar() {
                      .moduloConta = dominio::Modulo::ContaPagar},
         .verbo = QStringLiteral("pagar"),
         .rotuloPago = QStringLiteral("Valor Pago"),
-        .marcadas = {{"cheques_emitidos", "id_cheque_emitido", &pagar::DesfazChequeDaParcela,
-                      QStringLiteral("CHE"), QStringLiteral("no cheque emitido de código %1")}}};
+        .marcadas = {
+            {"cheques_emitidos", "id_cheque_emitido", &pagar::DesfazChequeDaParcela,
+             QStringLiteral("CHE"), QStringLiteral("no cheque emitido %1"),
+             [](qint64 id, db::Connection& c) { return finance::NomeChequeEmitido(id, c); },
+             &pagar::ChequeDeVariasFica}}};
     return lado;
 }
 

@@ -256,7 +256,8 @@ int PagaVarias(const Varias& v, db::Connection& c) {
     }
     // A payment larger than what the instalments owe would leave money on no instalment.
     if (rateio.resta()) throw ErroFinanceiro(kAcimaDoDevido);
-    // Each payment keeps the cheque's key, so that undoing one finds it and the others it paid.
+    // Each payment keeps the cheque's key: undoing one tells what the cheque still pays, and its
+    // return finds every payment it made.
     if (v.pagamento.forma == Forma::Cheque && pagas > 0) {
         const qint64 idCheque = cheque(*v.pagamento.cheque, v.pago, idFornecedor, 0, c);
         for (qint64 id : feitos)
@@ -309,6 +310,63 @@ void DesfazChequeDaParcela(qint64 idCheque, const QString& operacao, db::Connect
     }
     TDmChequesEmitidos::CancelarExcluir(idCheque, operacao, c);
     if (compensado) anotaCompensado(*compensado, lancamentos, operacao, c);
+}
+
+void ChequeDeVariasFica(qint64 idCheque, const QString& lancamento, bool nomeado,
+                        db::Connection& c) {
+    db::Query le(QStringLiteral("SELECT ch.numero, ch.codigo, ch.valor, ch.situacao, co.apelido "
+                                "FROM cheques_emitidos ch LEFT JOIN contas co ON co.id_conta = "
+                                "ch.id_conta WHERE ch.id_cheque_emitido = :id"),
+                 c);
+    le.bind(QStringLiteral("id"), idCheque);
+    le.exec();
+    if (!le.next()) return;
+    const QString nome = finance::NomeChequeEmitido(le.value(0).toString(), le.value(1).toString());
+    const QString valor = report::currencyText(le.value(2).toCurrency());
+    const QString situacao = le.value(3).toString().trimmed();
+    const QString conta = le.value(4).toString().trimmed();
+    le.close();
+    // Returned or cancelled, it holds no payment: nothing stands to be told.
+    if (situacao != u"A" && situacao != u"B") return;
+    db::Query q(QStringLiteral("SELECT p.valor, c.lancamento FROM pagamentos_contas_pagar p JOIN "
+                               "contas_pagar c ON c.id_conta_pagar = p.id_conta_pagar WHERE "
+                               "p.forma_pagamento = 'CHE' AND p.id_lancamento = :id ORDER BY "
+                               "c.lancamento"),
+                c);
+    q.bind(QStringLiteral("id"), idCheque);
+    q.exec();
+    Currency coberto;
+    QStringList lancamentos;
+    while (q.next()) {
+        coberto += q.value(0).toCurrency();
+        if (!lancamentos.contains(q.value(1).toString())) lancamentos << q.value(1).toString();
+    }
+    q.close();
+    const QString estado =
+        situacao == u"B" ? QStringLiteral(
+                               "continua baixado: o banco já pagou os %1 dele ao fornecedor, da "
+                               "conta %2")
+                               .arg(valor, conta)
+                         : QStringLiteral(
+                               "continua em aberto: o banco ainda não o pagou, e quando o "
+                               "fornecedor o depositar os %1 sairão da conta %2")
+                               .arg(valor, conta);
+    const QString cobre =
+        lancamentos.isEmpty()
+            ? QStringLiteral("agora ele não cobre nenhum pagamento em Contas a Pagar")
+            : QStringLiteral("agora ele cobre só %1 de pagamentos em Contas a Pagar (%2)")
+                  .arg(report::currencyText(coberto),
+                       (lancamentos.size() > 1 ? QStringLiteral("lançamentos ")
+                                               : QStringLiteral("lançamento ")) +
+                           lancamentos.join(QStringLiteral(", ")));
+    const QString nota =
+        (nomeado ? QStringLiteral("O cheque emitido %1 (%2) %3").arg(nome, valor, estado)
+                 : QStringLiteral("O cheque emitido %1 (%2), que pagou o lançamento %3 junto "
+                                  "com outros, não foi desfeito e %4")
+                       .arg(nome, valor, lancamento, estado)) +
+        QStringLiteral("; ") + cobre + QLatin1Char('.');
+    core::Anota(nota, c);
+    GeraLog(nota, c);
 }
 
 namespace {
@@ -366,9 +424,10 @@ std::pair<std::vector<qint64>, QStringList> pagamentosDoCheque(db::Query& q, qin
 QString ExcluiPagamento(qint64 idPagamento, db::Connection& c) {
     // A cheque of several instalments belongs to none of them (no key of its own).
     db::Query le(QStringLiteral("SELECT p.forma_pagamento, p.id_lancamento, "
-                                "COALESCE(ch.id_modulo, 0), ch.id_cheque_emitido FROM "
-                                "pagamentos_contas_pagar p LEFT JOIN cheques_emitidos ch ON "
-                                "(ch.id_cheque_emitido = p.id_lancamento AND ch.modulo = "
+                                "COALESCE(ch.id_modulo, 0), ch.id_cheque_emitido, c.lancamento "
+                                "FROM pagamentos_contas_pagar p JOIN contas_pagar c ON "
+                                "c.id_conta_pagar = p.id_conta_pagar LEFT JOIN cheques_emitidos "
+                                "ch ON (ch.id_cheque_emitido = p.id_lancamento AND ch.modulo = "
                                 "'CPAGA') WHERE p.id_pagamento_conta_pagar = :id"),
                  c);
     le.bind(QStringLiteral("id"), idPagamento);
@@ -377,29 +436,13 @@ QString ExcluiPagamento(qint64 idPagamento, db::Connection& c) {
     const bool compartilhado = existe && le.value(0).toString().trimmed() == u"CHE" &&
                                !le.value(3).isNull() && le.value(2).toInt() == 0;
     const qint64 idCheque = existe ? le.value(1).toInt() : 0;
+    const QString lancamento = existe ? le.value(4).toString() : QString();
     le.close();
     if (!compartilhado) return excluiUm(idPagamento, true, c);
-
-    // One cheque that paid several instalments is one payment: undoing it undoes every payment
-    // the cheque made, then the cheque.
-    db::Query q(QStringLiteral("SELECT p.id_pagamento_conta_pagar, c.lancamento FROM "
-                               "pagamentos_contas_pagar p JOIN contas_pagar c ON "
-                               "c.id_conta_pagar = p.id_conta_pagar WHERE p.forma_pagamento = "
-                               "'CHE' AND p.id_lancamento = :cheque ORDER BY 1 DESC"),
-                c);
-    const auto [feitos, lancamentos] = pagamentosDoCheque(q, idCheque);
-    const std::optional<finance::ChequeCompensado> compensado =
-        finance::ChequeEmitidoCompensado(idCheque, c);
-    QString avisos;
-    for (qint64 id : feitos) avisos += excluiUm(id, false, c);
-    TDmChequesEmitidos::CancelarExcluir(idCheque, QStringLiteral("Excluir"), c);
-    if (compensado) anotaCompensado(*compensado, lancamentos, QStringLiteral("Excluir"), c);
-    if (feitos.size() > 1)
-        avisos.prepend(QStringLiteral("O cheque emitido pagou juntos os lançamentos %1: os "
-                                      "pagamentos de todos foram excluídos com ele e eles "
-                                      "voltaram a ficar em aberto. ")
-                           .arg(lancamentos.join(QStringLiteral(", "))));
-    return avisos;
+    // It stays, with the other payments it made: the bank may have paid it already.
+    const QString aviso = excluiUm(idPagamento, false, c);
+    ChequeDeVariasFica(idCheque, lancamento, false, c);
+    return aviso;
 }
 
 QString DesfazCheque(qint64 idCheque, db::Connection& c) {

@@ -68,12 +68,21 @@ using Varias = contas::Varias<Pagamento>;
 int PagaVarias(const Varias& v, db::Connection& c = db::Connection::instance());
 
 // Deletes one payment with the money row it wrote (its cash row, bank debit with the balance,
-// or its own issued cheque; the one cheque of several instalments undoes every payment it made
-// and goes with them, told in the warning returned) and gives the instalment back exactly what it
-// held before it: the amount paid, the last payment date, and the discount and addition a
-// several-at-once payment shared onto it; it is open again. In the caller's transaction; throws
+// or its own issued cheque) and gives the instalment back exactly what it held before it: the
+// amount paid, the last payment date, and the discount and addition a several-at-once payment
+// shared onto it; it is open again. The one cheque of several instalments stays as it is, with
+// the other payments it made (ChequeDeVariasFica). In the caller's transaction; throws
 // "Pagamento não encontrado." and "O lançamento de contas a pagar não foi encontrado.".
 QString ExcluiPagamento(qint64 idPagamento, db::Connection& c = db::Connection::instance());
+
+// The one issued cheque of several instalments stays whatever undoes one of them (its payment
+// deleted, the instalment cancelled or deleted, alone or with its purchase order): open, the
+// supplier may still deposit it; cleared, the bank has paid the supplier. Notes and logs what
+// stays: the cheque, its status, the money the bank paid or will pay, and the payments it still
+// makes. `lancamento`: the instalment undone; `nomeado`: the words before already named the
+// cheque as one of several instalments.
+void ChequeDeVariasFica(qint64 idCheque, const QString& lancamento, bool nomeado,
+                        db::Connection& c = db::Connection::instance());
 
 // Cancels or deletes the issued cheque of an instalment's payment (TDmChequesEmitidos::
 // CancelarExcluir); one the bank already cleared goes with its clearing debit though the bank

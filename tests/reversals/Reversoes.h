@@ -793,4 +793,20 @@ inline QString Mantidas(const QString& antes, const QString& feito, const char* 
     return r.join(QLatin1Char(' '));
 }
 
+// The rows of `base` with those of keys `chaves` as `outra` has them, or left out where it has
+// none.
+inline QString ComAsDe(const QString& base, const QString& outra, const QList<qint64>& chaves) {
+    const auto chave = [](const QString& linha) {
+        return linha.section(QLatin1Char(':'), 0, 0).toLongLong();
+    };
+    std::map<qint64, QString> linhas;
+    for (const QString& l : base.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (!chaves.contains(chave(l))) linhas[chave(l)] = l;
+    for (const QString& l : outra.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (chaves.contains(chave(l))) linhas[chave(l)] = l;
+    QStringList r;
+    for (const auto& [id, l] : linhas) r << l;
+    return r.join(QLatin1Char(' '));
+}
+
 }  // namespace reversoes

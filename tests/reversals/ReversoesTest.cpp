@@ -225,27 +225,131 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                     texto,
                     (cancelar ? QStringLiteral("Pedido de compra cancelado com sucesso.")
                               : QStringLiteral("Pedido excluído com sucesso.")) +
-                        QStringLiteral(" O dinheiro foi estornado: R$ 20,00 voltaram ao caixa. A "
-                                       "baixa do cheque emitido número 000123 foi desfeita: R$ "
-                                       "40,00 voltaram à conta PRINCIPAL. ") +
+                        QStringLiteral(" O dinheiro foi estornado: R$ 20,00 voltaram ao caixa. O "
+                                       "lançamento %1 de Contas a Pagar, do cheque emitido "
+                                       "número %2 que voltou, foi %3. A baixa do cheque emitido "
+                                       "número 000123 foi desfeita: R$ 40,00 voltaram à conta "
+                                       "PRINCIPAL. ")
+                            .arg(divida, voltou,
+                                 cancelar ? QStringLiteral("cancelado junto")
+                                          : QStringLiteral("excluído junto com o que já tinha "
+                                                           "sido pago nele (R$ 40,00)")) +
                         compensado +
-                        (cancelar
-                             ? QStringLiteral(" O que já tinha sido pago no lançamento %1 (R$ "
-                                              "40,00) foi estornado com o cancelamento; seus "
-                                              "pagamentos ficam só como histórico em Contas a "
-                                              "Pagar. O lançamento %1 de Contas a Pagar, do "
-                                              "cheque emitido número %2 que voltou, foi "
-                                              "cancelado junto.")
-                             : QStringLiteral(" O lançamento %1 de Contas a Pagar, do cheque "
-                                              "emitido número %2 que voltou, foi excluído junto "
-                                              "com o que já tinha sido pago nele (R$ 40,00)."))
-                            .arg(divida, voltou));
+                        (cancelar ? QStringLiteral(" O que já tinha sido pago no lançamento %1 (R$ "
+                                                   "40,00) foi estornado com o cancelamento; seus "
+                                                   "pagamentos ficam só como histórico em Contas a "
+                                                   "Pagar.")
+                                        .arg(divida)
+                                  : QString()));
                 EXPECT_EQ(log.linhas(compensado).size(), 1);
             },
             cancelar ? std::vector<const char*>{"contas_pagar", "cheques_emitidos"}
                      : std::vector<const char*>{},
             "C",
             [this, cancelar](Dinheiro& d) {
+                // Cancelled, its payable keeps its payment as history.
+                if (cancelar)
+                    d[QStringLiteral("pagamentos_contas_pagar")] =
+                        feito[QStringLiteral("pagamentos_contas_pagar")];
+            }};
+    };
+    // The one issued cheque (number 000123) of several payables stays whatever undoes one of
+    // them: the clerk is told its status, what the bank paid or will pay, and the payments it
+    // still makes, logged. `pagoJunto` is the other payable it paid, `pagamentoJunto` that
+    // payment and `chequeJunto` the cheque, read after it was written.
+    qint64 pagoJunto = 0, pagamentoJunto = 0, chequeJunto = 0;
+    const auto leJunto = [&] {
+        chequeJunto = escalar(QStringLiteral("SELECT id_cheque_emitido FROM cheques_emitidos "
+                                             "WHERE numero = '000123'"))
+                          .toInt();
+        pagoJunto = escalar(QStringLiteral("SELECT MIN(id_conta_pagar) FROM contas_pagar WHERE "
+                                           "id_conta_pagar IN (11, 12) AND valor_pago > 0"))
+                        .toInt();
+        pagamentoJunto = escalar(QStringLiteral("SELECT id_pagamento_conta_pagar FROM "
+                                                "pagamentos_contas_pagar WHERE id_conta_pagar = "
+                                                "%1")
+                                     .arg(pagoJunto))
+                             .toInt();
+    };
+    // How the cleared cheque of R$ `valor` stands, and the payments it still makes.
+    const auto baixado = [](const char* valor, const QString& cobre) {
+        return QStringLiteral(
+                   " continua baixado: o banco já pagou os %1 dele ao fornecedor, da "
+                   "conta PRINCIPAL; agora ele %2.")
+            .arg(QString::fromUtf8(valor), cobre);
+    };
+    // What stays of the payments it made: the other payable paid, its payment, the cheque with
+    // its clearing debit.
+    const auto ficaOutro = [&](Dinheiro& d) {
+        d[QStringLiteral("contas_pagar")] = ComAsDe(
+            d[QStringLiteral("contas_pagar")], feito[QStringLiteral("contas_pagar")], {pagoJunto});
+        d[QStringLiteral("pagamentos_contas_pagar")] =
+            ComAsDe(d[QStringLiteral("pagamentos_contas_pagar")],
+                    feito[QStringLiteral("pagamentos_contas_pagar")], {pagamentoJunto});
+        d[QStringLiteral("cheques_emitidos")] =
+            ComAsDe(d[QStringLiteral("cheques_emitidos")],
+                    feito[QStringLiteral("cheques_emitidos")], {chequeJunto});
+        for (const char* t : {"lancamentos_contas", "contas"})
+            d[QString::fromLatin1(t)] = feito[QString::fromLatin1(t)];
+    };
+    // A purchase order by cheques, one returned, its payable paid with payable 11 or 12 by one
+    // issued cheque the bank then cleared, the order deleted or cancelled: the payable goes with
+    // it, named first, and the cheque stays, named after.
+    const auto pedidoComChequeDeVarias = [&](const char* nome, bool cancelar) {
+        return Caso{
+            nome,
+            [&] {
+                documentoAberto(Tipo::PedidoCompra);
+                finaliza(Tipo::PedidoCompra, F::Cheque);
+                noEmitido(false);
+                pagaVariasComCheque("R$ 190,00");
+                EXPECT_EQ(baixaEmitido(), QStringLiteral("Cheque emitido baixado com sucesso."));
+                leJunto();
+            },
+            [&, cancelar] {
+                const test::ArquivoDeLog log;
+                const QString divida = dividaDoCheque();
+                const QString junto =
+                    baixado("R$ 190,00",
+                            QStringLiteral("cobre só R$ 150,00 de pagamentos em Contas a Pagar "
+                                           "(lançamento %1)")
+                                .arg(lancamento("contas_pagar", "id_conta_pagar", int(pagoJunto))));
+                const QString cheque =
+                    cancelar ? QStringLiteral("O cheque emitido número 000123 (R$ 190,00)") + junto
+                             : QStringLiteral(
+                                   "O cheque emitido número 000123 (R$ 190,00), que "
+                                   "pagou o lançamento %1 junto com outros, não foi "
+                                   "desfeito e")
+                                       .arg(divida) +
+                                   junto;
+                const QString inicio =
+                    QStringLiteral(
+                        " O dinheiro foi estornado: R$ 20,00 voltaram ao caixa. O "
+                        "lançamento %1 de Contas a Pagar, do cheque emitido número %2 "
+                        "que voltou, foi ")
+                        .arg(divida, chequeQueVoltou());
+                EXPECT_EQ(
+                    cancelar ? cancela(Tipo::PedidoCompra) : exclui(Tipo::PedidoCompra),
+                    cancelar
+                        ? QStringLiteral("Pedido de compra cancelado com sucesso.") + inicio +
+                              QStringLiteral("cancelado junto. O que já tinha sido pago no "
+                                             "lançamento %1 (R$ 40,00) continua no cheque emitido "
+                                             "número 000123, que pagou vários lançamentos de uma "
+                                             "vez e não foi desfeito; seus pagamentos ficam só "
+                                             "como histórico em Contas a Pagar. ")
+                                  .arg(divida) +
+                              cheque
+                        : QStringLiteral("Pedido excluído com sucesso.") + inicio +
+                              QStringLiteral("excluído junto com o que já tinha sido "
+                                             "pago nele (R$ 40,00). ") +
+                              cheque);
+                EXPECT_EQ(log.linhas(cheque).size(), 1);
+            },
+            cancelar ? std::vector<const char*>{"contas_pagar", "cheques_emitidos"}
+                     : std::vector<const char*>{},
+            "C",
+            [&, cancelar](Dinheiro& d) {
+                ficaOutro(d);
                 // Cancelled, its payable keeps its payment as history.
                 if (cancelar)
                     d[QStringLiteral("pagamentos_contas_pagar")] =
@@ -455,26 +559,46 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                            compensado);
              EXPECT_EQ(log.linhas(compensado).size(), 1);
          }},
+        // Its payment deleted, the other payable it paid stays paid and the cheque cleared.
         {"payables paid by one issued cheque the bank cleared, one payment deleted",
          [&] {
              pagaVariasComCheque("R$ 300,00");
              EXPECT_EQ(baixaEmitido(), QStringLiteral("Cheque emitido baixado com sucesso."));
+             leJunto();  // 11: the one whose payment is deleted; 12 stays paid
+             pagoJunto = 12;
+             pagamentoJunto = escalar(QStringLiteral("SELECT id_pagamento_conta_pagar FROM "
+                                                     "pagamentos_contas_pagar WHERE "
+                                                     "id_conta_pagar = 12"))
+                                  .toInt();
          },
          [&] {
-             EXPECT_TRUE(excluiPagamento(11).endsWith(QStringLiteral(
-                 "A baixa do cheque emitido número 000123 foi desfeita: R$ 300,00 voltaram à "
-                 "conta PRINCIPAL. O cheque emitido número 000123, que pagou os lançamentos 11, "
-                 "12 de Contas a Pagar, foi excluído, mas o banco já o tinha compensado e esse "
-                 "dinheiro está com o fornecedor: o saldo da conta PRINCIPAL no programa fica R$ "
-                 "300,00 acima do saldo do banco.")))
-                 << dialogos.lastText().toStdString();
-         }},
+             const test::ArquivoDeLog log;
+             const QString cheque =
+                 QStringLiteral(
+                     "O cheque emitido número 000123 (R$ 300,00), que pagou o "
+                     "lançamento 11 junto com outros, não foi desfeito e") +
+                 baixado("R$ 300,00", QStringLiteral("cobre só R$ 150,00 de pagamentos em "
+                                                     "Contas a Pagar (lançamento 12)"));
+             EXPECT_EQ(excluiPagamento(11),
+                       QStringLiteral("Pagamento excluído com sucesso! ") + cheque);
+             EXPECT_EQ(log.linhas(cheque).size(), 1);
+         },
+         {},
+         "C",
+         ficaOutro},
         pedidoComChequeCompensado("purchase by cheques, one returned, its payable paid by an "
                                   "issued cheque the bank cleared, the order deleted",
                                   false),
         pedidoComChequeCompensado("purchase by cheques, one returned, its payable paid by an "
                                   "issued cheque the bank cleared, the order cancelled",
                                   true),
+        pedidoComChequeDeVarias("purchase by cheques, one returned, its payable paid with "
+                                "another by one issued cheque the bank cleared, the order deleted",
+                                false),
+        pedidoComChequeDeVarias("purchase by cheques, one returned, its payable paid with "
+                                "another by one issued cheque the bank cleared, the order "
+                                "cancelled",
+                                true),
         {"payable paid by cheque; cancelling the cheque is refused",
          [&] { paga(11, Forma::Cheque); },
          [&] {
@@ -552,13 +676,37 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                                       "R$ 100,00 saíram do caixa."));
          },
          {"comissoes"}},
-        {"one issued cheque of several payables", [&] { pagaVariasComCheque("R$ 300,00"); },
+        // Open, it stays while any payment it made stands, each undone alone; once it pays
+        // nothing it can be cancelled from its list.
+        {"one issued cheque of several payables, each payment deleted, then the cheque cancelled",
+         [&] { pagaVariasComCheque("R$ 300,00"); },
          [&] {
-             EXPECT_TRUE(noEmitido(true).contains(QStringLiteral("lançamentos 11, 12")))
-                 << dialogos.lastText().toStdString();
-             EXPECT_TRUE(excluiPagamento(11).contains(QStringLiteral("lançamentos 11, 12")))
-                 << dialogos.lastText().toStdString();
-         }},
+             const QString recusa = QStringLiteral(
+                 "Esse cheque pagou contas a pagar de uma vez (lançamentos 11, 12). Para "
+                 "cancelá-lo ou excluí-lo, exclua antes o pagamento de cada uma em Contas a "
+                 "Pagar, \"Excluir um Pagamento\": cada conta volta a ficar em aberto e o "
+                 "cheque fica aqui, até não pagar mais nenhuma.");
+             EXPECT_EQ(noEmitido(true), recusa);
+             EXPECT_EQ(Diferencas(feito, Le()), QString());
+             const auto aberto = [](int lancamento, const char* cobre) {
+                 return QStringLiteral(
+                            "Pagamento excluído com sucesso! O cheque emitido número 000123 (R$ "
+                            "300,00), que pagou o lançamento %1 junto com outros, não foi "
+                            "desfeito e continua em aberto: o banco ainda não o pagou, e quando "
+                            "o fornecedor o depositar os R$ 300,00 sairão da conta PRINCIPAL; "
+                            "agora ele %2.")
+                     .arg(lancamento)
+                     .arg(QString::fromUtf8(cobre));
+             };
+             EXPECT_EQ(excluiPagamento(11),
+                       aberto(11,
+                              "cobre só R$ 150,00 de pagamentos em Contas a Pagar "
+                              "(lançamento 12)"));
+             EXPECT_EQ(excluiPagamento(12),
+                       aberto(12, "não cobre nenhum pagamento em Contas a Pagar"));
+             EXPECT_EQ(noEmitido(true), QStringLiteral("Cheque emitido cancelado com sucesso."));
+         },
+         {"cheques_emitidos"}},
         // A cheque's money stays what it paid while the payment stands; a cheque that returns
         // makes what it paid owed again, keeps its row and is never cleared after.
         {"received cheque's value refused while its receipt stands", recebeUma(Forma::Cheque),
