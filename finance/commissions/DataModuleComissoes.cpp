@@ -37,10 +37,9 @@ Vendedor vendedor(qint64 idVendedor, db::Connection& c) {
     return v;
 }
 
-// The issued cheque that made seller payment `idPagamento`, when the bank has already cleared
-// it: deleting the payment deletes the cheque and its clearing debit, so the account in the
-// program then holds what the bank paid to the seller.
-std::optional<finance::ChequeCompensado> chequeCompensado(qint64 idPagamento, db::Connection& c) {
+// The issued cheque that made seller payment `idPagamento`, which deleting the payment deletes;
+// 0 for a payment made otherwise.
+qint64 chequeDoPagamento(qint64 idPagamento, db::Connection& c) {
     // A payment written before it kept its cheque's key finds the cheque by its own key.
     db::Query q(
         QStringLiteral("SELECT ch.id_cheque_emitido FROM pagamentos_vendedores p JOIN "
@@ -50,9 +49,14 @@ std::optional<finance::ChequeCompensado> chequeCompensado(qint64 idPagamento, db
                        "p.forma_pagamento = 'CHE'"),
         c);
     q.bind(QStringLiteral("id"), idPagamento);
-    const db::Value id = q.scalar();
-    if (id.isNull()) return std::nullopt;
-    return finance::ChequeEmitidoCompensado(id.toInt(), c);
+    return q.scalar().toInt();
+}
+
+// That cheque when the bank has already cleared it: its clearing debit goes with it, so the
+// account in the program then holds what the bank paid to the seller.
+std::optional<finance::ChequeCompensado> chequeCompensado(qint64 idCheque, db::Connection& c) {
+    if (idCheque <= 0) return std::nullopt;
+    return finance::ChequeEmitidoCompensado(idCheque, c);
 }
 
 // Who holds the money the account in the program still counts.
@@ -290,10 +294,11 @@ void TdmComissoes::ExcluirCancelar(qint64 idComissao, const QString& operacao, d
         // before it goes.
         const QString dinheiro =
             finance::DinheiroDosLancamentos(QStringLiteral("PAGVE"), idPagamento, c);
-        // Paid by a cheque the bank cleared: its clearing debit goes with it (noted by the
-        // cheque's writer), though the bank paid the seller.
-        const std::optional<finance::ChequeCompensado> compensado =
-            chequeCompensado(idPagamento, c);
+        // Paid by a cheque, it is deleted and named; one the bank cleared takes its clearing
+        // debit with it (noted by the cheque's writer), though the bank paid the seller.
+        const qint64 idCheque = chequeDoPagamento(idPagamento, c);
+        const QString cheque = idCheque > 0 ? finance::NomeChequeEmitido(idCheque, c) : QString();
+        const std::optional<finance::ChequeCompensado> compensado = chequeCompensado(idCheque, c);
         const TdmPagamentosVendedores::Desfeito desfeito =
             TdmPagamentosVendedores::Excluir(idPagamento, c);
         const QString frase = QStringLiteral(
@@ -306,6 +311,9 @@ void TdmComissoes::ExcluirCancelar(qint64 idComissao, const QString& operacao, d
                        .arg(compensado->nome);
             nota = frase + onde + QStringLiteral(", mas o banco já o tinha compensado e ") +
                    saldoAcimaDoBanco(*compensado, QStringLiteral("fica")) + QLatin1Char('.');
+        } else if (!cheque.isEmpty()) {
+            onde = QStringLiteral(" e o cheque emitido %1 que o pagou foi excluído").arg(cheque);
+            nota = frase + onde + QLatin1Char('.');
         } else {
             onde = dinheiro.isEmpty() ? QString() : QString(QStringLiteral(": ") + dinheiro);
             nota = frase + onde +
@@ -354,12 +362,16 @@ QString TdmComissoes::AvisoPagamento(qint64 idModulo, const QString& modulo, db:
     const Vendedor v = vendedor(idVendedor, c);
     QString volta;
     if (forma == u"CHE") {
-        if (const std::optional<finance::ChequeCompensado> ch = chequeCompensado(idPagamento, c))
+        const qint64 idCheque = chequeDoPagamento(idPagamento, c);
+        if (const std::optional<finance::ChequeCompensado> ch = chequeCompensado(idCheque, c))
             volta = QStringLiteral(
                         "o cheque emitido %1 que o pagou é excluído com a sua baixa "
                         "(%2 voltam à conta %3), mas o banco já o compensou e ")
                         .arg(ch->nome, report::currencyText(ch->valor), ch->conta) +
                     saldoAcimaDoBanco(*ch, QStringLiteral("ficará"));
+        else if (idCheque > 0)
+            volta = QStringLiteral("o cheque emitido %1 que o pagou é excluído")
+                        .arg(finance::NomeChequeEmitido(idCheque, c));
         else
             volta = QStringLiteral("o cheque emitido que o pagou é excluído");
     } else {

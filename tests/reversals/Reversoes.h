@@ -508,17 +508,18 @@ protected:
         });
         pagaTodasComCheque();
     }
-    // "Pagar Todas" of the open commissions with one cheque, code 40.
-    void pagaTodasComCheque() {
+    // "Pagar Todas" of the open commissions with one cheque, code 40 (and `numero`, if given).
+    void pagaTodasComCheque(const char* numero = nullptr) {
         naComissoes([&](TfManutComissoes& f) {
             dialogos.onModal([](QDialog& d) {
                 auto& p = dynamic_cast<TfTelaFormaPagamentoComissao&>(d);
                 p.cbFormaPagamento->setCurrentIndex(2);
                 p.btnConfirmar->click();
             });
-            dialogos.onModal([](QDialog& d) {
+            dialogos.onModal([numero](QDialog& d) {
                 auto& ch = dynamic_cast<TfPagamentosVendedoresCheque&>(d);
                 ch.edCodigo->setText(QStringLiteral("40"));
+                if (numero) ch.edNumero->setText(QString::fromLatin1(numero));
                 ch.btnGravar->click();
             });
             f.btnPagarTodas->click();

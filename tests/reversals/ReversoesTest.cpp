@@ -599,6 +599,23 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                                 "another by one issued cheque the bank cleared, the order "
                                 "cancelled",
                                 true),
+        // Paid by an open issued cheque, the sale's cancellation deletes it and names it.
+        {"sale's commission paid by an open issued cheque, the sale cancelled",
+         [&] {
+             documentoAberto(Tipo::Venda);
+             finaliza(Tipo::Venda, F::AVista);
+             pagaTodasComCheque("700005");
+         },
+         [&] {
+             EXPECT_EQ(cancela(Tipo::Venda),
+                       QStringLiteral("Venda cancelada com sucesso. O dinheiro foi estornado: "
+                                      "R$ 100,00 saíram do caixa. O pagamento da comissão do "
+                                      "documento %1 ao vendedor/funcionário 30/ANA foi desfeito "
+                                      "e o cheque emitido número 700005 que o pagou foi "
+                                      "excluído.")
+                           .arg(codigoAtual()));
+         },
+         {"comissoes"}},
         {"payable paid by cheque; cancelling the cheque is refused",
          [&] { paga(11, Forma::Cheque); },
          [&] {
@@ -626,7 +643,8 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                        QStringList({QStringLiteral(
                                         "Comissão cancelada com sucesso. O pagamento da comissão "
                                         "do documento V1 ao vendedor/funcionário 30/ANA foi "
-                                        "desfeito. O cheque emitido de código 40, que pagou "
+                                        "desfeito e o cheque emitido de código 40 que o pagou foi "
+                                        "excluído. O cheque emitido de código 40, que pagou "
                                         "também a comissão (venda V2), foi excluído com "
                                         "todo o seu pagamento: essa comissão voltou a ficar em "
                                         "aberto."),
