@@ -297,8 +297,7 @@ relatorio::Linha DoDialogo(const LinhaDialogo& l, int lado) {
         case LinhaDialogo::Combo: return relatorio::LinhaCombo(memo, rotulo);
         case LinhaDialogo::Subgrupo: break;
     }
-    const QString r = QString::fromUtf8(rotulo);
-    return {memo, [r](const Parametros& p) -> QString { return r + p.textoSubgrupo; }};
+    return relatorio::LinhaSubgrupo(memo, rotulo);
 }
 
 Declaracao Base(const char* nome, int lado) {

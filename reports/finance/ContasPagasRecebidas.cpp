@@ -77,7 +77,12 @@ struct Variante {
     Entrada entrada;
     const char* vazio[2];
     // A heading line from the dialog or, with `daLinha`, from the first row.
-    std::vector<std::pair<const char*, const char*>> linhas[2] = {};
+    struct LinhaDoDialogo {
+        const char* memo;
+        const char* rotulo;
+        bool subgrupo = false;  // the subgroup combo's text, not the entry's own
+    };
+    std::vector<LinhaDoDialogo> linhas[2] = {};
     struct DaLinha {
         const char* memo;
         const char* rotulo;
@@ -89,9 +94,12 @@ struct Variante {
     bool resumo = false;
 };
 
-Linha DoDialogo(const char* memo, const char* rotulo, Entrada e, int lado) {
-    return e == Entrada::Pessoa ? relatorio::LinhaPessoa(memo, Expande(rotulo, lado))
-                                : relatorio::LinhaCombo(memo, Expande(rotulo, lado));
+Linha DoDialogo(const Variante::LinhaDoDialogo& l, Entrada e, int lado) {
+    const char* memo = Expande(l.memo, lado);
+    const char* rotulo = Expande(l.rotulo, lado);
+    if (l.subgrupo) return relatorio::LinhaSubgrupo(memo, rotulo);
+    return e == Entrada::Pessoa ? relatorio::LinhaPessoa(memo, rotulo)
+                                : relatorio::LinhaCombo(memo, rotulo);
 }
 
 const std::vector<Variante>& Variantes() {
@@ -124,15 +132,16 @@ const std::vector<Variante>& Variantes() {
          {"Nenhuma conta paga nesse grupo de contas a pagar nesse período.",
           "Nenhuma conta recebida nesse grupo de contas a receber nesse período."},
          {{{"lbGrupo{R}", "Grupo de {r}: "}}, {{"lbGrupo{R}", "Grupo de {r}: "}}}},
-        // Only the subgroup filters; the group line is the dialog's text.
+        // Only the subgroup filters; the group line is the group combo's text, the subgroup
+        // line the subgroup combo's.
         {{"TfRelatoriosContasPagas.GeraContasPagasUmSubGrupoContasPagarI",
           "TfRelatoriosContasRecebidas.GeraContasRecebidasUmSubgrupoContasReceberI"},
          {"AND c.id_subgrupo_{C} = :id_subgrupo_{C} ", kOrdem},
          E::Subgrupo,
          {"Nenhuma conta paga nese subgrupo de contas a pagar nesse período.",
           "Nenhuma conta recebida nese subgrupo de contas a receber nesse período."},
-         {{{"lbGrupo{R}", "Grupo de {r}: "}, {"lbSubGrupo{R}", "Subgrupo de {r}: "}},
-          {{"lbGrupo{R}", "Grupo de {r}: "}, {"lbSubGrupo{R}", "Subgrupo de {r}: "}}}},
+         {{{"lbGrupo{R}", "Grupo de {r}: "}, {"lbSubGrupo{R}", "Subgrupo de {r}: ", true}},
+          {{"lbGrupo{R}", "Grupo de {r}: "}, {"lbSubGrupo{R}", "Subgrupo de {r}: ", true}}}},
         {{"TfRelatoriosContasPagas.GeraContasPagasFornecedoresI",
           "TfRelatoriosContasRecebidas.GeraContasRecebidasClientesI"},
          {"ORDER BY p.{N}, c.id_{P}, m.data, c.lancamento, m.id_{m}"},
@@ -210,8 +219,8 @@ Declaracao Monta(const Variante& v, int lado) {
                        : Expande("ORDER BY p.{N}, c.id_{P}, m.data, c.lancamento, m.id_{m}", 1))
                 : Expande(p, lado));
     d.parametros = Entradas(v.entrada, lado);
-    for (const auto& [memo, rotulo] : v.linhas[lado])
-        d.linhas.push_back(DoDialogo(Expande(memo, lado), rotulo, v.entrada, lado));
+    for (const Variante::LinhaDoDialogo& l : v.linhas[lado])
+        d.linhas.push_back(DoDialogo(l, v.entrada, lado));
     if (!v.daLinha[lado].empty()) {
         const auto linhas = v.daLinha[lado];
         d.aposAbrir = [linhas](relatorio::Execucao& e) {

@@ -83,6 +83,11 @@ Linha LinhaCombo(const char* memo, const char* rotulo) {
             [r = QString::fromUtf8(rotulo)](const Parametros& p) { return r + p.textoCombo; }};
 }
 
+Linha LinhaSubgrupo(const char* memo, const char* rotulo) {
+    return {memo,
+            [r = QString::fromUtf8(rotulo)](const Parametros& p) { return r + p.textoSubgrupo; }};
+}
+
 Linha LinhaPessoa(const char* memo, const char* rotulo, const char* entre) {
     return {memo,
             [r = QString::fromUtf8(rotulo), e = QString::fromUtf8(entre)](

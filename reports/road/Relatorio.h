@@ -109,6 +109,8 @@ struct Linha {
 
 // "<rotulo>" followed by the text of the dialog's combo ("Grupo de Clientes: VAREJO").
 Linha LinhaCombo(const char* memo, const char* rotulo);
+// "<rotulo>" followed by the text of the dialog's subgroup combo, under its group's.
+Linha LinhaSubgrupo(const char* memo, const char* rotulo);
 // "<rotulo>" followed by the person the dialog chose, code and name ("Cliente: 12/JOÃO").
 Linha LinhaPessoa(const char* memo, const char* rotulo, const char* entre = "/");
 

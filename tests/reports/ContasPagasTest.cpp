@@ -232,6 +232,53 @@ TEST_F(ContasPagasRecebidas, SummaryPerSupplierAndHeadingFromTheRows) {
     EXPECT_EQ(coluna(r.previa, "mVALOR_PAGO").size(), 2);
 }
 
+// One subgroup: only it filters, and the heading names the group and the subgroup each from its
+// own combo (two subgroups of one group, the rows of the other left out).
+TEST_F(ContasPagasRecebidas, SubgroupHeadingNamesTheSubgroupChosen) {
+    for (const char* sql :
+         {"INSERT INTO subgrupos_contas_pagar (id_subgrupo_contas_pagar, id_grupo_contas_pagar, "
+          "descricao) VALUES (2, 1, 'DEPOSITO')",
+          "INSERT INTO subgrupos_contas_receber (id_subgrupo_contas_receber, "
+          "id_grupo_contas_receber, descricao) VALUES (2, 1, 'ENTREGA')"})
+        db::Query::execute(QString::fromUtf8(sql));
+    contas(1, "Q");
+    contas(2, "Q", {{"id_subgrupo_{C}", 2}});
+    movimento(1, 1, "02/12/2026", "10");
+    movimento(2, 2, "03/12/2026", "20");
+
+    struct Caso {
+        const char* chave;
+        Dialogo dialogo;
+        const char* grupo;
+        const char* subgrupo;
+        const char* memoGrupo;
+        const char* memoSubgrupo;
+        const char* linhaGrupo;
+        const char* linhaSubgrupo;
+    } casos[] = {
+        {"ContasPagasUmSubgrupoContasPagarDataPagamentoI", Dialogo::DatasSubgrupoContasPagar,
+         "ALUGUEL", "DEPOSITO", "lbGrupoContasPagar", "lbSubGrupoContasPagar",
+         "Grupo de Contas a Pagar: ALUGUEL", "Subgrupo de Contas a Pagar: DEPOSITO"},
+        {"ContasRecebidasUmSubgrupoContasReceberDataRecebimentoI",
+         Dialogo::DatasSubgrupoContasReceber, "VENDAS", "ENTREGA", "lbGrupoContasReceber",
+         "lbSubGrupoContasReceber", "Grupo de Contas a Receber: VENDAS",
+         "Subgrupo de Contas a Receber: ENTREGA"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.chave);
+        Parametros p;
+        p.chave = 1;
+        p.textoCombo = QString::fromUtf8(c.grupo);
+        p.chaveSubgrupo = 2;
+        p.textoSubgrupo = QString::fromUtf8(c.subgrupo);
+        ResultadoSemTela r = roda(c.chave, "01/12/2026", "31/12/2026", c.dialogo, p);
+        ASSERT_EQ(r.previas, 1) << r.mensagens.join(' ').toStdString();
+        EXPECT_EQ(texto(r.previa, c.memoGrupo), S(c.linhaGrupo));
+        EXPECT_EQ(texto(r.previa, c.memoSubgrupo), S(c.linhaSubgrupo));
+        EXPECT_EQ(coluna(r.previa, "mVALOR_PAGO"), QStringList{"R$ 20,00"});
+    }
+}
+
 // Every key of both forms in every dialog runs its routine and shows its rows: queries, layouts
 // and column sets fit together.
 TEST_F(ContasPagasRecebidas, EveryKeyShowsItsRows) {
