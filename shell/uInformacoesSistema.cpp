@@ -10,7 +10,10 @@
 #include "core/controls/LabelZk.h"
 #include "core/schema/Versoes.h"
 #include "core/startup/DataModuleConexao.h"
+#include "platform/db/Connection.h"
+#include "platform/db/PeerWatch.h"
 #include "platform/db/Query.h"
+#include "platform/sys/EnderecoRede.h"
 #include "platform/sys/LogFile.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Teclas.h"
@@ -18,8 +21,27 @@
 namespace {
 
 const QString kNaoRede = QStringLiteral("A versão instalada não é uma versão para rede");
+// Where scripts/instala-servidor.sh keeps the shop's database, and the port it opens.
+const QString kPastaServidor = QStringLiteral("/var/lib/firebird/3.0/data");
+const QString kPorta = QStringLiteral("3050");
+
+bool local(const QString& host) {
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+           host.startsWith(QLatin1String("127.")) || host == QLatin1String("::1");
+}
 
 }  // namespace
+
+QString CaminhoParaEstacoes(const FontesInformacoes& f) {
+    const auto estaMaquina = [&f] {
+        return f.endereco.isEmpty() ? f.nomeComputador() : f.endereco;
+    };
+    if (f.arquivoSingle) return estaMaquina() + u'/' + kPorta + u':' + kPastaServidor;
+    const std::optional<db::peer::Server> s = db::peer::serverOf(f.banco);
+    if (!s) return estaMaquina() + u'/' + kPorta + u':' + TdmConexao::PastaDoBanco(f.banco);
+    return (local(s->host) ? estaMaquina() : s->host) + u'/' + s->port + u':' +
+           TdmConexao::PastaDoBanco(s->path);
+}
 
 QString TextoEstadoTls(const sys::EstadoTls& tls) {
     if (!tls.carregado)
@@ -41,7 +63,7 @@ TextosInformacoes MontaInformacoes(const FontesInformacoes& f) {
     if (f.motor) {
         t.versaoFirebird = f.motor->versao;
         protocolo = f.motor->protocolo;
-        if (!protocolo.isEmpty()) t.caminhoRede = f.nomeComputador() + QLatin1Char(':') + f.pasta;
+        t.caminhoRede = CaminhoParaEstacoes(f);
     } else {
         t.versaoFirebird = QStringLiteral("Servidor Firebird não encontrado");
     }
@@ -66,6 +88,8 @@ FontesInformacoes FontesReais() {
     q.exec();
     if (q.next()) f.motor = FontesInformacoes::Motor{q.value(0).toString(), q.value(1).toString()};
     q.close();
+    f.banco = db::Connection::instance().params().database;
+    f.endereco = sys::enderecoNaRede();
     f.nomeComputador = [] { return core::RetornaNomeComputador(); };
     if (ConfigIniExiste()) f.pathConfigIni = PastaConfigurada();
     f.tls = sys::estadoTls();

@@ -20,6 +20,9 @@ struct FontesInformacoes {
         QString versao, protocolo;
     };
     std::optional<Motor> motor;
+    QString banco;  // the database the program is connected to, as the engine was given it
+    // This machine as the others reach it: its network address, else its name.
+    QString endereco;                         // empty without one
     std::function<QString()> nomeComputador;  // throws when the system gives none
     std::optional<QString> pathConfigIni;     // nothing without Config.ini
     sys::EstadoTls tls;
@@ -32,6 +35,10 @@ struct TextosInformacoes {
 };
 
 TextosInformacoes MontaInformacoes(const FontesInformacoes& f);
+// What another machine types in its database-folder dialog to open this program's database
+// ("host/port:folder"): the server and folder it is connected to, a loopback name becoming this
+// machine; for a single workstation, this machine as the server command makes it a server.
+QString CaminhoParaEstacoes(const FontesInformacoes& f);
 QString TextoEstadoTls(const sys::EstadoTls& tls);
 // The sources of this program and its connection.
 FontesInformacoes FontesReais();

@@ -38,6 +38,7 @@ std::optional<Server> serverOf(const QString& database) {
     s.host = m.captured(1);
     if (s.host.startsWith(u'[')) s.host = s.host.mid(1, s.host.size() - 2);
     s.port = m.captured(2).isEmpty() ? QStringLiteral("3050") : m.captured(2);
+    s.path = database.mid(m.capturedEnd(0));
     return s;
 }
 

@@ -15,6 +15,7 @@ namespace db::peer {
 struct Server {
     QString host;
     QString port;  // number or service name
+    QString path;  // the file on the server, as written
 };
 
 // The server a database string names ("host:/path", "host/3051:/path", "inet://host:3051/path"),

@@ -30,15 +30,16 @@ TEST(DeadPeer, ServerOfADatabaseString) {
         const char* banco;
         const char* host;  // nullptr: a local file
         const char* porta;
+        const char* arquivo;  // on the server
     } casos[] = {
-        {"/var/db/corvane.fdb", nullptr, nullptr},
-        {"C:\\Corvane\\corvane.fdb", nullptr, nullptr},
-        {"servidor:/var/db/corvane.fdb", "servidor", "3050"},
-        {"127.0.0.1/3051:/var/db/corvane.fdb", "127.0.0.1", "3051"},
-        {"servidor/gds_db:C:\\db\\corvane.fdb", "servidor", "gds_db"},
-        {"[::1]/3052:/var/db/corvane.fdb", "::1", "3052"},
-        {"inet://servidor:3053//var/db/corvane.fdb", "servidor", "3053"},
-        {"inet4://servidor/corvane", "servidor", "3050"},
+        {"/var/db/corvane.fdb", nullptr, nullptr, nullptr},
+        {"C:\\Corvane\\corvane.fdb", nullptr, nullptr, nullptr},
+        {"servidor:/var/db/corvane.fdb", "servidor", "3050", "/var/db/corvane.fdb"},
+        {"127.0.0.1/3051:/var/db/corvane.fdb", "127.0.0.1", "3051", "/var/db/corvane.fdb"},
+        {"servidor/gds_db:C:\\db\\corvane.fdb", "servidor", "gds_db", "C:\\db\\corvane.fdb"},
+        {"[::1]/3052:/var/db/corvane.fdb", "::1", "3052", "/var/db/corvane.fdb"},
+        {"inet://servidor:3053//var/db/corvane.fdb", "servidor", "3053", "/var/db/corvane.fdb"},
+        {"inet4://servidor/corvane", "servidor", "3050", "corvane"},
     };
     for (const auto& c : casos) {
         const auto s = db::peer::serverOf(QString::fromUtf8(c.banco));
@@ -46,6 +47,7 @@ TEST(DeadPeer, ServerOfADatabaseString) {
         if (!s) continue;
         EXPECT_EQ(s->host, QString::fromUtf8(c.host)) << c.banco;
         EXPECT_EQ(s->port, QString::fromUtf8(c.porta)) << c.banco;
+        EXPECT_EQ(s->path, QString::fromUtf8(c.arquivo)) << c.banco;
     }
 }
 
