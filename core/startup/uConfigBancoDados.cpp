@@ -19,14 +19,19 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
-QString TextoSenhaRecusada() {
+QString TextoSenhaRecusada(bool naJanela) {
+    // The server's password may have been changed since it was installed: the one it keeps now.
     return db::causeText(db::Cause::Login) +
            QStringLiteral(
-               " A senha pedida é a do administrador (SYSDBA) do servidor Firebird: a que o "
-               "comando de instalação do servidor mostrou, guardada no servidor em "
-               "/etc/firebird/3.0/SYSDBA.password. Digite-a em \"Senha do Banco de Dados\" na "
-               "janela \"Configurações do Banco de Dados\" (na partida ou em "
-               "Utilitários->Configuração do Banco de Dados) e clique em \"Gravar\".");
+               " A senha pedida é a do administrador (SYSDBA) do servidor Firebird, a que ele usa "
+               "agora, guardada no servidor em /etc/firebird/3.0/SYSDBA.password: a que o "
+               "comando de instalação do servidor mostrou ou, se foi trocada depois, a nova. ") +
+           (naJanela ? QStringLiteral("Digite-a em \"Senha do Banco de Dados\" nesta janela e "
+                                      "clique em \"Gravar\".")
+                     : QStringLiteral(
+                           "Digite-a em \"Senha do Banco de Dados\" na janela \"Configurações do "
+                           "Banco de Dados\" (na partida ou em "
+                           "Utilitários->Configuração do Banco de Dados) e clique em \"Gravar\"."));
 }
 
 void PedeNovaSenha() {
@@ -45,10 +50,10 @@ QString ComCausa(const db::Error& erro, const QString& texto) {
     return causa.isEmpty() ? texto : causa + QStringLiteral("\r\r") + texto;
 }
 
-QString TextoErroPasta(const db::Error& erro) {
+QString TextoErroPasta(const db::Error& erro, bool naJanela) {
     // The database was found: only the password is wrong, and the folder's advice would mislead.
     if (db::causeOf(erro) == db::Cause::Login)
-        return TextoSenhaRecusada() +
+        return TextoSenhaRecusada(naJanela) +
                QStringLiteral("\r\r Caso não consiga resolver entre em contato através do email ") +
                kSuporteEmail + QStringLiteral(" ou pelo telefone: ") + kSuporteTelefone +
                QStringLiteral(";");
@@ -64,7 +69,7 @@ QString TextoErroPasta(const db::Error& erro) {
             QStringLiteral(";"));
 }
 
-void ExibeErroPasta(const db::Error& erro, bool digitada) {
+void ExibeErroPasta(const db::Error& erro, bool digitada, bool naJanela) {
     const db::Cause causa = db::causeOf(erro);
     if (digitada) {
         // What was typed and refused may be anything, a password typed in the folder field too:
@@ -73,7 +78,7 @@ void ExibeErroPasta(const db::Error& erro, bool digitada) {
         QStringList codigos;
         for (const long c : erro.codes()) codigos << QString::number(c);
         ExibeErroSemDigitado(
-            TextoErroPasta(erro),
+            TextoErroPasta(erro, naJanela),
             (causa == db::Cause::Login ? QStringLiteral("Senha do banco de dados recusada")
                                        : QStringLiteral("Caminho do banco de dados recusado")) +
                 QStringLiteral(" (o texto digitado não é registrado): ") +
@@ -85,7 +90,7 @@ void ExibeErroPasta(const db::Error& erro, bool digitada) {
     // The engine's words are not in a refused password's box: they go to the log.
     if (causa == db::Cause::Login)
         core::RegistraFalha(lcSistema(), QStringLiteral("Senha do banco de dados recusada"), erro);
-    ExibeErro(TextoErroPasta(erro));
+    ExibeErro(TextoErroPasta(erro, naJanela));
 }
 
 TfConfigBancoDados::TfConfigBancoDados(QWidget* parent) : QDialog(parent) {
@@ -203,7 +208,7 @@ bool TfConfigBancoDados::ConectaCampo() {
         TdmConexao::instancia().Conecta(edPathDados->text(), true, edSenha->text());
         return true;
     } catch (const db::Error& e) {
-        ExibeErroPasta(e, true);  // shown, and logged with its box
+        ExibeErroPasta(e, true, true);  // shown, and logged with its box
         focaCausa(e);
         return false;
     }
@@ -216,7 +221,7 @@ void TfConfigBancoDados::btnTestarClick() {
         try {
             TdmConexao::instancia().Conecta(PastaConfigurada(), true);
         } catch (const db::Error& e) {
-            ExibeErroPasta(e);  // shown, and logged with its box
+            ExibeErroPasta(e, false, true);  // shown, and logged with its box
             focaCausa(e);
             return;
         }
@@ -231,7 +236,7 @@ bool TfConfigBancoDados::ReconectaComSenha() {
     try {
         c.open(p);
     } catch (const db::Error& e) {
-        ExibeErroPasta(e, true);  // shown, and logged with its box
+        ExibeErroPasta(e, true, true);  // shown, and logged with its box
         focaCausa(e);
         return false;
     }

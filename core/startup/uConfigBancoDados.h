@@ -52,12 +52,13 @@ void PedeNovaSenha();
 // "Não consegui encontrar o banco de dados, mensagem de erro: ..." with the support contact,
 // after the engine's cause in Portuguese; for a refused password, which password is meant instead
 // (the database was found).
-QString TextoErroPasta(const db::Error& erro);
+// `naJanela`: shown over the database-folder window itself, which it then names as "this one".
+QString TextoErroPasta(const db::Error& erro, bool naJanela = false);
 // Shows TextoErroPasta; a refused password's engine words go to the log. For a folder `digitada`
 // in the window, whatever it holds, the log keeps only the cause and the engine's codes.
-void ExibeErroPasta(const db::Error& erro, bool digitada = false);
+void ExibeErroPasta(const db::Error& erro, bool digitada = false, bool naJanela = false);
 // "O usuário ou a senha do banco de dados não foram aceitos." with which password is meant and
-// where it is typed.
-QString TextoSenhaRecusada();
+// where it is typed: in this window (`naJanela`), or in the window it names.
+QString TextoSenhaRecusada(bool naJanela = false);
 // The engine's cause in Portuguese (when its codes tell one), a blank line, then `texto`.
 QString ComCausa(const db::Error& erro, const QString& texto);

@@ -131,6 +131,12 @@ TEST_F(NetworkModeTest, PasswordTypedInTheDialogIsKeptBesideConfigIniForThisUser
     TfAbertura().FormShow();
     ASSERT_EQ(recusas.size(), 1);
     EXPECT_TRUE(recusas[0].contains("/etc/firebird/3.0/SYSDBA.password"));
+    // Told over the window it names: typed here, not "at start-up or from the menu".
+    EXPECT_TRUE(recusas[0].contains("\"Senha do Banco de Dados\" nesta janela"))
+        << recusas[0].toStdString();
+    EXPECT_FALSE(recusas[0].contains("Utilitários->")) << recusas[0].toStdString();
+    // A password changed after the install is the one meant.
+    EXPECT_TRUE(recusas[0].contains("se foi trocada depois, a nova")) << recusas[0].toStdString();
     ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.lastText().toStdString();
     ASSERT_TRUE(db::Connection::instance().isOpen());
     EXPECT_FALSE(db::Connection::instance().params().commitRetaining);  // start-up's own
