@@ -101,6 +101,10 @@ bool ServidorPerdido(const std::exception_ptr& falha) {
     }
 }
 
+QString CausaFalhaComAcao(const QString& sentenca, const std::exception& e) {
+    return Motivo(e).isEmpty() ? QString::fromUtf8(e.what()) : TextoFalha(sentenca, e);
+}
+
 QString CausaFalha(const std::exception& e) {
     const QString motivo = Motivo(e);
     return motivo.isEmpty() ? QString::fromUtf8(e.what()) : motivo;

@@ -9,6 +9,11 @@ namespace core {
 // workstation was given up. Any other cause goes only to the log (RegistraFalha).
 QString TextoFalha(const QString& sentenca, const std::exception& e);
 
+// For a box that shows the failure's own words alone (CausaFalha): where the program words the
+// cause itself (a lost server, a refused password, a wait given up), `sentenca` names the action
+// before it, as TextoFalha puts it.
+QString CausaFalhaComAcao(const QString& sentenca, const std::exception& e);
+
 // The failure's own words where a form shows them after its sentence ("...Mensagem:"): a server
 // lost, unreachable or stopped, or a wait given up, in the program's Portuguese (the engine's
 // text goes only to the log); anything else (a refusal, a rule of the database) as it came.

@@ -76,8 +76,10 @@ public:
     };
     // What a form says when its payment writer did not commit.
     struct Falhas {
-        QString sentenca;     // "Não foi possível finalizar a venda, tente novamente."
-        bool causa = false;   // the error's own text follows the sentence
+        QString sentenca;  // "Não foi possível finalizar a venda, tente novamente."
+        // The error's own text alone; the sentence goes before only what the program words
+        // itself (a lost server...), which does not name the action.
+        bool causa = false;
         bool recusa = false;  // a writer's refusal is shown in its own words
         // The logging category of the kind's area, where the cause is kept.
         const QLoggingCategory& (*area)() = lcVendas;

@@ -35,8 +35,12 @@ TfFinalizaDocumento::Palavras PalavrasFaturamentoPedidoCompra(F forma) {
     }
     return {
         .totais = totais,
-        // A refusal in its own words; any other failure as the engine words it.
-        .falhas = {.causa = true, .recusa = true, .area = lcCompras},
+        // A refusal in its own words; any other failure as the engine words it, the action named
+        // before a lost server.
+        .falhas = {.sentenca = QStringLiteral("Não foi possível faturar o pedido de compra."),
+                   .causa = true,
+                   .recusa = true,
+                   .area = lcCompras},
         .leiaute = {.prazoNaOrdemFeita = true},
         .semItens = cheque || prazo
                         ? QStringLiteral("Nenhum item cadastrado no pedido, para faturar um pedido "

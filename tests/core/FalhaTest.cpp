@@ -67,6 +67,11 @@ TEST(TextoFalha, TellsAServerThatIsDownOrUnreachableAndACancelledWait) {
             EXPECT_EQ(core::CausaFalha(e),
                       c.motivo.isEmpty() ? QString::fromUtf8(e.what()) : c.motivo)
                 << c.nome;
+            // A box of the failure's own words names its action before the program's.
+            EXPECT_EQ(core::CausaFalhaComAcao(frase, e),
+                      c.motivo.isEmpty() ? QString::fromUtf8(e.what())
+                                         : frase + QStringLiteral("\r\r") + c.motivo)
+                << c.nome;
         }
     }
 }

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <future>
 
 #include "core/Funcoes.h"
@@ -23,6 +26,8 @@
 #include "documents/uManutParcela.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/Waiting.h"
+#include "platform/ui/EsperaBanco.h"
 #include "platform/ui/LookupCombo.h"
 #include "purchasing/invoicing/EscolhaFormaPedidoCompra.h"
 #include "purchasing/invoicing/FaturamentoPedidoCompra.h"
@@ -461,6 +466,44 @@ TEST_F(FaturamentoTela, ItemsChangedElsewhereAreToldAndTheNewTotalShown) {
     EXPECT_EQ(dialogos.lastText(), QStringLiteral("Pedido de compra faturado com sucesso."));
     EXPECT_EQ(estado(1), QStringLiteral("A|V|240,0000|R|10,0000|R|0,0000"));
     EXPECT_TRUE(caixa().startsWith(QStringLiteral("D|240,0000|"))) << qPrintable(caixa());
+}
+
+// A save the clerk gave up while another workstation held the order names its action before
+// what became of it; nothing is written and the form stays for another try.
+TEST_F(FaturamentoTela, AWaitGivenUpNamesTheInvoiceNotDone) {
+    pedido(1, "200");
+    ui::EsperaBanco::install();
+    const auto semEspera = qScopeGuard([] { db::setWaiting(nullptr); });
+    db::Connection outra;
+    outra.open(banco.params());
+    auto segura = std::make_unique<test::GravacaoAberta>(outra);
+    db::Query::execute(QStringLiteral("UPDATE pedidos_compras SET situacao = situacao WHERE "
+                                      "id_pedido_compra = 1"),
+                       {}, outra);
+    QTimer cancela;
+    cancela.setInterval(50);
+    QObject::connect(&cancela, &QTimer::timeout, [] {
+        if (QDialog* janela = ui::EsperaBanco::instancia().janela())
+            janela->findChild<QPushButton*>(QStringLiteral("btnCancelar"))->click();
+    });
+    faturando(1, [&](TfFormaPagamentoPedidoCompra& c) {
+        dialogos.onModal([&](QDialog& d) {
+            auto& f = static_cast<TfFaturaPedidoCompra&>(d);
+            cancela.start();
+            f.btnConfirmar->click();
+            cancela.stop();
+            EXPECT_TRUE(f.isVisible());
+            f.btnFechar->click();
+        });
+        c.botao(F::AVista)->click();
+    });
+    EXPECT_TRUE(dialogos.texts().contains(
+        QStringLiteral("Não foi possível faturar o pedido de compra.\r\rA operação foi cancelada "
+                       "enquanto aguardava outra estação; nada foi gravado.")))
+        << dialogos.texts().join(u'/').toStdString();
+    segura.reset();
+    EXPECT_EQ(estado(1), QStringLiteral("A||||||"));
+    EXPECT_EQ(caixa(), QString());
 }
 
 // The forms that cannot open say why and close: no item, a total of 0, no bank account.
