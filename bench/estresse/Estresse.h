@@ -131,13 +131,20 @@ public:
             }
     }
 
-    // Waits for both, `limiteS` seconds at most, printing their progress every few seconds, and
-    // gives each one's line after "RESULTADO ", printing what they warned of; nothing, with the
-    // reason, when one did not finish.
+    // Waits for both, `limiteS` seconds at most, printing their progress every few seconds and,
+    // once both ended, their last, and gives each one's line after "RESULTADO ", printing what
+    // they warned of; nothing, with the reason, when one did not finish.
     std::optional<std::array<QString, 2>> resultados(int limiteS) {
         const QDeadlineTimer prazo(qint64(limiteS) * 1000);
         QElapsedTimer desde;
         desde.start();
+        const auto andamentos = [&] {
+            std::printf("  %3lld s:", desde.elapsed() / 1000);
+            for (int j = 0; j < 2; ++j)
+                std::printf(" estação %d %s%s", j + 1, qPrintable(andamento(j)),
+                            j == 0 ? ";" : "\n");
+            std::fflush(stdout);
+        };
         for (int k = 0; k < 2; ++k)
             while (!p_[k].waitForFinished(
                 int(std::clamp<qint64>(prazo.remainingTime(), 1, kIntervaloProgressoMs)))) {
@@ -148,12 +155,10 @@ public:
                                  k + 1, limiteS);
                     return std::nullopt;
                 }
-                std::printf("  %3lld s:", desde.elapsed() / 1000);
-                for (int j = 0; j < 2; ++j)
-                    std::printf(" estação %d %s%s", j + 1, qPrintable(andamento(j)),
-                                j == 0 ? ";" : "\n");
-                std::fflush(stdout);
+                andamentos();
             }
+        // Their final counts, not the last tick's.
+        andamentos();
         std::array<QString, 2> r;
         for (int k = 0; k < 2; ++k) {
             const QString saida = le(QStringLiteral("saida%1").arg(k + 1));
