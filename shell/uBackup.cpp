@@ -127,7 +127,7 @@ void TfBackup::btnBackupClick() {
         core::RegistraFalha(lcSistema(), QStringLiteral("Data do backup em ") + arquivo, e);
     }
     lembraPasta(arquivo);
-    ExibeMensagem(QStringLiteral("Backup feito com sucesso, o backup foi salvo em:") + arquivo);
+    ExibeMensagem(QStringLiteral("Backup feito com sucesso, o backup foi salvo em: ") + arquivo);
 }
 
 TfRestauraBackup::TfRestauraBackup(QWidget* parent) : ui::FormBase(parent) {
@@ -147,7 +147,12 @@ TfRestauraBackup::TfRestauraBackup(QWidget* parent) : ui::FormBase(parent) {
 }
 
 void TfRestauraBackup::btnRestauraClick() {
-    if (PerguntaSimNao(QStringLiteral("Esta máquina é o servidor ?")) != ui::mrYes) {
+    // The database it replaces is named in the text: the box grows to it, and its title stays
+    // whole beside what a window manager adds (the machine's name).
+    if (PerguntaSimNao(QStringLiteral("Esta máquina é o servidor ?\n\nA restauração substitui o "
+                                      "banco de dados ") +
+                       db::Connection::instance().params().database +
+                       QStringLiteral(", que fica guardado ao lado dele.")) != ui::mrYes) {
         ExibeMensagem(QStringLiteral("O backup deve ser restaurado na máquina servidora."));
         return;
     }

@@ -57,6 +57,14 @@ using db::Query;
 
 namespace {
 
+// The restore's first question, naming the database it replaces.
+QString perguntaServidor() {
+    return QStringLiteral(
+               "Esta máquina é o servidor ?\n\nA restauração substitui o banco de dados ") +
+           db::Connection::instance().params().database +
+           QStringLiteral(", que fica guardado ao lado dele.");
+}
+
 QString nomeEmpresa() {
     return Query(QStringLiteral("SELECT nome FROM dados_empresa")).scalar().toString();
 }
@@ -208,7 +216,7 @@ TEST_F(Backup, BackupProposesTheClockNameAndRestoreBringsTheDataBackInANewFile) 
     EXPECT_LE(linhasBackup.size(), 10) << linhasBackup.join(u'|').toStdString();
     EXPECT_EQ(
         dialogos.texts(),
-        QStringList{QStringLiteral("Backup feito com sucesso, o backup foi salvo em:") + gbk});
+        QStringList{QStringLiteral("Backup feito com sucesso, o backup foi salvo em: ") + gbk});
     EXPECT_TRUE(QFileInfo(gbk).size() > 0);
     EXPECT_FALSE(QFile::exists(gbk + QStringLiteral(".parcial")));
     EXPECT_EQ(ultimoBackup(), QDate::currentDate());
@@ -242,7 +250,7 @@ TEST_F(Backup, BackupProposesTheClockNameAndRestoreBringsTheDataBackInANewFile) 
         << restaurado.log.join(u'|').toStdString();
     EXPECT_LE(restaurado.log.size(), 10) << restaurado.log.join(u'|').toStdString();
     ASSERT_EQ(dialogos.shown.size(), 2u) << dialogos.lastText().toStdString();
-    EXPECT_EQ(dialogos.shown[0].text, QStringLiteral("Esta máquina é o servidor ?"));
+    EXPECT_EQ(dialogos.shown[0].text, perguntaServidor());
     const QString aviso = dialogos.lastText();
     EXPECT_TRUE(
         aviso.startsWith(QStringLiteral("Restauração efetuada com sucesso, para concluir o "
@@ -294,12 +302,12 @@ TEST_F(Backup, CancelledDialogsAndTheWrongMachineChangeNothing) {
     dialogos.answer(ui::mrNo);
     r.btnRestaura->click();
     EXPECT_EQ(dialogos.texts(),
-              (QStringList{QStringLiteral("Esta máquina é o servidor ?"),
+              (QStringList{perguntaServidor(),
                            QStringLiteral("O backup deve ser restaurado na máquina servidora.")}));
     EXPECT_EQ(dialogos.modalClasses.size(), 1u);  // no open dialog after "Não"
     dialogos.clear();
     r.btnRestaura->click();  // "Sim", then the open dialog is cancelled
-    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Esta máquina é o servidor ?")});
+    EXPECT_EQ(dialogos.texts(), QStringList{perguntaServidor()});
     EXPECT_EQ(ultimoBackup(), QDate(2000, 1, 1));
     EXPECT_FALSE(ui::terminationRequested());
     EXPECT_EQ(
@@ -345,7 +353,7 @@ TEST_F(Backup, ReplacingAnExistingFileIsAskedAsTheProgramsQuestionAndLogged) {
             EXPECT_EQ(conteudo(gbk), QByteArray("backup de ontem"));
         } else {
             EXPECT_EQ(dialogos.lastText(),
-                      QStringLiteral("Backup feito com sucesso, o backup foi salvo em:") + gbk);
+                      QStringLiteral("Backup feito com sucesso, o backup foi salvo em: ") + gbk);
             EXPECT_GT(QFileInfo(gbk).size(), 1000);
         }
     }
