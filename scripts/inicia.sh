@@ -25,7 +25,11 @@ if tem single; then
     if [ -n "$servidor" ]; then
         echo "A pasta $home é de uma estação única (tem o arquivo single): o banco de dados dela" >&2
         echo "ficaria de fora do servidor. Faça o backup nela (Utilitários->Backup) e leve-o ao" >&2
-        echo "servidor (docs/OPERATIONS.md), ou use outra pasta (CORVANE_HOME) para esta estação." >&2
+        echo "servidor (docs/OPERATIONS.md); depois ponha a pasta de lado e rode este comando de novo:" >&2
+        echo "" >&2
+        echo "    mv $(printf '%q' "$home") $(printf '%q' "$home.antes-do-servidor")" >&2
+        echo "" >&2
+        echo "ou use outra pasta (CORVANE_HOME) para esta estação." >&2
         exit 1
     fi
     if ! tem corvane.fdb; then

@@ -68,6 +68,9 @@ esac
 CORVANE_HOME=$dir/nova "$inicia" --servidor "127.0.0.1/3050:/srv/loja" >"$dir/recusa" 2>&1
 [ $? = 1 ] || falha "single folder given a server did not stop"
 grep -q 'estação única' "$dir/recusa" || falha "refusal not told: $(cat "$dir/recusa")"
+# The folder to put aside, as a command that moves it.
+grep -qF "mv $dir/nova $dir/nova.antes-do-servidor" "$dir/recusa" ||
+    falha "refusal names no folder to move aside: $(cat "$dir/recusa")"
 [ ! -e "$dir/nova/Config.ini" ] || falha "Config.ini written on a single workstation"
 
 [ "$fail" = 0 ] && echo "PASS"
