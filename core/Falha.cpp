@@ -102,6 +102,7 @@ bool ServidorPerdido(const std::exception_ptr& falha) {
 }
 
 QString CausaFalhaComAcao(const QString& sentenca, const std::exception& e) {
+    if (sentenca.isEmpty()) return CausaFalha(e);
     return Motivo(e).isEmpty() ? QString::fromUtf8(e.what()) : TextoFalha(sentenca, e);
 }
 

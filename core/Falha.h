@@ -11,7 +11,7 @@ QString TextoFalha(const QString& sentenca, const std::exception& e);
 
 // For a box that shows the failure's own words alone (CausaFalha): where the program words the
 // cause itself (a lost server, a refused password, a wait given up), `sentenca` names the action
-// before it, as TextoFalha puts it.
+// before it, as TextoFalha puts it (an empty `sentenca`: the program's words alone).
 QString CausaFalhaComAcao(const QString& sentenca, const std::exception& e);
 
 // The failure's own words where a form shows them after its sentence ("...Mensagem:"): a server

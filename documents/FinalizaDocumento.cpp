@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -484,10 +485,16 @@ void TfFinalizaDocumento::recusou(const QString& texto) {
 }
 
 void TfFinalizaDocumento::falhou(const std::exception& e) {
-    core::RegistraFalha(falhas_.area(), falhas_.sentenca, e);
+    core::RegistraFalha(
+        falhas_.area(),
+        falhas_.causa ? falhas_.sentenca + QString::fromUtf8(e.what()) : falhas_.sentenca, e);
     // A lost server is told in the program's words, where the engine's would be.
-    ExibeMensagem(falhas_.causa ? core::CausaFalhaComAcao(falhas_.sentenca, e)
-                                : core::TextoFalha(falhas_.sentenca, e));
+    if (!falhas_.causa)
+        ExibeMensagem(core::TextoFalha(falhas_.sentenca, e));
+    else if (falhas_.sentenca.isEmpty())
+        ExibeMensagem(core::CausaFalhaComAcao(falhas_.acao, e));
+    else
+        ExibeMensagem(core::Frases({falhas_.sentenca, core::CausaFalha(e)}));
 }
 
 void TfFinalizaDocumento::poeForma() {

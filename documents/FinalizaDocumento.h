@@ -76,10 +76,11 @@ public:
     };
     // What a form says when its payment writer did not commit.
     struct Falhas {
-        QString sentenca;  // "Não foi possível finalizar a venda, tente novamente."
-        // The error's own text alone; the sentence goes before only what the program words
-        // itself (a lost server...), which does not name the action.
-        bool causa = false;
+        QString sentenca;    // "Não foi possível finalizar a venda, tente novamente."
+        bool causa = false;  // the error's own text follows the sentence
+        // With `causa` and no sentence, the error's text alone: the action named before what the
+        // program words itself (a lost server...), which does not name it.
+        QString acao;
         bool recusa = false;  // a writer's refusal is shown in its own words
         // The logging category of the kind's area, where the cause is kept.
         const QLoggingCategory& (*area)() = lcVendas;

@@ -37,8 +37,8 @@ TfFinalizaDocumento::Palavras PalavrasFaturamentoPedidoCompra(F forma) {
         .totais = totais,
         // A refusal in its own words; any other failure as the engine words it, the action named
         // before a lost server.
-        .falhas = {.sentenca = QStringLiteral("Não foi possível faturar o pedido de compra."),
-                   .causa = true,
+        .falhas = {.causa = true,
+                   .acao = QStringLiteral("Não foi possível faturar o pedido de compra."),
                    .recusa = true,
                    .area = lcCompras},
         .leiaute = {.prazoNaOrdemFeita = true},
