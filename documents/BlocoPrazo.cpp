@@ -20,6 +20,7 @@
 #include "finance/GruposContas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Teclas.h"
 #include "registers/TiposDocumentos.h"
@@ -194,8 +195,11 @@ BlocoPrazo::BlocoPrazo(QWidget* dono, const Tipo& tipo)
     connect(btnNGrupo, &QPushButton::clicked, this, [this] { btnNGrupoClick(); });
     connect(btnNSubgrupo, &QPushButton::clicked, this, [this] { btnNSubgrupoClick(); });
     connect(btnAlterarParcela, &QPushButton::clicked, this, [this] { alteraParcela(); });
+    // A double-click or Enter on an instalment is a press of its button: the same check first.
     connect(DBGParcelas, &ui::DbGrid::rowActivated, this, [this] {
-        if (btnAlterarParcela->isVisible() && btnAlterarParcela->isEnabled()) alteraParcela();
+        if (!btnAlterarParcela->isVisible() || !btnAlterarParcela->isEnabled()) return;
+        const ui::AcaoEmCurso acao(*btnAlterarParcela);
+        btnAlterarParcela->click();
     });
 }
 

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
@@ -20,6 +21,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Teclas.h"
 #include "service_orders/DmAdiantamentos.h"
@@ -252,10 +254,16 @@ void TfAdiantamentoOrdemServicos::btnGravarClick() {
             });
         } catch (const std::exception& e) {
             idRecibo = 0;
-            core::ExibeFalha(lcOrdensServicos(), onde(),
-                             QStringLiteral("O adiantamento foi registrado, mas não foi possível "
-                                            "gerar o recibo."),
-                             e, core::Caixa::Aviso);
+            const QString sentenca = QStringLiteral(
+                "O adiantamento foi registrado, mas não foi possível gerar o recibo.");
+            if (core::ServidorPerdido(std::current_exception())) {
+                // The advance stays written: "nada foi gravado" would say otherwise.
+                core::RegistraFalha(lcOrdensServicos(), onde() + QStringLiteral(" - ") + sentenca,
+                                    e);
+                ExibeAviso(core::Frases({sentenca, ui::lostServerText()}));
+            } else {
+                core::ExibeFalha(lcOrdensServicos(), onde(), sentenca, e, core::Caixa::Aviso);
+            }
         }
     }
     ExibeMensagem(QStringLiteral("Adiantamento registrado com sucesso !"));

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <algorithm>
 #include <atomic>
@@ -662,6 +663,12 @@ void execOnce(QueryImpl& d) {
     if (outer && outer->conflicted() && !d_->reading) throw outer->conflict(Error(QString()));
     c.ensureOpen();
     fb::StatusHolder s;
+    // Counted on the caller's thread, whatever thread ran the call (over a server, not the
+    // clerk's): the action that asked for it tells by it whether anything of it was written.
+    bool proprioGravado = false;
+    const auto conta = qScopeGuard([&proprioGravado] {
+        if (proprioGravado) detail::countOwnCommit();
+    });
     try {
         c.impl().call([&] {
             ITransaction* tra =
@@ -699,7 +706,7 @@ void execOnce(QueryImpl& d) {
                 d_->ownTra->commit(&s.st);
                 d_->ownTra = nullptr;
                 // Not a select: what it did is written, whatever fails after it.
-                detail::countOwnCommit();
+                proprioGravado = true;
             }
         });
         d_->inOuter = d_->cursor && !d_->ownTra;

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
+#include <optional>
 #include <utility>
 
 #include "platform/ui/Application.h"
@@ -501,6 +502,10 @@ bool FormBase::refusedBeforeActing(QObject* watched, QEvent* e) {
     // The key acts on the field as leaving it leaves it: the field commits its text first (and
     // tells the clerk what it refuses). Its exit work may have closed the form.
     const QPointer<FormBase> eu(this);
+    // A key that presses a button commits the field as part of that button's action: a server
+    // lost there is told as the action's, as for a click.
+    std::optional<AcaoEmCurso> acao;
+    if (gesto == Gesto::Age && botao) acao.emplace(*botao);
     const bool aceito = conferencia()(campo, gesto, botao);
     return !aceito || !eu || !isVisible();
 }

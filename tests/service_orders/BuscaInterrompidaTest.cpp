@@ -19,6 +19,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/EsperaBanco.h"
+#include "platform/ui/Teclas.h"
 #include "sales/DataModuleVendasConsignadas.h"
 #include "sales/uDadosVendasConsignadas.h"
 #include "sales/uDialogosConsignadas.h"
@@ -109,8 +110,8 @@ protected:
     static void tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
     static void digita(const QString& t) { QTest::keyClicks(QApplication::focusWidget(), t); }
     // Types `codigo` in `campo`, stops the server and presses `k` there: the lost server is told
-    // and nothing acts; with the server back the same key looks the code up and says so, and
-    // pressed again it acts.
+    // as the key's action, as a click on its button tells it, and nothing acts; with the server
+    // back the same key looks the code up and says so, and pressed again it acts.
     void interrompeEVolta(TEditZk* campo, const QString& codigo, Qt::Key k) {
         campo->setFocus();
         campo->selectAll();
@@ -118,7 +119,16 @@ protected:
         paraServidor();
         dialogos.clear();
         tecla(k);
-        EXPECT_EQ(dialogos.texts(), QStringList{ui::lostServerText()});
+        const QAbstractButton* botao = ui::botaoDaTecla(*campo->window(), k);
+        ASSERT_NE(botao, nullptr);
+        EXPECT_EQ(dialogos.texts(),
+                  QStringList{QStringLiteral("Não foi possível concluir \"") +
+                              ui::palavrasDoBotao(*botao) +
+                              QStringLiteral("\": a conexão com o servidor do banco de dados foi "
+                                             "perdida; nada foi gravado. Aguarde o servidor voltar "
+                                             "(verifique a rede e se o servidor está ligado): o "
+                                             "programa se reconecta sozinho. Depois tente de "
+                                             "novo.")});
         voltaServidor();
         // The key looks the code up again and stops there: the clerk sees what it found first.
         dialogos.clear();
