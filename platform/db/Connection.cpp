@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QLoggingCategory>
+#include <QObject>
 #include <QSet>
 #include <atomic>
 #include <cerrno>
@@ -396,6 +397,21 @@ void ConnectionImpl::linkLost() noexcept {
     if (!std::exchange(lost, true))
         qCWarning(lcConexao).noquote()
             << "A conexão com o banco de dados foi perdida:" << params.database;
+    tell(LinkState::Lost);
+}
+
+void ConnectionImpl::tell(LinkState s) noexcept {
+    if (std::exchange(told, s) == s) return;
+    std::erase_if(watchers, [](const auto& w) { return w.first.isNull(); });
+    // Posted: the watchers read and show, which they may not do inside the call that failed.
+    for (const auto& w : watchers)
+        QMetaObject::invokeMethod(
+            w.first.data(), [f = w.second, s] { f(s); }, Qt::QueuedConnection);
+}
+
+void watchLinkState(Connection& c, QObject* context, std::function<void(LinkState)> told) {
+    std::erase_if(c.impl().watchers, [](const auto& w) { return w.first.isNull(); });
+    c.impl().watchers.emplace_back(context, std::move(told));
 }
 
 Connection::~Connection() {
@@ -434,6 +450,7 @@ void Connection::open(const ConnectionParams& p) {
     if (std::exchange(d_->lost, false))
         qCInfo(lcConexao).noquote() << "Conexão com o banco de dados restabelecida:" << p.database;
     if (peer::serverOf(p.database)) endLeftOnServer();
+    d_->tell(LinkState::Up);
 }
 
 // A workstation whose link died leaves its attachment on the server, with the open transaction
@@ -558,6 +575,11 @@ void Connection::ensureOpen() {
                    "até que outra senha seja informada:"
                 << d_->params.database;
             d_->refusedLogin = e;
+            d_->tell(LinkState::PasswordRefused);
+        } else if (const Cause c = causeOf(e);
+                   c == Cause::Unreachable || c == Cause::ConnectionLost) {
+            // Closed before (a check, a restore), it is found lost reopening.
+            d_->tell(LinkState::Lost);
         }
         throw;
     }

@@ -3,17 +3,20 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <QPointer>
 #include <QString>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/db/CallWatch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LinkState.h"
 #include "platform/db/Waiting.h"
 
 namespace db::fb {
@@ -193,6 +196,11 @@ struct ConnectionImpl : fb::Link {
     bool releasing = false;                  // close() under way
     std::chrono::milliseconds lostAfter{0};  // how long the call that lost it waited
     void endCursors() noexcept;
+
+    // The state told last, and those who hear of its changes (Connection::watchLinkState).
+    LinkState told = LinkState::Up;
+    std::vector<std::pair<QPointer<QObject>, std::function<void(LinkState)>>> watchers;
+    void tell(LinkState s) noexcept;
 };
 
 }  // namespace db

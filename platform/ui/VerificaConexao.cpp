@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/db/Connection.h"
+#include "platform/db/LinkState.h"
 #include "platform/db/PeerWatch.h"
 #include "platform/db/Waiting.h"
 
@@ -35,6 +36,15 @@ VerificaConexao::VerificaConexao(QObject* dono, std::function<bool()> checa,
       situacao_(std::move(situacao)),
       estado_(std::make_shared<Estado>()) {
     estado_->dono = this;
+    // The line follows the connection at once, whoever found it lost or brought it back (a
+    // statement, the password window), not at the next tick.
+    if (dono)
+        db::watchLinkState(db::Connection::instance(), dono, [estado = estado_](db::LinkState s) {
+            if (!estado->dono) return;
+            estado->dono->informa(s == db::LinkState::Up     ? QString()
+                                  : s == db::LinkState::Lost ? textoSemConexao()
+                                                             : textoSenhaRecusada());
+        });
 }
 
 VerificaConexao::~VerificaConexao() {

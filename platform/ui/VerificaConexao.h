@@ -16,7 +16,9 @@ namespace ui {
 // under EsperaBanco::Verificacao: each call given up after Limite, nothing shown). While the
 // server does not answer, `situacao` is told so (for the status line) and the server is asked
 // again every second, so the connection comes back within a few seconds of the server. Once the
-// server refused the kept password, nothing is asked until the clerk gives another one.
+// server refused the kept password, nothing is asked until the clerk gives another one. Between
+// ticks, `situacao` follows the connection's own state as it changes (a call that found the link
+// lost, a refused password, an open that went through).
 class VerificaConexao {
 public:
     // `checa` runs the check and its reconnect; true once the connection answered. `situacao`
