@@ -192,16 +192,14 @@ TfManutVendas::TfManutVendas(TfDadosVendas* dados, QWidget* parent)
             });
     ganchosTela.antesDeMostrar = [this, botoes = ganchosTela.antesDeMostrar] {
         gTotais->setVisible(AmbVendas().AMB_Vendas_MostrarTotaisVendas);
-        for (QLabel* l : {lbAbertas, lbFinalizadas, lbCanceladas})
-            l->setText(QStringLiteral("R$ 0,00"));
-        somado_ = false;
         botoes();
     };
-    // A list shown again may keep its rows without a query (a period refused as it showed):
-    // its totals are summed all the same, never left at the zeros above.
+    // The totals stay those of the rows shown: a list shown again that keeps its rows without a
+    // query (a period refused as it showed, a read that failed) keeps their sums, and rows read
+    // while the totals were hidden are summed now, unless they are old.
     ganchosTela.aposMostrar = [this, foco = ganchosTela.aposMostrar] {
         if (foco) foco();
-        if (!somado_) AtualizaTotaisVendas();
+        if (!somado_ && !desatualizada()) AtualizaTotaisVendas();
     };
 }
 
@@ -209,6 +207,9 @@ TfManutVendas::TfManutVendas(TfDadosVendas* dados, QWidget* parent)
 // into memory; open sales count at the sum of their items, as the grid shows them, and a sale
 // whose items pass the largest value (no total) makes its group's read as its row does.
 void TfManutVendas::AtualizaTotaisVendas() {
+    // Never the sums of other rows: empty until these rows are summed.
+    for (QLabel* l : {lbAbertas, lbFinalizadas, lbCanceladas}) l->clear();
+    somado_ = false;
     if (!gTotais->isVisibleTo(this)) return;
     db::Query q(QStringLiteral("SELECT situacao, SUM(valor), COUNT(*) - COUNT(valor) FROM "
                                "(SELECT v.situacao, ") +

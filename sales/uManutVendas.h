@@ -34,5 +34,5 @@ public:
 private:
     TfManutVendas(TfDadosVendas* dados, QWidget* parent);
 
-    bool somado_ = false;  // the totals shown are this showing's
+    bool somado_ = false;  // the totals shown are the sums of the rows shown
 };

@@ -1,12 +1,15 @@
 #include "core/cadastro/uManutCadastro.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "core/Anotacoes.h"
 #include "core/Falha.h"
@@ -23,7 +26,9 @@
 #include "core/controls/RadioButtonZk.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/LinkState.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/Waiting.h"
@@ -48,6 +53,9 @@ void alarga(QWidget& janela, const ui::DbGrid& grade) {
     if (falta <= 0 || janela.width() >= largura) return;
     janela.resize(std::min(janela.width() + falta, largura), janela.height());
 }
+
+// How often a read on the connection's return looks again for the windows over the list.
+constexpr int kOlhaDeNovoMs = 250;
 
 const QString kSoNumeros = QStringLiteral(
     "O código deve ser digitado somente com números, digite o código e tente novamente.");
@@ -225,6 +233,12 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
     if (btnSelecionar)
         connect(btnSelecionar, &QPushButton::clicked, this, [this] { btnSelecionarClick(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+    db::watchLinkState(db::Connection::instance(), this, [this](db::LinkState estado) {
+        if (!desatualizada_) return;
+        if (estado == db::LinkState::Up) return leAoVoltar();
+        marcaDesatualizada(estado == db::LinkState::Lost ? Motivo::ServidorPerdido
+                                                         : Motivo::SenhaRecusada);
+    });
 }
 
 void TfManutCadastro::abre() {
@@ -257,7 +271,13 @@ void TfManutCadastro::formShow() {
         return;
     }
     if (ganchosTela.antesDeMostrar) ganchosTela.antesDeMostrar();
-    mostra();
+    try {
+        mostra();
+    } catch (...) {
+        // Told by the form; the rows it shows are not this showing's.
+        marcaDesatualizada(std::current_exception());
+        throw;
+    }
     alarga(*this, *grid);
     if (ganchosTela.aposMostrar) ganchosTela.aposMostrar();
 }
@@ -379,14 +399,20 @@ void TfManutCadastro::filtra(int pedido) {
                 ds_->setParam(nome, valor);
         ds_->open();
     };
-    if (p.ordemBanco.empty())
-        grid->keepSortAcross(abre);
-    else
-        abre();
-    ds_->first();
-    lbDesatualizada->hide();
-    atualizaTotais();
-    Q_EMIT filtrado();
+    try {
+        if (p.ordemBanco.empty())
+            grid->keepSortAcross(abre);
+        else
+            abre();
+        ds_->first();
+        desatualizada_ = false;
+        lbDesatualizada->hide();
+        atualizaTotais();
+        Q_EMIT filtrado();
+    } catch (...) {
+        marcaDesatualizada(std::current_exception());
+        throw;
+    }
     if (const BuscaRapida* b = periodo->busca(pedido);
         b && !repetindo_ && ds_->isEmpty() && !b->nenhum.isEmpty())
         ExibeMensagem(b->nenhum);
@@ -460,18 +486,24 @@ void TfManutCadastro::Filtrar(bool todos) {
     }
     if (!f && !extra.isEmpty()) sql += QStringLiteral("WHERE ") + extra;
     Todos = todos;
-    grid->keepSortAcross([&] {
-        ds_->setCommandText(sql);
-        if (f) ds_->setParam(f->parametro, valor);
-        if (def_.ganchos.parametrosLista)
-            for (const auto& [nome, v] : def_.ganchos.parametrosLista(*this))
-                ds_->setParam(nome, v);
-        ds_->open();
-    });
-    ds_->first();
-    lbDesatualizada->hide();
-    atualizaTotais();
-    Q_EMIT filtrado();
+    try {
+        grid->keepSortAcross([&] {
+            ds_->setCommandText(sql);
+            if (f) ds_->setParam(f->parametro, valor);
+            if (def_.ganchos.parametrosLista)
+                for (const auto& [nome, v] : def_.ganchos.parametrosLista(*this))
+                    ds_->setParam(nome, v);
+            ds_->open();
+        });
+        ds_->first();
+        desatualizada_ = false;
+        lbDesatualizada->hide();
+        atualizaTotais();
+        Q_EMIT filtrado();
+    } catch (...) {
+        marcaDesatualizada(std::current_exception());
+        throw;
+    }
     // An empty list alone would read as "no such record".
     if (semNumero)
         core::ExibeRecusa(
@@ -517,22 +549,17 @@ bool TfManutCadastro::releSemEsperar(const std::function<void()>& le) {
     // A reread nobody asked for (after a form closed, an action done) never holds the list on a
     // server that does not answer: a few seconds at most with no window over it (keys and clicks
     // wait in the queue, none is refused), and the rows it showed stay, said to be what was read
-    // before. Once the link is known lost, not even that: the idle check brings it back.
-    const auto desatualizada = [this](bool semServidor) {
-        lbDesatualizada->setText(
-            semServidor ? QStringLiteral("A lista não pôde ser lida de novo: o servidor do banco "
-                                         "de dados não respondeu. Ela mostra o que foi lido "
-                                         "antes; clique em Filtrar quando o servidor voltar.")
-                        : QStringLiteral("A lista não pôde ser lida de novo. Ela mostra o que foi "
-                                         "lido antes; clique em Filtrar para lê-la."));
-        lbDesatualizada->show();
+    // before. Once the link is known lost or its password refused, not even that: the list reads
+    // again when the connection is back.
+    const auto& conexao = db::Connection::instance();
+    if (conexao.passwordRefused() || conexao.linkLost()) {
+        const bool recusada = conexao.passwordRefused();
+        qCInfo(lcCadastros()).noquote() << core::Onde(
+            this, recusada ? QStringLiteral("lista não relida: o servidor recusou a senha guardada")
+                           : QStringLiteral("lista não relida: a conexão com o servidor está "
+                                            "perdida"));
+        marcaDesatualizada(recusada ? Motivo::SenhaRecusada : Motivo::ServidorPerdido);
         return false;
-    };
-    if (db::Connection::instance().linkLost()) {
-        qCInfo(lcCadastros()).noquote()
-            << core::Onde(this, QStringLiteral("lista não relida: a conexão com o servidor está "
-                                               "perdida"));
-        return desatualizada(true);
     }
     try {
         const ui::EsperaBanco::Verificacao quieta;
@@ -540,8 +567,79 @@ bool TfManutCadastro::releSemEsperar(const std::function<void()>& le) {
         return true;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcCadastros(), core::Onde(this, QStringLiteral("lista não relida")), e);
-        return desatualizada(core::ServidorPerdido(std::current_exception()));
+        marcaDesatualizada(std::current_exception());
+        return false;
     }
+}
+
+void TfManutCadastro::marcaDesatualizada(const std::exception_ptr& falha) {
+    try {
+        std::rethrow_exception(falha);
+    } catch (const core::Recusa&) {
+        // Told to the clerk by the caller; it read and changed nothing: the rows are still those
+        // of the query they came from.
+        return;
+    } catch (...) {
+        // Any other failure: marked below, passed on by the caller.
+    }
+    marcaDesatualizada(db::Connection::instance().passwordRefused() ? Motivo::SenhaRecusada
+                       : core::ServidorPerdido(falha)               ? Motivo::ServidorPerdido
+                                                                    : Motivo::Outro);
+}
+
+void TfManutCadastro::marcaDesatualizada(Motivo motivo) {
+    desatualizada_ = true;
+    motivo_ = motivo;
+    // A list never read (or emptied before its read) shows no rows of an earlier one.
+    const bool lidaAntes = ds_->isActive();
+    const QString inicio = lidaAntes ? QStringLiteral("A lista não pôde ser lida de novo")
+                                     : QStringLiteral("A lista não pôde ser lida");
+    const QString antes = lidaAntes ? QStringLiteral(
+                                          " Ela mostra o que foi lido antes e é lida de "
+                                          "novo assim que ")
+                                    : QStringLiteral(" Ela é lida assim que ");
+    switch (motivo_) {
+        case Motivo::ServidorPerdido:
+            lbDesatualizada->setText(
+                inicio + QStringLiteral(": o servidor do banco de dados não respondeu.") + antes +
+                QStringLiteral("o servidor voltar."));
+            break;
+        case Motivo::SenhaRecusada:
+            lbDesatualizada->setText(
+                inicio +
+                QStringLiteral(": o servidor do banco de dados recusou a senha guardada nesta "
+                               "estação.") +
+                antes + QStringLiteral("a nova senha for aceita."));
+            break;
+        case Motivo::Outro:
+            lbDesatualizada->setText(
+                inicio + (lidaAntes ? QStringLiteral(". Ela mostra o que foi lido antes; clique em "
+                                                     "Filtrar para lê-la.")
+                                    : QStringLiteral("; clique em Filtrar para lê-la.")));
+            break;
+    }
+    lbDesatualizada->show();
+}
+
+void TfManutCadastro::leAoVoltar() {
+    if (!desatualizada_ || !isVisible()) return;  // a list shown again reads as it shows
+    const auto& conexao = db::Connection::instance();
+    if (conexao.passwordRefused() || conexao.linkLost()) return;  // lost again: its return reads
+    // Not under a window over the list (an entry form reads and writes the list's current row),
+    // nor inside a save or a call.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if ((modal && modal != this) || conexao.inTransaction() || db::callUnderWay(conexao)) {
+        if (!std::exchange(aguardaVolta_, true))
+            QTimer::singleShot(kOlhaDeNovoMs, this, [this] {
+                aguardaVolta_ = false;
+                leAoVoltar();
+            });
+        return;
+    }
+    const qint64 atual = chaveAtual();
+    const QScopedValueRollback<bool> repetindo(repetindo_, true);
+    if (releSemEsperar([this] { Filtrar(periodo ? false : Todos); }) && atual != 0)
+        ds_->locate(def_.chave.texto().toUpper(), atual);
 }
 
 void TfManutCadastro::releAposFalha() noexcept {

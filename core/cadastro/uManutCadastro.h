@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointer>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -77,6 +78,10 @@ public:
     // does not answer, no box; on a failure the rows stay, said to be what was read before, and
     // the failure goes to the log. Whether it read.
     bool releSemEsperar(const std::function<void()>& le);
+    // The rows shown are not what the list's last query asks for: its read failed, or was not
+    // tried on a connection known lost. Said under the grid with why, until a read goes through;
+    // once the connection is back the list reads itself again.
+    bool desatualizada() const { return desatualizada_; }
     // A period list's query: a row of its filter, PainelPeriodo::kTodos or kBusca.
     void filtra(int pedido);
     // A title click of a list the database sorts: that column, reversed when it was already.
@@ -138,6 +143,11 @@ protected:
     void formShow() final;
 
 private:
+    enum class Motivo { ServidorPerdido, SenhaRecusada, Outro };
+    void marcaDesatualizada(Motivo motivo);
+    void marcaDesatualizada(const std::exception_ptr& falha);
+    // The connection is back: the list reads again, once nothing is over it.
+    void leAoVoltar();
     void mostra();
     void mostraEntrada(ModoEntrada modoEntrada, qint64 id);
     // Where an action on a record is met, for its refusals' lines: "Excluir, id_cliente 12".
@@ -153,7 +163,10 @@ private:
     void atualizaTotais();
     bool mostrado_ = false;
     bool repetindo_ = false;  // a query repeated, not asked for: an empty search is not told
-    int ultimo_ = 0;          // the period list's last query asked for
+    bool desatualizada_ = false;
+    Motivo motivo_ = Motivo::Outro;
+    bool aguardaVolta_ = false;  // a read on the connection's return waits for the windows over it
+    int ultimo_ = 0;             // the period list's last query asked for
     size_t ordem_ = 0;
     bool descendente_ = false;
     QString condicaoAtual_;

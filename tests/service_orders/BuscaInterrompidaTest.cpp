@@ -572,8 +572,8 @@ TEST_F(BuscaInterrompida, AListReadAgainWithoutItsServerKeepsItsRows) {
         EXPECT_TRUE(lista.lbDesatualizada->isVisible());
         EXPECT_EQ(lista.lbDesatualizada->text(),
                   QStringLiteral("A lista não pôde ser lida de novo: o servidor do banco de dados "
-                                 "não respondeu. Ela mostra o que foi lido antes; clique em "
-                                 "Filtrar quando o servidor voltar."));
+                                 "não respondeu. Ela mostra o que foi lido antes e é lida de novo "
+                                 "assim que o servidor voltar."));
         voltaServidor();
         dialogos.clear();
         QTest::mouseClick(lista.btnFiltrar, Qt::LeftButton);
