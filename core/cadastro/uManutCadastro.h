@@ -79,8 +79,8 @@ public:
     // the failure goes to the log. Whether it read.
     bool releSemEsperar(const std::function<void()>& le);
     // The rows shown are not what the list's last query asks for: its read failed, or was not
-    // tried on a connection known lost. Said under the grid with why, until a read goes through;
-    // once the connection is back the list reads itself again.
+    // tried on a connection known lost or refused. Said under the grid with why, until a read
+    // goes through; once the connection is back the list reads itself again.
     bool desatualizada() const { return desatualizada_; }
     // A period list's query: a row of its filter, PainelPeriodo::kTodos or kBusca.
     void filtra(int pedido);
