@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
@@ -327,6 +328,37 @@ TEST_F(ListaNaVolta, EveryListReadsTheDatabasesRowsOnceTheConnectionIsBack) {
             confere();
         });
     }
+}
+
+// A sale's entry form reads and writes the list's current row: a list whose rows are old does not
+// read itself again while a window is over it, however long the connection has been back, and
+// reads as soon as that window closes.
+TEST_F(ListaNaVolta, AListReadsOnceNoWindowIsOverIt) {
+    Query::execute(QStringLiteral(
+        "INSERT INTO vendas (id_venda, codigo, data, situacao) VALUES (1, 1, CURRENT_DATE, 'A')"));
+    AmbListas().AMB_Vendas_PrimeiroAcessoManut = true;
+    lista = std::make_unique<TfManutVendas>();
+    naLista([&] {
+        ASSERT_EQ(linhas(), QStringLiteral("1:0,00:A"));
+        outraEstacaoEQueda(Queda::Corte);
+        lista->repeteConsulta();
+        ASSERT_TRUE(lista->desatualizada());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return avisoNaTela(); }));
+        QDialog porCima(lista.get());
+        porCima.setWindowModality(Qt::ApplicationModal);
+        porCima.show();
+        ASSERT_TRUE(relay->inicia());
+        ASSERT_TRUE(verificaAte([&] { return w->verificacaoConexao().conectada(); }));
+        // The connection's return told to every window, the list's included.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(linhas(), QStringLiteral("1:0,00:A"));
+        EXPECT_TRUE(lista->desatualizada());
+        porCima.hide();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return linhas() == QStringLiteral("1:25,00:A 2:31,50:F"); }));
+        EXPECT_EQ(totais(), QStringLiteral("R$ 25,00|R$ 31,50|R$ 0,00"));
+        EXPECT_FALSE(lista->desatualizada());
+    });
 }
 
 }  // namespace
