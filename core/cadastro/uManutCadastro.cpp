@@ -96,6 +96,7 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
     // Filters, searches and buttons are made in one order and laid out, moved and added to in
     // others: Tab follows the screen as it stands.
     setTabFollowsLayout();
+    setAbreSemServidor();  // its rows are kept and said to be old, read again once it is back
     if (entrada_) {
         entrada_->setParent(this, entrada_->windowFlags() | Qt::Window);
         entrada_->ganchosTela.aposGravar = [this](ModoEntrada m, const Registro& r) {

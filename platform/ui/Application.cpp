@@ -161,13 +161,33 @@ namespace {
 ExceptionLog exceptionLog = nullptr;
 }
 
+namespace {
+thread_local const AcaoEmCurso* acaoAtual = nullptr;
+}  // namespace
+
 AcaoEmCurso::AcaoEmCurso(const QAbstractButton& botao)
-    : botao_(botao), excecoes_(std::uncaught_exceptions()), commits_(db::commitsDone()) {}
+    : botao_(botao),
+      excecoes_(std::uncaught_exceptions()),
+      commits_(db::commitsDone()),
+      anterior_(std::exchange(acaoAtual, this)) {}
 
 AcaoEmCurso::~AcaoEmCurso() {
+    acaoAtual = anterior_;
     // Unwinding a failure: the innermost action it leaves is the one told.
     if (std::uncaught_exceptions() > excecoes_ && !falhaDeAcao())
-        falhaDeAcao() = FalhaDeAcao{palavrasDoBotao(botao_), db::commitsDone() != commits_};
+        falhaDeAcao() = FalhaDeAcao{palavras(), gravou()};
+}
+
+const AcaoEmCurso* AcaoEmCurso::atual() {
+    return acaoAtual;
+}
+
+QString AcaoEmCurso::palavras() const {
+    return palavrasDoBotao(botao_);
+}
+
+bool AcaoEmCurso::gravou() const {
+    return db::commitsDone() != commits_;
 }
 
 void setExceptionLog(ExceptionLog log) {
@@ -179,7 +199,9 @@ QString lostServerText() {
 }
 
 void showException(const std::exception& e) {
-    const std::optional<FalhaDeAcao> acao = std::exchange(falhaDeAcao(), std::nullopt);
+    std::optional<FalhaDeAcao> acao = std::exchange(falhaDeAcao(), std::nullopt);
+    if (const AcaoEmCurso* emCurso = AcaoEmCurso::atual(); !acao && emCurso)
+        acao = FalhaDeAcao{emCurso->palavras(), emCurso->gravou()};
     QString text = QString::fromUtf8(e.what());
     // The engine speaks English: its cause goes first in Portuguese. A server that cannot be
     // reached again while the program runs means the connection to it was lost, told in the

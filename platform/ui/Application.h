@@ -32,10 +32,17 @@ public:
     AcaoEmCurso(const AcaoEmCurso&) = delete;
     AcaoEmCurso& operator=(const AcaoEmCurso&) = delete;
 
+    // The innermost action under way on the user's thread, if any: a failure a form catches and
+    // shows while it runs (a form opened by it that could not be read) is told as that action's.
+    static const AcaoEmCurso* atual();
+    QString palavras() const;
+    bool gravou() const;
+
 private:
     const QAbstractButton& botao_;
     int excecoes_;
     std::uint64_t commits_;
+    const AcaoEmCurso* anterior_;
 };
 
 // Runs f; an exception becomes the standard error box. For code outside notify() (timers, posted

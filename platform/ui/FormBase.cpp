@@ -18,6 +18,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/db/ErrorCause.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ConfereTecla.h"
 #include "platform/ui/Dialogs.h"
@@ -136,7 +137,19 @@ void FormBase::showEvent(QShowEvent* e) {
     }
     fitTitle();  // for its own title: the warning before it may be cut at its end
     if (semConexaoAgora) mostraTitulo();
-    guarded([this] { formShow(); });
+    // A form that could not be read (the server lost, or its password refused) is not left half
+    // filled, a code or a row missing: the failure is told and the form closes, as one that must
+    // not open does.
+    try {
+        formShow();
+    } catch (const std::exception& e) {
+        showException(e);
+        const auto* erro = dynamic_cast<const db::Error*>(&e);
+        const db::Cause causa = erro ? db::causeOf(*erro) : db::Cause::Other;
+        if (!abreSemServidor_ && (causa == db::Cause::ConnectionLost ||
+                                  causa == db::Cause::Unreachable || causa == db::Cause::Login))
+            fecharAoMostrar();
+    }
     if (tabFollowsLayout_) ui::tabFollowsLayout(*this);
     fitScreen();
     if (layout()) layout()->activate();

@@ -45,6 +45,9 @@ protected:
     // time it is shown, once formShow() has added or moved its rows. For a form laid out as it
     // reads; one that reads otherwise keeps its own order.
     void setTabFollowsLayout() { tabFollowsLayout_ = true; }
+    // A form whose opening could not read the server closes after the box (no half-filled
+    // form, a code or row missing); a list, which keeps what it read before and says so, stays.
+    void setAbreSemServidor() { abreSemServidor_ = true; }
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
@@ -73,6 +76,7 @@ private:
     QObject* guard_ = nullptr;
     bool filtering_ = false;
     bool tabFollowsLayout_ = false;
+    bool abreSemServidor_ = false;
     // A form without title-bar buttons is held at its size while shown; what it had before.
     bool fixed_ = false;
     QSize freeMin_, freeMax_;

@@ -333,6 +333,32 @@ TEST_F(BuscaInterrompida, AReturnedBarcodeRemovesOneUnitOnceWhateverTheServerDid
     EXPECT_EQ(log.linhas(QStringLiteral("nenhum item foi excluído")).size(), 1);
 }
 
+// "Nova" clicked on the sales list while the server is away: the sale form cannot read the code it
+// proposes. The box names "Nova" and says nothing was written, and the form closes instead of
+// staying open with no code.
+TEST_F(BuscaInterrompida, ANewDocumentThatCannotBeReadClosesAfterItsBox) {
+    TfManutVendas lista;
+    dialogos.onModal([&](QDialog&) {
+        ativa(&lista);
+        paraServidor();
+        dialogos.clear();
+        bool fechou = false;
+        dialogos.onModal(
+            [&](QDialog& d) { fechou = QTest::qWaitFor([&] { return !d.isVisible(); }, 10000); });
+        QTest::mouseClick(lista.btnNovo, Qt::LeftButton);
+        EXPECT_TRUE(fechou) << "the form stayed open, half read";
+        ASSERT_EQ(dialogos.texts().size(), 1);
+        EXPECT_TRUE(dialogos.texts().front().startsWith(
+            QStringLiteral("Não foi possível concluir \"Nova\": a conexão com o servidor do "
+                           "banco de dados foi perdida; nada foi gravado.")))
+            << dialogos.texts().front().toStdString();
+        voltaServidor();
+        lista.close();
+    });
+    lista.showModal();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM vendas")), 0);
+}
+
 // A stored consignment and a stored service order closed with the server away: the way out's read
 // of the total the list shows gives up within seconds, logged, with no box, and the form closes.
 TEST_F(BuscaInterrompida, ClosingAStoredDocumentWithTheServerAwayShowsNoBox) {
