@@ -405,11 +405,7 @@ void TfManutCadastro::filtra(int pedido) {
             grid->keepSortAcross(abre);
         else
             abre();
-        ds_->first();
-        desatualizada_ = false;
-        lbDesatualizada->hide();
-        atualizaTotais();
-        Q_EMIT filtrado();
+        lido();
     } catch (...) {
         marcaDesatualizada(std::current_exception());
         throw;
@@ -496,11 +492,7 @@ void TfManutCadastro::Filtrar(bool todos) {
                     ds_->setParam(nome, v);
             ds_->open();
         });
-        ds_->first();
-        desatualizada_ = false;
-        lbDesatualizada->hide();
-        atualizaTotais();
-        Q_EMIT filtrado();
+        lido();
     } catch (...) {
         marcaDesatualizada(std::current_exception());
         throw;
@@ -571,6 +563,14 @@ bool TfManutCadastro::releSemEsperar(const std::function<void()>& le) {
         marcaDesatualizada(std::current_exception());
         return false;
     }
+}
+
+void TfManutCadastro::lido() {
+    ds_->first();
+    desatualizada_ = false;
+    lbDesatualizada->hide();
+    atualizaTotais();
+    Q_EMIT filtrado();
 }
 
 void TfManutCadastro::marcaDesatualizada(const std::exception_ptr& falha) {

@@ -146,6 +146,8 @@ private:
     enum class Motivo { ServidorPerdido, SenhaRecusada, Outro };
     void marcaDesatualizada(Motivo motivo);
     void marcaDesatualizada(const std::exception_ptr& falha);
+    // The query just read: on its first row, no longer said to be old, its totals its rows'.
+    void lido();
     // The connection is back: the list reads again, once nothing is over it.
     void leAoVoltar();
     void mostra();

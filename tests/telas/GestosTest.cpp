@@ -129,9 +129,10 @@ protected:
         };
     }
 
-    // A new kit, through its list's "Novo".
-    static void novoKit(Gestos& g, const std::function<void(QDialog&)>& f) {
-        TfManutKits lista;
+    // A new record's form, through its list's "Novo".
+    template <class Lista>
+    static void pelaLista(Gestos& g, const std::function<void(QDialog&)>& f) {
+        Lista lista;
         g.dialogos.onModal([&](QDialog&) {
             g.dialogos.onModal(f);
             lista.btnNovo->click();
@@ -175,16 +176,7 @@ protected:
                      "i.id_produto JOIN vendas v ON v.id_venda = i.id_venda WHERE v.data = "
                      "CURRENT_DATE ORDER BY i.id_item_venda"));
              }},
-            {"register: a customer attendance",
-             [](Gestos& g, const std::function<void(QDialog&)>& f) {
-                 TfManutAtendimentosClientes lista;
-                 g.dialogos.onModal([&](QDialog&) {
-                     g.dialogos.onModal(f);
-                     lista.btnNovo->click();
-                     lista.close();
-                 });
-                 lista.showModal();
-             },
+            {"register: a customer attendance", pelaLista<TfManutAtendimentosClientes>,
              [](QDialog& d) {
                  static_cast<TfDadosAtendimentosClientes&>(d).edDescricao->setPlainText(
                      QStringLiteral("GESTO"));
@@ -429,7 +421,7 @@ TEST_F(Gestos, AWayOutsQuestionSavesOnlyWhatTheScreenShows) {
                  "SELECT c.codigo FROM orcamentos_ordens_servicos o JOIN clientes c "
                  "ON c.id_cliente = o.id_cliente ORDER BY o.id_orcamento_ordem_servicos"));
          }},
-        {"a new kit", novoKit,
+        {"a new kit", pelaLista<TfManutKits>,
          [](QDialog& d) {
              auto* e = d.findChild<TEditZk*>(QStringLiteral("edDescricao"));
              e->setFocus();
