@@ -1,10 +1,13 @@
 #include "platform/ui/Dialogs.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -12,17 +15,21 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Waiting.h"
+#include "platform/ui/EsperaBanco.h"
 
 namespace ui {
 namespace {
 
 // A click that reaches a box's buttons before the box was seen was aimed at the window it took
 // the place of (the waiting window's "Cancelar" where "Sim" now is): it answers nothing. Keys
-// answer at once.
+// answer at once. A box that only tells something rose over a field the clerk may still be
+// typing in (a scanner's next code): the characters it has no use for are kept for that field,
+// typed there once the box closes; its own keys (Enter, Esc, Space, Tab) stay its own.
 class SemCliqueCedo final : public QObject {
 public:
     static constexpr qint64 kVisivelMs = 500;
-    explicit SemCliqueCedo(QMessageBox& box) : QObject(&box), box_(box) {
+    explicit SemCliqueCedo(QMessageBox& box, QWidget* campo = nullptr)
+        : QObject(&box), box_(box), campo_(campo) {
         box.installEventFilter(this);
     }
     void vigia(QAbstractButton* b) { b->installEventFilter(this); }
@@ -31,19 +38,31 @@ public:
         if (o != &box_ &&
             (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick))
             return !mostrada_.isValid() || mostrada_.elapsed() < kVisivelMs;
+        if (campo_ && e->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            const bool modificada =
+                k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+            if (!modificada && !k->text().isEmpty() && k->text().at(0).isPrint() &&
+                k->key() != Qt::Key_Space) {
+                EsperaBanco::instancia().guarda({k->key(), k->modifiers(), k->text()}, campo_);
+                return true;
+            }
+        }
         return false;
     }
 
 private:
     QMessageBox& box_;
+    QPointer<QWidget> campo_;
     QElapsedTimer mostrada_;
 };
 
 class RealDialogs : public DialogSeam {
 public:
     int message(MessageKind kind, const QString& title, const QString& text) override {
+        QWidget* campo = QApplication::focusWidget();
         QMessageBox box;
-        auto* cedo = new SemCliqueCedo(box);
+        auto* cedo = new SemCliqueCedo(box, kind == MessageKind::Question ? nullptr : campo);
         box.setWindowTitle(title);
         box.setTextFormat(Qt::PlainText);  // texts carry user data, never markup
         box.setText(text);
@@ -56,6 +75,7 @@ public:
         if (kind != MessageKind::Question) {
             cedo->vigia(box.addButton(QMessageBox::Ok));
             box.exec();
+            EsperaBanco::instancia().entregaGuardadas();
             return mrOk;
         }
         QPushButton* yes = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);

@@ -183,6 +183,15 @@ void EsperaBanco::guarda(const Tecla& t) {
     guardadas_.push_back(t);
 }
 
+void EsperaBanco::guarda(const Tecla& t, QWidget* destino) {
+    if (guardadas_.empty() || !destino_) destino_ = destino;
+    guardadas_.push_back(t);
+}
+
+void EsperaBanco::entregaGuardadas() {
+    if (!guardadas_.empty()) QTimer::singleShot(0, qApp, [this] { entrega(); });
+}
+
 void EsperaBanco::entrega() {
     // The work that waited goes on (the include its lookup started), or another wait or a box is
     // up: the keys go once the clerk's window has the keyboard again, as if typed then, to the

@@ -62,6 +62,11 @@ public:
         QString texto;
     };
     void guarda(const Tecla& t);
+    // A box that rose over a field keeps what was typed in it that is not its own (a scan's
+    // next code): `destino` is where the focus was when it rose; entregaGuardadas() once it
+    // closed types them there, as the wait window's are.
+    void guarda(const Tecla& t, QWidget* destino);
+    void entregaGuardadas();
 
 private:
     EsperaBanco() = default;

@@ -8,6 +8,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
@@ -55,6 +56,26 @@ TEST(Dialogs, RealBoxesShowTheirTextAsPlainTextAndAnswer) {
                                   QStringLiteral("Excluir <u>tudo</u>?")),
                   esperado);
     }
+}
+
+// A box that rose over a field while the clerk typed on (a scanner's next code): the characters
+// it has no use for reach that field once it closes, in order; its own Enter still closes it.
+TEST(Dialogs, WhatIsTypedIntoATellingBoxReachesTheFieldItRoseOver) {
+    QWidget janela;
+    auto* campo = new QLineEdit(&janela);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    campo->setFocus();
+    whenShown([](QMessageBox& box) {
+        QTest::keyClicks(&box, QStringLiteral("7893"));
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    EXPECT_EQ(ui::showMessage(ui::MessageKind::Warning, QStringLiteral("Aviso"),
+                              QStringLiteral("Produto não cadastrado.")),
+              ui::mrOk);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return campo->text() == QLatin1String("7893"); }, 5000))
+        << campo->text().toStdString();
 }
 
 // A click that reaches a question as it shows was aimed at the window it took the place of (the
