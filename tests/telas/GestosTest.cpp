@@ -226,6 +226,20 @@ protected:
         QApplication::processEvents();
     }
 
+    // The form's first code typed and left (its name shown), then its second typed over it and
+    // never left: the first one's name goes at once.
+    static void digitaPorCima(const Forma& f, TEditZk& codigo, QLineEdit& nome) {
+        codigo.setFocus();
+        codigo.selectAll();
+        QTest::keyClicks(&codigo, QLatin1String(f.a));
+        QTest::keyClick(&codigo, Qt::Key_Tab);
+        ASSERT_FALSE(nome.text().isEmpty());
+        codigo.setFocus();
+        codigo.selectAll();
+        QTest::keyClicks(&codigo, QLatin1String(f.b));
+        ASSERT_EQ(nome.text(), QString());
+    }
+
     void caso(const Forma& f, Gesto g, Servidor s);
     void casoPergunta(const Forma& f, Gesto g, Servidor s);
 
@@ -257,15 +271,7 @@ void Gestos::caso(const Forma& f, Gesto g, Servidor s) {
             return;
         }
         f.preenche(d);
-        codigo->setFocus();
-        codigo->selectAll();
-        QTest::keyClicks(codigo, QLatin1String(f.a));
-        QTest::keyClick(codigo, Qt::Key_Tab);
-        ASSERT_FALSE(nome->text().isEmpty());
-        codigo->setFocus();
-        codigo->selectAll();
-        QTest::keyClicks(codigo, QLatin1String(f.b));
-        ASSERT_EQ(nome->text(), QString());  // the record of the code before goes at once
+        ASSERT_NO_FATAL_FAILURE(digitaPorCima(f, *codigo, *nome));
         dialogos.clear();
         if (s != Servidor::Presente) {
             rede_->rede.para();
@@ -334,14 +340,7 @@ void Gestos::casoPergunta(const Forma& f, Gesto g, Servidor s) {
         ASSERT_TRUE(fechar && (!f.campo || (codigo && nome)));
         f.preenche(d);
         if (codigo) {
-            codigo->setFocus();
-            codigo->selectAll();
-            QTest::keyClicks(codigo, QLatin1String(f.a));
-            QTest::keyClick(codigo, Qt::Key_Tab);
-            ASSERT_FALSE(nome->text().isEmpty());
-            codigo->setFocus();
-            codigo->selectAll();
-            QTest::keyClicks(codigo, QLatin1String(f.b));  // typed over, never left
+            ASSERT_NO_FATAL_FAILURE(digitaPorCima(f, *codigo, *nome));
         }
         if (s == Servidor::Fora) {
             rede_->rede.para();
