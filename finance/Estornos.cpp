@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/Anotacoes.h"
+#include "core/usuarios/Log.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
@@ -80,6 +81,42 @@ std::optional<ChequeCompensado> ChequeEmitidoCompensado(qint64 idCheque, db::Con
 QString SaldoAcimaDoBanco(const ChequeCompensado& ch, const QString& fica) {
     return QStringLiteral("o saldo da conta %1 no programa %2 %3 acima do saldo do banco")
         .arg(ch.conta, fica, report::currencyText(ch.valor));
+}
+
+void AnotaChequeQueFica(qint64 idCheque, const ChequeQueFica& f, db::Connection& c) {
+    db::Query le(QStringLiteral("SELECT ch.numero, ch.codigo, ch.valor, ch.situacao, co.apelido "
+                                "FROM cheques_emitidos ch LEFT JOIN contas co ON co.id_conta = "
+                                "ch.id_conta WHERE ch.id_cheque_emitido = :id"),
+                 c);
+    le.bind(QStringLiteral("id"), idCheque);
+    le.exec();
+    if (!le.next()) return;
+    const QString nome = NomeChequeEmitido(le.value(0).toString(), le.value(1).toString());
+    const QString valor = report::currencyText(le.value(2).toCurrency());
+    const QString situacao = le.value(3).toString().trimmed();
+    const QString conta = le.value(4).toString().trimmed();
+    le.close();
+    if (situacao != u"A" && situacao != u"B") return;
+    const QString estado =
+        situacao == u"B"
+            ? QStringLiteral("continua baixado: o banco já pagou os %1 dele ao %2, da conta %3")
+                  .arg(valor, f.quem, conta)
+            : QStringLiteral(
+                  "continua em aberto: o banco ainda não o pagou, e quando o %1 o depositar os "
+                  "%2 sairão da conta %3")
+                  .arg(f.quem, valor, conta);
+    const QString cobre =
+        f.itens.isEmpty() ? QStringLiteral("agora ele não cobre nenhum pagamento %1").arg(f.onde)
+                          : QStringLiteral("agora ele cobre só %1 de pagamentos %2 (%3)")
+                                .arg(report::currencyText(f.coberto), f.onde, f.itens);
+    const QString nota =
+        (f.pagou.isEmpty() ? QStringLiteral("O cheque emitido %1 (%2) %3").arg(nome, valor, estado)
+                           : QStringLiteral("O cheque emitido %1 (%2), que pagou %3, não foi "
+                                            "desfeito e %4")
+                                 .arg(nome, valor, f.pagou, estado)) +
+        QStringLiteral("; ") + cobre + QLatin1Char('.');
+    core::Anota(nota, c);
+    GeraLog(nota, c);
 }
 
 void AnotaEstorno(const QString& dinheiro, db::Connection& c) {

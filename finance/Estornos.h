@@ -38,6 +38,22 @@ std::optional<ChequeCompensado> ChequeEmitidoCompensado(qint64 idCheque, db::Con
 // do banco" (`fica`: "fica" or "ficará"). Who holds the money is the caller's to say before it.
 QString SaldoAcimaDoBanco(const ChequeCompensado& ch, const QString& fica);
 
+// The one issued cheque of several debts, which stays when one of them is undone: what the clerk
+// is told of it once that debt's payment is gone.
+struct ChequeQueFica {
+    QString pagou;  // "o lançamento 11 junto com outros"; empty when the words before named it
+    QString quem;   // whom the bank pays it to: "fornecedor"
+    QString onde;   // where its payments are kept: "em Contas a Pagar"
+    db::Currency coberto;  // what its payments that stand still pay
+    QString itens;         // and of what: "lançamento 12"; empty when none stands
+};
+// "O cheque emitido número 000123 (R$ 300,00), que pagou <pagou>, não foi desfeito e continua
+// baixado: o banco já pagou os R$ 300,00 dele ao <quem>, da conta BB; agora ele cobre só
+// <coberto> de pagamentos <onde> (<itens>)." (or "continua em aberto: o banco ainda não o pagou,
+// e quando o <quem> o depositar os R$ 300,00 sairão da conta BB"), noted and logged; nothing for
+// a cheque gone, returned or cancelled, which holds no payment.
+void AnotaChequeQueFica(qint64 idCheque, const ChequeQueFica& f, db::Connection& c);
+
 // Notes "O dinheiro foi estornado: <dinheiro>." in the caller's transaction; nothing for an
 // empty `dinheiro`.
 void AnotaEstorno(const QString& dinheiro, db::Connection& c);

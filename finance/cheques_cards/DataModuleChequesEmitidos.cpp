@@ -150,10 +150,10 @@ QString TDmChequesEmitidos::RecusaPagamento(qint64 id, db::Connection& c, Mudanc
             "p.id_cheque_emitido = :id ORDER BY com.documento"));
         if (!ligadas.isEmpty())
             return QStringLiteral(
-                       "Esse cheque pagou comissões (%1). %2, cancele ou exclua uma "
-                       "dessas comissões em Comissões de Vendedores/Funcionários: o cheque é "
-                       "excluído com todo o seu pagamento e as outras comissões voltam a ficar "
-                       "em aberto.")
+                       "Esse cheque pagou comissões de uma vez (%1). %2, cancele ou exclua "
+                       "antes cada uma dessas comissões em Comissões de Vendedores/Funcionários: "
+                       "o pagamento de cada uma é desfeito e o cheque fica aqui, até não pagar "
+                       "mais nenhuma.")
                 .arg(ligadas, para);
         // Written before the key was kept: its payments are those by cheque on its date (the
         // dialog takes the payment date) that no cheque of their own has.
@@ -183,6 +183,42 @@ QString TDmChequesEmitidos::RecusaPagamento(qint64 id, db::Connection& c, Mudanc
             .arg(codigo, para);
     }
     return {};
+}
+
+void TDmChequesEmitidos::DesfazDaLista(qint64 id, const QString& operacao, db::Connection& c) {
+    if (const QString r = RecusaPagamento(id, c); !r.isEmpty()) throw core::Recusa(r);
+    db::Query le(QStringLiteral("SELECT modulo, COALESCE(id_modulo, 0) FROM cheques_emitidos "
+                                "WHERE id_cheque_emitido = :id"),
+                 c);
+    le.bind(QStringLiteral("id"), id);
+    le.exec();
+    QString pagou, quem;
+    if (le.next() && le.value(1).toInt() == 0) {
+        const QString modulo = le.value(0).toString().trimmed();
+        if (modulo == u"CPAGA") {
+            pagou = QStringLiteral("contas a pagar");
+            quem = QStringLiteral("fornecedor");
+        } else if (modulo == u"PAGVE") {
+            pagou = QStringLiteral("comissões");
+            quem = QStringLiteral("vendedor/funcionário");
+        }
+    }
+    le.close();
+    // The program said the bank paid it when the payments it made were undone one by one.
+    const std::optional<finance::ChequeCompensado> compensado =
+        quem.isEmpty() ? std::nullopt : finance::ChequeEmitidoCompensado(id, c);
+    CancelarExcluir(id, operacao, c);
+    if (!compensado) return;
+    const QString nota =
+        QStringLiteral(
+            "O cheque emitido %1, que pagou %2 de uma vez, foi %3, mas o banco já o tinha "
+            "compensado e esse dinheiro está com o %4: %5.")
+            .arg(compensado->nome, pagou,
+                 operacao.toLower() == u"cancelar" ? QStringLiteral("cancelado")
+                                                   : QStringLiteral("excluído"),
+                 quem, finance::SaldoAcimaDoBanco(*compensado, QStringLiteral("fica")));
+    core::Anota(nota, c);
+    GeraLog(nota, c);
 }
 
 QString TDmChequesEmitidos::RecusaVoltou(qint64 id, db::Connection& c) {

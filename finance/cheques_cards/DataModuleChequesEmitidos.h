@@ -33,11 +33,18 @@ public:
     enum class Mudanca { CancelarExcluir, Dinheiro, Voltou };
     // The refusal to do `m` here to a cheque whose payment still stands (of payables, a seller or
     // a purchase order), naming where that payment is undone, which takes the cheque with it
-    // (the one cheque of several payables stays until the last of its payments is undone);
+    // (the one cheque of several payables or commissions stays until the last of its payments is
+    // undone);
     // empty when the cheque paid nothing that stands.
     static QString RecusaPagamento(qint64 idChequeEmitido,
                                    db::Connection& c = db::Connection::instance(),
                                    Mudanca m = Mudanca::CancelarExcluir);
+    // The list's "Cancelar" and "Excluir": refused (core::Recusa) while a payment it made
+    // stands, else CancelarExcluir. The one cheque of several payments the bank already cleared
+    // goes with its clearing debit though the bank paid it: the clerk is told that the account in
+    // the program then reads that much more than the bank's, logged.
+    static void DesfazDaLista(qint64 idChequeEmitido, const QString& operacao,
+                              db::Connection& c = db::Connection::instance());
     // The refusal to clear or reopen a cheque that paid payables, sellers or a purchase order
     // and bounced: its payments were undone, or a payable was written for the order's debt, and
     // what it paid is owed again, so its money would leave twice. Empty otherwise.

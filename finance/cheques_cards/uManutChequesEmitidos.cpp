@@ -66,9 +66,7 @@ const cadastro::Definicao& DefinicaoChequesEmitidos() {
             },
             .exclui =
                 [](qint64 id, db::Connection& c) {
-                    if (const QString r = TDmChequesEmitidos::RecusaPagamento(id, c); !r.isEmpty())
-                        throw core::Recusa(r);
-                    TDmChequesEmitidos::CancelarExcluir(id, QStringLiteral("Excluir"), c);
+                    TDmChequesEmitidos::DesfazDaLista(id, QStringLiteral("Excluir"), c);
                 },
         },
         .periodo = cheque::PeriodoCheques(
@@ -103,9 +101,7 @@ TfDadosChequesEmitidos* TfManutChequesEmitidos::entradaEmitidos() const {
 }
 
 QString TfManutChequesEmitidos::desfaz(qint64 id, const QString& operacao, db::Connection& c) {
-    if (const QString r = TDmChequesEmitidos::RecusaPagamento(id, c); !r.isEmpty())
-        throw core::Recusa(r);
-    TDmChequesEmitidos::CancelarExcluir(id, operacao, c);
+    TDmChequesEmitidos::DesfazDaLista(id, operacao, c);
     return {};
 }
 

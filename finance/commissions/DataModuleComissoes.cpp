@@ -108,24 +108,39 @@ void TravaChequeDaComissao(qint64 idComissao, db::Connection& c) {
     trava.close();
 }
 
-// The commissions a cheque paid together with one whose payment was undone lose their
-// payments with it: they are owed again, and the clerk is told which.
-void ReabreComissoes(const TdmPagamentosVendedores::Desfeito& d, db::Connection& c) {
-    const auto reabertas = Reabre(d.outrasComissoes, c);
-    if (reabertas.empty()) return;
-    const bool uma = reabertas.size() == 1;
-    const QString documentos = TdmComissoes::Documentos(reabertas);
-    core::Anota(
-        QStringLiteral("O cheque emitido %1, que pagou também %2 (%3), foi "
-                       "excluído com todo o seu pagamento: %4.")
-            .arg(d.nomeCheque, uma ? QStringLiteral("a comissão") : QStringLiteral("as comissões"),
-                 documentos,
-                 uma ? QStringLiteral("essa comissão voltou a ficar em aberto")
-                     : QStringLiteral("essas comissões voltaram a ficar em aberto")),
-        c);
-    GeraLog(QStringLiteral("Comissões reabertas com a exclusão do cheque emitido código ") +
-                QString::number(d.codigoCheque) + QStringLiteral(", documentos ") + documentos,
-            c);
+// The one cheque of several commissions stays when one of them is undone: what it still pays.
+void ChequeDeVariasFica(qint64 idCheque, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT p.valor, com.modulo, TRIM(com.documento) FROM "
+                               "pagamentos_vendedores p JOIN comissoes com ON com.id_comissao = "
+                               "p.id_modulo WHERE p.modulo = 'COMIS' AND p.id_cheque_emitido = "
+                               ":id ORDER BY com.documento"),
+                c);
+    q.bind(QStringLiteral("id"), idCheque);
+    q.exec();
+    db::Currency coberto;
+    std::vector<TdmComissoes::DocumentoComissao> documentos;
+    while (q.next()) {
+        coberto += q.value(0).toCurrency();
+        documentos.emplace_back(q.value(1).toString().trimmed(), q.value(2).toString());
+    }
+    q.close();
+    finance::AnotaChequeQueFica(idCheque,
+                                {.pagou = QStringLiteral("essa comissão junto com outras"),
+                                 .quem = QStringLiteral("vendedor/funcionário"),
+                                 .onde = QStringLiteral("em Comissões de Vendedores/Funcionários"),
+                                 .coberto = coberto,
+                                 .itens = TdmComissoes::Documentos(documentos)},
+                                c);
+}
+
+// The status of issued cheque `idCheque` when it is the one cheque of several commissions (key
+// 0); empty otherwise.
+QString situacaoDoChequeDeVarias(qint64 idCheque, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT situacao FROM cheques_emitidos WHERE id_cheque_emitido = "
+                               ":id AND COALESCE(id_modulo, 0) = 0"),
+                c);
+    q.bind(QStringLiteral("id"), idCheque);
+    return q.scalar().toString().trimmed();
 }
 
 }  // namespace
@@ -294,19 +309,21 @@ void TdmComissoes::ExcluirCancelar(qint64 idComissao, const QString& operacao, d
         // before it goes.
         const QString dinheiro =
             finance::DinheiroDosLancamentos(QStringLiteral("PAGVE"), idPagamento, c);
-        // Paid by a cheque, it is deleted and named; one the bank cleared takes its clearing
-        // debit with it (noted by the cheque's writer), though the bank paid the seller.
+        // Paid by its own cheque, it is deleted and named; one the bank cleared takes its clearing
+        // debit with it (noted by the cheque's writer), though the bank paid the seller. The one
+        // cheque of several commissions stays, named with what it still pays.
         const qint64 idCheque = chequeDoPagamento(idPagamento, c);
         const QString cheque = idCheque > 0 ? finance::NomeChequeEmitido(idCheque, c) : QString();
         const std::optional<finance::ChequeCompensado> compensado = chequeCompensado(idCheque, c);
-        const TdmPagamentosVendedores::Desfeito desfeito =
-            TdmPagamentosVendedores::Excluir(idPagamento, c);
+        const qint64 fica = TdmPagamentosVendedores::Excluir(idPagamento, c);
         const QString frase = QStringLiteral(
                                   "O pagamento da comissão do documento %1 ao "
                                   "vendedor/funcionário %2 foi desfeito")
                                   .arg(documento.trimmed(), textoVendedor);
         QString onde, nota;
-        if (compensado) {
+        if (fica > 0) {
+            nota = frase + QLatin1Char('.');
+        } else if (compensado) {
             onde = QStringLiteral(" e o cheque emitido %1 que o pagou foi excluído")
                        .arg(compensado->nome);
             nota = frase + onde + QStringLiteral(", mas o banco já o tinha compensado e ") +
@@ -322,8 +339,8 @@ void TdmComissoes::ExcluirCancelar(qint64 idComissao, const QString& operacao, d
                         : QStringLiteral(", mas esse dinheiro está com o vendedor/funcionário."));
         }
         core::Anota(nota, c);
-        GeraLog(compensado ? nota : frase + onde + QLatin1Char('.'), c);
-        if (!desfeito.outrasComissoes.empty()) ReabreComissoes(desfeito, c);
+        GeraLog(compensado && fica == 0 ? nota : frase + onde + QLatin1Char('.'), c);
+        if (fica > 0) ChequeDeVariasFica(fica, c);
     }
     if (cancelar) {
         db::Query::execute(
@@ -344,13 +361,24 @@ void TdmComissoes::ExcluirCancelar(qint64 idComissao, const QString& operacao, d
 }
 
 QString TdmComissoes::AvisoPagamento(qint64 idModulo, const QString& modulo, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT c.id_comissao FROM comissoes c JOIN pagamentos_vendedores "
+                               "p ON p.modulo = 'COMIS' AND p.id_modulo = c.id_comissao WHERE "
+                               "c.modulo = :modulo AND c.id_modulo = :id AND c.situacao = 'Q' "
+                               "ORDER BY c.id_comissao"),
+                c);
+    q.bind(QStringLiteral("modulo"), modulo).bind(QStringLiteral("id"), idModulo);
+    const db::Value id = q.scalar();
+    return id.isNull() ? QString() : AvisoPagamentoDaComissao(id.toInt(), c);
+}
+
+QString TdmComissoes::AvisoPagamentoDaComissao(qint64 idComissao, db::Connection& c) {
     db::Query q(QStringLiteral("SELECT c.documento, c.id_vendedor, p.id_pagamento_vendedor, "
                                "p.valor, p.forma_pagamento FROM comissoes c JOIN "
                                "pagamentos_vendedores p ON p.modulo = 'COMIS' AND p.id_modulo = "
-                               "c.id_comissao WHERE c.modulo = :modulo AND c.id_modulo = :id AND "
-                               "c.situacao = 'Q' ORDER BY c.id_comissao"),
+                               "c.id_comissao WHERE c.id_comissao = :id AND c.situacao = 'Q' "
+                               "ORDER BY p.id_pagamento_vendedor"),
                 c);
-    q.bind(QStringLiteral("modulo"), modulo).bind(QStringLiteral("id"), idModulo);
+    q.bind(QStringLiteral("id"), idComissao);
     q.exec();
     if (!q.next()) return {};
     const QString documento = q.value(0).toString().trimmed();
@@ -363,7 +391,18 @@ QString TdmComissoes::AvisoPagamento(qint64 idModulo, const QString& modulo, db:
     QString volta;
     if (forma == u"CHE") {
         const qint64 idCheque = chequeDoPagamento(idPagamento, c);
-        if (const std::optional<finance::ChequeCompensado> ch = chequeCompensado(idCheque, c))
+        const QString deVarias = idCheque > 0 ? situacaoDoChequeDeVarias(idCheque, c) : QString();
+        if (!deVarias.isEmpty())
+            volta = QStringLiteral(
+                        "o cheque emitido %1, que o pagou junto com outras comissões, não é "
+                        "desfeito e continua %2")
+                        .arg(finance::NomeChequeEmitido(idCheque, c),
+                             deVarias == u"B"
+                                 ? QStringLiteral("baixado: o banco já o pagou ao "
+                                                  "vendedor/funcionário")
+                                 : QStringLiteral("em aberto: o vendedor/funcionário ainda pode "
+                                                  "depositá-lo"));
+        else if (const std::optional<finance::ChequeCompensado> ch = chequeCompensado(idCheque, c))
             volta = QStringLiteral(
                         "o cheque emitido %1 que o pagou é excluído com a sua baixa "
                         "(%2 voltam à conta %3), mas o banco já o compensou e ")

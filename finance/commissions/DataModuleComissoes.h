@@ -67,8 +67,9 @@ public:
                                              db::Connection& c = db::Connection::instance());
 
     // "Cancelar" sets "C", "Excluir" deletes; a paid commission first loses its payment, told
-    // through core::Anota. A cheque that paid other commissions too is the money row of them
-    // all: it goes with its whole payment and those commissions are open ("A") again.
+    // through core::Anota. The one cheque of several commissions stays, open or cleared, with
+    // the other payments it made: the clerk is told its status, where the bank's money is and
+    // what it still pays, logged.
     static void ExcluirCancelar(qint64 idComissao, const QString& operacao,
                                 db::Connection& c = db::Connection::instance());
     // For the question before a reversal that takes the commission of the pair with it: the
@@ -76,6 +77,9 @@ public:
     // keeps the money); empty when the commission is not paid.
     static QString AvisoPagamento(qint64 idModulo, const QString& modulo,
                                   db::Connection& c = db::Connection::instance());
+    // The same for commission `idComissao`, before its own cancellation.
+    static QString AvisoPagamentoDaComissao(qint64 idComissao,
+                                            db::Connection& c = db::Connection::instance());
 
     // Undoes, as their deletion would, the payments that issued cheque `idCheque` made, when it
     // bounced: the commissions they paid are owed ("A") again and the cheque row is left to the

@@ -116,44 +116,43 @@ qint64 TdmPagamentosVendedores::Novo(const QDate& data, qint64 idVendedor, const
     return id;
 }
 
-TdmPagamentosVendedores::Desfeito TdmPagamentosVendedores::Excluir(qint64 idPagamentoVendedor,
-                                                                   db::Connection& c) {
+qint64 TdmPagamentosVendedores::Excluir(qint64 idPagamentoVendedor, db::Connection& c) {
     if (idPagamentoVendedor == 0)
         throw ErroFinanceiro("lançamento para exclusão não foi selecionado.");
-    db::Query le(QStringLiteral("SELECT forma_pagamento, id_cheque_emitido FROM "
-                                "pagamentos_vendedores WHERE id_pagamento_vendedor = "
-                                ":id_pagamento_vendedor"),
+    db::Query le(QStringLiteral("SELECT p.forma_pagamento, p.id_cheque_emitido, "
+                                "COALESCE(ch.id_modulo, 0), ch.id_cheque_emitido FROM "
+                                "pagamentos_vendedores p LEFT JOIN cheques_emitidos ch ON "
+                                "ch.id_cheque_emitido = p.id_cheque_emitido WHERE "
+                                "p.id_pagamento_vendedor = :id_pagamento_vendedor"),
                  c);
     le.bind(QStringLiteral("id_pagamento_vendedor"), idPagamentoVendedor);
     le.exec();
     QString forma;
     qint64 idCheque = 0;
+    bool deVarios = false;
     if (le.next()) {
         forma = le.value(0).toString().trimmed();
         idCheque = le.value(1).isNull() ? 0 : le.value(1).toInt();
+        deVarios = !le.value(3).isNull() && le.value(2).toInt() == 0;
     }
     le.close();
 
-    Desfeito desfeito;
     if (forma == QLatin1String("CHE") && idCheque > 0) {
-        for (const DoCheque& p : ExcluiDoCheque(idCheque, c))
-            if (p.id != idPagamentoVendedor && p.modulo == QLatin1String("COMIS"))
-                desfeito.outrasComissoes.push_back(p.idModulo);
-        db::Query codigo(QStringLiteral("SELECT codigo, numero FROM cheques_emitidos "
+        // The one cheque of several payments stays with the others: the bank may have paid it.
+        if (deVarios) {
+            db::Query::execute(QStringLiteral("DELETE FROM pagamentos_vendedores WHERE "
+                                              "id_pagamento_vendedor = :id_pagamento_vendedor"),
+                               {{QStringLiteral("id_pagamento_vendedor"), idPagamentoVendedor}}, c);
+            return idCheque;
+        }
+        ExcluiDoCheque(idCheque, c);
+        db::Query existe(QStringLiteral("SELECT 1 FROM cheques_emitidos "
                                         "WHERE id_cheque_emitido = :cheque"),
                          c);
-        codigo.bind(QStringLiteral("cheque"), idCheque);
-        codigo.exec();
-        if (codigo.next()) {
-            if (!desfeito.outrasComissoes.empty()) {
-                desfeito.codigoCheque = codigo.value(0).toInt();
-                desfeito.nomeCheque = finance::NomeChequeEmitido(codigo.value(1).toString(),
-                                                                 codigo.value(0).toString());
-            }
-            codigo.close();
+        existe.bind(QStringLiteral("cheque"), idCheque);
+        if (!existe.scalar().isNull())
             TDmChequesEmitidos::CancelarExcluir(idCheque, QStringLiteral("excluir"), c);
-        }
-        return desfeito;
+        return 0;
     }
 
     db::Query::execute(QStringLiteral("DELETE FROM pagamentos_vendedores "
@@ -173,7 +172,7 @@ TdmPagamentosVendedores::Desfeito TdmPagamentosVendedores::Excluir(qint64 idPaga
         const qint64 proprio = cheque.scalar().toInt();
         if (proprio > 0) TDmChequesEmitidos::CancelarExcluir(proprio, QStringLiteral("excluir"), c);
     }
-    return desfeito;
+    return 0;
 }
 
 std::vector<TdmPagamentosVendedores::DoCheque> TdmPagamentosVendedores::ExcluiDoCheque(

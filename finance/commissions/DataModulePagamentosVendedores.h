@@ -39,18 +39,12 @@ public:
                        qint64 idModulo, const QString& formaPagamento, qint64 idContaCheque,
                        db::Connection& c = db::Connection::instance());
 
-    // What deleting a payment took along besides its own rows: a cheque that paid other
-    // payments too is the money row of them all, so they go with it.
-    struct Desfeito {
-        qint64 codigoCheque = 0;              // that cheque's code; 0 when it paid only this one
-        QString nomeCheque;                   // and as finance::NomeChequeEmitido names it
-        std::vector<qint64> outrasComissoes;  // the commissions those other payments paid
-    };
-    // Deletes the payment with its money row (a cleared cheque takes its bank debit along).
-    // Key 0 throws "lançamento para exclusão não foi selecionado."; a key not in the table
-    // deletes nothing.
-    static Desfeito Excluir(qint64 idPagamentoVendedor,
-                            db::Connection& c = db::Connection::instance());
+    // Deletes the payment with its money row (a cleared cheque takes its bank debit along),
+    // but for the one cheque of several payments (key 0), which stays with the others it made:
+    // its key is returned, 0 otherwise. Key 0 throws "lançamento para exclusão não foi
+    // selecionado."; a key not in the table deletes nothing.
+    static qint64 Excluir(qint64 idPagamentoVendedor,
+                          db::Connection& c = db::Connection::instance());
 
     // A payment an issued cheque made, as it was before its deletion.
     struct DoCheque {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/Anotacoes.h"
+#include "core/Frases.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -382,7 +383,10 @@ void TfManutComissoes::btnCancelarClick() {
                            "mais de uma vez."));
         return;
     }
-    if (PerguntaSimNao(QStringLiteral("Deseja realmente cancelar essa comissão ?")) != ui::mrYes)
+    // A paid one's payment is undone with it: said before it is asked for.
+    if (PerguntaSimNao(core::Frases(
+            {TdmComissoes::AvisoPagamentoDaComissao(id),
+             QStringLiteral("Deseja realmente cancelar essa comissão ?")})) != ui::mrYes)
         return;
     QString anotacoes;
     try {

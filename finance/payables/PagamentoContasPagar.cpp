@@ -314,20 +314,6 @@ void DesfazChequeDaParcela(qint64 idCheque, const QString& operacao, db::Connect
 
 void ChequeDeVariasFica(qint64 idCheque, const QString& lancamento, bool nomeado,
                         db::Connection& c) {
-    db::Query le(QStringLiteral("SELECT ch.numero, ch.codigo, ch.valor, ch.situacao, co.apelido "
-                                "FROM cheques_emitidos ch LEFT JOIN contas co ON co.id_conta = "
-                                "ch.id_conta WHERE ch.id_cheque_emitido = :id"),
-                 c);
-    le.bind(QStringLiteral("id"), idCheque);
-    le.exec();
-    if (!le.next()) return;
-    const QString nome = finance::NomeChequeEmitido(le.value(0).toString(), le.value(1).toString());
-    const QString valor = report::currencyText(le.value(2).toCurrency());
-    const QString situacao = le.value(3).toString().trimmed();
-    const QString conta = le.value(4).toString().trimmed();
-    le.close();
-    // Returned or cancelled, it holds no payment: nothing stands to be told.
-    if (situacao != u"A" && situacao != u"B") return;
     db::Query q(QStringLiteral("SELECT p.valor, c.lancamento FROM pagamentos_contas_pagar p JOIN "
                                "contas_pagar c ON c.id_conta_pagar = p.id_conta_pagar WHERE "
                                "p.forma_pagamento = 'CHE' AND p.id_lancamento = :id ORDER BY "
@@ -342,31 +328,18 @@ void ChequeDeVariasFica(qint64 idCheque, const QString& lancamento, bool nomeado
         if (!lancamentos.contains(q.value(1).toString())) lancamentos << q.value(1).toString();
     }
     q.close();
-    const QString estado =
-        situacao == u"B" ? QStringLiteral(
-                               "continua baixado: o banco já pagou os %1 dele ao fornecedor, da "
-                               "conta %2")
-                               .arg(valor, conta)
-                         : QStringLiteral(
-                               "continua em aberto: o banco ainda não o pagou, e quando o "
-                               "fornecedor o depositar os %1 sairão da conta %2")
-                               .arg(valor, conta);
-    const QString cobre =
-        lancamentos.isEmpty()
-            ? QStringLiteral("agora ele não cobre nenhum pagamento em Contas a Pagar")
-            : QStringLiteral("agora ele cobre só %1 de pagamentos em Contas a Pagar (%2)")
-                  .arg(report::currencyText(coberto),
-                       (lancamentos.size() > 1 ? QStringLiteral("lançamentos ")
-                                               : QStringLiteral("lançamento ")) +
-                           lancamentos.join(QStringLiteral(", ")));
-    const QString nota =
-        (nomeado ? QStringLiteral("O cheque emitido %1 (%2) %3").arg(nome, valor, estado)
-                 : QStringLiteral("O cheque emitido %1 (%2), que pagou o lançamento %3 junto "
-                                  "com outros, não foi desfeito e %4")
-                       .arg(nome, valor, lancamento, estado)) +
-        QStringLiteral("; ") + cobre + QLatin1Char('.');
-    core::Anota(nota, c);
-    GeraLog(nota, c);
+    finance::AnotaChequeQueFica(
+        idCheque,
+        {.pagou = nomeado ? QString()
+                          : QStringLiteral("o lançamento %1 junto com outros").arg(lancamento),
+         .quem = QStringLiteral("fornecedor"),
+         .onde = QStringLiteral("em Contas a Pagar"),
+         .coberto = coberto,
+         .itens = lancamentos.isEmpty() ? QString()
+                                        : (lancamentos.size() > 1 ? QStringLiteral("lançamentos ")
+                                                                  : QStringLiteral("lançamento ")) +
+                                              lancamentos.join(QStringLiteral(", "))},
+        c);
 }
 
 namespace {

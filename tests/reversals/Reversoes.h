@@ -532,22 +532,20 @@ protected:
         dialogos.onModal([&](QDialog&) { acao(f); });
         f.showModal();
     }
-    // "Cancelar" of the commissions of documents 1 and 2, in that order; the messages.
-    QStringList cancelaComissoes() {
-        QStringList textos;
+    // "Cancelar" of the commission of `documento` (its code) on its list, answered yes; every
+    // message shown, the question first.
+    QStringList cancelaComissao(const QString& documento) {
+        dialogos.clear();
         naComissoes([&](TfManutComissoes& f) {
-            for (int i : {1, 2}) {
-                ASSERT_TRUE(DmComissoes().CdsComissoes->locate(
-                    QStringLiteral("ID_COMISSAO"),
-                    escalar(QStringLiteral("SELECT id_comissao FROM comissoes WHERE id_modulo = %1")
-                                .arg(i))
-                        .toInt()));
-                dialogos.answer(ui::mrYes);
-                f.btnCancelar->click();
-                textos << dialogos.lastText();
-            }
+            ASSERT_TRUE(DmComissoes().CdsComissoes->locate(
+                QStringLiteral("ID_COMISSAO"),
+                escalar(QStringLiteral("SELECT id_comissao FROM comissoes WHERE documento = '%1'")
+                            .arg(documento))
+                    .toInt()));
+            dialogos.answer(ui::mrYes);
+            f.btnCancelar->click();
         });
-        return textos;
+        return dialogos.texts();
     }
     // "Baixar" of the newest issued cheque on its list, on today's date; the last message.
     QString baixaEmitido() {

@@ -438,6 +438,142 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                 dinheiro(d);
             }};
     };
+    // Two commissions paid by one issued cheque (open, or cleared: `baixado`), each undone in
+    // turn by cancelling its sale (`pelaVenda`) or on the commission list: the cheque stays with
+    // the other payment, named with its status, where the bank's money is and what it still
+    // pays, logged, and every other row stays as it was; the list's question says so first. Once
+    // it pays nothing it is cancelled from its own list, a cleared one telling that the account in
+    // the program then reads more than the bank's.
+    const auto chequeDeComissoes = [&](const char* nome, bool baixado, bool pelaVenda) {
+        return Caso{
+            nome,
+            [=, this] {
+                if (pelaVenda) {
+                    for (int i = 0; i < 2; ++i) {
+                        documentoAberto(Tipo::Venda);
+                        finaliza(Tipo::Venda, F::AVista);
+                    }
+                    pagaTodasComCheque("700001");
+                } else {
+                    pagaComissoesComCheque();
+                }
+                if (baixado) {
+                    EXPECT_EQ(baixaEmitido(),
+                              QStringLiteral("Cheque emitido baixado com sucesso."));
+                }
+            },
+            [=, this] {
+                const test::ArquivoDeLog log;
+                const QString cheque =
+                    pelaVenda ? QStringLiteral("número 700001") : QStringLiteral("de código 40");
+                const qint64 segunda = codigoAtual();
+                const QStringList documentos =
+                    pelaVenda ? QStringList{QString::number(segunda), QString::number(segunda - 1)}
+                              : QStringList{QStringLiteral("V1"), QStringLiteral("V2")};
+                const QString estado =
+                    baixado ? QStringLiteral(
+                                  "continua baixado: o banco já pagou os R$ 20,00 dele "
+                                  "ao vendedor/funcionário, da conta PRINCIPAL")
+                            : QStringLiteral(
+                                  "continua em aberto: o banco ainda não o pagou, e "
+                                  "quando o vendedor/funcionário o depositar os R$ "
+                                  "20,00 sairão da conta PRINCIPAL");
+                const QString prefixo = pelaVenda
+                                            ? QStringLiteral(
+                                                  "Venda cancelada com sucesso. O dinheiro foi "
+                                                  "estornado: R$ 100,00 saíram do caixa. ")
+                                            : QStringLiteral("Comissão cancelada com sucesso. ");
+                // Commission `i` undone; the cheque's sentence, which must be logged.
+                const auto desfaz = [&](int i, const QString& cobre) {
+                    const QString fica =
+                        QStringLiteral(
+                            "O cheque emitido %1 (R$ 20,00), que pagou essa comissão "
+                            "junto com outras, não foi desfeito e %2; agora ele %3.")
+                            .arg(cheque, estado, cobre);
+                    const QString texto = prefixo +
+                                          QStringLiteral(
+                                              "O pagamento da comissão do documento %1 ao "
+                                              "vendedor/funcionário 30/ANA foi desfeito. ")
+                                              .arg(documentos[i]) +
+                                          fica;
+                    if (pelaVenda) {
+                        EXPECT_EQ(cancela(Tipo::Venda, segunda - i), texto);
+                    } else {
+                        EXPECT_EQ(
+                            cancelaComissao(documentos[i]),
+                            QStringList(
+                                {QStringLiteral(
+                                     "A comissão do documento %1 já foi paga ao "
+                                     "vendedor/funcionário 30/ANA (R$ 10,00): esse pagamento "
+                                     "será desfeito e o cheque emitido de código 40, que o pagou "
+                                     "junto com outras comissões, não é desfeito e continua %2. "
+                                     "Deseja realmente cancelar essa comissão ?")
+                                     .arg(documentos[i],
+                                          baixado ? QStringLiteral("baixado: o banco já o pagou "
+                                                                   "ao vendedor/funcionário")
+                                                  : QStringLiteral("em aberto: o "
+                                                                   "vendedor/funcionário ainda "
+                                                                   "pode depositá-lo")),
+                                 texto}));
+                    }
+                    EXPECT_EQ(log.linhas(fica).size(), 1);
+                };
+                const auto chave = [](const char* sql, const QString& documento) {
+                    return qint64(escalar(QString::fromLatin1(sql).arg(documento)).toInt());
+                };
+                const qint64 comissao = chave(
+                    "SELECT id_comissao FROM comissoes WHERE documento = '%1'", documentos[0]);
+                const qint64 pagamento = chave(
+                    "SELECT p.id_pagamento_vendedor FROM pagamentos_vendedores p JOIN comissoes c "
+                    "ON c.id_comissao = p.id_modulo WHERE c.documento = '%1'",
+                    documentos[0]);
+                const qint64 caixa = escalar(QStringLiteral("SELECT MAX(id_caixa) FROM caixa"))
+                                         .toInt();  // the newest sale's
+                desfaz(0, QStringLiteral("cobre só R$ 10,00 de pagamentos em Comissões de "
+                                         "Vendedores/Funcionários (venda %1)")
+                              .arg(documentos[1]));
+                // Only that commission and its payment moved (with its sale's cash and stock):
+                // the other is still paid by the cheque, as the bank has it.
+                Dinheiro meio = feito;
+                meio[QStringLiteral("comissoes")] =
+                    ComAsDe(meio[QStringLiteral("comissoes")],
+                            QStringLiteral("%1:10.00C").arg(comissao), {comissao});
+                meio[QStringLiteral("pagamentos_vendedores")] =
+                    ComAsDe(meio[QStringLiteral("pagamentos_vendedores")], QString(), {pagamento});
+                if (pelaVenda) {
+                    meio[QStringLiteral("caixa")] =
+                        ComAsDe(meio[QStringLiteral("caixa")], QString(), {caixa});
+                    meio[QStringLiteral("produtos")] = Le()[QStringLiteral("produtos")];
+                }
+                EXPECT_EQ(Diferencas(meio, Le()), QString());
+                EXPECT_EQ(noEmitido(true),
+                          QStringLiteral("Esse cheque pagou comissões de uma vez (venda %1). "
+                                         "Para cancelá-lo ou excluí-lo, cancele ou exclua antes "
+                                         "cada uma dessas comissões em Comissões de "
+                                         "Vendedores/Funcionários: o pagamento de cada uma é "
+                                         "desfeito e o cheque fica aqui, até não pagar mais "
+                                         "nenhuma.")
+                              .arg(documentos[1]));
+                EXPECT_EQ(Diferencas(meio, Le()), QString());
+                desfaz(1, QStringLiteral("não cobre nenhum pagamento em Comissões de "
+                                         "Vendedores/Funcionários"));
+                const QString compensado =
+                    QStringLiteral(
+                        "O cheque emitido %1, que pagou comissões de uma vez, foi "
+                        "cancelado, mas o banco já o tinha compensado e esse dinheiro "
+                        "está com o vendedor/funcionário: o saldo da conta PRINCIPAL "
+                        "no programa fica R$ 20,00 acima do saldo do banco.")
+                        .arg(cheque);
+                EXPECT_EQ(noEmitido(true),
+                          baixado ? QStringLiteral("A baixa do cheque emitido %1 foi desfeita: R$ "
+                                                   "20,00 voltaram à conta PRINCIPAL. ")
+                                            .arg(cheque) +
+                                        compensado
+                                  : QStringLiteral("Cheque emitido cancelado com sucesso."));
+                EXPECT_EQ(log.linhas(compensado).size(), baixado ? 1 : 0);
+            },
+            {"comissoes", "cheques_emitidos"}};
+    };
     const std::vector<Caso> casos = {
         // The money given back is named, where it went, after the receipt's own words.
         {"one receipt in cash", recebeUma(Forma::Dinheiro),
@@ -627,73 +763,14 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
              EXPECT_EQ(Diferencas(feito, Le()), QString());
              excluiPagamento(11);
          }},
-        // One cheque is the money row of every commission it paid: cancelling one of them
-        // undoes it whole and the others are owed again, each the clerk told of.
-        {"commissions paid by one cheque; the cheque refused, one commission undoes it whole",
-         [&] { pagaComissoesComCheque(); },
-         [&] {
-             EXPECT_EQ(noEmitido(true),
-                       QStringLiteral("Esse cheque pagou comissões (vendas V1, V2). Para "
-                                      "cancelá-lo ou excluí-lo, cancele ou exclua uma dessas "
-                                      "comissões em Comissões de Vendedores/Funcionários: o "
-                                      "cheque é excluído com todo o seu pagamento e as outras "
-                                      "comissões voltam a ficar em aberto."));
-             EXPECT_EQ(Diferencas(feito, Le()), QString());
-             EXPECT_EQ(cancelaComissoes(),
-                       QStringList({QStringLiteral(
-                                        "Comissão cancelada com sucesso. O pagamento da comissão "
-                                        "do documento V1 ao vendedor/funcionário 30/ANA foi "
-                                        "desfeito e o cheque emitido de código 40 que o pagou foi "
-                                        "excluído. O cheque emitido de código 40, que pagou "
-                                        "também a comissão (venda V2), foi excluído com "
-                                        "todo o seu pagamento: essa comissão voltou a ficar em "
-                                        "aberto."),
-                                    QStringLiteral("Comissão cancelada com sucesso.")}));
-         },
-         {"comissoes"}},
-        {"two sales' commissions paid by one cleared cheque, both sales cancelled",
-         [&] {
-             for (int i = 0; i < 2; ++i) {
-                 documentoAberto(Tipo::Venda);
-                 finaliza(Tipo::Venda, F::AVista);
-             }
-             pagaTodasComCheque();
-             EXPECT_EQ(baixaEmitido(), QStringLiteral("Cheque emitido baixado com sucesso."));
-         },
-         [&] {
-             const qint64 segunda = codigoAtual();
-             EXPECT_EQ(cancela(Tipo::Venda),
-                       QStringLiteral("Venda cancelada com sucesso. O dinheiro foi estornado: "
-                                      "R$ 100,00 saíram do caixa. A baixa do cheque emitido de "
-                                      "código 40 foi desfeita: R$ 20,00 voltaram à conta "
-                                      "PRINCIPAL. O pagamento da comissão do "
-                                      "documento %1 ao vendedor/funcionário 30/ANA foi "
-                                      "desfeito e o cheque emitido de código 40 que o pagou "
-                                      "foi excluído, mas o banco já o tinha compensado e esse "
-                                      "dinheiro está com o vendedor/funcionário: o saldo da "
-                                      "conta PRINCIPAL no programa fica R$ 20,00 acima do "
-                                      "saldo do banco. O cheque emitido de código 40, que pagou "
-                                      "também a comissão (venda %2), foi excluído com "
-                                      "todo o seu pagamento: essa comissão voltou a ficar em "
-                                      "aberto.")
-                           .arg(segunda)
-                           .arg(segunda - 1));
-             // No money left the bank for a payment that no longer stands.
-             const Dinheiro agora = Le();
-             EXPECT_EQ(escalar(QStringLiteral("SELECT SUM(saldo) FROM contas")).toCurrency(),
-                       R("0"));
-             EXPECT_EQ(agora.at(QStringLiteral("pagamentos_vendedores")), QString());
-             EXPECT_EQ(agora.at(QStringLiteral("cheques_emitidos")), QString());
-             EXPECT_EQ(agora.at(QStringLiteral("lancamentos_contas")), QString());
-             EXPECT_EQ(escalar(QStringLiteral("SELECT LIST(situacao, '') FROM (SELECT situacao "
-                                              "FROM comissoes ORDER BY id_comissao)"))
-                           .toString(),
-                       QStringLiteral("AC"));
-             EXPECT_EQ(cancela(Tipo::Venda, segunda - 1),
-                       QStringLiteral("Venda cancelada com sucesso. O dinheiro foi estornado: "
-                                      "R$ 100,00 saíram do caixa."));
-         },
-         {"comissoes"}},
+        chequeDeComissoes("commissions paid by one open cheque, each cancelled on their list",
+                          false, false),
+        chequeDeComissoes("commissions paid by one cleared cheque, each cancelled on their list",
+                          true, false),
+        chequeDeComissoes("two sales' commissions paid by one open cheque, each sale cancelled",
+                          false, true),
+        chequeDeComissoes("two sales' commissions paid by one cleared cheque, each sale cancelled",
+                          true, true),
         // Open, it stays while any payment it made stands, each undone alone; once it pays
         // nothing it can be cancelled from its list.
         {"one issued cheque of several payables, each payment deleted, then the cheque cancelled",
@@ -723,6 +800,33 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
              EXPECT_EQ(excluiPagamento(12),
                        aberto(12, "não cobre nenhum pagamento em Contas a Pagar"));
              EXPECT_EQ(noEmitido(true), QStringLiteral("Cheque emitido cancelado com sucesso."));
+         },
+         {"cheques_emitidos"}},
+        // Cleared, it pays nothing once both payments are gone: cancelled from its list, the clerk
+        // is told the bank paid it and the account in the program now reads that much more.
+        {"one issued cheque of several payables the bank cleared, each payment deleted, then the "
+         "cheque cancelled",
+         [&] {
+             pagaVariasComCheque("R$ 300,00");
+             EXPECT_EQ(baixaEmitido(), QStringLiteral("Cheque emitido baixado com sucesso."));
+         },
+         [&] {
+             const test::ArquivoDeLog log;
+             for (int id : {11, 12}) excluiPagamento(id);
+             EXPECT_TRUE(dialogos.lastText().endsWith(
+                 baixado("R$ 300,00", QStringLiteral("não cobre nenhum pagamento em Contas a "
+                                                     "Pagar"))))
+                 << dialogos.lastText().toStdString();
+             const QString compensado = QStringLiteral(
+                 "O cheque emitido número 000123, que pagou contas a pagar de uma vez, foi "
+                 "cancelado, mas o banco já o tinha compensado e esse dinheiro está com o "
+                 "fornecedor: o saldo da conta PRINCIPAL no programa fica R$ 300,00 acima do "
+                 "saldo do banco.");
+             EXPECT_EQ(noEmitido(true),
+                       QStringLiteral("A baixa do cheque emitido número 000123 foi desfeita: R$ "
+                                      "300,00 voltaram à conta PRINCIPAL. ") +
+                           compensado);
+             EXPECT_EQ(log.linhas(compensado).size(), 1);
          },
          {"cheques_emitidos"}},
         // A cheque's money stays what it paid while the payment stands; a cheque that returns
