@@ -386,6 +386,18 @@ bool saiDoCampo(QWidget& form, QAbstractButton& destino) {
     return form.isVisible() && form.focusWidget() != campo;
 }
 
+// A key is a press of its button, not a move of the focus: once the button acted, the keyboard
+// is back where the clerk was, unless the button's work sent it elsewhere (the next line's code)
+// or the field is gone. Left on the button, the next scan's Return would press it again.
+void voltaAoCampo(QWidget& form, const QPointer<QWidget>& campo, const QAbstractButton& botao) {
+    if (!campo || campo == &botao || !form.isVisible() || campo->window() != &form) return;
+    QWidget* agora = form.focusWidget();
+    if (agora && agora != &botao) return;
+    if (!campo->isVisible() || !campo->isEnabled() || !(campo->focusPolicy() & Qt::TabFocus))
+        return;
+    campo->setFocus(Qt::OtherFocusReason);
+}
+
 }  // namespace
 
 void FormBase::keyPressEvent(QKeyEvent* e) {
@@ -421,9 +433,13 @@ bool FormBase::eventFilter(QObject* watched, QEvent* e) {
     }
     QAbstractButton* b = buttonForKey(tecla);
     if (!b) return tecla == Qt::Key_Escape;  // Esc without "Fechar" does nothing
+    const QPointer<QWidget> campo = focusWidget();
     if (tecla != Qt::Key_Escape && saemDoCampo(*this) && !saiDoCampo(*this, *b)) return true;
-    const AcaoEmCurso acao(*b);
-    b->click();
+    {
+        const AcaoEmCurso acao(*b);
+        b->click();
+    }
+    voltaAoCampo(*this, campo, *b);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDateTime>
 #include <QTest>
 #include <chrono>
@@ -270,7 +271,14 @@ TEST_F(Vendas, LookupRefusalsAndAutomaticInclude) {
             f.edCodPro->setText(codigo);
             sai(f.edCodPro);
             EXPECT_EQ(dialogos.lastText(), texto) << codigo.toStdString();
+            // The refused code stays selected: the next code typed or scanned takes its place.
+            EXPECT_EQ(f.edCodPro->selectedText(), f.edCodPro->text());
         }
+        f.edCodigoBarras->setText(QStringLiteral("7899"));
+        sai(f.edCodigoBarras);
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Produto não cadastrado, tente outro código de barras."));
+        EXPECT_EQ(f.edCodigoBarras->selectedText(), QStringLiteral("7899"));
         EXPECT_EQ(f.IDVenda, 0);
         f.edQuantidade->setText(QStringLiteral("2,000"));
         f.edCodigoBarras->setText(QStringLiteral("7893"));
@@ -281,6 +289,40 @@ TEST_F(Vendas, LookupRefusalsAndAutomaticInclude) {
     EXPECT_EQ(
         um(QStringLiteral("SELECT quantidade * valor_unitario FROM itens_vendas")).toCurrency(),
         R("15"));
+}
+
+// A function key presses its button and gives the keyboard back to where the clerk was: the
+// scanner's next code and its Return reach the barcode, never that button again. F3 removes the
+// line chosen and that one only; F6 and F8 open their window once.
+TEST_F(Vendas, AFunctionKeyLeavesTheKeyboardWhereTheClerkWas) {
+    AmbVendas().AMB_Vendas_IncluirProdutoSair = true;
+    AmbVendas().AMB_Vendas_FocoCodProCodBar = FocoItem::CodigoBarras;
+    for (qint64 id = 1; id <= 6; ++id) produto(id, "10");
+    int observacoes = 0, alteracoes = 0;
+    TfDadosVendas::ganchos().observacoes = [&](TfDadosVendas&) { ++observacoes; };
+    TfDadosVendas::ganchos().alteraItem = [&](TfDadosVendas&) { ++alteracoes; };
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& f) {
+        test::ativaJanela(f);
+        const auto escaneia = [](qint64 id) {
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("789%1").arg(id));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        f.edCodigoBarras->setFocus();
+        for (qint64 id = 1; id <= 3; ++id) escaneia(id);
+        ASSERT_EQ(linhas(QStringLiteral("SELECT id_produto FROM itens_vendas ORDER BY 1")),
+                  QStringLiteral("1 2 3"));
+        qint64 proximo = 4;
+        for (const Qt::Key k : {Qt::Key_F3, Qt::Key_F6, Qt::Key_F8}) {
+            QTest::keyClick(f.edCodigoBarras, k);
+            EXPECT_EQ(QApplication::focusWidget(), f.edCodigoBarras) << k;
+            escaneia(proximo++);
+        }
+        EXPECT_EQ(observacoes, 1);
+        EXPECT_EQ(alteracoes, 1);
+    });
+    // F3 took the last line of the three (the grid's current one) and nothing else.
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_produto FROM itens_vendas ORDER BY 1")),
+              QStringLiteral("1 2 4 5 6"));
 }
 
 // Removing the last item gives its stock back and leaves an open sale without items, its totals
