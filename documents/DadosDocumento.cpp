@@ -959,9 +959,11 @@ void TfDadosDocumento::buscaProduto(bool porBarras) {
                              : documento::ProdutoPor("codigo", campo->text());
     // Looked up to the end, found or refused; a refused product is refused again by the writer.
     if (!porBarras) produtoBuscado_ = core::FormataCodigoProduto(campo->text());
+    // The refused code stays selected: the scanner's next code takes its place, never joins it.
     auto recusa = [campo](const QString& texto) {
         zk::recusaCampo(campo, texto);
         campo->setFocus();
+        campo->selectAll();
     };
     if (!p)
         return recusa(porBarras

@@ -44,8 +44,16 @@ public:
                 k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
             if (!modificada && !k->text().isEmpty() && k->text().at(0).isPrint() &&
                 k->key() != Qt::Key_Space) {
-                EsperaBanco::instancia().guarda({k->key(), k->modifiers(), k->text()}, campo_);
+                EsperaBanco::instancia().guarda({k->key(), k->modifiers(), k->text(), {}}, campo_);
+                guardou_ = true;
                 return true;
+            }
+            // A code typed into the box ends with the scanner's Enter: it closes the box and
+            // reaches the field after the code, so the code is looked up as a typed one is.
+            if (guardou_ && !modificada &&
+                (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+                EsperaBanco::instancia().guarda({k->key(), k->modifiers(), k->text(), {}}, campo_);
+                guardou_ = false;
             }
         }
         return false;
@@ -55,6 +63,7 @@ private:
     QMessageBox& box_;
     QPointer<QWidget> campo_;
     QElapsedTimer mostrada_;
+    bool guardou_ = false;  // characters were kept since the last Enter
 };
 
 class RealDialogs : public DialogSeam {
@@ -141,8 +150,18 @@ QString textoSenhaRecusada(const QString& feito) {
 // shows over it for a timer's call; a reading the user gave up shows neither (Aside throws).
 int showMessage(MessageKind kind, const QString& title, const QString& text) {
     const db::WatchedWork::Aside aside;
+    // What the clerk typed while the action waited acts no more once a box tells its end: the
+    // box says what was not used.
+    const QString naoUsadas = EsperaBanco::instancia().naoUsadas();
     ++shown;
-    const int r = current->message(kind, title, text);
+    const int r = current->message(
+        kind, title,
+        naoUsadas.isEmpty()
+            ? text
+            : text +
+                  QStringLiteral("\n\nO que foi digitado enquanto o programa aguardava não "
+                                 "foi usado: \"") +
+                  naoUsadas + QStringLiteral("\"."));
     // Once at a time: a failure told while the window is open is not asked again.
     static bool pedindo = false;
     if (std::exchange(senhaDita, false) && senhaRecusada && !pedindo &&
@@ -156,6 +175,7 @@ int showMessage(MessageKind kind, const QString& title, const QString& text) {
 
 int execModal(QDialog& dialog) {
     const db::WatchedWork::Aside aside;
+    EsperaBanco::instancia().antesDeAbrir();
     ++shown;
     return current->execModal(dialog);
 }

@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,14 +11,21 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
 #include "platform/db/PeerWatch.h"
 #include "platform/ui/Dialogs.h"
+
+// QtGui's own road for a key from the window system, which its test library types through: the
+// key reaches the window as a typed one does, a shortcut acting as one.
+void qt_handleKeyEvent(QWindow* window, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                       const QString& text, bool autorep, ushort count);
 
 namespace ui {
 
@@ -46,9 +54,11 @@ QString EsperaBanco::texto(db::WaitKind kind, std::chrono::milliseconds elapsed)
 namespace {
 
 // A plain dialog: its title bar has the close button only, which gives the wait up as
-// "Cancelar" does. The clerk did not open it: of the keys it is sent it takes Esc alone, and
-// keeps the rest for the field they were typed for (a scanner's next code, typed while the
-// lookup of the last one waited).
+// "Cancelar" does. The clerk did not open it: of the keys it is sent it takes Esc alone (the
+// keeper holds the rest for the window they were typed for). It blocks the clerk's windows
+// through the keeper, not as a modal window: Qt drops a key aimed at a window a modal one
+// blocks, and the window system sends the keyboard to the new window only a moment after it
+// rose.
 class JanelaEspera final : public QDialog {
 public:
     explicit JanelaEspera(QWidget* parent)
@@ -63,35 +73,117 @@ protected:
             QDialog::keyPressEvent(e);
             return;
         }
-        if (!e->isAutoRepeat() || !e->text().isEmpty())
-            EsperaBanco::instancia().guarda({e->key(), e->modifiers(), e->text()});
         e->accept();
     }
     void keyReleaseEvent(QKeyEvent* e) override { e->accept(); }
 };
 
-// The words of keys kept for a field that no longer takes them.
-QString palavrasDasTeclas(const std::deque<EsperaBanco::Tecla>& teclas) {
-    QString r;
-    for (const EsperaBanco::Tecla& t : teclas) {
-        if (t.key == Qt::Key_Return || t.key == Qt::Key_Enter)
-            r += QStringLiteral(" Enter ");
-        else if (!t.texto.isEmpty() && t.texto.at(0).isPrint())
-            r += t.texto;
-        else
-            r += u' ' + QKeySequence(t.key | t.modificadores).toString(QKeySequence::NativeText) +
-                 u' ';
+bool soModificador(int key) {
+    switch (key) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_unknown: return true;
+        default: return false;
     }
-    return r.simplified();
+}
+
+// The top-level widget an event for `o` is aimed at: the QWindow of a window system's event, or
+// a widget's window.
+QWidget* janelaDe(QObject* o) {
+    if (o->isWidgetType()) return static_cast<QWidget*>(o)->window();
+    if (auto* w = qobject_cast<QWindow*>(o))
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->windowHandle() == w) return t;
+    return nullptr;
 }
 
 }  // namespace
+
+// Sees every input event of the application while keys are kept: keys are kept for the window
+// they were typed in, clicks and the frame's close of any window but the wait window go
+// nowhere, as under a modal window.
+class EsperaBanco::Guardiao final : public QObject {
+public:
+    explicit Guardiao(EsperaBanco& e) : e_(e) {}
+    bool eventFilter(QObject* o, QEvent* ev) override {
+        // What the program sends itself (a Tab standing for Enter) is not the clerk's.
+        if (e_.repassando_ || !ev->spontaneous()) return false;
+        const QEvent::Type t = ev->type();
+        switch (t) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride: break;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu: return !naEspera(o);
+            case QEvent::Close:
+                if (naEspera(o)) return false;
+                ev->ignore();
+                return true;
+            default: return false;
+        }
+        const auto* k = static_cast<QKeyEvent*>(ev);
+        const bool esc = k->key() == Qt::Key_Escape && !(k->modifiers() & ~Qt::KeypadModifier);
+        // Esc gives the wait up, wherever the window system still sends the keyboard.
+        if (esc && e_.janela_ && e_.janela_->isVisible() && e_.chamada_) {
+            if (naEspera(o)) return false;
+            if (t == QEvent::KeyPress) e_.janela_->reject();
+            return true;
+        }
+        if (t == QEvent::ShortcutOverride) {
+            ev->accept();  // no shortcut acts now: the key is kept
+            return true;
+        }
+        if (t == QEvent::KeyRelease) return true;
+        if (soModificador(k->key()) || (k->isAutoRepeat() && k->text().isEmpty())) return true;
+        // A key can reach both the window and its widget: kept once, where it first arrives.
+        QWidget* janela = janelaDe(o);
+        if (!janela || janela == e_.janela_) janela = e_.destino_ ? e_.destino_->window() : nullptr;
+        e_.guardadas_.push_back({k->key(), k->modifiers(), k->text(), janela});
+        return true;
+    }
+
+private:
+    bool naEspera(QObject* o) const {
+        return e_.janela_ && janelaDe(o) == e_.janela_.data() && e_.janela_->isVisible();
+    }
+    EsperaBanco& e_;
+};
+
+QString EsperaBanco::palavras(const std::deque<Tecla>& teclas) {
+    QString r;
+    for (const Tecla& t : teclas) {
+        const bool modificada = t.modificadores & (Qt::ControlModifier | Qt::AltModifier);
+        if (t.key == Qt::Key_Return || t.key == Qt::Key_Enter)
+            r += QStringLiteral(" Enter ");
+        else if (!modificada && !t.texto.isEmpty() && t.texto.at(0).isPrint() &&
+                 t.key != Qt::Key_Space)
+            r += t.texto;
+        else if (t.key == Qt::Key_Space)
+            r += QStringLiteral(" Espaço ");
+        else
+            r +=
+                u' ' +
+                QKeySequence(QKeyCombination(t.modificadores & ~Qt::KeypadModifier, Qt::Key(t.key)))
+                    .toString(QKeySequence::NativeText) +
+                u' ';
+    }
+    return r.simplified();
+}
 
 void EsperaBanco::cria() {
     auto* d = new JanelaEspera(QApplication::activeWindow());
     d->setAttribute(Qt::WA_DeleteOnClose, false);
     d->setWindowTitle(QStringLiteral("Aguarde"));
-    d->setWindowModality(Qt::ApplicationModal);
     auto* v = new QVBoxLayout(d);
     // Its size follows what it holds and nothing else: a window manager that draws minimise and
     // maximise whatever a dialog asks (openbox) cannot maximise a window that cannot be resized.
@@ -122,28 +214,64 @@ void EsperaBanco::cria() {
     janela_ = d;
 }
 
+void EsperaBanco::arma() {
+    if (!chamada_) {
+        chamada_ = true;
+        // A key given back that starts a call: what is typed during this one is kept again.
+        repassandoAntes_ = std::exchange(repassando_, false);
+    }
+    ligaGuardiao();
+    if (armada_) return;
+    armada_ = true;
+    QWidget* foco = QApplication::focusWidget();
+    QWidget* janela = foco ? foco->window() : QApplication::activeWindow();
+    if (janela && janela != janela_) destino_ = janela;
+}
+
+void EsperaBanco::ligaGuardiao() {
+    if (guardando_) return;
+    if (!guardiao_) guardiao_ = new Guardiao(*this);
+    qApp->installEventFilter(guardiao_);
+    guardando_ = true;
+}
+
+void EsperaBanco::desligaGuardiaoSeLivre() {
+    if (!guardando_ || chamada_ || lendo_ || !guardadas_.empty()) return;
+    qApp->removeEventFilter(guardiao_);
+    guardando_ = false;
+}
+
+void EsperaBanco::leFila() {
+    ligaGuardiao();
+    {
+        const QScopedValueRollback<bool> lendo(lendo_, true);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
 bool EsperaBanco::proceed(db::WaitKind kind, std::chrono::milliseconds elapsed) {
     // Widgets live on the user's thread; another thread just goes on waiting.
     if (!qApp || QThread::currentThread() != qApp->thread()) return true;
-    esperando_ = true;
+    if (!verificando_) arma();
     if (elapsed.count() > 0 && elapsed >= apos_) {
         if (!janela_) cria();
         if (!janela_->isVisible()) {
-            QWidget* foco = QApplication::focusWidget();
-            if (foco && foco->window() != janela_) destino_ = foco;
+            // What was typed since the call began is read now, for the window it was typed in;
+            // from here on the keeper sees every key as it comes.
+            leFila();
+            texto_->setText(texto(kind, elapsed));
+            janela_->adjustSize();
+            janela_->show();
+            janela_->raise();
+            janela_->activateWindow();
         }
         texto_->setText(texto(kind, elapsed));
         janela_->setWindowTitle(kind == db::WaitKind::Reading ? QStringLiteral("Aguarde......")
                                                               : QStringLiteral("Aguarde"));
-        if (!janela_->isVisible()) {
-            janela_->adjustSize();
-            janela_->show();
-            janela_->raise();
-        }
     }
-    // Before the window shows, no key or click may start other work on the connection; they
-    // wait in the queue. Once it shows, it answers: its count goes on and the clerk may give up;
-    // a key or click aimed at a window behind it is refused there, as under any modal window.
+    // Before the window shows, no key or click is taken: they wait in the queue, and a call that
+    // ends soon finds them there as typed. Once the keeper sees them, everything is read: the
+    // count goes on and the clerk may give up; a key is kept, a click elsewhere goes nowhere.
     QCoreApplication::processEvents(janela_ && janela_->isVisible()
                                         ? QEventLoop::AllEvents
                                         : QEventLoop::ExcludeUserInputEvents);
@@ -165,84 +293,139 @@ void EsperaBanco::settled() {
     // Keys and clicks held back while the wait ran would wait for the display's next event (the
     // loop reads the display's queue again only once woken): they are taken now.
     if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) d->wakeUp();
-    esperando_ = false;
+    if (std::exchange(chamada_, false)) repassando_ = std::exchange(repassandoAntes_, false);
+    // Nothing kept: a click or key that waited in the queue through a short call goes where it
+    // was aimed, as if the call had not been.
+    desligaGuardiaoSeLivre();
+    // The action goes on to its end without the event loop; once the loop runs again with no call
+    // under way, the action is over and so is what its calls kept.
+    agendaEntrega();
 }
 
 void EsperaBanco::done() {
     settled();
     cancelada_ = false;
-    esperando_ = false;
-    if (!guardadas_.empty()) QTimer::singleShot(0, qApp, [this] { entrega(); });
     if (!janela_) return;
     // A press left held on the closed window is no give-up of the next wait.
     cancelar_->setDown(false);
     janela_->hide();
 }
 
-void EsperaBanco::guarda(const Tecla& t) {
-    guardadas_.push_back(t);
+void EsperaBanco::agendaEntrega() {
+    QTimer::singleShot(0, qApp, [this] {
+        // Another call of the same action, or the queue read before a box or a window: their
+        // end comes back here.
+        if (chamada_ || lendo_) return;
+        armada_ = false;
+        entrega();
+    });
 }
 
 void EsperaBanco::guarda(const Tecla& t, QWidget* destino) {
-    if (guardadas_.empty() || !destino_) destino_ = destino;
-    guardadas_.push_back(t);
+    Tecla k = t;
+    if (!k.janela) k.janela = destino ? destino->window() : nullptr;
+    guardadas_.push_back(k);
 }
 
 void EsperaBanco::entregaGuardadas() {
-    if (!guardadas_.empty()) QTimer::singleShot(0, qApp, [this] { entrega(); });
+    if (!guardadas_.empty()) agendaEntrega();
+}
+
+QString EsperaBanco::naoUsadas() {
+    if (!qApp || QThread::currentThread() != qApp->thread()) return {};
+    if (armada_ && !chamada_) {
+        leFila();
+        armada_ = false;
+    }
+    if (guardadas_.empty()) {
+        desligaGuardiaoSeLivre();
+        return {};
+    }
+    const QString p = palavras(guardadas_);
+    guardadas_.clear();
+    desligaGuardiaoSeLivre();
+    qCWarning(lcEspera).noquote()
+        << "teclas digitadas enquanto o programa aguardava, não usadas (uma mensagem surgiu):" << p;
+    return p;
+}
+
+void EsperaBanco::antesDeAbrir() {
+    if (!qApp || QThread::currentThread() != qApp->thread()) return;
+    if (!armada_ || chamada_) return;
+    leFila();
+    armada_ = false;
+    if (guardadas_.empty())
+        desligaGuardiaoSeLivre();
+    else
+        agendaEntrega();  // inside the new window's loop: not for it, so named
+}
+
+void EsperaBanco::avisaNaoUsadas(const QString& motivo) {
+    const QString p = palavras(guardadas_);
+    guardadas_.clear();
+    ativando_.invalidate();
+    desligaGuardiaoSeLivre();
+    qCWarning(lcEspera).noquote() << "teclas digitadas não usadas (" + motivo + "):" << p;
+    showMessage(MessageKind::Warning, QStringLiteral("Aviso"),
+                QStringLiteral("O que foi digitado não foi usado: ") + motivo +
+                    QStringLiteral(" (\"") + p + QStringLiteral("\")."));
+}
+
+void EsperaBanco::repassa(const Tecla& t) {
+    const QPointer<QWindow> janela(t.janela->windowHandle());
+    if (!janela) return;
+    const QScopedValueRollback<bool> repassando(repassando_, true);
+    qt_handleKeyEvent(janela, QEvent::KeyPress, t.key, t.modificadores, t.texto, false, 1);
+    if (janela)
+        qt_handleKeyEvent(janela, QEvent::KeyRelease, t.key, t.modificadores, t.texto, false, 1);
 }
 
 void EsperaBanco::entrega() {
-    // The work that waited goes on (the include its lookup started), or another wait or a box is
-    // up: the keys go once the clerk's window has the keyboard again, as if typed then, to the
-    // field that has its focus.
+    // A key given back whose own work runs the event loop finds the rest here: they go after it,
+    // from the loop below, never in the middle of it.
+    if (entregando_) return;
+    const QScopedValueRollback<bool> entregando(entregando_, true);
+    // The keys go once the clerk's window has the keyboard again, as if typed then, to the field
+    // that has its focus; a call or its window up, the end of the call comes back here.
+    if (!guardadas_.empty()) ligaGuardiao();  // what comes meanwhile goes after them
     while (!guardadas_.empty()) {
-        if (esperando_ || (janela_ && janela_->isVisible())) return;  // its done() comes back
-        QWidget* janela = destino_ ? destino_->window() : nullptr;
-        if (!janela || !janela->isVisible()) {
-            // Nothing left to type them in: the clerk is told which keys were not taken.
-            const QString palavras = palavrasDasTeclas(guardadas_);
-            guardadas_.clear();
-            qCWarning(lcEspera).noquote()
-                << "teclas digitadas enquanto o programa aguardava, não usadas:" << palavras;
-            showMessage(MessageKind::Warning, QStringLiteral("Aviso"),
-                        QStringLiteral("O que foi digitado enquanto o programa aguardava o "
-                                       "servidor não foi usado: a janela em que era digitado "
-                                       "fechou (\"") +
-                            palavras + QStringLiteral("\")."));
-            return;
-        }
+        if (chamada_ || lendo_ || (janela_ && janela_->isVisible())) return;
+        QWidget* janela = guardadas_.front().janela;
+        if (!janela || !janela->isVisible())
+            return avisaNaoUsadas(QStringLiteral("a janela em que era digitado fechou"));
+        // Another window rose over it (the next form the action opened, a box): the keys were
+        // not typed for that one.
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal != janela) {  // a box over it: after the clerk answers it
-            QTimer::singleShot(50, qApp, [this] { entrega(); });
-            return;
-        }
+        if (modal && modal != janela)
+            return avisaNaoUsadas(
+                QStringLiteral("outra janela se abriu sobre a janela em que era digitado"));
         // The window manager gives the keyboard back to the clerk's window a moment after the
         // wait window goes; until then a key would move no focus and run no field's leaving.
-        if (QApplication::activeWindow() != janela && ++tentativas_ < 50) {
+        if (QApplication::activeWindow() != janela) {
+            if (!ativando_.isValid()) ativando_.start();
+            if (ativando_.elapsed() > kEsperaTeclado.count())
+                return avisaNaoUsadas(
+                    QStringLiteral("a janela em que era digitado não recebeu o teclado de volta"));
             janela->activateWindow();
             QTimer::singleShot(20, qApp, [this] { entrega(); });
             return;
         }
-        tentativas_ = 0;
-        QWidget* foco = QApplication::focusWidget();
-        if (!foco || foco->window() != janela)
-            foco = janela->focusWidget() ? janela->focusWidget() : destino_.data();
+        ativando_.invalidate();
         const Tecla t = guardadas_.front();
         guardadas_.pop_front();
-        QKeyEvent aperta(QEvent::KeyPress, t.key, t.modificadores, t.texto);
-        QKeyEvent solta(QEvent::KeyRelease, t.key, t.modificadores, t.texto);
-        const QPointer<QWidget> alvo(foco);
-        QCoreApplication::sendEvent(foco, &aperta);
-        if (alvo) QCoreApplication::sendEvent(alvo, &solta);
+        repassa(t);
     }
+    desligaGuardiaoSeLivre();
 }
 
 EsperaBanco::Verificacao::Verificacao()
     : limite_(std::min<std::chrono::milliseconds>(
-          Limite, std::chrono::seconds(db::peer::deadPeerSeconds()))) {}
+          Limite, std::chrono::seconds(db::peer::deadPeerSeconds()))),
+      antes_(std::exchange(instancia().verificando_, true)) {}
 
-EsperaBanco::Verificacao::~Verificacao() = default;
+EsperaBanco::Verificacao::~Verificacao() {
+    instancia().verificando_ = antes_;
+}
 
 QDialog* EsperaBanco::janela() const {
     return janela_ && janela_->isVisible() ? janela_.data() : nullptr;

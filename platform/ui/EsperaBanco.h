@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <deque>
@@ -52,37 +53,71 @@ public:
     private:
         db::CallLimit limite_;
         db::QuietCalls quietas_;
+        bool antes_;
     };
 
-    // A key typed while the window is up that is not its own (Esc gives the wait up; Cancelar
-    // takes no focus): kept, in order, for the field the clerk was typing in (tests).
+    // What the clerk types while a call of theirs waits is kept, from the call's start, in one
+    // queue, each key with the window it was typed in; the wait window, once up, takes Esc
+    // alone. A call that ended well gives the keys back in order, through the window system's
+    // own road (a shortcut acts as one), to the window they were typed in, once no call runs and
+    // that window has the keyboard again. A box that rises first (the call failed, or it refused
+    // something) uses none of them: naoUsadas() names them for that box, and the log holds them.
     struct Tecla {
         int key;
         Qt::KeyboardModifiers modificadores;
         QString texto;
+        QPointer<QWidget> janela;  // the window it was typed for
     };
-    void guarda(const Tecla& t);
     // A box that rose over a field keeps what was typed in it that is not its own (a scan's
-    // next code): `destino` is where the focus was when it rose; entregaGuardadas() once it
-    // closed types them there, as the wait window's are.
+    // next code, with the Enter after it): `destino` is that field; entregaGuardadas() once it
+    // closed types them there.
     void guarda(const Tecla& t, QWidget* destino);
     void entregaGuardadas();
+    // A box is rising: what the clerk typed while their action waited is not used. Reads what
+    // is still in the window system's queue first; returns the keys' words as typed ("7892
+    // Enter F10"), empty when none, and logs them.
+    QString naoUsadas();
+    // A window of the action is opening: what was typed while it waited is read first, for the
+    // window it was typed in, and never reaches the new one.
+    void antesDeAbrir();
+    // Whether keys are kept or the keeper still watches the clerk's input (tests).
+    bool guardando() const { return guardando_ || !guardadas_.empty(); }
+    // The words of keys, as the clerk typed them.
+    static QString palavras(const std::deque<Tecla>& teclas);
 
 private:
+    class Guardiao;
     EsperaBanco() = default;
     void cria();
-    // Hands the kept keys, in order, to the field that has the focus once no wait and no other
-    // window is up; the clerk is told of those no field can take.
+    void arma();
+    void ligaGuardiao();
+    void desligaGuardiaoSeLivre();
+    // Reads what waits in the window system's queue into the kept keys.
+    void leFila();
+    void agendaEntrega();
+    // Hands the kept keys, in order, to the window each was typed in, once no call runs and that
+    // window has the keyboard; the clerk is told of those no window can take.
     void entrega();
+    void avisaNaoUsadas(const QString& motivo);
+    void repassa(const Tecla& t);
 
     QPointer<QDialog> janela_;
     QLabel* texto_ = nullptr;
     QPushButton* cancelar_ = nullptr;
     bool cancelada_ = false;
-    bool esperando_ = false;
+    bool chamada_ = false;      // a call of the clerk's is under way
+    bool armada_ = false;       // a call of the action waited: its keys are the action's
+    bool verificando_ = false;  // the program's own background check: nothing kept
+    bool repassando_ = false;   // a kept key is being given back: its events go through
+    bool repassandoAntes_ = false;
+    bool lendo_ = false;  // the queue is read before a box or a window
     std::deque<Tecla> guardadas_;
-    int tentativas_ = 0;
-    QPointer<QWidget> destino_;  // where the focus was when the window rose: its window takes them
+    bool entregando_ = false;
+    QElapsedTimer ativando_;  // since the keys wait for their window to have the keyboard
+    static constexpr std::chrono::milliseconds kEsperaTeclado{5000};
+    QPointer<QWidget> destino_;  // the window the call was made from
+    Guardiao* guardiao_ = nullptr;
+    bool guardando_ = false;  // the keeper sees every input event
     std::chrono::milliseconds apos_ = MostraApos;
 };
 

@@ -573,6 +573,98 @@ TEST_F(BuscaInterrompida, AScanTypedUnderTheWaitWindowReachesTheBarcode) {
               QStringLiteral("1|1,0000 2|1,0000"));
 }
 
+// Include on leaving, a scan + Return whose lookup the server holds: the clerk scans on, before
+// the wait window shows and under it. Kept from the call's start, the keys come back in order once
+// the server answers, so every item is sold once, in the order scanned; when the wait ends in the
+// lost-server box instead, none of them acts (the next code does not type over the unsold one, F10
+// opens nothing) and the box names them as typed.
+TEST_F(BuscaInterrompida, WhatIsScannedWhileALookupWaitsActsOnlyIfTheLookupEndsWell) {
+    ui::EsperaBanco::install();
+    const auto repoe = qScopeGuard([] { db::setWaiting(nullptr); });
+    AmbVendas().AMB_Vendas_IncluirProdutoSair = true;
+    AmbVendas().AMB_Vendas_FocoCodProCodBar = FocoItem::CodigoBarras;
+    produto(3, "10", "12");
+    for (const bool servidorVolta : {true, false}) {
+        SCOPED_TRACE(servidorVolta ? "the server answers" : "the server is lost");
+        db::Query::execute(QStringLiteral("DELETE FROM itens_vendas"));
+        db::Query::execute(QStringLiteral("DELETE FROM mov_estoque"));
+        db::Query::execute(QStringLiteral("DELETE FROM vendas"));
+        DmVendas().CdsVendas->close();
+        DmVendas().CDSItensVendas->close();
+        const std::size_t modais = dialogos.modalClasses.size();
+        dialogos.clear();
+        naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+            ativa(&v);
+            v.edCodigoBarras->setFocus();
+            digita(QStringLiteral("7891"));
+            rede_->silencia();
+            // Where the keyboard sends keys: the active window's focus, or the window itself.
+            const auto escaneia = [](const QString& codigo, Qt::Key depois) {
+                QWidget* foco = QApplication::focusWidget();
+                QWidget* alvo = foco ? foco : QApplication::activeWindow();
+                QTest::keyClicks(alvo, codigo);
+                QTest::keyClick(alvo, depois);
+            };
+            QElapsedTimer relogio;
+            relogio.start();
+            int passo = 0;
+            QTimer scanner;
+            scanner.setInterval(10);
+            QObject::connect(&scanner, &QTimer::timeout, [&] {
+                QDialog* espera = ui::EsperaBanco::instancia().janela();
+                if (passo == 0 && relogio.elapsed() >= 300) {
+                    ++passo;
+                    EXPECT_EQ(espera, nullptr) << "typed before the wait window shows";
+                    escaneia(QStringLiteral("7892"), Qt::Key_Return);
+                } else if (passo == 1 && espera) {
+                    ++passo;
+                    escaneia(QStringLiteral("7893"), Qt::Key_Return);
+                    // The finishing's key too, when the lookup fails: it must open nothing.
+                    if (!servidorVolta)
+                        QTest::keyClick(
+                            QApplication::focusWidget() ? QApplication::focusWidget() : espera,
+                            Qt::Key_F10);
+                    if (servidorVolta)
+                        rede_->retoma();
+                    else
+                        rede_->para();
+                }
+            });
+            scanner.start();
+            tecla(Qt::Key_Return);
+            scanner.stop();
+            ASSERT_EQ(passo, 2) << "the wait window never rose";
+            if (servidorVolta) {
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return conta(QStringLiteral("SELECT COUNT(*) FROM itens_vendas")) == 3; },
+                    20000));
+                EXPECT_TRUE(
+                    QTest::qWaitFor([] { return !ui::EsperaBanco::instancia().guardando(); }));
+                EXPECT_EQ(dialogos.texts(), QStringList());
+                EXPECT_EQ(linhas(QStringLiteral(
+                              "SELECT id_produto FROM itens_vendas ORDER BY id_item_venda")),
+                          QStringLiteral("1 2 3"));
+            } else {
+                ASSERT_EQ(dialogos.texts().size(), 1);
+                EXPECT_TRUE(dialogos.lastText().endsWith(
+                    QStringLiteral("\n\nO que foi digitado enquanto o programa aguardava não foi "
+                                   "usado: \"7892 Enter 7893 Enter F10\".")))
+                    << dialogos.lastText().toStdString();
+                voltaServidor();
+                // Nothing kept is left to act once the keeper is idle.
+                EXPECT_TRUE(
+                    QTest::qWaitFor([] { return !ui::EsperaBanco::instancia().guardando(); }));
+                QCoreApplication::processEvents();
+                EXPECT_EQ(v.edCodigoBarras->text(), QStringLiteral("7891"));
+                EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM itens_vendas")), 0);
+            }
+            v.close();
+        });
+        // Only the sale's own form opened: F10 never reached a finishing.
+        EXPECT_EQ(dialogos.modalClasses.size(), modais + 1);
+    }
+}
+
 // The sales list filtered again while the server is away (its "Filtrar", and the reread after a
 // sale's form closes) says the server is lost and keeps the rows and totals it showed; once the
 // server is back the same "Filtrar" reads them again.

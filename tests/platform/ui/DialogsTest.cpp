@@ -20,6 +20,7 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EscolheArquivo.h"
+#include "platform/ui/EsperaBanco.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace {
@@ -59,10 +60,13 @@ TEST(Dialogs, RealBoxesShowTheirTextAsPlainTextAndAnswer) {
 }
 
 // A box that rose over a field while the clerk typed on (a scanner's next code): the characters
-// it has no use for reach that field once it closes, in order; its own Enter still closes it.
+// it has no use for reach that field once it closes, in order, and so does the Enter that closed
+// it after them, so the code is looked up as a typed one is. An Enter alone only closes the box.
 TEST(Dialogs, WhatIsTypedIntoATellingBoxReachesTheFieldItRoseOver) {
     QWidget janela;
     auto* campo = new QLineEdit(&janela);
+    int enters = 0;
+    QObject::connect(campo, &QLineEdit::returnPressed, [&] { ++enters; });
     janela.show();
     janela.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
@@ -74,8 +78,13 @@ TEST(Dialogs, WhatIsTypedIntoATellingBoxReachesTheFieldItRoseOver) {
     EXPECT_EQ(ui::showMessage(ui::MessageKind::Warning, QStringLiteral("Aviso"),
                               QStringLiteral("Produto não cadastrado.")),
               ui::mrOk);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return campo->text() == QLatin1String("7893"); }, 5000))
-        << campo->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return enters == 1; }, 5000));
+    EXPECT_EQ(campo->text(), QStringLiteral("7893"));
+    whenShown([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
+    ui::showMessage(ui::MessageKind::Warning, QStringLiteral("Aviso"), QStringLiteral("Outro."));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !ui::EsperaBanco::instancia().guardando(); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(enters, 1);
 }
 
 // A click that reaches a question as it shows was aimed at the window it took the place of (the
