@@ -4,7 +4,8 @@ set -euo pipefail
 PKGS=(g++ cmake ninja-build ccache pkg-config qt6-base-dev libgl-dev firebird-dev libfbclient2
       firebird3.0-server-core firebird3.0-utils firebird3.0-server libgtest-dev libgmock-dev
       libbenchmark-dev mold clang-format libxlsxwriter-dev libssl-dev openssl fonts-liberation2 fonts-wine
-      poppler-utils unzip tango-icon-theme qt6-translations-l10n)
+      poppler-utils unzip tango-icon-theme qt6-translations-l10n
+      xvfb openbox libxtst-dev qt6-qpa-plugins)
 missing=()
 for p in "${PKGS[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

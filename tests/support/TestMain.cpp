@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Application.h"
+#include "tests/support/Preparo.h"
 #include "tests/support/Vigia.h"
 
 namespace {
@@ -33,7 +34,18 @@ QString pastaDasFontes() {
     return {};
 }
 
+test::Preparo preparo = nullptr;
+
 }  // namespace
+
+namespace test {
+
+bool RegistraPreparo(Preparo p) {
+    preparo = p;
+    return true;
+}
+
+}  // namespace test
 
 int main(int argc, char** argv) {
     // The engine keeps its shared lock files, and the mutexes inside them, in FIREBIRD_LOCK. Each
@@ -68,6 +80,7 @@ int main(int argc, char** argv) {
     // on a busy machine. CORVANE_TEST_LIMITE (seconds) lifts it for a debugger session.
     const int limite = qEnvironmentVariableIntValue("CORVANE_TEST_LIMITE");
     test::InstalaVigia(std::chrono::seconds(limite > 0 ? limite : 480));
+    if (preparo && !testing::GTEST_FLAG(list_tests)) preparo();
     ui::Application app(argc, argv);
     int rc = RUN_ALL_TESTS();
     db::Connection::instance().close();

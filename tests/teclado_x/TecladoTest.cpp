@@ -1,0 +1,405 @@
+// Keys typed at a real display, through the window system, as the clerk and a barcode scanner
+// type them: the window manager gives the focus, the keys arrive while the program is busy, and
+// what the forms did is read back from the database.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "core/ambiente/Vendas.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Waiting.h"
+#include "platform/sys/LogFile.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/EsperaBanco.h"
+#include "sales/Telas.h"
+#include "sales/uManutVendas.h"
+#include "shell/RegistroTelas.h"
+#include "tests/sales/Vendas.h"
+#include "tests/support/AtivaJanela.h"
+#include "tests/support/RelayTcp.h"
+#include "tests/support/Vigia.h"
+#include "tests/support/x/TelaX.h"
+
+using namespace test;
+
+namespace {
+
+// A scanner's code of product `id`, and the code with its Return.
+QString codigoDe(int id) {
+    return QStringLiteral("789000000%1").arg(id, 4, 10, QLatin1Char('0'));
+}
+QString leitura(int id) {
+    return codigoDe(id) + QStringLiteral("{Return}");
+}
+
+// With CORVANE_TELAS_PNG naming a folder, the display as it is when a wait failed.
+void fotografaTela() {
+    const QString pasta = qEnvironmentVariable("CORVANE_TELAS_PNG");
+    static int n = 0;
+    if (!pasta.isEmpty())
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QStringLiteral("%1/teclado-%2-%3.png")
+                .arg(pasta,
+                     QLatin1String(testing::UnitTest::GetInstance()->current_test_info()->name()))
+                .arg(++n));
+}
+
+class Teclado : public VendasTeste {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(falhaDaTela(), QString()) << "sem a tela própria do teste";
+        VendasTeste::SetUp();
+        sales::RegistraTelas();
+        AmbVendas().AMB_Vendas_IncluirProdutoSair = true;
+        AmbVendas().AMB_Vendas_FocoCodProCodBar = FocoItem::CodigoBarras;
+        for (int id = 1; id <= 12; ++id) {
+            produto(id, "100");
+            db::Query::execute(QStringLiteral("UPDATE produtos SET codigo_barras = :c WHERE "
+                                              "id_produto = :id"),
+                               {{QStringLiteral("c"), codigoDe(id)}, {QStringLiteral("id"), id}});
+        }
+        cliente(1, 5);
+        vendedor(1, 7);
+    }
+    void TearDown() override {
+        LimpaRegistroTelas();
+        VendasTeste::TearDown();
+    }
+
+    // The products of the sale's lines, in the order they were stored.
+    static QString vendidos() {
+        return linhas(QStringLiteral("SELECT id_produto FROM itens_vendas ORDER BY id_item_venda"));
+    }
+    // Waits, the program running, until the lines are `esperado`; false (and why) otherwise.
+    static testing::AssertionResult linhasSao(const QString& esperado, int ms = 20000) {
+        if (QTest::qWaitFor([&] { return vendidos() == esperado; }, ms))
+            return testing::AssertionSuccess();
+        fotografaTela();
+        return testing::AssertionFailure()
+               << "lines " << vendidos().toStdString() << ", expected " << esperado.toStdString();
+    }
+
+    // A new sale from the sales list's "Nova", `f` run while its form is open and active.
+    void naNovaVenda(const std::function<void(TfDadosVendas&)>& f) {
+        TfManutVendas lista;
+        dialogos.onModal([&](QDialog&) {
+            dialogos.onModal([&](QDialog& d) {
+                auto& v = static_cast<TfDadosVendas&>(d);
+                ASSERT_TRUE(ativaJanela(v));
+                f(v);
+                if (v.isVisible()) v.close();
+            });
+            lista.btnNovo->click();
+            lista.close();
+        });
+        lista.showModal();
+    }
+
+    test::Teclado teclado;
+};
+
+// Three lines scanned in, then a line key pressed where the clerk scans and the next code
+// scanned: the key acted once and left the keyboard where the clerk was, so the code is sold and
+// nothing else is removed, changed or opened again.
+TEST_F(Teclado, ASaleLineKeyLeavesTheNextScanToTheBarcode) {
+    GTEST_SKIP() << "an F-key still leaves the keyboard on its button: on once the forms keep it";
+    const struct {
+        const char* nome;
+        QString teclas;    // typed at the barcode, the three lines in
+        QString dialogo;   // the window the key opens, closed by its own key; empty: none
+        QString esperado;  // the products' lines once the next code is scanned
+    } casos[] = {
+        {"F3 removes the selected line", QStringLiteral("{F3}"), {}, QStringLiteral("1 2 4")},
+        {"F6 opens the notes", QStringLiteral("{F6}"), QStringLiteral("TfObsDocumento"),
+         QStringLiteral("1 2 3 4")},
+        {"F8 opens the line's change", QStringLiteral("{F8}"), QStringLiteral("TfAlteraItemVenda"),
+         QStringLiteral("1 2 3 4")},
+        {"F2 includes the code typed",
+         codigoDe(5) + QStringLiteral("{F2}"),
+         {},
+         QStringLiteral("1 2 3 5 4")},
+        {"F10 opens the payment", QStringLiteral("{F10}"), QStringLiteral("TfFormaPagamentoVenda"),
+         QStringLiteral("1 2 3 4")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db::Query::execute(QStringLiteral("DELETE FROM itens_vendas"));
+        db::Query::execute(QStringLiteral("DELETE FROM mov_estoque"));
+        db::Query::execute(QStringLiteral("DELETE FROM vendas"));
+        dialogos.modalClasses.clear();
+        naNovaVenda([&](TfDadosVendas& v) {
+            v.edCodigoBarras->setFocus();
+            teclado.digita(leitura(1) + leitura(2) + leitura(3));
+            ASSERT_TRUE(linhasSao(QStringLiteral("1 2 3")));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return v.edCodigoBarras->hasFocus(); }, 5000));
+            const size_t antes = dialogos.modalClasses.size();
+            bool fechou = c.dialogo.isEmpty();
+            if (!c.dialogo.isEmpty())
+                dialogos.onModal([&](QDialog& d) {
+                    teclado.digita(QStringLiteral("{Escape}"));
+                    fechou = QTest::qWaitFor([&] { return !d.isVisible(); }, 10000);
+                });
+            teclado.digita(c.teclas);
+            ASSERT_TRUE(teclado.espera());
+            // The key's own work done (a line gone, its window closed) before the next code.
+            if (c.teclas == u"{F3}") {
+                ASSERT_TRUE(linhasSao(QStringLiteral("1 2")));
+            }
+            if (!c.dialogo.isEmpty()) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return fechou; }, 10000))
+                    << "the key's window never closed by its Escape";
+            }
+            teclado.digita(leitura(4));
+            EXPECT_TRUE(linhasSao(c.esperado));
+            QStringList abertos;
+            for (size_t i = antes; i < dialogos.modalClasses.size(); ++i)
+                abertos << dialogos.modalClasses[i];
+            EXPECT_EQ(abertos, c.dialogo.isEmpty() ? QStringList() : QStringList{c.dialogo});
+            EXPECT_TRUE(v.edCodigoBarras->hasFocus())
+                << "focus on "
+                << (QApplication::focusWidget()
+                        ? qPrintable(QApplication::focusWidget()->objectName())
+                        : "nothing");
+            EXPECT_EQ(v.edCodigoBarras->text(), QString());
+        });
+        EXPECT_EQ(vendidos(), c.esperado);
+    }
+}
+
+// Boxes shown for real at the display, answered by the keys typed there, and recorded as the
+// scripted ones are; the forms' modal windows stay scripted.
+class CaixasNaTela final : public ui::DialogSeam {
+public:
+    explicit CaixasNaTela(ScriptedDialogs& roteiro) : roteiro_(roteiro) {
+        ui::DialogSeam* antes = ui::setDialogs(nullptr);
+        reais_ = ui::setDialogs(this);
+        antes_ = antes;
+    }
+    ~CaixasNaTela() override { ui::setDialogs(antes_); }
+    CaixasNaTela(const CaixasNaTela&) = delete;
+    CaixasNaTela& operator=(const CaixasNaTela&) = delete;
+    int message(ui::MessageKind kind, const QString& title, const QString& text) override {
+        roteiro_.shown.push_back({kind, title, text});
+        return reais_->message(kind, title, text);
+    }
+    int execModal(QDialog& dialog) override { return roteiro_.execModal(dialog); }
+
+private:
+    ScriptedDialogs& roteiro_;
+    ui::DialogSeam *reais_ = nullptr, *antes_ = nullptr;
+};
+
+// Network mode through a relay the test silences (a server that hangs) or stops (a server lost),
+// with the program's waiting window and boxes shown for real.
+class TecladoNaRede : public Teclado {
+protected:
+    void SetUp() override {
+        Teclado::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        servidor_ = qEnvironmentVariable("CORVANE_TEST_SERVER");  // "host/port"
+        if (servidor_.isEmpty())
+            GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
+        test::LimiteDeTempo(std::chrono::seconds(240));
+        auto& conexao = db::Connection::instance();
+        conexao.close();
+        rede_ = std::make_unique<RelayTcp>(servidor_.section(u'/', 1).toInt());
+        ASSERT_TRUE(rede_->inicia());
+        p_.database = QStringLiteral("127.0.0.1/%1:%2").arg(rede_->porta()).arg(banco.path());
+        p_.password = qEnvironmentVariable("CORVANE_DB_PASSWORD");
+        sys::addLogSecret(p_.password);
+        conexao.open(p_);
+        ui::EsperaBanco::install();
+        caixas_ = std::make_unique<CaixasNaTela>(dialogos);
+    }
+    void TearDown() override {
+        if (fio_.joinable()) fio_.join();
+        caixas_.reset();
+        db::setWaiting(nullptr);
+        db::Connection::instance().close();
+        rede_.reset();
+        Teclado::TearDown();
+    }
+    // The server back and the program's connection on it, as its keep-alive does it.
+    void voltaServidor() {
+        auto& conexao = db::Connection::instance();
+        conexao.close();
+        ASSERT_TRUE(rede_->inicia());
+        conexao.open(p_);
+    }
+    // Once everything queued is typed the server answers again (`responde`) or is lost: from a
+    // thread of its own, since the clerk's thread may be inside the hung call.
+    void depoisDeDigitar(bool responde) {
+        fio_ = std::thread([this, responde] {
+            while (!teclado.terminou()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (responde)
+                rede_->retoma();
+            else
+                rede_->para();
+        });
+    }
+    // The boxes' texts so far, one a line.
+    QString caixas() const { return dialogos.texts().join(u'\n'); }
+    // A box left open past `ms` is closed, as a clerk who gave up on it: the test then fails on
+    // what it waits for instead of hanging in the box.
+    static void fechaCaixaApos(QTimer& t, int ms) {
+        t.setSingleShot(true);
+        QObject::connect(&t, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "a box stayed open: " << box->text().toStdString();
+                box->reject();
+            }
+        });
+        t.start(ms);
+    }
+
+    QString servidor_;
+    std::unique_ptr<RelayTcp> rede_;
+    db::ConnectionParams p_;
+    std::unique_ptr<CaixasNaTela> caixas_;
+    std::thread fio_;
+};
+
+// Scans read while a lookup waits for a hung server, from 0,3 to 2,5 s after it started: every
+// code typed is kept from the call's start and, once the server answers, sold in the order
+// typed, each once; when the server is lost instead, none of them acts and the box names them.
+TEST_F(TecladoNaRede, ScansTypedIntoAHungLookupAreSoldInOrderOrNamed) {
+    GTEST_SKIP() << "keys typed before the waiting window shows are still lost: on once a call "
+                    "keeps them from its start";
+    const struct {
+        const char* nome;
+        int leituras;  // the first one meets the hung server
+        int depoisMs;  // when the second is read
+        bool responde;
+    } casos[] = {
+        {"two scans, 0,3 s in, the server answers", 2, 300, true},
+        {"two scans, 2,5 s in, the server answers", 2, 2500, true},
+        {"ten scans 30 ms apart, 0,3 s in, the server answers", 10, 300, true},
+        {"ten scans 30 ms apart, 1,2 s in, the server is lost", 10, 1200, false},
+        {"two scans, 2,5 s in, the server is lost", 2, 2500, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db::Query::execute(QStringLiteral("DELETE FROM itens_vendas"));
+        db::Query::execute(QStringLiteral("DELETE FROM mov_estoque"));
+        db::Query::execute(QStringLiteral("DELETE FROM vendas"));
+        dialogos.clear();
+        QString roteiro = leitura(1) + QStringLiteral("{%1ms}").arg(c.depoisMs);
+        QStringList esperado{QStringLiteral("12")}, codigos;
+        for (int i = 1; i <= c.leituras; ++i) {
+            if (i > 1) {
+                roteiro += leitura(i) + QStringLiteral("{30ms}");
+                codigos << codigoDe(i);
+            }
+            esperado << QString::number(i);
+        }
+        naNovaVenda([&](TfDadosVendas& v) {
+            v.edCodigoBarras->setFocus();
+            // A sale of one line first, so the lookup is the only thing the scan waits for.
+            teclado.digita(leitura(12));
+            ASSERT_TRUE(linhasSao(QStringLiteral("12")));
+            QTimer guarda;
+            fechaCaixaApos(guarda, 60000);
+            rede_->silencia();
+            teclado.digita(roteiro);
+            depoisDeDigitar(c.responde);
+            if (c.responde) {
+                EXPECT_TRUE(linhasSao(esperado.join(u' '), 60000));
+            } else {
+                // The lost server's box, read by the clerk, who presses Enter on each box.
+                QTimer leitor;
+                QObject::connect(&leitor, &QTimer::timeout, [&] {
+                    if (teclado.terminou() &&
+                        qobject_cast<QMessageBox*>(QApplication::activeWindow()))
+                        teclado.digita(QStringLiteral("{Return}"));
+                });
+                leitor.start(500);
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        return caixas().contains(QStringLiteral("servidor do banco de dados")) &&
+                               teclado.terminou() && !QApplication::activeModalWidget();
+                    },
+                    60000))
+                    << caixas().toStdString();
+                for (const QString& codigo : codigos)
+                    EXPECT_TRUE(caixas().contains(codigo))
+                        << codigo.toStdString() << " not named in " << caixas().toStdString();
+            }
+            fio_.join();
+            if (!c.responde) {
+                ASSERT_NO_FATAL_FAILURE(voltaServidor());
+                // Nothing typed during the wait acts afterwards: no line, nothing in the field.
+                EXPECT_EQ(vendidos(), QStringLiteral("12"));
+                for (const QString& codigo : codigos)
+                    EXPECT_FALSE(v.edCodigoBarras->text().contains(codigo));
+            }
+        });
+        EXPECT_EQ(vendidos(), c.responde ? esperado.join(u' ') : QStringLiteral("12"));
+    }
+}
+
+// A refused code's box, and the scanner's next two codes read at once over it: both are looked up
+// as they were read and sold; the refused code is not.
+TEST_F(TecladoNaRede, TwoScansAfterAnUnknownCodeAreBothSold) {
+    GTEST_SKIP() << "a refusal's box still takes the next scan's Return: on once it gives it back";
+    naNovaVenda([&](TfDadosVendas& v) {
+        v.edCodigoBarras->setFocus();
+        QTimer guarda;
+        fechaCaixaApos(guarda, 60000);
+        teclado.digita(QStringLiteral("7890000009999{Return}{500ms}") + leitura(4) +
+                       QStringLiteral("{300ms}") + leitura(5));
+        EXPECT_TRUE(linhasSao(QStringLiteral("4 5"), 60000));
+        EXPECT_TRUE(caixas().contains(QStringLiteral("Produto não cadastrado")))
+            << caixas().toStdString();
+        EXPECT_EQ(v.edCodigoBarras->text(), QString());
+    });
+    EXPECT_EQ(vendidos(), QStringLiteral("4 5"));
+}
+
+// Alt+C typed while a scan's lookup waits for a hung server, before and under the waiting
+// window: it acts as that shortcut or is named as not used, never typed as a letter.
+TEST_F(TecladoNaRede, AShortcutTypedUnderTheWaitIsNeverALetter) {
+    for (const int depoisMs : {300, 2500}) {
+        SCOPED_TRACE(depoisMs);
+        db::Query::execute(QStringLiteral("DELETE FROM itens_vendas"));
+        db::Query::execute(QStringLiteral("DELETE FROM mov_estoque"));
+        db::Query::execute(QStringLiteral("DELETE FROM vendas"));
+        dialogos.clear();
+        naNovaVenda([&](TfDadosVendas& v) {
+            v.edCodigoBarras->setFocus();
+            QTimer guarda;
+            fechaCaixaApos(guarda, 60000);
+            rede_->silencia();
+            teclado.digita(leitura(1) + QStringLiteral("{%1ms}{Alt+c}").arg(depoisMs));
+            depoisDeDigitar(true);
+            // Done: the line sold, or the wait given up (its "Cancelar") and said.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return teclado.terminou() && !ui::EsperaBanco::instancia().janela() &&
+                           (vendidos() == u"1" || !dialogos.texts().isEmpty());
+                },
+                60000))
+                << vendidos().toStdString() << " | " << caixas().toStdString();
+            fio_.join();
+            if (vendidos() != u"1") {
+                EXPECT_TRUE(caixas().contains(QStringLiteral("Alt+C"), Qt::CaseInsensitive) ||
+                            caixas().contains(QStringLiteral("servidor do banco de dados")))
+                    << caixas().toStdString();
+            }
+            EXPECT_FALSE(v.edCodigoBarras->text().contains(u'c', Qt::CaseInsensitive))
+                << v.edCodigoBarras->text().toStdString();
+            if (!db::Connection::instance().isOpen()) voltaServidor();
+        });
+    }
+}
+
+}  // namespace
