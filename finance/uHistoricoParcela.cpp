@@ -129,7 +129,7 @@ void TfExclusaoHistorico::btnExcluirClick() {
         ExibeMensagem(p_.textos.selecione);
         return;
     }
-    if (PerguntaSimNao(p_.textos.pergunta) != ui::mrYes) return;
+    const qint64 id = dados->field(QString::fromLatin1(p_.exclusao.chave)).asInteger();
     // The row and its instalment, named where it cannot be deleted (gone meanwhile).
     const QString linha =
         QStringLiteral("lançamento %1, %2 de %3")
@@ -138,20 +138,30 @@ void TfExclusaoHistorico::btnExcluirClick() {
                  dados->field(QStringLiteral("DATA"))
                      .asDate()
                      .toString(QStringLiteral("dd/MM/yyyy")));
+    const auto falhou = [&](const std::exception& e) {
+        QString sentenca = p_.textos.falha;
+        if (sentenca.endsWith(u':')) sentenca.chop(1);
+        core::ExibeFalha(lcFinanceiro(), core::Onde(this, linha),
+                         sentenca + QStringLiteral(" (%1):").arg(linha), e);
+    };
+    QString antes;
+    try {
+        if (p_.aviso) antes = p_.aviso(id, db::Connection::instance());
+    } catch (const std::exception& e) {
+        falhou(e);  // told and logged: the server lost before the question, nothing written
+        return;
+    }
+    if (PerguntaSimNao(core::Frases({antes, p_.textos.pergunta})) != ui::mrYes) return;
     QString avisos, anotacoes;
     try {
         db::transact(db::Connection::instance(), [&](db::Transaction& t) {
-            avisos = p_.exclui(dados->field(QString::fromLatin1(p_.exclusao.chave)).asInteger(),
-                               t.connection());
+            avisos = p_.exclui(id, t.connection());
             GeraLog(QString::fromUtf8(p_.log) + Lancamento + QString::fromUtf8(p_.logPessoa) +
                     Codigo + QLatin1Char('/') + Nome);
             anotacoes = core::Anotacoes(t.connection());
         });
     } catch (const std::exception& e) {
-        QString sentenca = p_.textos.falha;
-        if (sentenca.endsWith(u':')) sentenca.chop(1);
-        core::ExibeFalha(lcFinanceiro(), core::Onde(this, linha),
-                         sentenca + QStringLiteral(" (%1):").arg(linha), e);
+        falhou(e);  // told and logged
         return;
     }
     AtualizaGrid();

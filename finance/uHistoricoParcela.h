@@ -49,6 +49,8 @@ struct Pagamentos {
     QString (*exclui)(qint64 id, db::Connection& c);
     const char* log;        // "Exclusão de pagamento de contas a pagar lanç.:"
     const char* logPessoa;  // ", fornec.:"
+    // What the deletion's question says first about row `id`; null where the side says nothing.
+    QString (*aviso)(qint64 id, db::Connection& c);
 };
 
 // The rows of one instalment, read only.

@@ -532,9 +532,15 @@ QString TDmChequesRecebidos::RecusaValor(qint64 id, db::Connection& c) {
     QString pagou, onde;
     if (o->modulo == u"CRECE" && !o->lancamentos.isEmpty()) {
         pagou = QStringLiteral("contas a receber (%1)").arg(lancamentosTexto(o->lancamentos));
-        onde = QStringLiteral(
-            "exclua o recebimento em Contas a Receber, \"Excluir Recebimentos\": o cheque é "
-            "excluído junto e a conta volta a ficar em aberto");
+        // The one cheque of several instalments stays until none of its receipts does.
+        onde = o->parcela.isEmpty()
+                   ? QStringLiteral(
+                         "exclua antes o recebimento de cada um em Contas a Receber, \"Excluir "
+                         "Recebimentos\": cada conta volta a ficar em aberto e o cheque fica "
+                         "aqui, até não pagar mais nenhuma")
+                   : QStringLiteral(
+                         "exclua o recebimento em Contas a Receber, \"Excluir Recebimentos\": o "
+                         "cheque é excluído junto e a conta volta a ficar em aberto");
     } else if (o->deVenda() && !o->venda.isEmpty() && o->situacaoVenda != cancelado) {
         pagou = QStringLiteral("a venda de código ") + o->venda;
         onde = QStringLiteral("cancele ou exclua a venda: o cheque é cancelado ou excluído junto");

@@ -47,7 +47,8 @@ const finance::Pagamentos kPagamentos{
      .falha = QStringLiteral("Não foi possível excluir o pagamento:")},
     &pagar::ExcluiPagamento,
     "Exclusão de pagamento de contas a pagar lanç.:",
-    ", fornec.:"};
+    ", fornec.:",
+    nullptr};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "core/Identificadores.h"
 #include "core/Numeracao.h"
 #include "core/Recusa.h"
+#include "finance/Travas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 
@@ -181,6 +182,14 @@ QString TdmRecibosClientes::DesvinculaRecebimento(qint64 idRecibo, qint64 idRece
     db::Query::execute(QStringLiteral("UPDATE recebimentos_contas_receber SET id_recibo_cliente = "
                                       "NULL WHERE id_recebimento_conta_receber = :id"),
                        {{QStringLiteral("id"), idRecebimento}}, c);
+    // Held before it is weighed: of two workstations each undoing one of its receipts, the
+    // second sees what the first left, and the last takes it.
+    db::Query trava(QStringLiteral("SELECT id_recibo_cliente FROM recibos_clientes WHERE "
+                                   "id_recibo_cliente = :id WITH LOCK"),
+                    c);
+    trava.bind(QStringLiteral("id"), idRecibo);
+    if (!finance::LeTravado(trava)) return {};
+    trava.close();
     const QString recibo = nomeRecibo(idRecibo, c);
     if (recibo.isEmpty()) return {};
     if (cobreOutros(idRecibo, c))

@@ -1,7 +1,10 @@
 #include "finance/receivables/Recebimento.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <optional>
 
+#include "core/Anotacoes.h"
 #include "core/Identificadores.h"
 #include "core/Numeracao.h"
 #include "core/ambiente/Contas.h"
@@ -19,6 +22,7 @@
 #include "finance/receivables/DataModuleContasReceber.h"
 #include "finance/receivables/DataModuleRecibosClientes.h"
 #include "platform/db/Query.h"
+#include "platform/report/Format.h"
 
 using db::Currency;
 
@@ -27,6 +31,7 @@ namespace recebimento {
 namespace {
 
 const QString kCrece = QStringLiteral("CRECE");
+const QString kChere = QStringLiteral("CHERE");  // a received cheque's clearing rows
 const cadastro::Substantivo kNome{QStringLiteral("lançamento de contas a receber"),
                                   QStringLiteral("lançamentos de contas a receber")};
 
@@ -491,10 +496,10 @@ void confereCartaoAberto(const std::vector<LinhaCartao>& cartao) {
 }
 
 // Deletes one receipt and gives its instalment back what it held before it. `proprias`: the
-// receipt's own cheque or card rows go with it; otherwise they are the caller's (a payment
-// shared by several instalments, or a cheque being cancelled). The customer receipt that
-// acknowledged it goes too, since it would state money no longer received.
-QString excluiUm(qint64 idRecebimento, bool proprias, db::Connection& c) {
+// receipt's own cheque or card rows go with it; otherwise they stay, or are the caller's (a
+// cheque being cancelled). The customer receipt that acknowledged it goes too, since it would
+// state money no longer received; `avisaRecibo`: one kept for the other receipts it holds is told.
+QString excluiUm(qint64 idRecebimento, bool proprias, bool avisaRecibo, db::Connection& c) {
     const auto outras = [&](const quitacao::Excluido& x) -> QString {
         if (!proprias) return {};
         const quitacao::Feito& f = x.feito;
@@ -572,8 +577,8 @@ QString excluiUm(qint64 idRecebimento, bool proprias, db::Connection& c) {
         {{QStringLiteral("id_modulo"), r.idParcela}, {QStringLiteral("modulo"), kCrece}}, c);
     if (!idRecibo.isNull())
         // A payment undone whole undoes the receipt's other receipts next: only its end is told.
-        avisos +=
-            TdmRecibosClientes::DesvinculaRecebimento(idRecibo.toInt(), idRecebimento, proprias, c);
+        avisos += TdmRecibosClientes::DesvinculaRecebimento(idRecibo.toInt(), idRecebimento,
+                                                            avisaRecibo, c);
     return avisos;
 }
 
@@ -606,24 +611,209 @@ QString lancamentosDe(const std::vector<qint64>& ids, db::Connection& c) {
     return r.join(QStringLiteral(", "));
 }
 
-}  // namespace
+// "lançamento 4" or "lançamentos 4, 5".
+QString lancamentosTexto(const QStringList& l) {
+    return (l.size() > 1 ? QStringLiteral("lançamentos ") : QStringLiteral("lançamento ")) +
+           l.join(QStringLiteral(", "));
+}
 
-QString ExcluiRecebimento(qint64 idRecebimento, db::Connection& c) {
+// The instalments and the amount the receipts of a cheque or card payment (`forma`, its key
+// `vinculo`) still hold, other than receipt `fora`.
+std::pair<Currency, QStringList> cobertos(const QString& forma, qint64 vinculo, qint64 fora,
+                                          db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT r.valor, p.lancamento FROM recebimentos_contas_receber r "
+                               "JOIN contas_receber p ON p.id_conta_receber = r.id_conta_receber "
+                               "WHERE r.forma_pagamento = :forma AND r.id_lancamento = :vinculo "
+                               "AND r.id_recebimento_conta_receber <> :fora ORDER BY "
+                               "p.lancamento"),
+                c);
+    q.bind(QStringLiteral("forma"), forma)
+        .bind(QStringLiteral("vinculo"), vinculo)
+        .bind(QStringLiteral("fora"), fora);
+    q.exec();
+    Currency soma;
+    QStringList lancamentos;
+    while (q.next()) {
+        soma += q.value(0).toCurrency();
+        if (!lancamentos.contains(q.value(1).toString())) lancamentos << q.value(1).toString();
+    }
+    return {soma, lancamentos};
+}
+
+// What the payment covers once a receipt of it is gone.
+QString cobreAgora(const QString& forma, qint64 vinculo, db::Connection& c) {
+    const auto [soma, lancamentos] = cobertos(forma, vinculo, 0, c);
+    if (lancamentos.isEmpty())
+        return QStringLiteral("agora ele não cobre nenhum recebimento em Contas a Receber");
+    return QStringLiteral("agora ele cobre só %1 de recebimentos em Contas a Receber (%2)")
+        .arg(report::currencyText(soma), lancamentosTexto(lancamentos));
+}
+
+// Where the cash-book and bank rows of tag `modulo` over keys `ids` keep their money: "no caixa
+// (R$ 75,00) e na conta BB (R$ 10,00)"; empty when there is none.
+QString ondeEsta(const QString& modulo, const std::vector<qint64>& ids, db::Connection& c) {
+    Currency caixa;
+    std::vector<std::pair<QString, Currency>> contas;
+    for (qint64 id : ids) {
+        db::Query cx(QStringLiteral("SELECT SUM(CASE WHEN dc = 'D' THEN -ABS(valor) ELSE "
+                                    "ABS(valor) END) FROM caixa WHERE modulo = :modulo AND "
+                                    "id_modulo = :id"),
+                     c);
+        cx.bind(QStringLiteral("modulo"), modulo).bind(QStringLiteral("id"), id);
+        if (const db::Value v = cx.scalar(); !v.isNull()) caixa += v.toCurrency();
+        db::Query co(QStringLiteral("SELECT co.apelido, SUM(l.valor) FROM lancamentos_contas l "
+                                    "JOIN contas co ON co.id_conta = l.id_conta WHERE l.modulo = "
+                                    ":modulo AND l.id_modulo = :id GROUP BY co.id_conta, "
+                                    "co.apelido ORDER BY co.id_conta"),
+                     c);
+        co.bind(QStringLiteral("modulo"), modulo).bind(QStringLiteral("id"), id);
+        co.exec();
+        while (co.next()) {
+            const QString conta = co.value(0).toString().trimmed();
+            auto it = std::find_if(contas.begin(), contas.end(),
+                                   [&](const auto& x) { return x.first == conta; });
+            if (it == contas.end()) it = contas.emplace(contas.end(), conta, Currency());
+            it->second += co.value(1).toCurrency();
+        }
+    }
+    QStringList r;
+    if (!caixa.isZero()) r << QStringLiteral("no caixa (%1)").arg(report::currencyText(caixa));
+    for (const auto& [conta, valor] : contas)
+        if (!valor.isZero())
+            r << QStringLiteral("na conta %1 (%2)").arg(conta, report::currencyText(valor));
+    return r.join(QStringLiteral(" e "));
+}
+
+// The received cheque of several instalments, as the clerk finds it on its list.
+struct ChequeDeVarias {
+    QString codigo, situacao;
+    Currency valor;
+};
+std::optional<ChequeDeVarias> leCheque(qint64 id, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT codigo, valor, situacao FROM cheques_recebidos WHERE "
+                               "id_cheque_recebido = :id"),
+                c);
+    q.bind(QStringLiteral("id"), id);
+    q.exec();
+    if (!q.next()) return std::nullopt;
+    return ChequeDeVarias{q.value(0).toString().trimmed(), q.value(2).toString().trimmed(),
+                          q.value(1).toCurrency()};
+}
+
+// What stays of the one cheque of several instalments once the receipt of `lancamento` is gone:
+// the cheque, where its money is, and the receipts it still makes.
+QString chequeFica(qint64 id, const QString& lancamento, db::Connection& c) {
+    const std::optional<ChequeDeVarias> ch = leCheque(id, c);
+    // Returned or cancelled, it holds no receipt: nothing stands to be told.
+    if (!ch || (ch->situacao != u"A" && ch->situacao != u"B")) return {};
+    const QString valor = report::currencyText(ch->valor);
+    QString estado;
+    if (ch->situacao == u"A") {
+        estado = QStringLiteral(
+                     "continua em aberto: os %1 dele entram no caixa ou na conta quando ele for "
+                     "baixado em Cheques Recebidos")
+                     .arg(valor);
+    } else {
+        const QString onde = ondeEsta(kChere, {id}, c);
+        estado = onde.isEmpty() ? QStringLiteral("continua baixado")
+                                : QStringLiteral("continua baixado: o dinheiro dele está ") + onde;
+    }
+    return QStringLiteral(
+               "O cheque recebido de código %1 (%2), que pagou o lançamento %3 junto com outros, "
+               "não foi desfeito e %4; %5.")
+        .arg(ch->codigo, valor, lancamento, estado, cobreAgora(kCheque, id, c));
+}
+
+// "a parcela 1/2" or "as parcelas 1/2, 2/2", and what they add up to.
+std::pair<QString, Currency> parcelasTexto(const std::vector<LinhaCartao>& l) {
+    QStringList n;
+    Currency soma;
+    for (const LinhaCartao& x : l) {
+        n << QStringLiteral("%1/%2").arg(x.parcela).arg(x.parcelas);
+        soma += x.valor;
+    }
+    return {(n.size() > 1 ? QStringLiteral("as parcelas ") : QStringLiteral("a parcela ")) +
+                n.join(QStringLiteral(", ")),
+            soma};
+}
+
+// The card rows of several instalments from the first `primeira` that still stand, as the
+// clerk finds them on their list.
+struct CartaoDeVarias {
+    QString nome;  // the card's
+    Currency total;
+    int parcelas = 0;
+    std::vector<LinhaCartao> pagas, abertas;
+};
+CartaoDeVarias leCartao(qint64 primeira, db::Connection& c) {
+    CartaoDeVarias k;
+    for (const LinhaCartao& l : linhasCartao(0, primeira, {}, {}, c)) {
+        k.parcelas = l.parcelas;
+        if (l.situacao == dominio::texto(dominio::SituacaoLancamentoCartao::Pago))
+            k.pagas.push_back(l);
+        else if (l.situacao == dominio::texto(dominio::SituacaoLancamentoCartao::Aberto))
+            k.abertas.push_back(l);
+        else
+            continue;
+        k.total += l.valor;
+    }
+    db::Query q(QStringLiteral("SELECT ca.nome FROM lancamentos_cartoes l JOIN cartoes ca ON "
+                               "ca.id_cartao = l.id_cartao WHERE l.id_lancamento_cartao = :id"),
+                c);
+    q.bind(QStringLiteral("id"), primeira);
+    k.nome = QStringLiteral("lançamento do cartão %1 (%2 em %3 parcelas)")
+                 .arg(q.scalar().toString().trimmed(), report::currencyText(k.total))
+                 .arg(k.parcelas);
+    return k;
+}
+
+// What stays of the card rows of several instalments, from the first `primeira`, once the
+// receipt of `lancamento` is gone: the card, what the card company paid and where that money is,
+// what it has still to pay, and the receipts the rows still make.
+QString cartaoFica(qint64 primeira, const QString& lancamento, db::Connection& c) {
+    const CartaoDeVarias k = leCartao(primeira, c);
+    const std::vector<LinhaCartao>& pagas = k.pagas;
+    const std::vector<LinhaCartao>& abertas = k.abertas;
+    if (pagas.empty() && abertas.empty()) return {};
+    QStringList estado;
+    if (!pagas.empty()) {
+        std::vector<qint64> ids;
+        for (const LinhaCartao& l : pagas) ids.push_back(l.id);
+        const QString onde = ondeEsta(QStringLiteral("LANCA"), ids, c);
+        estado << QStringLiteral("a operadora já pagou ") + parcelasTexto(pagas).first +
+                      (onde.isEmpty() ? QString() : QStringLiteral(", cujo dinheiro está ") + onde);
+    }
+    if (!abertas.empty()) {
+        const auto [texto, soma] = parcelasTexto(abertas);
+        estado << (pagas.empty() ? QStringLiteral("a operadora ainda vai pagar ")
+                                 : QStringLiteral("ainda vai pagar ")) +
+                      QStringLiteral("%1 (%2)").arg(texto, report::currencyText(soma));
+    }
+    return QStringLiteral(
+               "O %1, que pagou o lançamento %2 junto com outros, não foi desfeito e continua em "
+               "Lançamentos de Cartões/Convênios: %3; %4.")
+        .arg(k.nome, lancamento, estado.join(QStringLiteral(", e ")),
+             cobreAgora(kCartao, primeira, c));
+}
+
+// A receipt made by the one cheque or card payment of several instalments, whose rows no
+// single instalment owns (tied to key 0): the cheque's key or the first card row's.
+struct DeVarias {
+    bool cheque = false;
+    qint64 vinculo = 0;
+};
+std::optional<DeVarias> deVarias(qint64 idRecebimento, db::Connection& c) {
     db::Query le(QStringLiteral("SELECT forma_pagamento, id_lancamento FROM "
                                 "recebimentos_contas_receber WHERE "
                                 "id_recebimento_conta_receber = :id"),
                  c);
     le.bind(QStringLiteral("id"), idRecebimento);
     le.exec();
-    if (!le.next()) throw ErroFinanceiro("Esse recebimento já foi excluído por outra estação.");
+    if (!le.next()) return std::nullopt;
     const QString forma = le.value(0).toString().trimmed();
     const db::Value vinculo = le.value(1);
     le.close();
-    if ((forma != kCheque && forma != kCartao) || vinculo.isNull())
-        return excluiUm(idRecebimento, true, c);
-
-    // One cheque or card payment shared by several instalments (its rows tied to none) is one
-    // operation: undoing it undoes every receipt it made and then its cheque or card rows.
+    if ((forma != kCheque && forma != kCartao) || vinculo.isNull()) return std::nullopt;
     const bool cheque = forma == kCheque;
     db::Query dono(cheque ? QStringLiteral("SELECT COALESCE(id_modulo, 0) FROM cheques_recebidos "
                                            "WHERE id_cheque_recebido = :id AND modulo = :modulo")
@@ -633,37 +823,84 @@ QString ExcluiRecebimento(qint64 idRecebimento, db::Connection& c) {
                    c);
     dono.bind(QStringLiteral("id"), vinculo).bind(QStringLiteral("modulo"), kCrece);
     const db::Value idModulo = dono.scalar();
-    if (idModulo.isNull() || idModulo.toInt() != 0) return excluiUm(idRecebimento, true, c);
+    if (idModulo.isNull() || idModulo.toInt() != 0) return std::nullopt;
+    return DeVarias{cheque, vinculo.toInt()};
+}
 
-    std::vector<LinhaCartao> cartao;
-    if (!cheque) {
-        cartao = linhasCartao(0, vinculo, {}, {}, c);
-        confereCartaoAberto(cartao);
+}  // namespace
+
+QString ExcluiRecebimento(qint64 idRecebimento, db::Connection& c) {
+    db::Query le(QStringLiteral("SELECT id_recebimento_conta_receber FROM "
+                                "recebimentos_contas_receber WHERE "
+                                "id_recebimento_conta_receber = :id"),
+                 c);
+    le.bind(QStringLiteral("id"), idRecebimento);
+    if (le.scalar().isNull())
+        throw ErroFinanceiro("Esse recebimento já foi excluído por outra estação.");
+    const std::optional<DeVarias> v = deVarias(idRecebimento, c);
+    if (!v) return excluiUm(idRecebimento, true, true, c);
+    // The one cheque or card payment of several instalments stays, with the other receipts it
+    // made: its money may be in the drawer, or the card company's to pay. Only this receipt goes.
+    const QString lancamento = lancamentosDe({idRecebimento}, c);
+    const QString avisos = excluiUm(idRecebimento, false, true, c);
+    const QString nota =
+        v->cheque ? chequeFica(v->vinculo, lancamento, c) : cartaoFica(v->vinculo, lancamento, c);
+    if (!nota.isEmpty()) {
+        core::Anota(nota, c);
+        GeraLog(nota, c);
     }
-    const std::vector<qint64> feitos = recebimentosDe(forma, vinculo.toInt(), c);
-    const QString lancamentos = lancamentosDe(feitos, c);
-    QString avisos;
-    for (qint64 id : feitos) avisos += excluiUm(id, false, c);
-    if (cheque)
-        TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(vinculo.toInt(),
-                                                             QStringLiteral("Excluir"), c);
-    for (const LinhaCartao& l : cartao)
-        TdmLancamentosCartoes::ExcluirCancelar(l.id, QStringLiteral("Excluir"), c);
-    if (feitos.size() > 1)
-        avisos.prepend(
-            QStringLiteral("O %1 pagou juntos os lançamentos %2: os recebimentos de "
-                           "todos foram excluídos e eles voltaram a ficar em aberto. ")
-                .arg(cheque ? QStringLiteral("cheque") : QStringLiteral("cartão"), lancamentos));
     return avisos;
+}
+
+QString AvisoExclusao(qint64 idRecebimento, db::Connection& c) {
+    const std::optional<DeVarias> v = deVarias(idRecebimento, c);
+    if (!v) return {};
+    QString nome;
+    if (v->cheque) {
+        const std::optional<ChequeDeVarias> ch = leCheque(v->vinculo, c);
+        if (!ch) return {};
+        nome = QStringLiteral("cheque recebido de código %1 (%2)")
+                   .arg(ch->codigo, report::currencyText(ch->valor));
+    } else {
+        nome = leCartao(v->vinculo, c).nome;
+    }
+    const QString qual =
+        v->cheque ? QStringLiteral("o cheque") : QStringLiteral("o lançamento do cartão");
+    const QStringList outros =
+        cobertos(v->cheque ? kCheque : kCartao, v->vinculo, idRecebimento, c).second;
+    if (outros.isEmpty())
+        return QStringLiteral(
+                   "Esse recebimento foi feito com o %1, que pagou vários lançamentos de uma vez: "
+                   "só o recebimento é excluído, e %2 fica.")
+            .arg(nome, qual);
+    return QStringLiteral(
+               "Esse recebimento foi feito com o %1, que pagou também o %2: só esse recebimento "
+               "é excluído, e %3 fica, pagando %4.")
+        .arg(nome, lancamentosTexto(outros), qual,
+             outros.size() > 1 ? QStringLiteral("esses lançamentos")
+                               : QStringLiteral("esse lançamento"));
 }
 
 QString DesfazCheque(qint64 idCheque, db::Connection& c) {
     const std::vector<qint64> feitos = recebimentosDe(kCheque, idCheque, c);
-    if (feitos.empty()) return {};
-    const QString lancamentos = lancamentosDe(feitos, c);
+    QStringList desfeitos;
     QString avisos;
-    for (qint64 id : feitos) avisos += excluiUm(id, false, c);
-    const bool varios = lancamentos.contains(QLatin1Char(','));
+    for (qint64 id : feitos) {
+        const QString lancamento = lancamentosDe({id}, c);
+        try {
+            avisos += excluiUm(id, false, false, c);
+        } catch (const ErroFinanceiro& e) {
+            // A receipt of a cheque of several instalments deleted at another workstation since
+            // the list was read, before anything of it was written here: its instalment is open
+            // already, the cheque's other receipts are still to undo.
+            if (e.texto() != LadoContasReceber().tabelas.naoEncontrado) throw;
+            continue;
+        }
+        if (!lancamento.isEmpty() && !desfeitos.contains(lancamento)) desfeitos.prepend(lancamento);
+    }
+    if (desfeitos.isEmpty()) return {};
+    const QString lancamentos = desfeitos.join(QStringLiteral(", "));
+    const bool varios = desfeitos.size() > 1;
     return QStringLiteral(
                "O recebimento feito com esse cheque foi desfeito: %1 a ficar em aberto "
                "em Contas a Receber. ")

@@ -96,18 +96,23 @@ struct ResultadoVarias {
 // instalment deleted, cancelled or settled meanwhile.
 ResultadoVarias RecebeVarias(const Varias& v, db::Connection& c = db::Connection::instance());
 
-// Deletes one receipt with the money row it wrote (its card rows, all of them; a card row the
-// card company already paid refuses the deletion), the customer receipt that acknowledged it,
+// Deletes one receipt with the money row it wrote (its own card rows, all of them; a card row
+// the card company already paid refuses the deletion), the customer receipt that acknowledged it,
 // and gives the instalment back exactly what it
 // held before it: its amounts, the interest and fine it owed, its last receipt date, the
 // discount and addition the receipt shared onto it. Receipts made after it are split again, in
 // their order, as if it had never been made. A receipt written before the instalment's earlier
 // state was kept only takes its amounts off and zeroes the owed charges, with a warning when
 // others remain. In the caller's transaction; returns warnings for the user (empty when none).
-// One cheque or card payment of several instalments is undone whole: every receipt it made,
-// then its cheque or card rows. Throws "Recebimento não encontrado." and "O lançamento de
-// contas a receber não foi encontrado.".
+// The one cheque or card payment of several instalments stays as it is, with the other
+// receipts it made: the clerk is told (noted and logged) its status, where its money is or
+// what the card company has still to pay, and the receipts it still makes. Throws "Recebimento
+// não encontrado." and "O lançamento de contas a receber não foi encontrado.".
 QString ExcluiRecebimento(qint64 idRecebimento, db::Connection& c = db::Connection::instance());
+// What the question before that deletion says first: for a receipt of the one cheque or card
+// payment of several instalments, that it stays and the instalments it keeps paying; empty
+// otherwise. Reads only.
+QString AvisoExclusao(qint64 idRecebimento, db::Connection& c = db::Connection::instance());
 
 // Undoes, as their deletion would, the receipts that received cheque `idCheque` paid, before the
 // cheque is cancelled, marked as bounced or deleted: the instalments are owed again and the

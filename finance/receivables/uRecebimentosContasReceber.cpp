@@ -49,7 +49,8 @@ const finance::Pagamentos kPagamentos{
      .falha = QStringLiteral("Não foi possível excluir o recebimento:")},
     &recebimento::ExcluiRecebimento,
     "Exclusão de recebimento de contas a receber lanç.:",
-    ", cliente.:"};
+    ", cliente.:",
+    &recebimento::AvisoExclusao};
 
 }  // namespace
 

@@ -134,6 +134,19 @@ public:
                             .toInt();
     }
 
+    // Instalments 1 and 2 of customer 70 paid by one received cheque; the receipt of 1.
+    void parcelasPagasComUmCheque(Chaves& k) {
+        parcela(1, "75", 10);
+        parcela(2, "75", 20);
+        recebeVarias("R$ 150,00", Forma::Cheque);
+        k.cheque = escalar(QStringLiteral("SELECT MAX(id_cheque_recebido) FROM cheques_recebidos"))
+                       .toInt();
+        k.recebimento = escalar(QStringLiteral("SELECT id_recebimento_conta_receber FROM "
+                                               "recebimentos_contas_receber WHERE "
+                                               "id_conta_receber = 1"))
+                            .toInt();
+    }
+
     // Each with its cheque cleared first: the sale's newest into the account, the instalment's
     // into the cash book; the payable's issued one.
     void vendaComChequeBaixado(Chaves& k) {
@@ -363,6 +376,8 @@ const Par kPares[] = {
      kExcluiRecebimento},
     {"ChequeRecebidoVoltaEVendaCancelada", &Corrida::parcelaPagaComCheque, kVoltaRecebido,
      kCancelaVenda},
+    {"ChequeDeVariasVoltaEUmRecebimentoExcluido", &Corrida::parcelasPagasComUmCheque,
+     kVoltaRecebido, kExcluiRecebimento},
     {"ChequeBaixadoVoltaEVendaCancelada", &Corrida::vendaComChequeBaixado, kVoltaRecebido,
      kCancelaVenda},
     {"ChequeBaixadoDaParcelaVoltaEVendaCancelada", &Corrida::parcelaPagaComChequeBaixado,

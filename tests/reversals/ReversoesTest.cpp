@@ -154,12 +154,75 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
         return [&, forma] { recebeVarias("R$ 150,00", forma); };
     };
     const auto excluiUma = [&] { EXPECT_TRUE(excluiRecebimento(1).startsWith(excluido)); };
-    // The newest receipt of each; a cheque or card payment goes whole with the first.
+    // The newest receipt of each.
     const auto excluiDuas = [&] {
-        EXPECT_TRUE(excluiRecebimento(2).startsWith(excluido));
-        if (linhas(QStringLiteral("recebimentos_contas_receber")) > 0) {
-            EXPECT_TRUE(excluiRecebimento(1).startsWith(excluido));
-        }
+        for (int id : {2, 1}) EXPECT_TRUE(excluiRecebimento(id).startsWith(excluido));
+    };
+    // The receipt of instalment 1 gone, what the one cheque or card payment of both made stays:
+    // instalment 2 paid, its receipt, the cheque or card rows and the money they put in the cash
+    // book or an account, the customer receipt of both.
+    Dinheiro antesDoRecebimento;  // a case's rows before its payment
+    const auto ficaOSegundo = [&](const Dinheiro& antes) {
+        Dinheiro d = feito;
+        d[QStringLiteral("contas_receber")] =
+            ComAsDe(feito[QStringLiteral("contas_receber")],
+                    antes.at(QStringLiteral("contas_receber")), {1});
+        d[QStringLiteral("recebimentos_contas_receber")] =
+            ComAsDe(feito[QStringLiteral("recebimentos_contas_receber")], QString(),
+                    {escalar(QStringLiteral("SELECT MIN(id_recebimento_conta_receber) FROM "
+                                            "recebimentos_contas_receber"))
+                         .toInt()});
+        return d;
+    };
+    const QString recibo = QStringLiteral(
+        "O recibo de código 1 para o cliente BETO, que incluía esse recebimento, foi mantido: ele "
+        "também inclui recebimentos que continuam valendo. ");
+    const QString pergunta = QStringLiteral(" Deseja realmente excluir esse recebimento ?");
+    // One cheque paid instalments 1 and 2 (R$ 150,00), open or then cleared (`naConta`: into
+    // the account), and the receipt of 1 deleted: the cheque, where its money is, and the
+    // receipt of 2 stay, named in the question and the sentence after, logged; "Cheque Voltou"
+    // then reopens 2.
+    const auto chequeDeDuas = [&](const char* nome, bool baixado, bool naConta,
+                                  const char* estado) {
+        return Caso{
+            nome,
+            [&, baixado, naConta] {
+                antesDoRecebimento = Le();
+                recebeDuas(Forma::Cheque)();
+                if (baixado) {
+                    EXPECT_EQ(baixaRecebidoHoje(naConta),
+                              QStringLiteral("Cheque recebido baixado com sucesso."));
+                }
+            },
+            [&, estado] {
+                const Dinheiro fica = ficaOSegundo(antesDoRecebimento);
+                const test::ArquivoDeLog log;
+                dialogos.clear();
+                const QString cheque =
+                    QStringLiteral(
+                        "O cheque recebido de código 1 (R$ 150,00), que pagou o lançamento 1 "
+                        "junto com outros, não foi desfeito e %1; agora ele cobre só R$ 75,00 de "
+                        "recebimentos em Contas a Receber (lançamento 2).")
+                        .arg(QString::fromUtf8(estado));
+                EXPECT_EQ(excluiRecebimento(1), excluido + recibo + cheque);
+                EXPECT_TRUE(dialogos.texts().contains(
+                    QStringLiteral("Esse recebimento foi feito com o cheque recebido de código 1 "
+                                   "(R$ 150,00), que pagou também o lançamento 2: só esse "
+                                   "recebimento é excluído, e o cheque fica, pagando esse "
+                                   "lançamento.") +
+                    pergunta))
+                    << dialogos.texts().join(u'|').toStdString();
+                EXPECT_EQ(log.linhas(cheque).size(), 1);
+                EXPECT_EQ(Diferencas(fica, Le()), QString());
+                // After the clearing undone, if it was cleared.
+                EXPECT_TRUE(noRecebido(false).contains(
+                    QStringLiteral("o recebimento feito com esse cheque foi desfeito: o "
+                                   "lançamento 2 voltou a ficar em aberto em Contas a Receber."),
+                    Qt::CaseInsensitive))
+                    << dialogos.lastText().toStdString();
+            },
+            {"cheques_recebidos"},
+            "V"};
     };
     Dinheiro antesDaBaixa;  // a case's rows before a cheque was cleared
     // The commission of the newest received cheque.
@@ -594,8 +657,74 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
         {"one receipt by card", recebeUma(Forma::Cartao), excluiUma},
         {"several at once in cash", recebeDuas(Forma::Dinheiro), excluiDuas},
         {"several at once by bank", recebeDuas(Forma::Conta), excluiDuas},
-        {"several at once by cheque", recebeDuas(Forma::Cheque), excluiDuas},
-        {"several at once by card", recebeDuas(Forma::Cartao), excluiDuas},
+        // The cheque stays once it pays nothing, until it is deleted from its list.
+        {"several at once by cheque", recebeDuas(Forma::Cheque),
+         [&] {
+             excluiDuas();
+             EXPECT_EQ(excluiRecebido().last(),
+                       QStringLiteral("Cheque recebido excluído com sucesso."));
+         }},
+        // The card rows stay whatever receipt goes: the card company still pays them.
+        {"several at once by card, each receipt deleted",
+         [&] {
+             antesDoRecebimento = Le();
+             recebeDuas(Forma::Cartao)();
+         },
+         [&] {
+             const Dinheiro fica = ficaOSegundo(antesDoRecebimento);
+             const test::ArquivoDeLog log;
+             const QString cartao = QStringLiteral(
+                 "O lançamento do cartão CARTAO (R$ 150,00 em 2 parcelas), que pagou o "
+                 "lançamento %1 junto com outros, não foi desfeito e continua em Lançamentos de "
+                 "Cartões/Convênios: a operadora ainda vai pagar as parcelas 1/2, 2/2 (R$ "
+                 "150,00); agora ele %2.");
+             const QString nome = QStringLiteral(
+                 "Esse recebimento foi feito com o lançamento do cartão CARTAO (R$ 150,00 em 2 "
+                 "parcelas), que pagou ");
+             dialogos.clear();
+             const QString primeiro =
+                 cartao.arg(1).arg(QStringLiteral("cobre só R$ 75,00 de recebimentos em Contas a "
+                                                  "Receber (lançamento 2)"));
+             EXPECT_EQ(excluiRecebimento(1), excluido + recibo + primeiro);
+             EXPECT_TRUE(dialogos.texts().contains(
+                 nome +
+                 QStringLiteral("também o lançamento 2: só esse recebimento é excluído, e o "
+                                "lançamento do cartão fica, pagando esse lançamento.") +
+                 pergunta))
+                 << dialogos.texts().join(u'|').toStdString();
+             EXPECT_EQ(log.linhas(primeiro).size(), 1);
+             EXPECT_EQ(Diferencas(fica, Le()), QString());
+             dialogos.clear();
+             EXPECT_EQ(excluiRecebimento(2),
+                       excluido +
+                           QStringLiteral("O recibo de código 1 para o cliente BETO, que incluía "
+                                          "esse recebimento, também foi excluído. ") +
+                           cartao.arg(2).arg(
+                               QStringLiteral("não cobre nenhum recebimento em Contas a Receber")));
+             EXPECT_TRUE(dialogos.texts().contains(
+                 nome +
+                 QStringLiteral("vários lançamentos de uma vez: só o recebimento é excluído, e o "
+                                "lançamento do cartão fica.") +
+                 pergunta))
+                 << dialogos.texts().join(u'|').toStdString();
+         },
+         {},
+         "C",
+         [&](Dinheiro& d) {
+             d[QStringLiteral("lancamentos_cartoes")] =
+                 feito[QStringLiteral("lancamentos_cartoes")];
+         }},
+        chequeDeDuas("one open cheque of two instalments, one receipt deleted, then returned",
+                     false, false,
+                     "continua em aberto: os R$ 150,00 dele entram no caixa ou na conta quando ele "
+                     "for baixado em Cheques Recebidos"),
+        chequeDeDuas("one cheque of two instalments cleared in cash, one receipt deleted, then "
+                     "returned",
+                     true, false, "continua baixado: o dinheiro dele está no caixa (R$ 150,00)"),
+        chequeDeDuas("one cheque of two instalments cleared into the account, one receipt "
+                     "deleted, then returned",
+                     true, true,
+                     "continua baixado: o dinheiro dele está na conta PRINCIPAL (R$ 150,00)"),
         {"received cheque cancelled",
          recebeUma(Forma::Cheque),
          [&] {
@@ -620,6 +749,17 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                  "pagou estão em aberto em Contas a Receber. Ele não pode ser baixado; quando o "
                  "cliente pagar, receba as contas novamente em Contas a Receber.");
              EXPECT_EQ(baixaRecebido(), QStringList({recusa, recusa}));
+         },
+         {"cheques_recebidos"},
+         "V"},
+        {"one cheque of several cleared, returned",
+         [&] {
+             recebeDuas(Forma::Cheque)();
+             baixaRecebidoHoje(false);
+         },
+         [&] {
+             EXPECT_TRUE(noRecebido(false).contains(QStringLiteral("os lançamentos 1, 2 voltaram")))
+                 << dialogos.lastText().toStdString();
          },
          {"cheques_recebidos"},
          "V"},
@@ -1734,10 +1874,12 @@ TEST_F(Reversoes, AnAdvanceChequeReturnedAsItsOrderIsFinishedTellsWhereItsDebtWe
 }
 
 // One card payment of two instalments whose first card row the card company already paid: the
-// deletion of either receipt is refused with the row named, and nothing changes.
-TEST_F(Reversoes, ASharedCardPaymentAlreadyPaidByTheCardCompanyRefusesTheDeletion) {
+// deletion of one receipt leaves the card rows and the money the card company paid where they
+// are, and says where that money is and what the card company has still to pay.
+TEST_F(Reversoes, ASharedCardPaymentAlreadyPaidByTheCardCompanyStaysWithItsMoney) {
     parcela(1, "75", 10);
     parcela(2, "75", 20);
+    const Dinheiro antes = LeDinheiro();
     recebeVarias("R$ 150,00", Forma::Cartao);
     {
         test::GravacaoAberta t;
@@ -1748,16 +1890,32 @@ TEST_F(Reversoes, ASharedCardPaymentAlreadyPaidByTheCardCompanyRefusesTheDeletio
         t.commit();
     }
     const Dinheiro pago = LeDinheiro();
-    for (int id : {2, 1}) {
-        EXPECT_EQ(excluiRecebimento(id),
-                  QStringLiteral("Não foi possível excluir o recebimento (lançamento %1, R$ 75,00 "
-                                 "de %2): Esse recebimento não pode ser excluído porque a parcela "
-                                 "1/2 do cartão já foi paga pela operadora. Exclua antes o "
-                                 "recebimento dessa parcela em Lançamentos de Cartões/Convênios.")
-                      .arg(id)
-                      .arg(hoje.toString(QStringLiteral("dd/MM/yyyy"))));
-        EXPECT_EQ(Diferencas(pago, LeDinheiro()), QString());
-    }
+    const QString caixa =
+        report::currencyText(escalar(QStringLiteral("SELECT SUM(CASE WHEN dc = 'D' THEN -valor "
+                                                    "ELSE valor END) FROM caixa WHERE modulo = "
+                                                    "'LANCA'"))
+                                 .toCurrency());
+    EXPECT_EQ(excluiRecebimento(2),
+              QStringLiteral("Recebimento excluído com sucesso! O recibo de código 1 para o "
+                             "cliente BETO, que incluía esse recebimento, foi mantido: ele também "
+                             "inclui recebimentos que continuam valendo. O lançamento do cartão "
+                             "CARTAO (R$ 150,00 em 2 parcelas), que pagou o lançamento 2 junto "
+                             "com outros, não foi desfeito e continua em Lançamentos de "
+                             "Cartões/Convênios: a operadora já pagou a parcela 1/2, cujo "
+                             "dinheiro está no caixa (%1), e ainda vai pagar a parcela 2/2 (R$ "
+                             "75,00); agora ele cobre só R$ 75,00 de recebimentos em Contas a "
+                             "Receber (lançamento 1).")
+                  .arg(caixa));
+    // Instalment 2 open again, its receipt gone; nothing else moved.
+    Dinheiro esperado = pago;
+    esperado[QStringLiteral("contas_receber")] = ComAsDe(
+        pago.at(QStringLiteral("contas_receber")), antes.at(QStringLiteral("contas_receber")), {2});
+    esperado[QStringLiteral("recebimentos_contas_receber")] =
+        ComAsDe(pago.at(QStringLiteral("recebimentos_contas_receber")), QString(),
+                {escalar(QStringLiteral("SELECT MIN(id_recebimento_conta_receber) + 1 FROM "
+                                        "recebimentos_contas_receber"))
+                     .toInt()});
+    EXPECT_EQ(Diferencas(esperado, LeDinheiro()), QString());
 }
 
 }  // namespace
