@@ -981,6 +981,23 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
              EXPECT_EQ(Diferencas(feito, Le()), QString());
              excluiUma();
          }},
+        {"received cheque of several; its value refused while its receipts stand",
+         recebeDuas(Forma::Cheque),
+         [&] {
+             const QString r = QStringLiteral(
+                 "Esse cheque pagou contas a receber (lançamentos 1, 2). Para mudar o seu valor, "
+                 "exclua antes o recebimento de cada um em Contas a Receber, \"Excluir "
+                 "Recebimentos\": cada conta volta a ficar em aberto e o cheque fica aqui, até "
+                 "não pagar mais nenhuma.");
+             EXPECT_EQ(mudaValorRecebido("R$ 50,00"), QStringList({r, r}));
+             EXPECT_EQ(Diferencas(feito, Le()), QString());
+             EXPECT_EQ(excluiRecebido().last(),
+                       QStringLiteral("Cheque recebido excluído com sucesso. O recebimento feito "
+                                      "com esse cheque foi desfeito: os lançamentos 1, 2 voltaram "
+                                      "a ficar em aberto em Contas a Receber. O recibo de código 1 "
+                                      "para o cliente BETO, que incluía esse recebimento, também "
+                                      "foi excluído."));
+         }},
         {"issued cheque's value refused while its payment stands", [&] { paga(11, Forma::Cheque); },
          [&] {
              const QString r = QStringLiteral(
