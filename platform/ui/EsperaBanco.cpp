@@ -229,8 +229,9 @@ void EsperaBanco::arma() {
 }
 
 void EsperaBanco::ligaGuardiao() {
-    if (guardando_) return;
     if (!guardiao_) guardiao_ = new Guardiao(*this);
+    // Installed again, it is the first to see an event, before the filters of a form shown
+    // since (a form's keys would act on a key that is the keeper's).
     qApp->installEventFilter(guardiao_);
     guardando_ = true;
 }
