@@ -194,6 +194,8 @@ TfDadosKits::TfDadosKits(QWidget* parent) : ui::FormBase(parent) {
     partes_[1].dialogo = servicos = new TfServicosKits(this);
     observacoes = new TfObsKits(this);
 
+    for (TEditZk* e : {edCodigo, edDescricao, edMotivoInatividade, edMotivoBloqueado})
+        zk::guardaAoSair(e);
     connect(edCodigo, &TEditZk::exited, this, [this] { ChecaCodigo(); });
     connect(edDescricao, &TEditZk::exited, this, [this] { edDescricaoExit(); });
     connect(cbTipo, &TComboBoxZk::exited, this, [this] { cbTipoExit(); });

@@ -44,6 +44,8 @@ public:
     // Opens both kinds of lines again and shows their totals.
     void AtualizaGrades();
     QString codigoKit() const;
+    // A stored kit's header fields are written as they are left.
+    bool saidaGrava() const override { return IdKit != 0; }
 
     void btnObservacoesClick();
     void btnFecharClick();

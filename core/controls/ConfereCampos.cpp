@@ -89,6 +89,14 @@ void buscaAoSair(QWidget* campo) {
     campo->setProperty("BuscaAoSair", true);
 }
 
+void guardaAoSair(QWidget* campo) {
+    campo->setProperty("GuardaAoSair", true);
+}
+
+bool ehGuardaAoSair(const QWidget* campo) {
+    return campo->property("GuardaAoSair").toBool();
+}
+
 void nomePadrao(QWidget* campo, const QString& nome) {
     campo->setProperty("NomePadrao", nome);
 }

@@ -26,6 +26,10 @@ bool ehSaidaGrava(const QWidget* campo);
 // The field's leaving work looks its text up (a code and the record's name beside it): a text
 // typed and never left is a record the clerk never saw, which a way out says it does not keep.
 void buscaAoSair(QWidget* campo);
+// The field's leaving work stores its text (a stored record's header, written field by field): a
+// text typed and never left was never stored, which a way out says, as for a code.
+void guardaAoSair(QWidget* campo);
+bool ehGuardaAoSair(const QWidget* campo);
 // The name a control has where no label of its form names it (its kind's "Cód.Cliente", "Nome/
 // Razão Social do Cliente"): what the clerk is told of it.
 void nomePadrao(QWidget* campo, const QString& nome);

@@ -342,7 +342,8 @@ void avisaNaoGuardados(QWidget* campo) {
         const bool cortado = e->cortado();
         ConferenciaZk::esquece(*e);
         const bool naoVisto =
-            cortado || (e == focado && zk::temBusca(e) && !e->isReadOnly() && e->editado());
+            cortado || (e == focado && (zk::temBusca(e) || zk::ehGuardaAoSair(e)) &&
+                        !e->isReadOnly() && e->editado());
         if (!diz || !naoVisto || e->text().trimmed().isEmpty()) continue;
         quais << campoComTexto(e, e->text());
         if (!primeiro || e == focado) primeiro = e;

@@ -18,6 +18,7 @@
 #include "kits/uLinhasKits.h"
 #include "kits/uManutKits.h"
 #include "tests/registers/Registros.h"
+#include "tests/support/AtivaJanela.h"
 #include "tests/support/ErroDe.h"
 
 using namespace test;
@@ -419,6 +420,50 @@ TEST_F(Kits, ALineOrKitGoneMeanwhileIsToldAndNothingIsWritten) {
     });
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM produtos_kits")), 0);
     EXPECT_TRUE(logs().isEmpty());
+}
+
+// A stored kit's description or reason typed over and never left: Esc and "Fechar" say it was not
+// stored and close; the kit keeps what it had.
+TEST_F(Kits, AWayOutSaysAHeaderTypedOverAndNeverLeftIsNotKept) {
+    kit(1, "2", "I");
+    const struct {
+        const char* nome;
+        TEditZk* TfDadosKits::*campo;
+        const char* palavras;
+        std::function<void(TfDadosKits&)> sai;
+    } casos[] = {
+        {"description, Esc", &TfDadosKits::edDescricao, "Descrição",
+         [](TfDadosKits& k) { QTest::keyClick(k.edDescricao, Qt::Key_Escape); }},
+        {"description, Fechar", &TfDadosKits::edDescricao, "Descrição",
+         [](TfDadosKits& k) { QTest::mouseClick(k.btnFechar, Qt::LeftButton); }},
+        {"reason, Esc", &TfDadosKits::edMotivoInatividade, "Motivo da Inatividade",
+         [](TfDadosKits& k) { QTest::keyClick(k.edMotivoInatividade, Qt::Key_Escape); }},
+    };
+    naLista(lista, [&] {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.nome);
+            ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("ID_KIT"), 1));
+            dialogos.clear();
+            bool aberto = true;
+            noKit(lista.btnAlterar, [&](TfDadosKits& k) {
+                ASSERT_TRUE(ativaJanela(k));
+                TEditZk* campo = k.*c.campo;
+                campo->setFocus();
+                campo->selectAll();
+                QTest::keyClicks(campo, QStringLiteral("OUTRO"));
+                c.sai(k);
+                aberto = k.isVisible();
+            });
+            EXPECT_FALSE(aberto);
+            EXPECT_EQ(dialogos.texts(),
+                      QStringList{QStringLiteral("O que foi digitado em ") +
+                                  QString::fromUtf8(c.palavras) +
+                                  QStringLiteral(" (\"OUTRO\") não foi "
+                                                 "conferido e não foi gravado.")});
+        }
+    });
+    EXPECT_EQ(texto("SELECT descricao || '|' || motivo_inatividade FROM kits"),
+              QStringLiteral("KIT 1|SEM USO"));
 }
 
 TEST_F(Kits, ClosingANewKitAsksToSaveItWithTotalZero) {
