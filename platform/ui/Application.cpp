@@ -6,10 +6,12 @@
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QRadioButton>
+#include <QThread>
 #include <QTranslator>
 #include <exception>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/db/ErrorCause.h"
 #include "platform/db/Transaction.h"
@@ -126,7 +128,48 @@ const QAbstractButton* botaoPressionado(QObject* receiver, const QEvent* event) 
 
 }  // namespace
 
+namespace {
+
+thread_local const AcaoEmCurso* acaoAtual = nullptr;
+
+// The window of each action under way, innermost last, and the event loop it started in: an action
+// belongs to its button's window.
+struct JanelaDaAcao {
+    const QWidget* janela;  // compared, never used
+    int nivel;
+};
+
+std::vector<JanelaDaAcao>& janelasDasAcoes() {
+    thread_local std::vector<JanelaDaAcao> v;
+    return v;
+}
+
+// While an event of another window than the action's is handled (and its failure told): no action
+// under way.
+class NenhumaAcao {
+public:
+    explicit NenhumaAcao(bool fora) : fora_(fora), antes_(acaoAtual) {
+        if (fora_) acaoAtual = nullptr;
+    }
+    ~NenhumaAcao() {
+        if (fora_) acaoAtual = antes_;
+    }
+    NenhumaAcao(const NenhumaAcao&) = delete;
+    NenhumaAcao& operator=(const NenhumaAcao&) = delete;
+
+private:
+    bool fora_;
+    const AcaoEmCurso* antes_;
+};
+
+// Whether `event`, sent to `receiver`, is no part of the action under way.
+bool foraDaAcao(const QObject* receiver, const QEvent* event);
+
+}  // namespace
+
 bool Application::notify(QObject* receiver, QEvent* event) {
+    // Held past the catch: the box of a failure there names no action of another window.
+    const NenhumaAcao nenhuma(foraDaAcao(receiver, event));
     try {
         if (pressionaBotao(receiver, event)) return true;
         if (const QAbstractButton* b = botaoPressionado(receiver, event)) {
@@ -161,18 +204,17 @@ namespace {
 ExceptionLog exceptionLog = nullptr;
 }
 
-namespace {
-thread_local const AcaoEmCurso* acaoAtual = nullptr;
-}  // namespace
-
 AcaoEmCurso::AcaoEmCurso(const QAbstractButton& botao)
     : botao_(botao),
       excecoes_(std::uncaught_exceptions()),
       commits_(db::commitsDone()),
-      anterior_(std::exchange(acaoAtual, this)) {}
+      anterior_(std::exchange(acaoAtual, this)) {
+    janelasDasAcoes().push_back({botao.window(), QThread::currentThread()->loopLevel()});
+}
 
 AcaoEmCurso::~AcaoEmCurso() {
     acaoAtual = anterior_;
+    janelasDasAcoes().pop_back();
     // Unwinding a failure: the innermost action it leaves is the one told.
     if (std::uncaught_exceptions() > excecoes_ && !falhaDeAcao())
         falhaDeAcao() = FalhaDeAcao{palavras(), gravou()};
@@ -181,6 +223,37 @@ AcaoEmCurso::~AcaoEmCurso() {
 const AcaoEmCurso* AcaoEmCurso::atual() {
     return acaoAtual;
 }
+
+namespace {
+
+bool foraDaAcao(const QObject* receiver, const QEvent* event) {
+    // Under no action, or already outside the one under way.
+    if (!acaoAtual) return false;
+    const JanelaDaAcao& acao = janelasDasAcoes().back();
+    // A modal window the action opened, or a box it asked, runs a loop of its own: what comes
+    // out of it is that window's.
+    if (QThread::currentThread()->loopLevel() > acao.nivel) return true;
+    // Without a loop of its own (a window driven from inside the action), the clerk's keys and
+    // clicks in another window, and the work left for later there, are that window's too.
+    if (!receiver->isWidgetType() || static_cast<const QWidget*>(receiver)->window() == acao.janela)
+        return false;
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::MetaCall:
+        case QEvent::Timer: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
 
 QString AcaoEmCurso::palavras() const {
     return palavrasDoBotao(botao_);

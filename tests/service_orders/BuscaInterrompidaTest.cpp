@@ -359,6 +359,76 @@ TEST_F(BuscaInterrompida, ANewDocumentThatCannotBeReadClosesAfterItsBox) {
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM vendas")), 0);
 }
 
+// A failure in the sale form "Nova" opened is the form's own: a scan or a click cut by the server
+// names no button of the list, nor says that "Nova" wrote what the form wrote since; a key of the
+// form names its own button and says nothing of it was written, though the sale's header was.
+TEST_F(BuscaInterrompida, AFailureInAFormOpenedByNovaIsToldAsTheFormsOwn) {
+    AmbVendas().AMB_Vendas_IncluirProdutoSair = true;
+    const QString incluirItem =
+        QStringLiteral("Não foi possível concluir \"Incluir Item\": ") +
+        QStringLiteral(
+            "a conexão com o servidor do banco de dados foi perdida; nada foi gravado. "
+            "Aguarde o servidor voltar (verifique a rede e se o servidor está "
+            "ligado): o programa se reconecta sozinho. Depois tente de novo.");
+    const struct {
+        const char* nome;
+        std::function<void(TfDadosVendas&)> corta;  // typed with the server up, cut after
+        QString texto;
+    } gestos[] = {
+        {"scan + Return",
+         [this](TfDadosVendas& v) {
+             v.edCodigoBarras->setFocus();
+             digita(QStringLiteral("7891"));
+             paraServidor();
+             tecla(Qt::Key_Return);
+         },
+         ui::lostServerText()},
+        {"a click from a customer code into the product",
+         [this](TfDadosVendas& v) {
+             v.edCodCli->setFocus();
+             digita(QStringLiteral("6"));
+             paraServidor();
+             QTest::mouseClick(v.edCodPro, Qt::LeftButton);
+         },
+         ui::lostServerText()},
+        {"F2 from a product code",
+         [this](TfDadosVendas& v) {
+             v.edCodPro->setFocus();
+             digita(QStringLiteral("1"));
+             paraServidor();
+             tecla(Qt::Key_F2);
+         },
+         incluirItem},
+    };
+    TfManutVendas lista;
+    dialogos.onModal([&](QDialog&) {
+        ativa(&lista);
+        for (const auto& g : gestos) {
+            SCOPED_TRACE(g.nome);
+            dialogos.onModal([&](QDialog& d) {
+                auto& v = static_cast<TfDadosVendas&>(d);
+                ativa(&v);
+                v.edCodigoBarras->setFocus();
+                digita(QStringLiteral("7892"));
+                tecla(Qt::Key_Return);  // included on leaving: the sale and its line written
+                ASSERT_NE(v.IDVenda, 0);
+                dialogos.clear();
+                g.corta(v);
+                EXPECT_EQ(dialogos.texts(), QStringList{g.texto});
+                voltaServidor();
+                v.close();
+            });
+            QTest::mouseClick(lista.btnNovo, Qt::LeftButton);
+        }
+        lista.close();
+    });
+    lista.showModal();
+    // Each sale has the line scanned before the cut, and nothing else.
+    EXPECT_EQ(linhas(QStringLiteral("SELECT v.id_venda, i.id_produto FROM vendas v JOIN "
+                                    "itens_vendas i ON i.id_venda = v.id_venda ORDER BY 1")),
+              QStringLiteral("1|2 2|2 3|2"));
+}
+
 // A stored consignment and a stored service order closed with the server away: the way out's read
 // of the total the list shows gives up within seconds, logged, with no box, and the form closes.
 TEST_F(BuscaInterrompida, ClosingAStoredDocumentWithTheServerAwayShowsNoBox) {
