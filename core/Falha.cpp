@@ -22,20 +22,23 @@ bool Perdida(const std::exception& e, db::Cause& causa) {
            (causa == db::Cause::Other && !c.isOpen() && db::peer::serverOf(c.params().database));
 }
 
-// What the clerk can act on, in the program's words; empty for any other cause.
-QString Motivo(const std::exception& e) {
+// What the clerk can act on, in the program's words; empty for any other cause. `feito`: what of
+// the action stays written before this save, which was not.
+QString Motivo(const std::exception& e, const QString& feito = {}) {
+    const QString nada = feito.isEmpty() ? QStringLiteral("nada foi gravado") : feito;
     const auto* erro = dynamic_cast<const db::Error*>(&e);
     if (erro && (db::isCancelled(*erro) || db::isLockConflict(*erro))) return erro->message();
     if (erro && db::causeOf(*erro) == db::Cause::Login &&
         db::Connection::instance().passwordRefused()) {
         // The box that shows it is followed by the window for the new password.
-        return ui::textoSenhaRecusada(QStringLiteral("; nada foi gravado."));
+        return ui::textoSenhaRecusada(QStringLiteral("; ") + nada + QStringLiteral("."));
     }
     db::Cause causa;
     if (!Perdida(e, causa)) return {};
     // Told of a save: one whose failure did not come out of transact() never began.
     const db::SaveEnd fim = db::saveEndOf(e);
-    return db::lostServerText(fim == db::SaveEnd::None ? db::SaveEnd::Undone : fim);
+    if (fim == db::SaveEnd::Unknown) return db::lostServerText(fim);
+    return db::lostServerText(nada);
 }
 
 }  // namespace
@@ -107,7 +110,11 @@ QString CausaFalhaComAcao(const QString& sentenca, const std::exception& e) {
 }
 
 QString CausaFalha(const std::exception& e) {
-    const QString motivo = Motivo(e);
+    return CausaFalha(e, {});
+}
+
+QString CausaFalha(const std::exception& e, const QString& feito) {
+    const QString motivo = Motivo(e, feito);
     return motivo.isEmpty() ? QString::fromUtf8(e.what()) : motivo;
 }
 

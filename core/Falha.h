@@ -18,6 +18,10 @@ QString CausaFalhaComAcao(const QString& sentenca, const std::exception& e);
 // lost, unreachable or stopped, or a wait given up, in the program's Portuguese (the engine's
 // text goes only to the log); anything else (a refusal, a rule of the database) as it came.
 QString CausaFalha(const std::exception& e);
+// The same for a save that follows another of the same action, already committed (a new
+// document's header before its first line): a server lost before this one was written says
+// `feito`, what stays written and what was not, in place of "nada foi gravado".
+QString CausaFalha(const std::exception& e, const QString& feito);
 
 // The failure's text for corvane.log: a lost server said in Portuguese (for how long it did not
 // answer, or that it closed the link, or could not be reached), the engine's own text after it;

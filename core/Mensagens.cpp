@@ -149,8 +149,8 @@ void ExibeNota(const QLoggingCategory& area, const QString& onde, const QString&
 }
 
 void ExibeFalha(const QLoggingCategory& area, const QString& onde, const QString& sentenca,
-                const std::exception& e, Caixa caixa) {
-    const QString texto = Frases({sentenca, CausaFalha(e)});
+                const std::exception& e, Caixa caixa, const QString& feito) {
+    const QString texto = Frases({sentenca, CausaFalha(e, feito)});
     if (dynamic_cast<const Recusa*>(&e)) {
         // A writer's failure worded as a refusal keeps in the log the cause it wraps.
         const QString dentro = CausaEmbrulhada(e);

@@ -44,9 +44,10 @@ void ExibeNota(const QLoggingCategory& area, const QString& onde, const QString&
 
 // A save that did not go, told after the rollback: a writer's refusal (core::Recusa) as
 // ExibeRecusa tells it, any other failure with its cause logged (RegistraFalha); the clerk reads
-// `sentenca` and the cause after it, a lost server in the program's words (CausaFalha).
+// `sentenca` and the cause after it, a lost server in the program's words (CausaFalha; with
+// `feito` when the action committed a save of its own before this one).
 void ExibeFalha(const QLoggingCategory& area, const QString& onde, const QString& sentenca,
-                const std::exception& e, Caixa caixa = Caixa::Mensagem);
+                const std::exception& e, Caixa caixa = Caixa::Mensagem, const QString& feito = {});
 
 // The form's name (its class when it has none) and title, then `detalhe` ("documento 12", a
 // field's caption, "cliente 70").

@@ -257,6 +257,11 @@ void TfDadosOrdensServicos::colunasNovas(std::vector<documento::Coluna>& colunas
     colunas.push_back({"valor_total", db::Currency()});
 }
 
+QString TfDadosOrdensServicos::gravadaSem(const QString& item) const {
+    return QStringLiteral("a ordem de serviços %1 foi gravada, %2 não")
+        .arg(edCodigo->text().trimmed(), item);
+}
+
 void TfDadosOrdensServicos::AtualizaTotalItens() {
     const auto produtos = somaLinhas(*DmOrdensServicos().CdsProdutosOrdemServicos);
     const auto servicos = somaLinhas(*DmOrdensServicos().CdsServicosOrdemServicos);

@@ -82,6 +82,7 @@ void TfProdutosOrdemServicos::btnIncluirProdutoClick() {
         return;
     const qint64 idProduto = core::RetornaIdProduto(codigo);
     const bool alterar = Operacao == kAlterar;
+    const bool ordemNova = os_.IdOrdemServicos == 0;
     os_.GravarNovaOrdemServico();
     if (os_.IdOrdemServicos == 0) return;
     db::DataSet& linhas = *DmOrdensServicos().CdsProdutosOrdemServicos;
@@ -114,7 +115,8 @@ void TfProdutosOrdemServicos::btnIncluirProdutoClick() {
         core::ExibeFalha(lcOrdensServicos(), onde(),
                          QStringLiteral("Não foi possível incluir o produto na ordem de serviços, "
                                         "mensagem:"),
-                         e);
+                         e, core::Caixa::Mensagem,
+                         ordemNova ? os_.gravadaSem(QStringLiteral("o produto")) : QString());
         return;
     }
     os_.AtualizaGridProdutos();

@@ -104,6 +104,7 @@ void TfServicosOrdemServicos::btnIncluirServicoClick() {
                            "incluídos em ordens de serviços."));
         return;
     }
+    const bool ordemNova = os_.IdOrdemServicos == 0;
     os_.GravarNovaOrdemServico();
     if (os_.IdOrdemServicos == 0) return;
     // Shown only once the transaction is gone.
@@ -123,7 +124,8 @@ void TfServicosOrdemServicos::btnIncluirServicoClick() {
         core::ExibeFalha(lcOrdensServicos(), onde(),
                          QStringLiteral("Não foi possível incluir o serviço na ordem de serviço, "
                                         "tente novamente. Mensagem:"),
-                         e);
+                         e, core::Caixa::Mensagem,
+                         ordemNova ? os_.gravadaSem(QStringLiteral("o serviço")) : QString());
         return;
     }
     os_.AtualizaGridServicos();

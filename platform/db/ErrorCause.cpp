@@ -99,22 +99,26 @@ QString causeText(Cause cause) {
     return {};
 }
 
+namespace {
+const QString kVolta = QStringLiteral(
+    " Aguarde o servidor voltar (verifique a rede e se o servidor está ligado): o programa se "
+    "reconecta sozinho.");
+}  // namespace
+
+QString lostServerText(const QString& feito) {
+    return QStringLiteral("A conexão com o servidor do banco de dados foi perdida; ") + feito +
+           QStringLiteral(".") + kVolta + QStringLiteral(" Depois tente de novo.");
+}
+
 QString lostServerText(SaveEnd end) {
-    const QString volta = QStringLiteral(
-        " Aguarde o servidor voltar (verifique a rede e se o servidor está ligado): o programa se "
-        "reconecta sozinho.");
     switch (end) {
         case SaveEnd::None: break;
-        case SaveEnd::Undone:
-            return QStringLiteral(
-                       "A conexão com o servidor do banco de dados foi perdida; nada foi "
-                       "gravado.") +
-                   volta + QStringLiteral(" Depois tente de novo.");
+        case SaveEnd::Undone: return lostServerText(QStringLiteral("nada foi gravado"));
         case SaveEnd::Unknown:
             return QStringLiteral(
                        "A conexão com o servidor do banco de dados foi perdida enquanto a "
                        "gravação era confirmada: ela pode ter sido gravada ou não.") +
-                   volta + QStringLiteral(" Depois confira se foi gravada antes de repetir.");
+                   kVolta + QStringLiteral(" Depois confira se foi gravada antes de repetir.");
     }
     return causeText(Cause::ConnectionLost) +
            QStringLiteral(

@@ -28,6 +28,10 @@ QString causeText(Cause cause);
 // is back; after a save that failed (`end`), also that nothing of it was written, or that its
 // commit was on the way and it must be looked at before doing it again.
 QString lostServerText(SaveEnd end);
+// A save lost before it was written, after another one of the same action committed: `feito` says
+// what stays written and what was not ("a ordem de serviço 12 foi gravada, o serviço não"), in
+// place of "nada foi gravado".
+QString lostServerText(const QString& feito);
 
 // The engine refused to create or change an object another attachment or service holds (a
 // database file a restore of the server's is still writing).

@@ -15,6 +15,7 @@
 #include "documents/Documento.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/ErrorCause.h"
 #include "platform/sys/LogFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DbGrid.h"
@@ -427,6 +428,84 @@ TEST_F(BuscaInterrompida, AFailureInAFormOpenedByNovaIsToldAsTheFormsOwn) {
     EXPECT_EQ(linhas(QStringLiteral("SELECT v.id_venda, i.id_produto FROM vendas v JOIN "
                                     "itens_vendas i ON i.id_venda = v.id_venda ORDER BY 1")),
               QStringLiteral("1|2 2|2 3|2"));
+}
+
+// A new order's first line: its press writes the order, and the server is lost before the line is
+// written. The box says the order stays written without the line, as the rows read back show;
+// once the server is back the same key writes the line into that order.
+TEST_F(BuscaInterrompida, AFirstLineCutAfterItsOrderWasWrittenSaysTheOrderStays) {
+    LigaProdutosOrdemServicos();
+    LigaServicosOrdemServicos();
+    // The server goes once the new order's row is written and read back, before its line.
+    struct Ordem : TfDadosOrdensServicos {
+        std::function<void()> escrita;
+        void gravaCabecalho() override {
+            TfDadosOrdensServicos::gravaCabecalho();
+            if (IdOrdemServicos != 0 && escrita) std::exchange(escrita, nullptr)();
+        }
+    };
+    const struct {
+        const char* nome;
+        TBitBtnZk* TfDadosOrdensServicos::*botao;
+        std::function<TEditZk*(QDialog&)> codigo;
+        const char* sentenca;
+        const char* item;
+        const char* linhas;
+    } casos[] = {
+        {"service", &TfDadosOrdensServicos::btnIncluirServico,
+         [](QDialog& d) { return static_cast<TfServicosOrdemServicos&>(d).edCodSer; },
+         "Não foi possível incluir o serviço na ordem de serviço, tente novamente. Mensagem:",
+         "o serviço", "SELECT id_ordem_servicos, id_servico FROM servicos_ordens_servicos"},
+        {"product", &TfDadosOrdensServicos::btnIncluirProduto,
+         [](QDialog& d) { return static_cast<TfProdutosOrdemServicos&>(d).edCodPro; },
+         "Não foi possível incluir o produto na ordem de serviços, mensagem:", "o produto",
+         "SELECT id_ordem_servicos, id_produto FROM produtos_ordens_servicos"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const char* tabela : {"servicos_ordens_servicos", "produtos_ordens_servicos",
+                                   "mov_estoque", "ordens_servicos"})
+            db::Query::execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
+        DmOrdensServicos().CdsOrdensServicos->close();
+        Ordem os;
+        QString codigoOrdem;
+        dialogos.onModal([&](QDialog& d) {
+            auto& f = static_cast<Ordem&>(d);
+            codigoOrdem = f.edCodigo->text().trimmed();
+            f.edCodCli->setText(QStringLiteral("5"));
+            sai(f.edCodCli);
+            f.escrita = [&] { paraServidor(); };
+            dialogos.onModal([&](QDialog& l) {
+                ativa(&l);
+                TEditZk* codigo = c.codigo(l);
+                codigo->setFocus();
+                digita(QStringLiteral("1"));
+                tecla(Qt::Key_Tab);
+                dialogos.clear();
+                tecla(Qt::Key_F2);
+                voltaServidor();
+                EXPECT_EQ(dialogos.texts(),
+                          QStringList{QString::fromUtf8(c.sentenca) + QLatin1Char(' ') +
+                                      db::lostServerText(
+                                          QStringLiteral("a ordem de serviços ") + codigoOrdem +
+                                          QStringLiteral(" foi gravada, ") +
+                                          QString::fromUtf8(c.item) + QStringLiteral(" não"))});
+                EXPECT_EQ(linhas(QStringLiteral("SELECT COUNT(*) FROM ordens_servicos")),
+                          QStringLiteral("1"));
+                EXPECT_EQ(linhas(QString::fromUtf8(c.linhas)), QString());
+                dialogos.clear();
+                codigo->setFocus();
+                tecla(Qt::Key_F2);
+                EXPECT_EQ(dialogos.texts(), QStringList());
+                l.close();
+            });
+            (f.*c.botao)->click();
+            f.close();
+        });
+        os.Operacao = QStringLiteral("Nova");
+        os.showModal();
+        EXPECT_EQ(linhas(QString::fromUtf8(c.linhas)), QStringLiteral("1|1"));
+    }
 }
 
 // A stored consignment and a stored service order closed with the server away: the way out's read
