@@ -257,9 +257,10 @@ QHBoxLayout* TfDadosDocumento::montaTotais() {
     totais->addSpacing(24);
     totais->addWidget(lbTotalProdutos);
     totais->addSpacing(24);
-    // What happened on the clerk's behalf (a code moved on): read at a glance, cut rather than
-    // widen the window.
+    // What happened on the clerk's behalf (a code moved on, an include already done): never
+    // widens the window, and is read whole, on a second line beside wide totals.
     lbStatus()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lbStatus()->setWordWrap(true);
     totais->addWidget(lbStatus(), 1);
     totais->addWidget(lbFormaPagamento);
     return totais;

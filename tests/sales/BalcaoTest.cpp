@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -13,6 +14,7 @@
 #include "core/ambiente/Vendas.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
+#include "core/controls/LabelZk.h"
 #include "documents/BlocoCheques.h"
 #include "documents/BlocoPrazo.h"
 #include "documents/FinalizaCheque.h"
@@ -377,6 +379,47 @@ TEST_F(Balcao, ItemGridColumnsFitTheirWidestValue) {
             soma += g.columnWidth(c);
         }
         EXPECT_GE(soma, g.viewport()->width() - 2);
+    });
+}
+
+// What the include on leaving already did, said on the status line beside the widest totals the
+// counter shows, in a window as wide as the laptop's screen: read whole, not cut at the edge.
+TEST_F(Balcao, TheStatusLineIsReadWholeBesideTheWidestTotals) {
+    AmbVendas().AMB_Vendas_TotalizarQuantidade = true;
+    produto(1, "99999999", "100");
+    produto(2, "10", "1");
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+        ativa(&v);
+        inclui(v, 1, "9.999.999,000");
+        ASSERT_EQ(v.lbTotal->text(), QStringLiteral("Valor Total dos Produtos: R$ 999.999.900,00"));
+        AmbVendas().AMB_Vendas_IncluirProdutoSair = true;
+        v.edCodPro->setFocus();
+        digita("2");
+        tecla(Qt::Key_F2);
+        ASSERT_EQ(avisos(), QStringList());
+        QLabel* status = v.lbStatus();
+        ASSERT_TRUE(status->text().endsWith(QStringLiteral("nada mais foi feito.")))
+            << status->text().toStdString();
+        const auto inteira = [&] {
+            QApplication::processEvents();  // the layout takes the new width
+            const QRect dentro = status->contentsRect();
+            const QRect texto = status->fontMetrics().boundingRect(
+                dentro, int(status->alignment()) | (status->wordWrap() ? Qt::TextWordWrap : 0),
+                status->text());
+            EXPECT_TRUE(dentro.contains(texto))
+                << "text " << texto.width() << "x" << texto.height() << " in " << dentro.width()
+                << "x" << dentro.height();
+            EXPECT_TRUE(
+                v.rect().contains(QRect(status->mapTo(&v, dentro.topLeft()), dentro.size())));
+        };
+        v.resize(1366 - 2 * 4, v.height());  // the laptop's width less the frame's borders
+        inteira();
+        // The clerk's display draws these texts wider than the tests' offscreen fonts, and there
+        // the line was two letters short: that shortfall, and more, by narrowing the window.
+        const int sobra = status->contentsRect().width() -
+                          status->fontMetrics().horizontalAdvance(status->text());
+        v.resize(v.width() - std::max(sobra, 0) - 100, v.height());
+        inteira();
     });
 }
 
