@@ -100,14 +100,16 @@ QString causeText(Cause cause) {
 }
 
 namespace {
-const QString kVolta = QStringLiteral(
-    " Aguarde o servidor voltar (verifique a rede e se o servidor está ligado): o programa se "
-    "reconecta sozinho.");
+QString volta() {
+    return QStringLiteral(
+        " Aguarde o servidor voltar (verifique a rede e se o servidor está ligado): o programa se "
+        "reconecta sozinho.");
+}
 }  // namespace
 
 QString lostServerText(const QString& feito) {
     return QStringLiteral("A conexão com o servidor do banco de dados foi perdida; ") + feito +
-           QStringLiteral(".") + kVolta + QStringLiteral(" Depois tente de novo.");
+           QStringLiteral(".") + volta() + QStringLiteral(" Depois tente de novo.");
 }
 
 QString lostServerText(SaveEnd end) {
@@ -118,7 +120,7 @@ QString lostServerText(SaveEnd end) {
             return QStringLiteral(
                        "A conexão com o servidor do banco de dados foi perdida enquanto a "
                        "gravação era confirmada: ela pode ter sido gravada ou não.") +
-                   kVolta + QStringLiteral(" Depois confira se foi gravada antes de repetir.");
+                   volta() + QStringLiteral(" Depois confira se foi gravada antes de repetir.");
     }
     return causeText(Cause::ConnectionLost) +
            QStringLiteral(
