@@ -363,20 +363,30 @@ protected:
         f.showModal();
         return dialogos.lastText();
     }
-    // "Excluir" (answered yes) of the newest received cheque on its list; every message shown.
-    QStringList excluiRecebido() {
-        TfManutChequesRecebidos f;
+    // "Excluir" (answered yes) of the newest cheque on its list; every message shown.
+    template <class Lista>
+    QStringList excluiCheque(db::DataSet& ds, const QString& tabela, const QString& chave) {
+        Lista f;
         dialogos.clear();
         dialogos.onModal([&](QDialog&) {
-            EXPECT_TRUE(TDmChequesRecebidos::CdsChequesRecebidos().locate(
-                QStringLiteral("ID_CHEQUE_RECEBIDO"),
-                escalar(QStringLiteral("SELECT MAX(id_cheque_recebido) FROM cheques_recebidos"))
-                    .toInt()));
+            EXPECT_TRUE(ds.locate(
+                chave.toUpper(),
+                escalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(chave, tabela)).toInt()));
             dialogos.answer(ui::mrYes);
             f.btnExcluir->click();
         });
         f.showModal();
         return dialogos.texts();
+    }
+    QStringList excluiRecebido() {
+        return excluiCheque<TfManutChequesRecebidos>(TDmChequesRecebidos::CdsChequesRecebidos(),
+                                                     QStringLiteral("cheques_recebidos"),
+                                                     QStringLiteral("id_cheque_recebido"));
+    }
+    QStringList excluiEmitido() {
+        return excluiCheque<TfManutChequesEmitidos>(TDmChequesEmitidos::CdsChequesEmitidos(),
+                                                    QStringLiteral("cheques_emitidos"),
+                                                    QStringLiteral("id_cheque_emitido"));
     }
     // "Excluir" (answered yes) of receivable instalment `id` on its list; the last message.
     QString excluiParcela(int id) {

@@ -942,10 +942,10 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
              EXPECT_EQ(noEmitido(true), QStringLiteral("Cheque emitido cancelado com sucesso."));
          },
          {"cheques_emitidos"}},
-        // Cleared, it pays nothing once both payments are gone: cancelled from its list, the clerk
+        // Cleared, it pays nothing once both payments are gone: deleted from its list, the clerk
         // is told the bank paid it and the account in the program now reads that much more.
         {"one issued cheque of several payables the bank cleared, each payment deleted, then the "
-         "cheque cancelled",
+         "cheque deleted",
          [&] {
              pagaVariasComCheque("R$ 300,00");
              EXPECT_EQ(baixaEmitido(), QStringLiteral("Cheque emitido baixado com sucesso."));
@@ -959,16 +959,17 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                  << dialogos.lastText().toStdString();
              const QString compensado = QStringLiteral(
                  "O cheque emitido número 000123, que pagou contas a pagar de uma vez, foi "
-                 "cancelado, mas o banco já o tinha compensado e esse dinheiro está com o "
+                 "excluído, mas o banco já o tinha compensado e esse dinheiro está com o "
                  "fornecedor: o saldo da conta PRINCIPAL no programa fica R$ 300,00 acima do "
                  "saldo do banco.");
-             EXPECT_EQ(noEmitido(true),
-                       QStringLiteral("A baixa do cheque emitido número 000123 foi desfeita: R$ "
-                                      "300,00 voltaram à conta PRINCIPAL. ") +
-                           compensado);
+             const QStringList textos = excluiEmitido();
+             EXPECT_TRUE(textos.last().endsWith(
+                 QStringLiteral("A baixa do cheque emitido número 000123 foi desfeita: R$ "
+                                "300,00 voltaram à conta PRINCIPAL. ") +
+                 compensado))
+                 << textos.join(u'|').toStdString();
              EXPECT_EQ(log.linhas(compensado).size(), 1);
-         },
-         {"cheques_emitidos"}},
+         }},
         // A cheque's money stays what it paid while the payment stands; a cheque that returns
         // makes what it paid owed again, keeps its row and is never cleared after.
         {"received cheque's value refused while its receipt stands", recebeUma(Forma::Cheque),
