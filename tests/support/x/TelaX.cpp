@@ -37,10 +37,18 @@ std::vector<pid_t>& filhos() {
     return f;
 }
 
+// Asked to end first, so Xvfb removes its socket and lock (a user who is not their owner could
+// never take that display number again); killed if it does not within seconds.
 void encerraFilhos() {
     for (auto it = filhos().rbegin(); it != filhos().rend(); ++it) {
-        ::kill(*it, SIGKILL);
-        ::waitpid(*it, nullptr, 0);
+        ::kill(*it, SIGTERM);
+        bool fim = false;
+        for (int i = 0; i < 500 && !(fim = ::waitpid(*it, nullptr, WNOHANG) == *it); ++i)
+            ::usleep(10000);
+        if (!fim) {
+            ::kill(*it, SIGKILL);
+            ::waitpid(*it, nullptr, 0);
+        }
     }
     filhos().clear();
 }
