@@ -48,10 +48,16 @@ public:
                 guardou_ = true;
                 return true;
             }
-            // A code typed into the box ends with the scanner's Enter: it closes the box and
-            // reaches the field after the code, so the code is looked up as a typed one is.
-            if (guardou_ && !modificada &&
-                (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+        }
+        // A code typed into the box ends with the scanner's Enter: it closes the box and reaches
+        // the field after the code, so the code is looked up as a typed one is. The box's
+        // default button may take Enter as a shortcut, before any key press is sent.
+        if (campo_ && guardou_ &&
+            (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            const bool modificada =
+                k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+            if (!modificada && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
                 EsperaBanco::instancia().guarda({k->key(), k->modifiers(), k->text(), {}}, campo_);
                 guardou_ = false;
             }

@@ -113,13 +113,21 @@ class EsperaBanco::Guardiao final : public QObject {
 public:
     explicit Guardiao(EsperaBanco& e) : e_(e) {}
     bool eventFilter(QObject* o, QEvent* ev) override {
-        // What the program sends itself (a Tab standing for Enter) is not the clerk's.
-        if (e_.repassando_ || !ev->spontaneous()) return false;
+        if (e_.repassando_) return false;
         const QEvent::Type t = ev->type();
+        // Qt asks before a key may be a shortcut, in an event of its own making: no shortcut acts
+        // now, the key press follows and is kept (the wait window's Esc excepted).
+        if (t == QEvent::ShortcutOverride) {
+            const auto* k = static_cast<QKeyEvent*>(ev);
+            if (k->key() == Qt::Key_Escape && naEspera(o)) return false;
+            ev->accept();
+            return true;
+        }
+        // What the program sends itself (a Tab standing for Enter) is not the clerk's.
+        if (!ev->spontaneous()) return false;
         switch (t) {
             case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::ShortcutOverride: break;
+            case QEvent::KeyRelease: break;
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
             case QEvent::MouseButtonDblClick:
@@ -137,10 +145,6 @@ public:
         if (esc && e_.janela_ && e_.janela_->isVisible() && e_.chamada_) {
             if (naEspera(o)) return false;
             if (t == QEvent::KeyPress) e_.janela_->reject();
-            return true;
-        }
-        if (t == QEvent::ShortcutOverride) {
-            ev->accept();  // no shortcut acts now: the key is kept
             return true;
         }
         if (t == QEvent::KeyRelease) return true;
@@ -260,6 +264,11 @@ bool EsperaBanco::proceed(db::WaitKind kind, std::chrono::milliseconds elapsed) 
             // What was typed since the call began is read now, for the window it was typed in;
             // from here on the keeper sees every key as it comes.
             leFila();
+            // Over the window waited for: the window manager gives the keyboard back to it
+            // once this one goes.
+            QWidget* dono = destino_ ? destino_.data() : QApplication::activeWindow();
+            if (dono && dono != janela_ && janela_->parentWidget() != dono)
+                janela_->setParent(dono, janela_->windowFlags());
             texto_->setText(texto(kind, elapsed));
             janela_->adjustSize();
             janela_->show();
