@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <functional>
+#include <memory>
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EscolheArquivo.h"
@@ -85,6 +86,32 @@ TEST(Dialogs, WhatIsTypedIntoATellingBoxReachesTheFieldItRoseOver) {
     EXPECT_TRUE(QTest::qWaitFor([] { return !ui::EsperaBanco::instancia().guardando(); }, 5000));
     QCoreApplication::processEvents();
     EXPECT_EQ(enters, 1);
+}
+
+// What was typed into a box for a window that closed before it could take it is named as typed,
+// never typed elsewhere, and no wait is blamed for it: none took place.
+TEST(Dialogs, KeysKeptForAWindowThatClosedAreNamedAsTyped) {
+    auto janela = std::make_unique<QWidget>();
+    auto* campo = new QLineEdit(janela.get());
+    janela->show();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    campo->setFocus();
+    whenShown([](QMessageBox& box) {
+        QTest::keyClicks(&box, QStringLiteral("ABC12"));
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    ui::showMessage(ui::MessageKind::Warning, QStringLiteral("Aviso"), QStringLiteral("Recusado."));
+    janela.reset();
+    QString aviso;
+    whenShown([&](QMessageBox& box) {
+        aviso = box.text();
+        box.button(QMessageBox::Ok)->click();
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !aviso.isEmpty(); }, 5000));
+    EXPECT_EQ(aviso,
+              QStringLiteral("O que foi digitado não foi usado: a janela em que era digitado "
+                             "fechou (\"ABC12 Enter\")."));
 }
 
 // A click that reaches a question as it shows was aimed at the window it took the place of (the
