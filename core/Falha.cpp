@@ -104,9 +104,33 @@ bool ServidorPerdido(const std::exception_ptr& falha) {
     }
 }
 
+namespace {
+
+// A row the database's keys refused, in the program's words: the engine's text names
+// constraints and tables in English and goes to the log only.
+QString Chave(const std::exception& e) {
+    const auto* erro = dynamic_cast<const db::Error*>(&e);
+    switch (erro ? db::keyRefusalOf(*erro) : db::KeyRefusal::None) {
+        case db::KeyRefusal::None: break;
+        case db::KeyRefusal::Duplicate:
+            return QStringLiteral(
+                "Já existe um registro com a mesma chave ou o mesmo código, gravado por outra "
+                "estação de trabalho ou fora do programa.");
+        case db::KeyRefusal::TargetMissing:
+            return QStringLiteral(
+                "Um registro a que este se liga não existe mais: foi excluído por outra estação "
+                "de trabalho ou fora do programa.");
+        case db::KeyRefusal::ReferencesPresent:
+            return QStringLiteral("Outros registros ainda estão ligados a este.");
+    }
+    return QString::fromUtf8(e.what());
+}
+
+}  // namespace
+
 QString CausaFalhaComAcao(const QString& sentenca, const std::exception& e) {
     if (sentenca.isEmpty()) return CausaFalha(e);
-    return Motivo(e).isEmpty() ? QString::fromUtf8(e.what()) : TextoFalha(sentenca, e);
+    return Motivo(e).isEmpty() ? Chave(e) : TextoFalha(sentenca, e);
 }
 
 QString CausaFalha(const std::exception& e) {
@@ -115,7 +139,7 @@ QString CausaFalha(const std::exception& e) {
 
 QString CausaFalha(const std::exception& e, const QString& feito) {
     const QString motivo = Motivo(e, feito);
-    return motivo.isEmpty() ? QString::fromUtf8(e.what()) : motivo;
+    return motivo.isEmpty() ? Chave(e) : motivo;
 }
 
 }  // namespace core

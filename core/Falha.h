@@ -15,8 +15,10 @@ QString TextoFalha(const QString& sentenca, const std::exception& e);
 QString CausaFalhaComAcao(const QString& sentenca, const std::exception& e);
 
 // The failure's own words where a form shows them after its sentence ("...Mensagem:"): a server
-// lost, unreachable or stopped, or a wait given up, in the program's Portuguese (the engine's
-// text goes only to the log); anything else (a refusal, a rule of the database) as it came.
+// lost, unreachable or stopped, a wait given up, or a row the database's keys refused (a key
+// or code already stored, a row it refers to gone, rows still referring to it), in the
+// program's Portuguese (the engine's text goes only to the log); anything else (a refusal,
+// another rule of the database) as it came.
 QString CausaFalha(const std::exception& e);
 // The same for a save that follows another of the same action, already committed (a new
 // document's header before its first line): a server lost before this one was written says

@@ -1,10 +1,15 @@
 #include "documents/BlocoCartao.h"
 
+#include <algorithm>
+
 #include "core/Funcoes.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
+#include "core/controls/LabelZk.h"
 #include "documents/BlocoPrazo.h"
 #include "documents/FinalizaDocumento.h"
+#include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/LookupCombo.h"
 #include "registers/Cartoes.h"
@@ -48,6 +53,12 @@ BlocoCartao::BlocoCartao(QWidget* dono) : QObject(dono), cartoes_(new db::DataSe
     edValorParcela = TfFinalizaDocumento::campoMoeda(dono, "edValorParcela", true);
     edValorTotalDescontoJuros =
         TfFinalizaDocumento::campoMoeda(dono, "edValorTotalDescontoJuros", true);
+    zk::totalGravado(edValorTotalDescontoJuros);  // the document's stored total
+    edValorUltimaParcela = TfFinalizaDocumento::campoMoeda(dono, "edValorUltimaParcela", true);
+    lbValorUltimaParcela = new TLabelZk(QStringLiteral("Valor da Última Parcela"), dono);
+    lbValorUltimaParcela->setObjectName(QStringLiteral("lbValorUltimaParcela"));
+    lbValorUltimaParcela->setBuddy(edValorUltimaParcela);
+    mostraParcelas({}, 1);
 }
 
 bool BlocoCartao::reinicia(bool consulta) {
@@ -56,8 +67,8 @@ bool BlocoCartao::reinicia(bool consulta) {
     cbCartoes->reload();
     if (cartoes_->isEmpty()) return false;
     cbCartoes->setCurrentIndex(0);
-    for (TEditZk* e : {edEntrada, edValorParcela, edValorTotalDescontoJuros})
-        e->setText(QStringLiteral("R$ 0,00"));
+    for (TEditZk* e : {edEntrada, edValorTotalDescontoJuros}) e->setText(QStringLiteral("R$ 0,00"));
+    mostraParcelas({}, 1);
     edNumeroParcelas->setText(QStringLiteral("1"));
     edJuros->setText(QStringLiteral("0,0000%"));
     cbCartoes->setEnabled(!consulta);
@@ -74,13 +85,29 @@ void BlocoCartao::calcula(Currency liquido, Currency adiantamento) {
     // No instalment yet (the count is refused on leaving it and on confirming): nothing is
     // financed, so nothing is divided by it.
     if (n < 1) {
-        edValorParcela->setText(QStringLiteral("R$ 0,00"));
+        mostraParcelas({}, 1);
         edValorTotalDescontoJuros->setText(moeda(liquido));
         return;
     }
     const ValoresPlano v = CalculaPlano(liquido, entrada(), adiantamento, edJuros->text(), n);
-    edValorParcela->setText(moeda(v.parcela));
+    // The instalments are those the card rows will hold: the total with interest split to the
+    // cent, never the formula's instalment rounded on its own.
+    mostraParcelas(v.totalJuros - adiantamento - entrada(), n);
     edValorTotalDescontoJuros->setText(moeda(v.totalJuros));
+}
+
+void BlocoCartao::mostraParcelas(Currency financiado, int n) {
+    const std::vector<Currency> v = TdmLancamentosCartoes::ValoresParcelas(financiado, n);
+    edValorParcela->setText(moeda(v.front()));
+    edValorUltimaParcela->setText(moeda(v.back()));
+    const bool outra = v.back() != v.front();
+    edValorUltimaParcela->setVisible(outra);
+    lbValorUltimaParcela->setVisible(outra);
+}
+
+Currency BlocoCartao::menorParcela() const {
+    return std::min(TfFinalizaDocumento::reais(edValorParcela),
+                    TfFinalizaDocumento::reais(edValorUltimaParcela));
 }
 
 bool BlocoCartao::ChecaNumeroMaxParcelas() {
@@ -93,9 +120,7 @@ void BlocoCartao::mostraGravado(qint64 idCartao, int n, Currency total, Currency
     edNumeroParcelas->setText(QString::number(n));
     // A stored count of 0 (never written by these forms) shows no instalment rather than
     // dividing by it.
-    edValorParcela->setText(
-        moeda(n > 0 ? Currency::div(total - entrada - adiantamento, Currency::fromUnits(n))
-                    : Currency()));
+    mostraParcelas(n > 0 ? total - entrada - adiantamento : Currency(), std::max(n, 1));
     edEntrada->setText(moeda(entrada));
     edJuros->setText(juros(jurosGravados));
     edValorTotalDescontoJuros->setText(moeda(total));

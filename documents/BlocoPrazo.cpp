@@ -8,6 +8,7 @@
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/PlanoParcelas.h"
+#include "core/cadastro/Cadastro.h"
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -73,6 +74,15 @@ const Lado& lado(bool pagar) {
 }
 
 }  // namespace
+
+QString SomaParcelasDiferente(const cadastro::Substantivo& documento, bool adiantamento) {
+    return QStringLiteral("O valor total das parcelas + entrada") +
+           (adiantamento ? QStringLiteral(" + adiantamento") : QString()) +
+           QStringLiteral(" deve ser igual ao valor total ") +
+           (documento.genero == cadastro::Genero::Feminino ? QStringLiteral("da ")
+                                                           : QStringLiteral("do ")) +
+           documento.singular + QStringLiteral(" com desconto e juros.");
+}
 
 ValoresPlano CalculaPlano(Currency liquido, Currency entrada, Currency adiantamento,
                           const QString& juros, int n) {

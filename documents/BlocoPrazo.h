@@ -18,7 +18,8 @@ class TEditZk;
 class TLabelZk;
 namespace cadastro {
 class ComboCadastro;
-}
+struct Substantivo;
+}  // namespace cadastro
 namespace db {
 class DataSet;
 }
@@ -165,6 +166,11 @@ private:
     void btnNGrupoClick();
     void btnNSubgrupoClick();
 };
+
+// The refusal of a plan whose instalments and down payment (and `adiantamento`, the advances)
+// do not make the document's total with interest, the document named by its kind's noun ("da
+// venda", "da ordem de serviços").
+QString SomaParcelasDiferente(const cadastro::Substantivo& documento, bool adiantamento);
 
 // The instalment of the fixed-instalment formula for `liquido` less the down payment and the
 // advances in `n` instalments at `juros` percent, and the total with interest (advances, down

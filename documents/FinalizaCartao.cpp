@@ -45,6 +45,8 @@ TfFinalizaCartao::TfFinalizaCartao(TfFinalizaDocumento& t)
     if (TEditZk* adiantamento = t.campoAdiantamento())
         t.adicionaCampo(QStringLiteral("Adiantamento(R$)"), adiantamento);
     t.adicionaCampo(QStringLiteral("Valor de Cada Parcela"), edValorParcela);
+    t.campos_->addWidget(Cartao->lbValorUltimaParcela, t.linhaCampos_, 0);
+    t.campos_->addWidget(Cartao->edValorUltimaParcela, t.linhaCampos_++, 1);
     t.adicionaCampo(QStringLiteral("Valor Total com Desconto e Juros"), edValorTotalDescontoJuros);
     if (!primeiro) t.adicionaCampo(QStringLiteral("Cartão/Convênio"), cbCartoes);
 
@@ -88,7 +90,7 @@ void TfFinalizaCartao::confirma() {
         return zk::recusaCampo(
             edEntrada,
             QStringLiteral("O valor da entrada deve ser menor que o valor total com descontos."));
-    if (TfFinalizaDocumento::reais(edValorParcela) <= db::Currency())
+    if (Cartao->menorParcela() <= db::Currency())
         return tela.recusou(
             QStringLiteral("O valor da(s) parcela(s) deve ser maior que 0, corrija os valores "
                            "de entrada, adiantamento ou descontos."));

@@ -1,7 +1,10 @@
 #include "core/ambiente/Vencimentos.h"
 #include "core/ambiente/Vendas.h"
+#include "core/cadastro/Cadastro.h"
+#include "documents/BlocoPrazo.h"
 #include "documents/Pagamentos.h"
 #include "sales/uFinalizaVenda.h"
+#include "sales/uManutVendas.h"
 
 using F = dominio::FormaPagamentoVenda;
 
@@ -40,9 +43,7 @@ TfFinalizaDocumento::Palavras PalavrasFinalizacaoVenda(F forma) {
                                   "cheque(s) é diferente do valor total da venda.")},
         .prazo = {.tituloParcela =
                       QStringLiteral("Alteração de Parcela de Venda Finalizada a Prazo"),
-                  .somaDiferente = QStringLiteral("O valor total das parcelas + entrada deve ser "
-                                                  "igual ao valor total da venda com desconto e "
-                                                  "juros."),
+                  .somaDiferente = SomaParcelasDiferente(*DefinicaoVendas().substantivo, false),
                   .semRestante = QStringLiteral(
                       "O valor da entrada deve ser menor que o valor total com descontos."),
                   .maximoParcelas = [] { return AmbVendas().AMB_Vendas_NumeroMaxParcelasPrazo; }},

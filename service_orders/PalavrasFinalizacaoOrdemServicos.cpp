@@ -3,9 +3,12 @@
 #include "core/Log.h"
 #include "core/ambiente/OrdemServico.h"
 #include "core/ambiente/Vencimentos.h"
+#include "core/cadastro/Cadastro.h"
+#include "documents/BlocoPrazo.h"
 #include "documents/Descontos.h"
 #include "documents/Pagamentos.h"
 #include "service_orders/uFinalizaOrdemServicos.h"
+#include "service_orders/uManutOrdensServicos.h"
 
 using F = dominio::FormaPagamentoVenda;
 using Totais = TfFinalizaDocumento::Totais;
@@ -110,9 +113,8 @@ TfFinalizaDocumento::Palavras PalavrasFinalizacaoOrdemServicos(F forma) {
                        "ordem de serviços com descontos, corrija os valores.")},
         .prazo = {.tituloParcela =
                       QStringLiteral("Alteração de Parcela de Venda Finalizada a Prazo"),
-                  .somaDiferente = QStringLiteral(
-                      "O valor total das parcelas + entrada + adiantamento deve ser igual ao "
-                      "valor total da venda com desconto e juros."),
+                  .somaDiferente =
+                      SomaParcelasDiferente(*DefinicaoOrdensServicos().substantivo, true),
                   .semRestante = QStringLiteral("O valor total - descontos - entrada - "
                                                 "adiantamento deve ser maior que 0."),
                   .tipoPrimeiro = true,

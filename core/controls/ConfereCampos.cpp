@@ -20,7 +20,27 @@ namespace zk {
 
 namespace {
 
+// A label's words split at its first colon: a caption ("Hora:"), or a caption and the value it
+// shows ("Valor Restante:R$ 1.501,50").
+struct Partes {
+    QString legenda, valor;
+};
+
+Partes partes(const QLabel* l) {
+    const QString t = ui::semAtalho(l->text()).trimmed();
+    const qsizetype dois = t.indexOf(u':');
+    if (dois < 0) return {t, {}};
+    return {t.left(dois).trimmed(), t.mid(dois + 1).trimmed()};
+}
+
+// A label that shows a value names itself by its caption, never a field beside it.
+bool mostraValor(const QLabel* l) {
+    const Partes p = partes(l);
+    return !p.legenda.isEmpty() && !p.valor.isEmpty();
+}
+
 QString legenda(const QLabel* l) {
+    if (mostraValor(l)) return partes(l).legenda;
     QString t = ui::semAtalho(l->text()).trimmed();
     if (t.endsWith(u':')) t.chop(1);
     return t.trimmed();
@@ -32,7 +52,8 @@ QString legenda(const QLabel* l) {
 const QLabel* rotuloVizinho(const QLayout* l, const QWidget* campo) {
     const auto livre = [campo](const QLayoutItem* item) -> const QLabel* {
         const auto* r = item ? qobject_cast<const QLabel*>(item->widget()) : nullptr;
-        return r && (!r->buddy() || r->buddy() == campo) && !r->text().trimmed().isEmpty()
+        return r && (!r->buddy() || r->buddy() == campo) && !r->text().trimmed().isEmpty() &&
+                       !mostraValor(r)
                    ? r
                    : nullptr;
     };
@@ -61,12 +82,19 @@ const QLabel* rotuloVizinho(const QLayout* l, const QWidget* campo) {
 QString nomeCampo(const QWidget* campo) {
     const QVariant proprio = campo->property("NomeCampo");
     if (proprio.isValid() && !proprio.toString().isEmpty()) return proprio.toString();
+    if (const auto* l = qobject_cast<const QLabel*>(campo); l && mostraValor(l))
+        return partes(l).legenda;
     for (const QLabel* l : campo->window()->findChildren<QLabel*>())
         if (l->buddy() == campo) return legenda(l);
     const QWidget* pai = campo->parentWidget();
     if (const QLabel* r = pai && pai->layout() ? rotuloVizinho(pai->layout(), campo) : nullptr)
         return legenda(r);
     return campo->property("NomePadrao").toString();
+}
+
+QString valorMostrado(const QWidget* controle, const QString& texto) {
+    const auto* l = qobject_cast<const QLabel*>(controle);
+    return l && mostraValor(l) ? partes(l).valor : texto;
 }
 
 void saidaGrava(QWidget* campo) {

@@ -16,8 +16,13 @@ namespace zk {
 
 // The field's name as the clerk reads it: its own `NomeCampo`, else the caption of the label
 // that names it (its buddy, or else the free label laid out just before it: to its left or
-// above it), without "&" and a closing ":", else its `nomePadrao`; empty when none.
+// above it), without "&" and a closing ":", else its `nomePadrao`; empty when none. A label that
+// shows a value after its caption ("Valor Restante:R$ 1.501,50") is named by that caption and
+// names no other field.
 QString nomeCampo(const QWidget* campo);
+// What `controle` shows of its value, `texto` being all it shows: a label's value after its
+// caption, else `texto`.
+QString valorMostrado(const QWidget* controle, const QString& texto);
 
 // The field's leaving work writes (a save of its own, which tells whether it wrote): a failure
 // there leaves nothing for another key's check to do again; it runs when the clerk leaves it.

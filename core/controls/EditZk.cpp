@@ -253,7 +253,7 @@ QStringList mudados(const std::vector<Visto>& antes, bool& algum) {
         algum = true;
         const QString nome = zk::nomeCampo(v.controle);
         if (nome.isEmpty() || qobject_cast<QAbstractButton*>(v.controle.data())) continue;
-        const QString valor = agora->simplified();
+        const QString valor = zk::valorMostrado(v.controle, *agora).simplified();
         r << nome + QStringLiteral(": ") +
                  (valor.isEmpty() ? QStringLiteral("vazio") : QStringLiteral("\"") + valor + u'"');
     }

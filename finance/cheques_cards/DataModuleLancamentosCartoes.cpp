@@ -93,12 +93,16 @@ TdmLancamentosCartoes& DmLancamentosCartoes() {
     return *dm;
 }
 
+std::vector<Currency> TdmLancamentosCartoes::ValoresParcelas(Currency total, int numeroParcelas) {
+    if (numeroParcelas < 1)
+        throw ErroFinanceiro("O número de parcelas precisa ser maior que zero.");
+    return partes(total, numeroParcelas);
+}
+
 std::vector<TdmLancamentosCartoes::Parcela> TdmLancamentosCartoes::DivideParcelas(
     Currency total, int numeroParcelas, Currency tarifaR, Currency tarifaP,
     const QString& dividirTarifa) {
-    if (numeroParcelas < 1)
-        throw ErroFinanceiro("O número de parcelas precisa ser maior que zero.");
-    const std::vector<Currency> valores = partes(total, numeroParcelas);
+    const std::vector<Currency> valores = ValoresParcelas(total, numeroParcelas);
     const bool divide = dividirTarifa == QLatin1String("S");
     const std::vector<Currency> fixas =
         divide ? partes(tarifaR, numeroParcelas) : std::vector<Currency>(numeroParcelas);

@@ -34,6 +34,10 @@ public:
         db::Currency TarifaR;
         db::Currency TarifaP;
     };
+    // The values of `total` in n card instalments as the rows hold them: equal shares of whole
+    // cents, the remainder on the last (what a finishing form shows before writing them). Throws
+    // for n below 1.
+    static std::vector<db::Currency> ValoresParcelas(db::Currency total, int numeroParcelas);
     // Splits a total into n instalments of whole cents, the remainder on the last. The card's
     // fees: with dividirTarifa "S" each carries the percentage and the fixed fee split the same
     // way; otherwise the first carries the fixed fee and n times the percentage, the others

@@ -151,6 +151,17 @@ QString backupCauseText(const Error& e) {
     return {};
 }
 
+KeyRefusal keyRefusalOf(const Error& e) {
+    const std::vector<long>& codes = e.codes();
+    const auto has = [&](long code) {
+        return e.code() == code || std::find(codes.begin(), codes.end(), code) != codes.end();
+    };
+    if (has(isc_unique_key_violation) || has(isc_no_dup)) return KeyRefusal::Duplicate;
+    if (has(isc_foreign_key_references_present)) return KeyRefusal::ReferencesPresent;
+    if (has(isc_foreign_key)) return KeyRefusal::TargetMissing;
+    return KeyRefusal::None;
+}
+
 bool objectInUse(const Error& e) {
     const std::vector<long>& codes = e.codes();
     return std::find(codes.begin(), codes.end(), isc_obj_in_use) != codes.end();

@@ -33,6 +33,11 @@ QString lostServerText(SaveEnd end);
 // place of "nada foi gravado".
 QString lostServerText(const QString& feito);
 
+// A row the database's keys refused: its key or a unique value already stored, a row it refers
+// to missing, or rows still referring to it.
+enum class KeyRefusal { None, Duplicate, TargetMissing, ReferencesPresent };
+KeyRefusal keyRefusalOf(const Error& e);
+
 // The engine refused to create or change an object another attachment or service holds (a
 // database file a restore of the server's is still writing).
 bool objectInUse(const Error& e);

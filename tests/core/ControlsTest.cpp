@@ -875,17 +875,31 @@ TEST(TEditZk, FieldIsNamedByTheCaptionLaidOutBeforeIt) {
     linha->addWidget(naLinha);
     linha->addWidget(amarrado);
     grade->addLayout(linha, 5, 0, 1, 2);
+    // Labels that show a value after their caption, one above the other and one before a field:
+    // each is named by its caption alone and names nothing else.
+    auto* cadastrados =
+        new QLabel(QStringLiteral("Valor Total dos Cheques já Cadastrados:R$ 0,00"), &tela);
+    auto* restante = new QLabel(QStringLiteral("Valor Restante:R$ 1.501,50"), &tela);
+    TEditZk* aposValor = campo("edAposValor");
+    grade->addWidget(cadastrados, 6, 1);
+    grade->addWidget(restante, 7, 1);
+    grade->addWidget(aposValor, 7, 2);
     const struct {
-        TEditZk* e;
+        QWidget* e;
         const char* nome;
     } casos[] = {{acima, "Nova Quantidade"},
                  {esquerda, "Data do Recebimento"},
                  {outro, ""},
                  {semRotulo, ""},
                  {naLinha, "Data do Pagamento"},
-                 {amarrado, "Valor"}};
+                 {amarrado, "Valor"},
+                 {cadastrados, "Valor Total dos Cheques já Cadastrados"},
+                 {restante, "Valor Restante"},
+                 {aposValor, ""}};
     for (const auto& c : casos)
         EXPECT_EQ(zk::nomeCampo(c.e), QString::fromUtf8(c.nome)) << qPrintable(c.e->objectName());
+    EXPECT_EQ(zk::valorMostrado(restante, restante->text()), QStringLiteral("R$ 1.501,50"));
+    EXPECT_EQ(zk::valorMostrado(aposValor, QStringLiteral("R$ 2,00")), QStringLiteral("R$ 2,00"));
 }
 
 TEST(TEditZk, NothingActsOnTheFormWhileItsFieldIsRefused) {

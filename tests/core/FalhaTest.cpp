@@ -46,6 +46,7 @@ TEST(TextoFalha, TellsAServerThatIsDownOrUnreachableAndACancelledWait) {
         const char* nome;
         std::exception_ptr falha;
         QString motivo;  // empty: the sentence alone
+        QString causa;   // a cause worded by the program though none to add; empty: the engine's
     } casos[] = {
         {"link perdido", std::make_exception_ptr(erro(isc_net_read_err)), servidor},
         {"servidor fora", std::make_exception_ptr(erro(isc_network_error)), servidor},
@@ -53,7 +54,16 @@ TEST(TextoFalha, TellsAServerThatIsDownOrUnreachableAndACancelledWait) {
          std::make_exception_ptr(
              db::Error(QStringLiteral("A operação foi cancelada."), db::Cancelled)),
          QStringLiteral("A operação foi cancelada.")},
-        {"chave repetida", std::make_exception_ptr(erro(isc_unique_key_violation)), {}},
+        {"chave repetida",
+         std::make_exception_ptr(erro(isc_unique_key_violation)),
+         {},
+         QStringLiteral("Já existe um registro com a mesma chave ou o mesmo código, gravado por "
+                        "outra estação de trabalho ou fora do programa.")},
+        {"vinculo ausente",
+         std::make_exception_ptr(erro(isc_foreign_key)),
+         {},
+         QStringLiteral("Um registro a que este se liga não existe mais: foi excluído por outra "
+                        "estação de trabalho ou fora do programa.")},
         {"recusa do escritor", std::make_exception_ptr(std::runtime_error("recusa")), {}},
     };
     for (const auto& c : casos) {
@@ -64,13 +74,11 @@ TEST(TextoFalha, TellsAServerThatIsDownOrUnreachableAndACancelledWait) {
                       c.motivo.isEmpty() ? frase : frase + QStringLiteral("\r\r") + c.motivo)
                 << c.nome;
             // Where a form shows the cause itself, the program's words replace the engine's.
-            EXPECT_EQ(core::CausaFalha(e),
-                      c.motivo.isEmpty() ? QString::fromUtf8(e.what()) : c.motivo)
-                << c.nome;
+            const QString propria = c.causa.isEmpty() ? QString::fromUtf8(e.what()) : c.causa;
+            EXPECT_EQ(core::CausaFalha(e), c.motivo.isEmpty() ? propria : c.motivo) << c.nome;
             // A box of the failure's own words names its action before the program's.
             EXPECT_EQ(core::CausaFalhaComAcao(frase, e),
-                      c.motivo.isEmpty() ? QString::fromUtf8(e.what())
-                                         : frase + QStringLiteral("\r\r") + c.motivo)
+                      c.motivo.isEmpty() ? propria : frase + QStringLiteral("\r\r") + c.motivo)
                 << c.nome;
         }
     }

@@ -18,6 +18,7 @@
 #include "kits/uLinhasKits.h"
 #include "kits/uManutKits.h"
 #include "tests/registers/Registros.h"
+#include "tests/support/ArquivoDeLog.h"
 #include "tests/support/AtivaJanela.h"
 #include "tests/support/ErroDe.h"
 
@@ -510,6 +511,26 @@ TEST_F(Kits, ANewKitWhoseCodeWasTakenMeanwhileGetsTheNextOne) {
                     "ORDER BY codigo)"),
               QStringLiteral("1:KIT 7,2:OUTRO"));
     EXPECT_EQ(logs(), QStringList{QStringLiteral("NOVO KIT, CÓDIGO:2.")});
+}
+
+// A kit written where the key counter never moved (an import, another program) holds the key
+// the next new kit draws: the clerk reads why in Portuguese, the engine's words go to the log.
+TEST_F(Kits, AForeignKitUnderTheNextKeyIsToldInPortuguese) {
+    const ArquivoDeLog log;
+    kit(1);
+    noKit(lista.btnNovo, [&](TfDadosKits& k) {
+        k.edDescricao->setText(QStringLiteral("OUTRO"));
+        naLinha<TfObsKits>(k.btnObservacoes, [&](TfObsKits& o) { o.close(); });
+        EXPECT_EQ(k.IdKit, 0);
+        dialogos.answer(ui::mrNo);
+    });
+    EXPECT_EQ(dialogos.texts().value(0),
+              QStringLiteral("Não foi possível gravar o novo kit, mensagem de erro: Já existe um "
+                             "registro com a mesma chave ou o mesmo código, gravado por outra "
+                             "estação de trabalho ou fora do programa."));
+    EXPECT_EQ(log.linhas(QStringLiteral("PRIMARY or UNIQUE KEY")).size(), 1)
+        << log.linhas(QStringLiteral("kit")).join(u'\n').toStdString();
+    EXPECT_EQ(texto("SELECT LIST(descricao) FROM kits"), QStringLiteral("KIT 1"));
 }
 
 TEST_F(Kits, DeleteTakesTheLinesAlongAndTheSalesPickerOffersOnlyProductKits) {

@@ -126,6 +126,31 @@ TEST_F(FinalizacaoCheque, ProposalsAndRemainderFollowTheList) {
     EXPECT_EQ(linhas("cheques_recebidos"), 0);
 }
 
+// A discount typed and never left, then "Confirmar": the box names what the commit changed, a
+// label that shows a value by its caption ("Valor Restante") with that value once.
+TEST_F(FinalizacaoCheque, TheBoxNamesALabelShowingAValueByItsCaption) {
+    cadastraBanco(1, "BANCO DO BRASIL");
+    naVendaAberta([&](TfDadosVendas& v) {
+        noCheque(v, [&](TfFinalizaVenda& f) {
+            f.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            f.edDesconto->setFocus();
+            f.edDesconto->selectAll();
+            QTest::keyClicks(f.edDesconto, QStringLiteral("10"));
+            dialogos.clear();
+            f.btnConfirmar->click();
+            EXPECT_EQ(dialogos.texts().join(u'/'),
+                      QStringLiteral("O campo Desconto(R$) acaba de ser conferido e isso mudou o "
+                                     "que a tela mostra (Valor Total C/Descontos: \"R$ 90,00\"; "
+                                     "Valor do Cheque: \"R$ 90,00\"; Valor Restante: \"R$ "
+                                     "90,00\"): confira a tela e tente de novo."));
+            EXPECT_TRUE(f.isVisible());
+            f.close();
+        });
+    });
+    EXPECT_EQ(linhas("cheques_recebidos"), 0);
+}
+
 // Cheques of the longest bank name, agency, account, number and holder: the list shows every
 // column, the holder the last, without scrolling sideways on the laptop's screen.
 TEST_F(FinalizacaoCheque, TheListShowsTheHolderWithTheLongestTexts) {

@@ -20,6 +20,7 @@
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
+#include "documents/BlocoCartao.h"
 #include "documents/BlocoCheques.h"
 #include "documents/BlocoPrazo.h"
 #include "documents/Descontos.h"
@@ -973,7 +974,8 @@ TEST_F(PrazoCartaoOS, InstalmentFormFinishesAndConsultShowsTheStoredPlan) {
         f.btnConfirmar->click();
         EXPECT_EQ(dialogos.lastText(),
                   QStringLiteral("O valor total das parcelas + entrada + adiantamento deve ser "
-                                 "igual ao valor total da venda com desconto e juros."));
+                                 "igual ao valor total da ordem de serviços com desconto e "
+                                 "juros."));
         f.Plano->btnGerarParcelas->click();
         QStringList lista;
         for (const auto& x : parcelas::Le(*f.Plano->CdsParcelas))
@@ -1068,7 +1070,7 @@ TEST_F(PrazoCartaoOS, InstalmentFormRefusesBadInputBeforeAnyWrite) {
          },
          false,
          QStringLiteral("O valor total das parcelas + entrada + adiantamento deve ser igual ao "
-                        "valor total da venda com desconto e juros.")},
+                        "valor total da ordem de serviços com desconto e juros.")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -1134,6 +1136,83 @@ TEST_F(PrazoCartaoOS, CardFormFinishesWhatTheAdvancesLeaveInCardInstalments) {
         });
         os.btnFinalizarOrdemServico->click();
     });
+}
+
+// The instalments the card form shows are the card rows it writes, and "Consultar" shows them
+// again: the financed amount split to the cent, a last instalment other than the rest shown
+// apart. Half a cent of 100,01 in two goes to the last (50,00 and 50,01), where rounding the
+// formula's instalment on its own showed 50,01 for the first.
+TEST_F(PrazoCartaoOS, CardInstalmentsShownAreTheRowsWritten) {
+    const struct {
+        const char* caso;
+        const char* adiantamento;
+        const char *parcelas, *juros;
+        const char* cada;
+        const char* ultima;  // empty: not shown, every instalment is `cada`
+        const char* linhas;
+    } casos[] = {
+        {"iguais", "60", "3", "0,0000%", "R$ 80,00", "", "80,0000 80,0000 80,0000"},
+        {"resto na ultima", "200", "3", "0,0000%", "R$ 33,33", "R$ 33,34",
+         "33,3300 33,3300 33,3400"},
+        {"meio centavo", "199.99", "2", "0,0000%", "R$ 50,00", "R$ 50,01", "50,0000 50,0100"},
+        {"juros", "200", "3", "2,0000%", "R$ 34,68", "R$ 34,67", "34,6800 34,6800 34,6700"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const auto confere = [&](TelaCartao& f) {
+            auto& cartao = f.forma<TfFinalizaCartao>();
+            EXPECT_EQ(cartao.edValorParcela->text(), QString::fromUtf8(c.cada));
+            EXPECT_EQ(cartao.Cartao->edValorUltimaParcela->isVisibleTo(&f), *c.ultima != 0);
+            EXPECT_EQ(cartao.Cartao->lbValorUltimaParcela->isVisibleTo(&f), *c.ultima != 0);
+            if (*c.ultima) {
+                EXPECT_EQ(cartao.Cartao->edValorUltimaParcela->text(), QString::fromUtf8(c.ultima));
+            }
+        };
+        qint64 id = 0;
+        naCartao(c.adiantamento, [&](TelaCartao& f) {
+            id = os.IdOrdemServicos;
+            semDescontos(f);
+            digita(f.forma<TfFinalizaCartao>().edNumeroParcelas, c.parcelas);
+            digita(f.forma<TfFinalizaCartao>().edJuros, c.juros);
+            confere(f);
+            f.btnConfirmar->click();
+            EXPECT_FALSE(f.isVisible()) << qPrintable(dialogos.lastText());
+        });
+        EXPECT_EQ(linhas(QStringLiteral("SELECT valor FROM lancamentos_cartoes ORDER BY parcela")),
+                  QString::fromUtf8(c.linhas));
+        naOrdem(id, QStringLiteral("Consultar"), [&] {
+            dialogos.onModal([&](QDialog& d) { confere(static_cast<TelaCartao&>(d)); });
+            os.btnFinalizarOrdemServico->click();
+        });
+        limpa();
+    }
+}
+
+// Interest typed and never left, then "Confirmar": the commit changes the total the order is
+// finished for, and the box names it; nothing is written until the clerk has seen it.
+TEST_F(PrazoCartaoOS, TheBoxOfACardFinishingNamesTheTotalItStores) {
+    naCartao("200", [&](TelaCartao& f) {
+        semDescontos(f);
+        auto& cartao = f.forma<TfFinalizaCartao>();
+        digita(cartao.edNumeroParcelas, "3");
+        ASSERT_TRUE(test::ativaJanela(f));
+        cartao.edJuros->setFocus();
+        cartao.edJuros->selectAll();
+        QTest::keyClicks(cartao.edJuros, QStringLiteral("2"));
+        dialogos.clear();
+        f.btnConfirmar->click();
+        EXPECT_EQ(dialogos.texts(),
+                  QStringList{QStringLiteral(
+                      "O campo Juros nas Parcelas(%) acaba de ser conferido e isso mudou o que a "
+                      "tela mostra (Valor Total com Desconto e Juros: \"R$ 304,03\"): confira a "
+                      "tela e tente de novo.")});
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM lancamentos_cartoes")), 0);
+        f.btnConfirmar->click();
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(linhas(QStringLiteral("SELECT valor_total FROM ordens_servicos")),
+              QStringLiteral("304,0300"));
 }
 
 // What the card form refuses before any write; no active card closes it and the chooser.

@@ -21,6 +21,7 @@
 #include "service_orders/uProdutosOrcamentoOS.h"
 #include "service_orders/uServicosOrcamentoOS.h"
 #include "tests/sales/Vendas.h"
+#include "tests/support/ArquivoDeLog.h"
 #include "tests/support/AtivaJanela.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Gravacao.h"
@@ -673,6 +674,30 @@ TEST_F(OrcamentosOS, AFailedCreationLeavesTheQuoteUnwritten) {
     });
     EXPECT_EQ(cabecalho("campo1, total"), QStringLiteral("TV|100,0000"));
     EXPECT_EQ(servicos(), QStringLiteral("1|1|1,0000|100,0000"));
+}
+
+// A row written under the key the quote's service line draws, by a program that skips the lock
+// (a trigger stands in for it, writing just before the line): the clerk reads why in Portuguese,
+// the engine's words go to the log, and no line is written.
+TEST_F(OrcamentosOS, AForeignRowUnderTheNextLineKeyIsToldInPortuguese) {
+    const ArquivoDeLog log;
+    db::Query::execute(QStringLiteral(
+        "CREATE TRIGGER linha_alheia FOR servicos_orcamentos_os BEFORE INSERT AS BEGIN IF "
+        "(NEW.quantidade <> 99) THEN INSERT INTO servicos_orcamentos_os (id_servico_orcamento_os, "
+        "id_orcamento_ordem_servicos, id_servico, quantidade, valor_unitario) VALUES "
+        "(NEW.id_servico_orcamento_os, NEW.id_orcamento_ordem_servicos, NEW.id_servico, 99, 1); "
+        "END"));
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        servicoPor(f, QStringLiteral("Incluir"), 1, "1,000");
+        f.close();
+    });
+    EXPECT_TRUE(dialogos.texts().contains(QStringLiteral(
+        "Não foi possível gravar o serviço no orçamento. Mensagem de erro: Já existe um registro "
+        "com a mesma chave ou o mesmo código, gravado por outra estação de trabalho ou fora do "
+        "programa.")))
+        << dialogos.texts().join(u'/').toStdString();
+    EXPECT_EQ(log.linhas(QStringLiteral("PRIMARY or UNIQUE KEY")).size(), 1);
+    EXPECT_EQ(servicos(), QString());
 }
 
 // Printing asks for a written quote; deleting the last line hides "Transformar" and the service
