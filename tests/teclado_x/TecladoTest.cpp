@@ -13,6 +13,7 @@
 #include <memory>
 #include <thread>
 
+#include "core/ambiente/OrdemServico.h"
 #include "core/ambiente/Vendas.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -23,6 +24,9 @@
 #include "platform/ui/EsperaBanco.h"
 #include "sales/Telas.h"
 #include "sales/uManutVendas.h"
+#include "service_orders/DmOrdensServicos.h"
+#include "service_orders/Telas.h"
+#include "service_orders/uDadosOrdensServicos.h"
 #include "shell/RegistroTelas.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/AtivaJanela.h"
@@ -184,6 +188,115 @@ TEST_F(Teclado, ASaleLineKeyLeavesTheNextScanToTheBarcode) {
         });
         EXPECT_EQ(vendidos(), c.esperado);
     }
+}
+
+// The service order's keys, pressed where the clerk selected a product line, then
+// the Enter the clerk pressed next and a code scanned into "Incluir Produto" (F2): the key acted
+// once and gave the keyboard back to the grid, so the Enter removes or reopens nothing and the
+// code is included.
+TEST_F(Teclado, AServiceOrderKeyLeavesTheNextScanToItsProductDialog) {
+    ordens_servicos::RegistraTelas();
+    AmbOrdemServico().AMB_OrdemServico_DeixarVenderSemEstoque = true;
+    const struct {
+        const char* nome;
+        std::function<std::unique_ptr<TfDadosOrdem>()> cria;
+        const char *tabela, *chave;
+    } formas[] = {
+        {"service order", [] { return std::make_unique<TfDadosOrdensServicos>(); },
+         "produtos_ordens_servicos", "id_produto_ordem_servicos"},
+    };
+    const struct {
+        const char* nome;
+        QString tecla;
+        bool janela;  // the key opens a window, closed by its Escape
+        QString esperado;
+    } casos[] = {
+        {"F3 removes the selected product", QStringLiteral("{F3}"), false, QStringLiteral("1 2 4")},
+        {"F8 opens the service's dialog", QStringLiteral("{F8}"), true, QStringLiteral("1 2 3 4")},
+        {"F6 opens the notes", QStringLiteral("{F6}"), true, QStringLiteral("1 2 3 4")},
+        {"F10 opens the payment", QStringLiteral("{F10}"), true, QStringLiteral("1 2 3 4")},
+    };
+    for (const auto& forma : formas)
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(forma.nome) + ": " + c.nome);
+            const auto produtos = [&] {
+                return linhas(QStringLiteral("SELECT id_produto FROM %1 ORDER BY %2")
+                                  .arg(QLatin1String(forma.tabela), QLatin1String(forma.chave)));
+            };
+            const auto sao = [&](const QString& esperado) {
+                const bool ok = QTest::qWaitFor([&] { return produtos() == esperado; }, 20000);
+                if (!ok) fotografaTela();
+                return ok ? testing::AssertionSuccess()
+                          : testing::AssertionFailure() << "lines " << produtos().toStdString()
+                                                        << ", expected " << esperado.toStdString();
+            };
+            for (const char* tabela :
+                 {"produtos_ordens_servicos", "mov_estoque", "ordens_servicos"})
+                db::Query::execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
+            DmOrdensServicos().CdsOrdensServicos->close();
+            DmOrdensServicos().CdsProdutosOrdemServicos->close();
+            // "Incluir Produto" as the clerk uses it: the code scanned, F2, the dialog closed.
+            const auto escaneia = [&](int id) {
+                dialogos.onModal([&, id](QDialog& d) {
+                    ASSERT_TRUE(QTest::qWaitFor(
+                        [&] {
+                            return QApplication::activeWindow() == &d &&
+                                   QApplication::focusWidget() &&
+                                   QApplication::focusWidget()->window() == &d;
+                        },
+                        10000));
+                    // The dialog starts at the product's code: Tab to its barcode.
+                    teclado.digita(QStringLiteral("{Tab}") + leitura(id) +
+                                   QStringLiteral("{F2}{Escape}"));
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000));
+                });
+            };
+            const std::unique_ptr<TfDadosOrdem> os = forma.cria();
+            dialogos.onModal([&](QDialog& d) {
+                auto& f = static_cast<TfDadosOrdem&>(d);
+                ASSERT_TRUE(ativaJanela(f));
+                f.edCodCli->setText(QStringLiteral("5"));
+                sai(f.edCodCli);
+                QStringList feitos;
+                for (int id = 1; id <= 3; ++id) {
+                    escaneia(id);
+                    teclado.digita(QStringLiteral("{F2}"));
+                    feitos << QString::number(id);
+                    ASSERT_TRUE(sao(feitos.join(u' ')));
+                }
+                f.dbgLinhas->setFocus();
+                const auto naGrade = [&] {
+                    return QApplication::activeWindow() == &f && f.dbgLinhas->hasFocus();
+                };
+                ASSERT_TRUE(QTest::qWaitFor(naGrade, 10000));
+                const size_t antes = dialogos.modalClasses.size();
+                if (c.janela)
+                    dialogos.onModal([&](QDialog& j) {
+                        teclado.digita(QStringLiteral("{Escape}"));
+                        EXPECT_TRUE(QTest::qWaitFor([&] { return !j.isVisible(); }, 20000));
+                    });
+                teclado.digita(c.tecla);
+                ASSERT_TRUE(teclado.espera());
+                if (!c.janela) {
+                    ASSERT_TRUE(sao(QStringLiteral("1 2")));
+                }
+                ASSERT_TRUE(QTest::qWaitFor(naGrade, 10000))
+                    << "focus on "
+                    << (QApplication::focusWidget()
+                            ? qPrintable(QApplication::focusWidget()->objectName())
+                            : "nothing");
+                teclado.digita(QStringLiteral("{Return}"));
+                escaneia(4);
+                teclado.digita(QStringLiteral("{F2}"));
+                EXPECT_TRUE(sao(c.esperado));
+                EXPECT_EQ(dialogos.modalClasses.size() - antes, c.janela ? 2u : 1u)
+                    << "a window opened again";
+                f.close();
+            });
+            os->Operacao = QStringLiteral("Nova");
+            os->showModal();
+            EXPECT_EQ(produtos(), c.esperado);
+        }
 }
 
 // Boxes shown for real at the display, answered by the keys typed there, and recorded as the
