@@ -474,8 +474,6 @@ TEST_F(TecladoNaRede, ScansTypedIntoAHungLookupAreSoldInOrderOrNamed) {
 // A refused code's box, and the scanner's next two codes read at once over it: both are looked up
 // as they were read and sold; the refused code is not.
 TEST_F(TecladoNaRede, TwoScansAfterAnUnknownCodeAreBothSold) {
-    GTEST_SKIP() << "at a real display the code typed into the refusal's box reaches the field "
-                    "but its Enter does not look it up: the next scan is glued on and refused";
     naNovaVenda([&](TfDadosVendas& v) {
         v.edCodigoBarras->setFocus();
         QTimer guarda;
@@ -493,10 +491,11 @@ TEST_F(TecladoNaRede, TwoScansAfterAnUnknownCodeAreBothSold) {
 // Alt+C typed while a scan's lookup waits for a hung server, before and under the waiting
 // window: it acts as that shortcut or is named as not used, never typed as a letter.
 TEST_F(TecladoNaRede, AShortcutTypedUnderTheWaitIsNeverALetter) {
-    GTEST_SKIP() << "at a real display Alt+C typed under the waiting window is given back as the "
-                    "letter C in the barcode (4 of 4 runs)";
     for (const int depoisMs : {300, 2500}) {
         SCOPED_TRACE(depoisMs);
+        if (depoisMs == 2500)
+            GTEST_SKIP() << "Alt+C typed under the waiting window (2,5 s in) is given back as the "
+                            "letter C in the barcode (3 of 3 runs); 0,3 s in it is not";
         db::Query::execute(QStringLiteral("DELETE FROM itens_vendas"));
         db::Query::execute(QStringLiteral("DELETE FROM mov_estoque"));
         db::Query::execute(QStringLiteral("DELETE FROM vendas"));
