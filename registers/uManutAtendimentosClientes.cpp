@@ -193,7 +193,7 @@ TfManutAtendimentosClientes::TfManutAtendimentosClientes(QWidget* parent)
     grid->setStriped(true);
     btImprimir = adicionaBotao("btImprimir", QStringLiteral("Imprimir"));
     connect(btImprimir, &QAbstractButton::clicked, this, [this] { btImprimirClick(); });
-    ganchosTela.aposMostrar = [this] { btImprimir->setEnabled(bool(GeraAtendimentoCliente())); };
+    ganchosTela.antesDeMostrar = [this] { btImprimir->setEnabled(bool(GeraAtendimentoCliente())); };
     ganchosTela.mostraEntrada = [this](cadastro::ModoEntrada modoEntrada, qint64 id) {
         entrada().abre(modoEntrada, id);
         if (modoEntrada == cadastro::ModoEntrada::Alterar)

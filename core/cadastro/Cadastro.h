@@ -432,6 +432,8 @@ struct Ganchos {
 
 // The switches of the list's behaviour, declared together as `.lista = {...}`.
 struct OpcoesLista {
+    // false: the list has no "Novo" (its rows are written elsewhere), however its showing went.
+    bool temNovo = true;
     bool temAlterar = true;  // false: the list has no "Alterar" (rows are only added or removed)
     bool temConsultar = false;
     bool temSelecionar = false;

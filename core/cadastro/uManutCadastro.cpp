@@ -213,6 +213,7 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
     btnAlterar->setVisible(def_.lista.temAlterar && !def_.lista.soConsulta);
     for (TBitBtnZk* b : {btnNovo, btnConsultar, btnExcluir})
         if (b && def_.lista.soConsulta) b->hide();
+    if (!def_.lista.temNovo) btnNovo->hide();
     botoes->addStretch();
     botoes->addWidget(btnFechar);
 
@@ -267,25 +268,57 @@ std::optional<QString> TfManutCadastro::busca(const QString& chave, bool declara
 }
 
 void TfManutCadastro::formShow() {
-    if (ganchosTela.podeMostrar && !ganchosTela.podeMostrar()) {
-        fecharAoMostrar();
-        return;
-    }
-    if (ganchosTela.antesDeMostrar) ganchosTela.antesDeMostrar();
+    // The register's own reads on the way (a chooser's list) are the list's as much as its
+    // rows: a server lost on any of them leaves the list what it was, said to be old, and read
+    // again whole once the server is back.
     try {
+        if (ganchosTela.podeMostrar && !ganchosTela.podeMostrar()) {
+            fecharAoMostrar();
+            return;
+        }
+        if (ganchosTela.antesDeMostrar) ganchosTela.antesDeMostrar();
         mostra();
-    } catch (...) {
-        // Told by the form; the rows it shows are not this showing's.
-        marcaDesatualizada(std::current_exception());
-        throw;
+    } catch (const std::exception& e) {
+        const std::optional<Motivo> motivo = motivoDe(std::current_exception());
+        if (motivo) marcaDesatualizada(*motivo);
+        if (motivo != Motivo::ServidorPerdido && motivo != Motivo::SenhaRecusada) throw;
+        // The form's own box would say only that the server went: this one says what could
+        // not be done and what the list now shows.
+        naoAbriu(*motivo, e);
+        return;
     }
     alarga(*this, *grid);
     if (ganchosTela.aposMostrar) ganchosTela.aposMostrar();
 }
 
+void TfManutCadastro::naoAbriu(Motivo motivo, const std::exception& e) {
+    const QString lista =
+        QStringLiteral("a lista \"") + TextosDe(def_).tituloLista + QStringLiteral("\"");
+    const bool lidaAntes = ds_->isActive();
+    const QString oQueMostra =
+        lidaAntes ? QStringLiteral("ela mostra o que foi lido antes e é lida de novo assim que ")
+                  : QStringLiteral("ela é lida assim que ");
+    QString texto;
+    if (motivo == Motivo::SenhaRecusada) {
+        texto = ui::textoSenhaRecusada(QStringLiteral(": ") + lista +
+                                       QStringLiteral(" não pôde ser lida; ") + oQueMostra +
+                                       QStringLiteral("a nova senha for aceita."));
+    } else {
+        texto = QStringLiteral("Não foi possível ler ") + lista +
+                QStringLiteral(": a conexão com o servidor do banco de dados foi perdida. ") +
+                oQueMostra.left(1).toUpper() + oQueMostra.mid(1) +
+                QStringLiteral(
+                    "o servidor voltar: aguarde (verifique a rede e se o servidor está ligado), "
+                    "o programa se reconecta sozinho.");
+    }
+    core::RegistraFalha(lcCadastros(), core::Onde(this, QStringLiteral("lista não lida ao abrir")),
+                        e);
+    ExibeErro(texto);
+}
+
 void TfManutCadastro::mostra() {
     const bool busca = modo == ModoLista::Busca;
-    btnNovo->setVisible(!busca && !def_.lista.soConsulta);
+    btnNovo->setVisible(!busca && !def_.lista.soConsulta && def_.lista.temNovo);
     if (btnSelecionar) btnSelecionar->setVisible(busca);
     if (periodo) {
         mostraPeriodo();
@@ -371,6 +404,7 @@ void TfManutCadastro::filtra(int pedido) {
     const Periodo& p = *def_.periodo;
     const auto condicao = periodo->condicao(pedido);
     if (!condicao) return;
+    leAntes();
     ultimo_ = pedido;
     QString sql = def_.consulta + condicao->sql;
     if (def_.ganchos.condicaoLista) {
@@ -440,6 +474,16 @@ void TfManutCadastro::atualizaTotais() {
     }
 }
 
+void TfManutCadastro::leAntes() {
+    if (!ganchosTela.antesDeLer) return;
+    try {
+        ganchosTela.antesDeLer();
+    } catch (...) {
+        marcaDesatualizada(std::current_exception());
+        throw;  // told by the caller, as the query's own failure
+    }
+}
+
 void TfManutCadastro::ordenaBotoes(std::initializer_list<QWidget*> ordem) {
     int i = 0;
     for (QWidget* b : ordem) {
@@ -482,6 +526,7 @@ void TfManutCadastro::Filtrar(bool todos) {
         }
     }
     if (!f && !extra.isEmpty()) sql += QStringLiteral("WHERE ") + extra;
+    leAntes();
     Todos = todos;
     try {
         grid->keepSortAcross([&] {
@@ -573,19 +618,23 @@ void TfManutCadastro::lido() {
     Q_EMIT filtrado();
 }
 
-void TfManutCadastro::marcaDesatualizada(const std::exception_ptr& falha) {
+std::optional<TfManutCadastro::Motivo> TfManutCadastro::motivoDe(const std::exception_ptr& falha) {
     try {
         std::rethrow_exception(falha);
     } catch (const core::Recusa&) {
         // Told to the clerk by the caller; it read and changed nothing: the rows are still those
         // of the query they came from.
-        return;
+        return std::nullopt;
     } catch (...) {
-        // Any other failure: marked below, passed on by the caller.
+        // Any other failure: its cause worked out below, passed on by the caller.
     }
-    marcaDesatualizada(db::Connection::instance().passwordRefused() ? Motivo::SenhaRecusada
-                       : core::ServidorPerdido(falha)               ? Motivo::ServidorPerdido
-                                                                    : Motivo::Outro);
+    return db::Connection::instance().passwordRefused() ? Motivo::SenhaRecusada
+           : core::ServidorPerdido(falha)               ? Motivo::ServidorPerdido
+                                                        : Motivo::Outro;
+}
+
+void TfManutCadastro::marcaDesatualizada(const std::exception_ptr& falha) {
+    if (const std::optional<Motivo> motivo = motivoDe(falha)) marcaDesatualizada(*motivo);
 }
 
 void TfManutCadastro::marcaDesatualizada(Motivo motivo) {
@@ -703,6 +752,12 @@ bool TfManutCadastro::permite(const std::function<std::optional<QString>(qint64)
 void TfManutCadastro::mostraEntrada(ModoEntrada modoEntrada, qint64 id) {
     if (ganchosTela.mostraEntrada) {
         ganchosTela.mostraEntrada(modoEntrada, id);
+        return;
+    }
+    if (!entrada_) {
+        // A list without an entry form declares no button that opens one; never a crash.
+        qCWarning(lcCadastros).noquote()
+            << core::Onde(this, QStringLiteral("sem formulário de entrada para abrir"));
         return;
     }
     entrada_->Modulo.clear();

@@ -34,6 +34,10 @@ struct GanchosLista {
     // Shows the entry form for the record in the mode, in place of `entrada`'s own showing (a
     // register whose entry form is not a TfDadosCadastro).
     std::function<void(ModoEntrada, qint64 id)> mostraEntrada;
+    // Each read of the list (its showing's, a filter's, a reread's), before its query: what the
+    // query takes its parameters from, read again (a chooser's own list). Its failure is the
+    // read's: the rows stay, said to be old, read again whole once the server is back.
+    std::function<void()> antesDeLer;
 };
 
 // The list form of a register: filter, list, sort, open the entry form, delete, and choose a
@@ -146,6 +150,10 @@ private:
     enum class Motivo { ServidorPerdido, SenhaRecusada, Outro };
     void marcaDesatualizada(Motivo motivo);
     void marcaDesatualizada(const std::exception_ptr& falha);
+    // Why a failure leaves the rows old; nothing for a refusal, which read nothing.
+    static std::optional<Motivo> motivoDe(const std::exception_ptr& falha);
+    // The box of a showing whose reads the server did not answer (or refused its password).
+    void naoAbriu(Motivo motivo, const std::exception& e);
     // The query just read: on its first row, no longer said to be old, its totals its rows'.
     void lido();
     // The connection is back: the list reads again, once nothing is over it.
@@ -163,6 +171,7 @@ private:
     bool abreEntrada(ModoEntrada modo, const QString& permissao, const QString& semLinha);
     void mostraPeriodo();
     void atualizaTotais();
+    void leAntes();  // ganchosTela.antesDeLer
     bool mostrado_ = false;
     bool repetindo_ = false;  // a query repeated, not asked for: an empty search is not told
     bool desatualizada_ = false;

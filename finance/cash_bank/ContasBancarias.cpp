@@ -62,7 +62,7 @@ bool ContasBancarias::eventFilter(QObject* watched, QEvent* e) {
 
 bool ContasBancarias::recarrega() {
     const qint64 antes = contaAtual();
-    lista_->close();
+    // Replaced only by a read that went through: one the server cut keeps the accounts shown.
     lista_->open();
     combo->reload();
     if (antes != 0) combo->setCurrentKey(antes);

@@ -215,8 +215,9 @@ TfLancamentosContas::TfLancamentosContas(QWidget* parent)
         if (!TemPermissao(QStringLiteral("03.03.05"), true) || !imprime()) return;
         imprime()(*this);
     });
+    // The totals are those of the rows shown: set by each read that goes through, kept with the
+    // rows by one that fails.
     ganchosTela.podeMostrar = [this] {
-        for (QLabel* l : {lbCreditos, lbDebitos2, lbDebitos, lbSaldo2, lbSaldo}) l->clear();
         btnImprimir->setDisponivel(
             bool(imprime()), QStringLiteral("A impressão do extrato ainda não está disponível."));
         if (!contas->recarrega()) {
@@ -228,6 +229,8 @@ TfLancamentosContas::TfLancamentosContas(QWidget* parent)
         contas->combo->setCurrentIndex(0);
         return true;
     };
+    // The accounts and the chosen one's balance as they stand at each read of its entries.
+    ganchosTela.antesDeLer = [this] { contas->recarrega(); };
     ganchosTela.aposMostrar = [this] { contas->combo->setFocus(); };
     ganchosTela.mostraEntrada = [this](cadastro::ModoEntrada, qint64) {
         if (!exigeConta(kSemConta.arg(QStringLiteral("incluir os lançamento")))) return;
@@ -265,7 +268,9 @@ void TfLancamentosContas::montaExtrato() {
     lbCreditos->setText(QStringLiteral("Valor Total de Créditos de:") + periodo +
                         QStringLiteral(": ") + report::currencyText(creditos));
     lbDebitos2->setText(QStringLiteral("Valor Total de Débitos de:") + periodo + QLatin1Char(':'));
-    lbDebitos->setText(QLatin1Char('-') + report::currencyText(debitos));
+    // No debits is no negative amount.
+    lbDebitos->setText((debitos.cents().isZero() ? QString() : QStringLiteral("-")) +
+                       report::currencyText(debitos));
     pinta(lbDebitos, !debitos.cents().isZero());
     lbSaldo2->setText(QStringLiteral("Saldo de:") + periodo + QLatin1Char(':'));
     const db::Currency saldo = creditos - debitos;

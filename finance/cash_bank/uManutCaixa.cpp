@@ -112,13 +112,20 @@ TfManutCaixa::TfManutCaixa(QWidget* parent)
     connect(btnTransferencia, &QPushButton::clicked, this, [this] {
         if (TemPermissao(QStringLiteral("03.02.03"), true)) transferencia->showModal();
     });
+    zeraTotais();
+    // The totals are those of the rows shown: set by each read that goes through, kept with the
+    // rows by a showing whose read failed.
     ganchosTela.antesDeMostrar = [this] {
-        lbCreditos->setText(QStringLiteral("Total de Créditos: R$ 0,00"));
-        lbDebitos->setText(QStringLiteral("Total de Débitos: R$ 0,00"));
-        lbSaldo->setText(QStringLiteral("Saldo R$ 0,00"));
+        if (!TDmCaixa::CdsCaixa().isActive()) zeraTotais();
         cbSaldoAnterior->setChecked(true);
     };
     ganchosTela.mostraEntrada = [this](cadastro::ModoEntrada, qint64) { dados->showModal(); };
+}
+
+void TfManutCaixa::zeraTotais() {
+    lbCreditos->setText(QStringLiteral("Total de Créditos: R$ 0,00"));
+    lbDebitos->setText(QStringLiteral("Total de Débitos: R$ 0,00"));
+    lbSaldo->setText(QStringLiteral("Saldo R$ 0,00"));
 }
 
 void TfManutCaixa::CalculaTotais() {

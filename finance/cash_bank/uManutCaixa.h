@@ -28,4 +28,7 @@ public:
     TfTransferenciaCaixaConta* const transferencia;
 
     void CalculaTotais();
+
+private:
+    void zeraTotais();
 };

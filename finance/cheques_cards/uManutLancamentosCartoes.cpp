@@ -147,7 +147,7 @@ const cadastro::Definicao& DefinicaoLancamentosCartoes() {
                           {QStringLiteral("A"), QColor(0, 128, 0)}},
                 .primeiroAcesso = &AmbienteListas::AMB_LancamentosCartoes_PrimeiroAcessoManut,
             },
-        .lista = {.temAlterar = false},
+        .lista = {.temNovo = false, .temAlterar = false},
     };
     return d;
 }
@@ -200,7 +200,6 @@ TfManutLancamentosCartoes::TfManutLancamentosCartoes(QWidget* parent)
         abreCdsCartoes();
         primeiraVez_ = false;
     };
-    ganchosTela.aposMostrar = [this] { btnNovo->setVisible(false); };
 }
 
 qint64 TfManutLancamentosCartoes::cartaoEscolhido() const {

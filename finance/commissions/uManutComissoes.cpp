@@ -174,7 +174,7 @@ const cadastro::Definicao& DefinicaoComissoes() {
                           {QStringLiteral("P"), QColor(Qt::blue)}},
                 .primeiroAcesso = &AmbienteListas::AMB_Comissao_PrimeiroAcessoManut,
             },
-        .lista = {.temAlterar = false},
+        .lista = {.temNovo = false, .temAlterar = false},
     };
     return d;
 }
@@ -215,7 +215,6 @@ TfManutComissoes::TfManutComissoes(QWidget* parent)
     connect(btnPagar, &QPushButton::clicked, this, [this] { btnPagarClick(); });
     connect(btnPagarTodas, &QPushButton::clicked, this, [this] { btnPagarTodasClick(); });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
-    ganchosTela.aposMostrar = [this] { btnNovo->setVisible(false); };
 }
 
 void TfManutComissoes::CalculaTotais() {

@@ -103,7 +103,7 @@ const cadastro::Definicao& DefinicaoMovEstoque() {
             },
         },
         .periodo = cadastro::Periodo{.coluna = QStringLiteral("mov.data")},
-        .lista = {.temAlterar = false, .perguntaAoExcluir = false},
+        .lista = {.temNovo = false, .temAlterar = false, .perguntaAoExcluir = false},
     };
     return d;
 }
@@ -139,14 +139,10 @@ TfManutMovEstoque::TfManutMovEstoque(QWidget* parent)
     l->addWidget(new QLabel(QStringLiteral("Descrição do Produto"), g));
     l->addWidget(edDescPro, 1);
     insereAcimaDoFiltro(g);
-    btnNovo->setVisible(false);
     connect(edCodigoBarras, &QLineEdit::returnPressed, btnFiltrar, qOverload<>(&QWidget::setFocus));
     resize(1000, 560);
     ganchosTela.antesDeMostrar = [this] { produto->limpa(); };
-    ganchosTela.aposMostrar = [this] {
-        btnNovo->setVisible(false);
-        edDataInicial->setFocus();
-    };
+    ganchosTela.aposMostrar = [this] { edDataInicial->setFocus(); };
 }
 
 qint64 TfManutMovEstoque::idProdutoFiltro() const {

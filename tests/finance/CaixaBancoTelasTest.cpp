@@ -271,16 +271,20 @@ TEST_F(Extrato, OpeningRowCarriesEarlierEntriesAndEachRowRunsTheBalanceOn) {
         EXPECT_EQ(f.contas->saldo->text(), QStringLiteral("456,00"));
         test::fotografa(f, QStringLiteral("extrato"));
 
+        // Another workstation's entry: "Filtrar" shows it, and the account's stored balance.
         conta(6, 1, -8, "30", "C");
         f.btnFiltrar->click();
         EXPECT_EQ(coluna(ds, "SALDO"),
                   (QStringList{"500,00", "400,00", "430,00", "429,00", "479,00"}));
+        EXPECT_EQ(f.contas->saldo->text(), QStringLiteral("486,00"));
 
-        // A period with no entries: the opening row alone, at the stored balance.
+        // A period with no entries: the opening row alone, at the stored balance; no debits is
+        // no negative amount.
         f.edDataInicial->setText(dia(10));
         f.edDataFinal->setText(dia(20));
         f.btnFiltrar->click();
         EXPECT_EQ(coluna(ds, "SALDO"), (QStringList{"486,00"}));
+        EXPECT_EQ(f.lbDebitos->text(), QStringLiteral("R$ 0,00"));
     });
 }
 

@@ -1,6 +1,6 @@
-// The sales list across a connection that goes and comes back, over a real server of the test's
-// own: its password changed under the running program (back by the password window), or the
-// server cut and back (back by the idle check).
+// The lists across a connection that goes and comes back, over a real server of the test's own:
+// its password changed under the running program (back by the password window), or the server
+// cut and back (back by the idle check).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,23 +11,32 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "core/ambiente/Listas.h"
 #include "core/ambiente/Vendas.h"
+#include "core/cadastro/uManutCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/startup/uConfigBancoDados.h"
+#include "finance/cash_bank/ContasBancarias.h"
+#include "finance/cash_bank/uLancamentosContas.h"
+#include "finance/cash_bank/uManutCaixa.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/FormBase.h"
+#include "platform/ui/LookupCombo.h"
 #include "platform/ui/VerificaConexao.h"
 #include "sales/DataModuleVendas.h"
 #include "sales/uManutVendas.h"
 #include "shell/uPrincipal.h"
+#include "stock/telas/UManutMovEstoque.h"
 #include "tests/support/AmbienteTeste.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/RelayTcp.h"
@@ -48,6 +57,249 @@ enum class Momento { Antes, Durante, Depois };
 enum class Queda {
     Senha,  // its password changed and its links dropped: the password window
     Corte,  // cut and back: the idle check
+};
+
+using Lista = cadastro::TfManutCadastro;
+
+// The amount a total's label ends in ("... de:01/12/2026 a 18/12/2026: R$ 20,00", "-R$ 30,00").
+QString valorDe(const QLabel* l) {
+    const QString t = l->text();
+    qsizetype i = t.indexOf(QStringLiteral("R$"));
+    if (i < 0) return t;
+    if (i > 0 && t[i - 1] == u'-') --i;
+    return t.mid(i);
+}
+
+db::Currency moeda(const db::DataSet& ds, int linha, const char* campo) {
+    return ds.valueAt(linha, ds.indexOf(QLatin1String(campo))).toCurrency();
+}
+QString texto(const db::DataSet& ds, int linha, const char* campo) {
+    return ds.valueAt(linha, ds.indexOf(QLatin1String(campo))).toString().trimmed();
+}
+
+// A kind of list: how the menu makes it, the rows it reads at first and those another counter
+// adds, how the clerk reads its rows and totals, and what the totals must read for the rows shown.
+struct TipoLista {
+    const char* nome;
+    std::function<std::unique_ptr<Lista>()> cria;
+    std::function<void()> prepara;       // the rows read before the outage
+    std::function<void()> outraEstacao;  // another counter's work while this one idles
+    std::function<QString(const Lista&)> linhas;
+    std::function<QString(const Lista&)> totais;
+    std::function<QString(const Lista&)> somas;  // of the rows shown
+    QString lidas, noBanco;                      // the rows before and after the other's work
+    QString totaisLidos, totaisNoBanco;
+};
+
+void executa(const char* sql) {
+    Query::execute(QString::fromUtf8(sql));
+}
+
+const TipoLista kVendas{
+    .nome = "vendas",
+    .cria = [] { return std::make_unique<TfManutVendas>(); },
+    .prepara =
+        [] {
+            executa("DELETE FROM itens_vendas");
+            executa("DELETE FROM vendas");
+            executa(
+                "INSERT INTO vendas (id_venda, codigo, data, situacao) VALUES (1, 1, "
+                "CURRENT_DATE, 'A')");
+            AmbListas().AMB_Vendas_PrimeiroAcessoManut = true;
+        },
+    // An item of R$ 25,00 on the open sale 1 and sale 2 finished at R$ 31,50.
+    .outraEstacao =
+        [] {
+            executa(
+                "INSERT INTO itens_vendas (id_item_venda, id_venda, id_produto, quantidade, "
+                "valor_unitario) VALUES (1, 1, 1, 1, 25)");
+            executa(
+                "INSERT INTO vendas (id_venda, codigo, data, situacao, forma_pagamento, "
+                "valor_total) VALUES (2, 2, CURRENT_DATE, 'F', 'V', 31.5)");
+        },
+    // Code, value and state of each row.
+    .linhas = [](const Lista& l) -> QString {
+        const db::DataSet& ds = *l.grid->dataSet();
+        QStringList r;
+        for (int i = 0; ds.isActive() && i < ds.recordCount(); ++i)
+            r << texto(ds, i, "CODIGO") + u':' + moeda(ds, i, "VALOR_TOTAL").toString(2) + u':' +
+                     texto(ds, i, "SITUACAO");
+        r.sort();
+        return r.join(u' ');
+    },
+    .totais = [](const Lista& l) -> QString {
+        const auto& v = static_cast<const TfManutVendas&>(l);
+        return v.lbAbertas->text() + u'|' + v.lbFinalizadas->text() + u'|' + v.lbCanceladas->text();
+    },
+    .somas = [](const Lista& l) -> QString {
+        const db::DataSet& ds = *l.grid->dataSet();
+        std::map<QString, db::Currency> soma;
+        for (int i = 0; ds.isActive() && i < ds.recordCount(); ++i)
+            soma[texto(ds, i, "SITUACAO")] += moeda(ds, i, "VALOR_TOTAL");
+        return report::currencyText(soma[QStringLiteral("A")]) + u'|' +
+               report::currencyText(soma[QStringLiteral("F")]) + u'|' +
+               report::currencyText(soma[QStringLiteral("C")]);
+    },
+    .lidas = QStringLiteral("1:0,00:A"),
+    .noBanco = QStringLiteral("1:25,00:A 2:31,50:F"),
+    .totaisLidos = QStringLiteral("R$ 0,00|R$ 0,00|R$ 0,00"),
+    .totaisNoBanco = QStringLiteral("R$ 25,00|R$ 31,50|R$ 0,00"),
+};
+
+// Two accounts; the first by nickname holds R$ 100,00 from before the period and R$ 20,00 in
+// it. The other counter adds a credit and a debit: its stored balance goes to R$ 140,00.
+const TipoLista kContas{
+    .nome = "contas",
+    .cria = [] { return std::make_unique<TfLancamentosContas>(); },
+    .prepara =
+        [] {
+            executa("DELETE FROM lancamentos_contas");
+            executa("DELETE FROM contas");
+            executa(
+                "INSERT INTO contas (id_conta, codigo, apelido, saldo) VALUES (1, 1, 'CONTA A', "
+                "0)");
+            executa(
+                "INSERT INTO contas (id_conta, codigo, apelido, saldo) VALUES (2, 2, 'CONTA B', "
+                "0)");
+            executa(
+                "INSERT INTO lancamentos_contas (id_lancamento_conta, id_conta, data, dc, "
+                "historico, valor, modulo, id_modulo) VALUES (1, 1, CURRENT_DATE - 40, 'C', "
+                "'INICIAL', 100, 'CONTA', 0)");
+            executa(
+                "INSERT INTO lancamentos_contas (id_lancamento_conta, id_conta, data, dc, "
+                "historico, valor, modulo, id_modulo) VALUES (2, 1, CURRENT_DATE, 'C', "
+                "'DEPOSITO', 20, 'CONTA', 0)");
+        },
+    .outraEstacao =
+        [] {
+            executa(
+                "INSERT INTO lancamentos_contas (id_lancamento_conta, id_conta, data, dc, "
+                "historico, valor, modulo, id_modulo) VALUES (3, 1, CURRENT_DATE, 'C', 'PIX', "
+                "50, 'CONTA', 0)");
+            executa(
+                "INSERT INTO lancamentos_contas (id_lancamento_conta, id_conta, data, dc, "
+                "historico, valor, modulo, id_modulo) VALUES (4, 1, CURRENT_DATE, 'D', "
+                "'TARIFA', -30, 'CONTA', 0)");
+        },
+    // The account chosen among how many, its stored balance, then each row in its order with
+    // the balance it leaves.
+    .linhas = [](const Lista& l) -> QString {
+        const auto& e = static_cast<const TfLancamentosContas&>(l);
+        const db::DataSet& ds = *l.grid->dataSet();
+        QStringList r;
+        for (int i = 0; ds.isActive() && i < ds.recordCount(); ++i)
+            r << texto(ds, i, "HISTORICO") + u':' + moeda(ds, i, "VALOR").toString(2) + u':' +
+                     moeda(ds, i, "SALDO").toString(2);
+        return e.contas->combo->currentText() + u'/' + QString::number(e.contas->combo->count()) +
+               u' ' + e.contas->saldo->text() + u'|' + r.join(u' ');
+    },
+    .totais = [](const Lista& l) -> QString {
+        const auto& e = static_cast<const TfLancamentosContas&>(l);
+        return valorDe(e.lbCreditos) + u'|' + e.lbDebitos->text() + u'|' + e.lbSaldo->text();
+    },
+    // The period's credits and debits (the balance carried from before is no entry), the debits
+    // with a minus unless there are none.
+    .somas = [](const Lista& l) -> QString {
+        const db::DataSet& ds = *l.grid->dataSet();
+        db::Currency creditos, debitos;
+        for (int i = 0; ds.isActive() && i < ds.recordCount(); ++i) {
+            if (texto(ds, i, "ID_LANCAMENTO_CONTA") == u"-1") continue;
+            const db::Currency v = moeda(ds, i, "VALOR");
+            (v < db::Currency() ? debitos : creditos) += v < db::Currency() ? -v : v;
+        }
+        return report::currencyText(creditos) + u'|' +
+               (debitos.isZero() ? QString() : QStringLiteral("-")) +
+               report::currencyText(debitos) + u'|' + report::currencyText(creditos - debitos);
+    },
+    .lidas = QStringLiteral("CONTA A/2 120,00|SALDO ANTERIOR:100,00:100,00 DEPOSITO:20,00:120,00"),
+    .noBanco = QStringLiteral("CONTA A/2 140,00|SALDO ANTERIOR:100,00:100,00 "
+                              "DEPOSITO:20,00:120,00 PIX:50,00:170,00 TARIFA:-30,00:140,00"),
+    .totaisLidos = QStringLiteral("R$ 20,00|R$ 0,00|R$ 20,00"),
+    .totaisNoBanco = QStringLiteral("R$ 70,00|-R$ 30,00|R$ 40,00"),
+};
+
+// A sale's credit of R$ 40,00; the other counter adds a credit of R$ 25,00 and a debit of
+// R$ 10,00, all today: the totals up to today are the sums of the rows shown.
+const TipoLista kCaixa{
+    .nome = "caixa",
+    .cria = [] { return std::make_unique<TfManutCaixa>(); },
+    .prepara =
+        [] {
+            executa("DELETE FROM caixa");
+            executa(
+                "INSERT INTO caixa (id_caixa, data, descricao, valor, dc, modulo, id_modulo) "
+                "VALUES (1, CURRENT_DATE, 'VENDA', 40, 'C', 'CAIXA', 0)");
+        },
+    .outraEstacao =
+        [] {
+            executa(
+                "INSERT INTO caixa (id_caixa, data, descricao, valor, dc, modulo, id_modulo) "
+                "VALUES (2, CURRENT_DATE, 'RECEBIMENTO', 25, 'C', 'CAIXA', 0)");
+            executa(
+                "INSERT INTO caixa (id_caixa, data, descricao, valor, dc, modulo, id_modulo) "
+                "VALUES (3, CURRENT_DATE, 'SANGRIA', 10, 'D', 'CAIXA', 0)");
+        },
+    .linhas = [](const Lista& l) -> QString {
+        const db::DataSet& ds = *l.grid->dataSet();
+        QStringList r;
+        for (int i = 0; ds.isActive() && i < ds.recordCount(); ++i)
+            r << texto(ds, i, "ID_CAIXA") + u':' + texto(ds, i, "DC") + u':' +
+                     moeda(ds, i, "VALOR").toString(2);
+        r.sort();
+        return r.join(u' ');
+    },
+    .totais = [](const Lista& l) -> QString {
+        const auto& c = static_cast<const TfManutCaixa&>(l);
+        return valorDe(c.lbCreditos) + u'|' + valorDe(c.lbDebitos) + u'|' + valorDe(c.lbSaldo);
+    },
+    .somas = [](const Lista& l) -> QString {
+        const db::DataSet& ds = *l.grid->dataSet();
+        db::Currency creditos, debitos;
+        for (int i = 0; ds.isActive() && i < ds.recordCount(); ++i)
+            (texto(ds, i, "DC") == u"D" ? debitos : creditos) += moeda(ds, i, "VALOR");
+        return report::currencyText(creditos) + u'|' + report::currencyText(debitos) + u'|' +
+               report::currencyText(creditos - debitos);
+    },
+    .lidas = QStringLiteral("1:C:40,00"),
+    .noBanco = QStringLiteral("1:C:40,00 2:C:25,00 3:D:10,00"),
+    .totaisLidos = QStringLiteral("R$ 40,00|R$ 0,00|R$ 40,00"),
+    .totaisNoBanco = QStringLiteral("R$ 65,00|R$ 10,00|R$ 55,00"),
+};
+
+// A manual entry of product 1; the other counter adds a manual exit and a sale's. No totals.
+const TipoLista kMovEstoque{
+    .nome = "movimentacao_estoque",
+    .cria = [] { return std::make_unique<TfManutMovEstoque>(); },
+    .prepara =
+        [] {
+            executa("DELETE FROM mov_estoque");
+            executa(
+                "INSERT INTO mov_estoque (id_mov_estoque, id_produto, oper, quantidade, data, "
+                "documento, valor, modulo) VALUES (1, 1, 'EE', 2, CURRENT_DATE, '', 8, 'MOVES')");
+        },
+    .outraEstacao =
+        [] {
+            executa(
+                "INSERT INTO mov_estoque (id_mov_estoque, id_produto, oper, quantidade, data, "
+                "documento, valor, modulo) VALUES (2, 1, 'SS', 1, CURRENT_DATE, '', 4, 'MOVES')");
+            executa(
+                "INSERT INTO mov_estoque (id_mov_estoque, id_produto, oper, quantidade, data, "
+                "documento, valor, modulo) VALUES (3, 1, 'SS', 1, CURRENT_DATE, '2', 25, "
+                "'VENDA')");
+        },
+    .linhas = [](const Lista& l) -> QString {
+        const db::DataSet& ds = *l.grid->dataSet();
+        QStringList r;
+        for (int i = 0; ds.isActive() && i < ds.recordCount(); ++i)
+            r << texto(ds, i, "ID_MOV_ESTOQUE") + u':' + texto(ds, i, "OPER") + u':' +
+                     moeda(ds, i, "QUANTIDADE").toString(2);
+        r.sort();
+        return r.join(u' ');
+    },
+    .totais = [](const Lista&) -> QString { return QString(); },
+    .somas = [](const Lista&) -> QString { return QString(); },
+    .lidas = QStringLiteral("1:EE:2,00"),
+    .noBanco = QStringLiteral("1:EE:2,00 2:SS:1,00 3:SS:1,00"),
 };
 
 class ListaNaVolta : public testing::Test {
@@ -114,34 +366,6 @@ protected:
             QTest::keyClick(dlg->btnSalvar_Dados, Qt::Key_Space);
         });
     }
-    // The rows as the clerk reads them (code, value, state) and the totals panel.
-    QString linhas() const {
-        const db::DataSet& ds = *DmVendas().CdsVendas;
-        QStringList r;
-        for (int i = 0; ds.isActive() && i < ds.recordCount(); ++i)
-            r << ds.valueAt(i, ds.indexOf(QStringLiteral("CODIGO"))).toString() + u':' +
-                     ds.valueAt(i, ds.indexOf(QStringLiteral("VALOR_TOTAL")))
-                         .toCurrency()
-                         .toString(2) +
-                     u':' + ds.valueAt(i, ds.indexOf(QStringLiteral("SITUACAO"))).toString();
-        r.sort();
-        return r.join(u' ');
-    }
-    QString totais() const {
-        return lista->lbAbertas->text() + u'|' + lista->lbFinalizadas->text() + u'|' +
-               lista->lbCanceladas->text();
-    }
-    // What the totals must read for the rows shown.
-    QString somasDasLinhas() const {
-        const db::DataSet& ds = *DmVendas().CdsVendas;
-        std::map<QString, db::Currency> soma;
-        for (int i = 0; ds.isActive() && i < ds.recordCount(); ++i)
-            soma[ds.valueAt(i, ds.indexOf(QStringLiteral("SITUACAO"))).toString().trimmed()] +=
-                ds.valueAt(i, ds.indexOf(QStringLiteral("VALOR_TOTAL"))).toCurrency();
-        return report::currencyText(soma[QStringLiteral("A")]) + u'|' +
-               report::currencyText(soma[QStringLiteral("F")]) + u'|' +
-               report::currencyText(soma[QStringLiteral("C")]);
-    }
     // The status line says the connection is lost (or its password refused) and the list's
     // title is warned.
     bool avisoNaTela() const {
@@ -152,17 +376,34 @@ protected:
         return w->lbConexao->text().isEmpty() &&
                !lista->windowTitle().startsWith(ui::prefixoSemConexao());
     }
+    // The list's buttons the clerk sees, by their words.
+    QStringList botoes() const {
+        QStringList r;
+        for (TBitBtnZk* b : lista->findChildren<TBitBtnZk*>())
+            if (b->window() == lista.get() && b->isVisible()) r << b->text();
+        r.sort();
+        return r;
+    }
+    // Clicks each of them but "Fechar", answering "Não" to any question and closing any window
+    // it opens: none may end the program, and the totals stay the sums of the rows shown.
+    void clicaCadaBotao(const TipoLista& t) {
+        const int resposta = std::exchange(dialogos.defaultAnswer, ui::mrNo);
+        for (TBitBtnZk* b : lista->findChildren<TBitBtnZk*>()) {
+            if (b->window() != lista.get() || !b->isVisible() || !b->isEnabled() ||
+                b == lista->btnFechar)
+                continue;
+            SCOPED_TRACE(b->text().toStdString());
+            dialogos.handlers.clear();
+            QTest::mouseClick(b, Qt::LeftButton);
+            EXPECT_TRUE(lista->isVisible());
+            EXPECT_EQ(t.totais(*lista), t.somas(*lista));
+        }
+        dialogos.defaultAnswer = resposta;
+    }
 
-    // Another counter's work while this one idles: an item of R$ 25,00 on the open sale 1 and
-    // sale 2 finished at R$ 31,50. Then the server goes away, each way.
-    void outraEstacaoEQueda(Queda q) {
-        Query::execute(
-            QStringLiteral("INSERT INTO itens_vendas (id_item_venda, id_venda, "
-                           "id_produto, quantidade, valor_unitario) VALUES (1, 1, 1, "
-                           "1, 25)"));
-        Query::execute(QStringLiteral(
-            "INSERT INTO vendas (id_venda, codigo, data, situacao, forma_pagamento, valor_total) "
-            "VALUES (2, 2, CURRENT_DATE, 'F', 'V', 31.5)"));
+    // Another counter's work while this one idles, then the server goes away, each way.
+    void outraEstacaoEQueda(const TipoLista& t, Queda q) {
+        t.outraEstacao();
         if (q == Queda::Senha) {
             senha = QStringLiteral("Nv%1x%2").arg(::getpid()).arg(++trocas);
             Query::execute(QStringLiteral("ALTER USER SYSDBA PASSWORD '%1'").arg(senha));
@@ -186,10 +427,13 @@ protected:
     test::ServidorProprio servidor;
     std::unique_ptr<test::RelayTcp> relay;
     std::unique_ptr<TfPrincipal> w;
-    std::unique_ptr<TfManutVendas> lista;
+    std::unique_ptr<Lista> lista;
     QString senha;
     int trocas = 0;
 };
+
+class ListaNaVoltaPorTipo : public ListaNaVolta,
+                            public testing::WithParamInterface<const TipoLista*> {};
 
 const QString kNaoRespondeu = QStringLiteral(
     "A lista não pôde ser lida de novo: o servidor do banco de dados não respondeu. Ela mostra o "
@@ -200,13 +444,14 @@ const QString kSenhaRecusada = QStringLiteral(
     "aceita.");
 
 // Whichever way the connection comes back and whenever the list was shown, the list ends on the
-// rows the database holds, its totals their sums, with nothing left saying otherwise; the
-// status line and the title's warning go as the connection comes back, with no idle tick. On
-// the way, rows kept from an earlier read are said to be old, with the true cause, and their
-// totals stay theirs.
-TEST_F(ListaNaVolta, EveryListReadsTheDatabasesRowsOnceTheConnectionIsBack) {
-    const QString lidas = QStringLiteral("1:0,00:A");
-    const QString noBanco = QStringLiteral("1:25,00:A 2:31,50:F");
+// rows the database holds (a bank statement on its accounts too, the chosen one's balance as
+// stored), its totals their sums, with nothing left saying otherwise; the status line and the
+// title's warning go as the connection comes back, with no idle tick. On the way, rows kept from
+// an earlier read are said to be old, with the true cause, and their totals stay theirs; a list
+// shown over the lost server says in its box what it could not do. Back, it has the buttons it
+// has over a live server, and none of them ends the program.
+TEST_P(ListaNaVoltaPorTipo, EveryListReadsTheDatabasesRowsOnceTheConnectionIsBack) {
+    const TipoLista& t = *GetParam();
     const struct {
         const char* nome;
         Momento momento;
@@ -221,37 +466,42 @@ TEST_F(ListaNaVolta, EveryListReadsTheDatabasesRowsOnceTheConnectionIsBack) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        Query::execute(QStringLiteral("DELETE FROM itens_vendas"));
-        Query::execute(QStringLiteral("DELETE FROM vendas"));
-        Query::execute(
-            QStringLiteral("INSERT INTO vendas (id_venda, codigo, data, situacao) "
-                           "VALUES (1, 1, CURRENT_DATE, 'A')"));
-        AmbListas().AMB_Vendas_PrimeiroAcessoManut = true;
-        lista = std::make_unique<TfManutVendas>();
+        t.prepara();
+        lista = t.cria();
         dialogos.clear();
+        QStringList aoVivo;  // the buttons of the list shown over the live server
+        const auto linhas = [&] { return t.linhas(*lista); };
+        const auto totais = [&] { return t.totais(*lista); };
+        const auto lidasNaTela = [&] {
+            EXPECT_EQ(linhas(), t.lidas);
+            EXPECT_EQ(totais(), t.somas(*lista));
+            EXPECT_EQ(totais(), t.totaisLidos);
+            aoVivo = botoes();
+        };
         const auto lidaNoBanco = [&] {
-            return QTest::qWaitFor([&] { return linhas() == noBanco; }, 20000);
+            return QTest::qWaitFor([&] { return linhas() == t.noBanco; }, 20000);
         };
         const auto confere = [&] {
-            EXPECT_EQ(linhas(), noBanco);
-            EXPECT_EQ(totais(), somasDasLinhas());
-            EXPECT_EQ(totais(), QStringLiteral("R$ 25,00|R$ 31,50|R$ 0,00"));
+            EXPECT_EQ(linhas(), t.noBanco);
+            EXPECT_EQ(totais(), t.somas(*lista));
+            EXPECT_EQ(totais(), t.totaisNoBanco);
             EXPECT_FALSE(lista->lbDesatualizada->isVisible())
                 << lista->lbDesatualizada->text().toStdString();
             EXPECT_TRUE(QTest::qWaitFor([&] { return conectadaNaTela(); }, 5000))
                 << QString(w->lbConexao->text() + u'|' + lista->windowTitle()).toStdString();
+            EXPECT_EQ(botoes(), aoVivo);
+            clicaCadaBotao(t);
         };
 
         if (c.momento == Momento::Antes) {
             naLista([&] {
-                ASSERT_EQ(linhas(), lidas);
-                ASSERT_EQ(totais(), QStringLiteral("R$ 0,00|R$ 0,00|R$ 0,00"));
-                outraEstacaoEQueda(c.queda);
+                lidasNaTela();
+                outraEstacaoEQueda(t, c.queda);
                 // The reread after a form closed meets the lost link: the rows and their
                 // totals stay, said to be old, and the status line and title say so at once.
                 lista->repeteConsulta();
-                EXPECT_EQ(linhas(), lidas);
-                EXPECT_EQ(totais(), QStringLiteral("R$ 0,00|R$ 0,00|R$ 0,00"));
+                EXPECT_EQ(linhas(), t.lidas);
+                EXPECT_EQ(totais(), t.totaisLidos);
                 EXPECT_TRUE(lista->lbDesatualizada->isVisible());
                 EXPECT_TRUE(QTest::qWaitFor([&] { return avisoNaTela(); }, 5000))
                     << QString(w->lbConexao->text() + u'|' + lista->windowTitle()).toStdString();
@@ -284,8 +534,8 @@ TEST_F(ListaNaVolta, EveryListReadsTheDatabasesRowsOnceTheConnectionIsBack) {
             continue;
         }
 
-        naLista([&] { ASSERT_EQ(linhas(), lidas); });
-        outraEstacaoEQueda(c.queda);
+        naLista(lidasNaTela);
+        outraEstacaoEQueda(t, c.queda);
         quedaVista(c.queda);
         if (c.momento == Momento::Durante) {
             // The list's own read meets the refusal (its box, then the password window) or the
@@ -293,12 +543,25 @@ TEST_F(ListaNaVolta, EveryListReadsTheDatabasesRowsOnceTheConnectionIsBack) {
             if (c.queda == Queda::Senha) daSenhaNova();
             naLista([&] {
                 ASSERT_EQ(dialogos.texts().size(), 1);
+                const QString caixa = dialogos.texts().front();
                 if (c.queda == Queda::Corte) {
-                    EXPECT_EQ(linhas(), lidas);
-                    EXPECT_EQ(totais(), QStringLiteral("R$ 0,00|R$ 0,00|R$ 0,00"));
+                    EXPECT_TRUE(
+                        caixa.startsWith(QStringLiteral("Não foi possível ler a lista \"") +
+                                         cadastro::TextosDe(lista->definicao()).tituloLista +
+                                         QStringLiteral("\": a conexão com o servidor do "
+                                                        "banco de dados foi perdida.")))
+                        << caixa.toStdString();
+                    EXPECT_EQ(linhas(), t.lidas);
+                    EXPECT_EQ(totais(), t.somas(*lista));
+                    EXPECT_EQ(totais(), t.totaisLidos);
                     EXPECT_EQ(lista->lbDesatualizada->text(), kNaoRespondeu);
+                    // The buttons it has over a live server, and no other.
+                    EXPECT_EQ(botoes(), aoVivo);
                     ASSERT_TRUE(relay->inicia());
                     ASSERT_TRUE(verificaAte([&] { return w->verificacaoConexao().conectada(); }));
+                } else {
+                    EXPECT_TRUE(caixa.contains(QStringLiteral("\" não pôde ser lida")))
+                        << caixa.toStdString();
                 }
                 EXPECT_TRUE(lidaNoBanco());
                 confere();
@@ -323,24 +586,26 @@ TEST_F(ListaNaVolta, EveryListReadsTheDatabasesRowsOnceTheConnectionIsBack) {
             ASSERT_TRUE(relay->inicia());
             ASSERT_TRUE(verificaAte([&] { return w->verificacaoConexao().conectada(); }));
         }
-        naLista([&] {
-            EXPECT_EQ(linhas(), noBanco);
-            confere();
-        });
+        naLista(confere);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Listas, ListaNaVoltaPorTipo,
+                         testing::Values(&kVendas, &kContas, &kCaixa, &kMovEstoque),
+                         [](const testing::TestParamInfo<const TipoLista*>& info) {
+                             return std::string(info.param->nome);
+                         });
 
 // A sale's entry form reads and writes the list's current row: a list whose rows are old does not
 // read itself again while a window is over it, however long the connection has been back, and
 // reads as soon as that window closes.
 TEST_F(ListaNaVolta, AListReadsOnceNoWindowIsOverIt) {
-    Query::execute(QStringLiteral(
-        "INSERT INTO vendas (id_venda, codigo, data, situacao) VALUES (1, 1, CURRENT_DATE, 'A')"));
-    AmbListas().AMB_Vendas_PrimeiroAcessoManut = true;
-    lista = std::make_unique<TfManutVendas>();
+    const TipoLista& t = kVendas;
+    t.prepara();
+    lista = t.cria();
     naLista([&] {
-        ASSERT_EQ(linhas(), QStringLiteral("1:0,00:A"));
-        outraEstacaoEQueda(Queda::Corte);
+        ASSERT_EQ(t.linhas(*lista), t.lidas);
+        outraEstacaoEQueda(t, Queda::Corte);
         lista->repeteConsulta();
         ASSERT_TRUE(lista->desatualizada());
         ASSERT_TRUE(QTest::qWaitFor([&] { return avisoNaTela(); }));
@@ -351,12 +616,11 @@ TEST_F(ListaNaVolta, AListReadsOnceNoWindowIsOverIt) {
         ASSERT_TRUE(verificaAte([&] { return w->verificacaoConexao().conectada(); }));
         // The connection's return told to every window, the list's included.
         QCoreApplication::processEvents();
-        EXPECT_EQ(linhas(), QStringLiteral("1:0,00:A"));
+        EXPECT_EQ(t.linhas(*lista), t.lidas);
         EXPECT_TRUE(lista->desatualizada());
         porCima.hide();
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return linhas() == QStringLiteral("1:25,00:A 2:31,50:F"); }));
-        EXPECT_EQ(totais(), QStringLiteral("R$ 25,00|R$ 31,50|R$ 0,00"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return t.linhas(*lista) == t.noBanco; }));
+        EXPECT_EQ(t.totais(*lista), t.totaisNoBanco);
         EXPECT_FALSE(lista->desatualizada());
     });
 }
