@@ -13,6 +13,7 @@
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Recusa.h"
+#include "core/cadastro/uManutCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
@@ -385,6 +386,16 @@ void TfCancelamentoDocumento::formShow() {
     edMotivoCancelamento->setFocus();
 }
 
+void TfCancelamentoDocumento::mostraCancelado() {
+    db::DataSet& l = *s_.lista;
+    if (!l.isActive() || !l.locate(s_.campoChave, id_)) return;
+    l.edit();
+    l.setValue(QStringLiteral("SITUACAO"), QStringLiteral("C"));
+    l.setValue(s_.campoExtenso, s_.extensoCancelado);
+    l.post();
+    l.mergeChangeLog();
+}
+
 void TfCancelamentoDocumento::btnCancelarClick() {
     QString anotacoes;
     try {
@@ -402,14 +413,13 @@ void TfCancelamentoDocumento::btnCancelarClick() {
         // A server lost is told as every save tells it: nothing was written.
         return ExibeMensagem(core::TextoFalha(s_.falhaCancelar, e));
     }
-    db::DataSet& l = *s_.lista;
-    if (l.locate(s_.campoChave, id_)) {
-        l.edit();
-        l.setValue(QStringLiteral("SITUACAO"), QStringLiteral("C"));
-        l.setValue(s_.campoExtenso, s_.extensoCancelado);
-        l.post();
-        l.mergeChangeLog();
-    }
+    // Opened from the list: the list reads the document's rows again, and its totals with them,
+    // before the box, so that they are the sums of the rows shown while it is up.
+    if (auto* lista = qobject_cast<cadastro::TfManutCadastro*>(parentWidget());
+        lista && lista->isVisible())
+        lista->repeteConsulta();
+    else
+        mostraCancelado();
     ExibeMensagem(s_.cancelado + anotacoes);
     if (depois_) depois_();
     close();

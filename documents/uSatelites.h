@@ -132,6 +132,8 @@ protected:
     void formShow() override;
 
 private:
+    // The list's row marked cancelled, where no list reads it again (its entry form's call).
+    void mostraCancelado();
     const documento::Satelites& s_;
     std::function<void()> depois_;
     qint64 id_ = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <functional>
 
 #include "core/ambiente/Listas.h"
 #include "core/ambiente/Vendas.h"
@@ -19,6 +20,7 @@
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Gravacao.h"
+#include "tests/support/ScriptedDialogs.h"
 
 using db::Currency;
 using namespace test;
@@ -249,6 +251,15 @@ protected:
             .arg(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque")))
             .arg(estoque(1).toString(0));
     }
+    // A seam that also reads the list as each box shows.
+    struct CaixaComTotais : test::ScriptedDialogs {
+        std::function<QString()> le;
+        QStringList lidos;
+        int message(ui::MessageKind kind, const QString& title, const QString& text) override {
+            if (le) lidos << le();
+            return ScriptedDialogs::message(kind, title, text);
+        }
+    };
     static QString totais(const TfManutVendas& l) {
         return l.lbAbertas->text() + QLatin1Char('|') + l.lbFinalizadas->text() + QLatin1Char('|') +
                l.lbCanceladas->text();
@@ -311,16 +322,28 @@ TEST_F(ListaVendasDoMenu, EachButtonRunsTheSalesOwnScreenAndReadsTheListAgain) {
         EXPECT_EQ(grade(), QStringLiteral("70:100,00"));
         fotografa(l, QStringLiteral("lista_vendas_codigo"));
 
-        dialogos.onModal([](QDialog& d) {
-            auto& c = dynamic_cast<TfCancelamentoDocumento&>(d);
-            EXPECT_EQ(c.windowTitle(), QStringLiteral("Cancelamento da Venda"));
-            c.edMotivoCancelamento->setPlainText(QStringLiteral("DESISTIU"));
-            c.btnCancelar->click();
-        });
-        l.btnCancelar->click();
-        EXPECT_EQ(dialogos.lastText(),
-                  QStringLiteral("Venda cancelada com sucesso. O dinheiro foi estornado: R$ "
-                                 "100,00 saíram do caixa."));
+        {
+            // The totals while the box is up are those of the rows it shows: the cancelled sale.
+            CaixaComTotais caixa;
+            caixa.le = [&l] {
+                QString lido = totais(l);
+                lido += u' ';
+                lido += grade();
+                return lido;
+            };
+            caixa.onModal([](QDialog& d) {
+                auto& c = dynamic_cast<TfCancelamentoDocumento&>(d);
+                EXPECT_EQ(c.windowTitle(), QStringLiteral("Cancelamento da Venda"));
+                c.edMotivoCancelamento->setPlainText(QStringLiteral("DESISTIU"));
+                c.btnCancelar->click();
+            });
+            l.btnCancelar->click();
+            EXPECT_EQ(caixa.lastText(),
+                      QStringLiteral("Venda cancelada com sucesso. O dinheiro foi estornado: R$ "
+                                     "100,00 saíram do caixa."));
+            EXPECT_EQ(caixa.lidos,
+                      QStringList{QStringLiteral("R$ 0,00|R$ 0,00|R$ 100,00 70:100,00")});
+        }
         EXPECT_EQ(resumo(), QStringLiteral("caixa= comissoes=C|10,0000 mov=0 estoque=100"));
         EXPECT_EQ(totais(l), QStringLiteral("R$ 0,00|R$ 0,00|R$ 100,00"));
         fotografa(l, QStringLiteral("lista_vendas_cancelada"));
