@@ -10,6 +10,26 @@
 
 namespace finance {
 
+QString LancamentosTexto(const QStringList& l) {
+    return (l.size() > 1 ? QStringLiteral("lançamentos ") : QStringLiteral("lançamento ")) +
+           l.join(QStringLiteral(", "));
+}
+
+QString AvisoDeVarias(const QString& ato, const QString& nome, const QString& qual,
+                      const QStringList& outros) {
+    if (outros.isEmpty())
+        return QStringLiteral(
+                   "Esse %1 foi feito com o %2, que pagou vários lançamentos de uma vez: só o %1 "
+                   "é excluído, e %3 fica.")
+            .arg(ato, nome, qual);
+    return QStringLiteral(
+               "Esse %1 foi feito com o %2, que pagou também o %3: só esse %1 é excluído, e %4 "
+               "fica, pagando %5.")
+        .arg(ato, nome, LancamentosTexto(outros), qual,
+             outros.size() > 1 ? QStringLiteral("esses lançamentos")
+                               : QStringLiteral("esse lançamento"));
+}
+
 QString DinheiroDaLinha(db::Currency v, const QString& conta) {
     if (v.isZero()) return {};
     const bool caixa = conta.isEmpty();

@@ -1,13 +1,26 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 
 // The words a reversal notes (core::Anota) for the money it gave back, so the clerk reads what
-// left or came back to the cash book and the accounts after the form's own sentence.
+// left or came back to the cash book and the accounts after the form's own sentence, and what
+// its question says first.
 namespace finance {
+
+// "lançamento 4" or "lançamentos 4, 5".
+QString LancamentosTexto(const QStringList& lancamentos);
+
+// What the question before deleting one payment (`ato`: "pagamento", "recebimento") made by the
+// one cheque or card payment of several debts says first: "Esse pagamento foi feito com o
+// <nome>, que pagou também o lançamento 12: só esse pagamento é excluído, e <qual> fica, pagando
+// esse lançamento." (`outros`: the entries its other payments paid), or, when it pays no other,
+// "…, que pagou vários lançamentos de uma vez: só o pagamento é excluído, e <qual> fica.".
+QString AvisoDeVarias(const QString& ato, const QString& nome, const QString& qual,
+                      const QStringList& outros);
 
 // What the cash-book and bank rows of tag `modulo` and key `idModulo` did to each place, as
 // their undoing changes it: "R$ 150,00 saíram do caixa" for a credit, "R$ 150,00 voltaram à

@@ -312,14 +312,17 @@ void DesfazChequeDaParcela(qint64 idCheque, const QString& operacao, db::Connect
     if (compensado) anotaCompensado(*compensado, lancamentos, operacao, c);
 }
 
-void ChequeDeVariasFica(qint64 idCheque, const QString& lancamento, bool nomeado,
-                        db::Connection& c) {
+namespace {
+
+// The amount and the entries the payments of the one cheque of several instalments `idCheque`
+// still hold, other than payment `fora`.
+std::pair<Currency, QStringList> cobertos(qint64 idCheque, qint64 fora, db::Connection& c) {
     db::Query q(QStringLiteral("SELECT p.valor, c.lancamento FROM pagamentos_contas_pagar p JOIN "
                                "contas_pagar c ON c.id_conta_pagar = p.id_conta_pagar WHERE "
-                               "p.forma_pagamento = 'CHE' AND p.id_lancamento = :id ORDER BY "
-                               "c.lancamento"),
+                               "p.forma_pagamento = 'CHE' AND p.id_lancamento = :id AND "
+                               "p.id_pagamento_conta_pagar <> :fora ORDER BY c.lancamento"),
                 c);
-    q.bind(QStringLiteral("id"), idCheque);
+    q.bind(QStringLiteral("id"), idCheque).bind(QStringLiteral("fora"), fora);
     q.exec();
     Currency coberto;
     QStringList lancamentos;
@@ -327,7 +330,38 @@ void ChequeDeVariasFica(qint64 idCheque, const QString& lancamento, bool nomeado
         coberto += q.value(0).toCurrency();
         if (!lancamentos.contains(q.value(1).toString())) lancamentos << q.value(1).toString();
     }
-    q.close();
+    return {coberto, lancamentos};
+}
+
+// Payment `idPagamento` made by the one cheque of several instalments, which no single
+// instalment owns (no key of its own): the cheque's key and value, and the payment's entry
+// number.
+struct DeVarias {
+    qint64 idCheque = 0;
+    Currency valor;
+    QString lancamento;
+};
+std::optional<DeVarias> deVarias(qint64 idPagamento, db::Connection& c) {
+    db::Query le(QStringLiteral("SELECT p.forma_pagamento, p.id_lancamento, "
+                                "COALESCE(ch.id_modulo, 0), ch.id_cheque_emitido, c.lancamento, "
+                                "ch.valor FROM pagamentos_contas_pagar p JOIN contas_pagar c ON "
+                                "c.id_conta_pagar = p.id_conta_pagar LEFT JOIN cheques_emitidos "
+                                "ch ON (ch.id_cheque_emitido = p.id_lancamento AND ch.modulo = "
+                                "'CPAGA') WHERE p.id_pagamento_conta_pagar = :id"),
+                 c);
+    le.bind(QStringLiteral("id"), idPagamento);
+    le.exec();
+    if (!le.next() || le.value(0).toString().trimmed() != u"CHE" || le.value(3).isNull() ||
+        le.value(2).toInt() != 0)
+        return std::nullopt;
+    return DeVarias{le.value(1).toInt(), le.value(5).toCurrency(), le.value(4).toString()};
+}
+
+}  // namespace
+
+void ChequeDeVariasFica(qint64 idCheque, const QString& lancamento, bool nomeado,
+                        db::Connection& c) {
+    const auto [coberto, lancamentos] = cobertos(idCheque, 0, c);
     finance::AnotaChequeQueFica(
         idCheque,
         {.pagou = nomeado ? QString()
@@ -335,10 +369,7 @@ void ChequeDeVariasFica(qint64 idCheque, const QString& lancamento, bool nomeado
          .quem = QStringLiteral("fornecedor"),
          .onde = QStringLiteral("em Contas a Pagar"),
          .coberto = coberto,
-         .itens = lancamentos.isEmpty() ? QString()
-                                        : (lancamentos.size() > 1 ? QStringLiteral("lançamentos ")
-                                                                  : QStringLiteral("lançamento ")) +
-                                              lancamentos.join(QStringLiteral(", "))},
+         .itens = lancamentos.isEmpty() ? QString() : finance::LancamentosTexto(lancamentos)},
         c);
 }
 
@@ -395,27 +426,22 @@ std::pair<std::vector<qint64>, QStringList> pagamentosDoCheque(db::Query& q, qin
 }  // namespace
 
 QString ExcluiPagamento(qint64 idPagamento, db::Connection& c) {
-    // A cheque of several instalments belongs to none of them (no key of its own).
-    db::Query le(QStringLiteral("SELECT p.forma_pagamento, p.id_lancamento, "
-                                "COALESCE(ch.id_modulo, 0), ch.id_cheque_emitido, c.lancamento "
-                                "FROM pagamentos_contas_pagar p JOIN contas_pagar c ON "
-                                "c.id_conta_pagar = p.id_conta_pagar LEFT JOIN cheques_emitidos "
-                                "ch ON (ch.id_cheque_emitido = p.id_lancamento AND ch.modulo = "
-                                "'CPAGA') WHERE p.id_pagamento_conta_pagar = :id"),
-                 c);
-    le.bind(QStringLiteral("id"), idPagamento);
-    le.exec();
-    const bool existe = le.next();
-    const bool compartilhado = existe && le.value(0).toString().trimmed() == u"CHE" &&
-                               !le.value(3).isNull() && le.value(2).toInt() == 0;
-    const qint64 idCheque = existe ? le.value(1).toInt() : 0;
-    const QString lancamento = existe ? le.value(4).toString() : QString();
-    le.close();
-    if (!compartilhado) return excluiUm(idPagamento, true, c);
+    const std::optional<DeVarias> v = deVarias(idPagamento, c);
+    if (!v) return excluiUm(idPagamento, true, c);
     // It stays, with the other payments it made: the bank may have paid it already.
     const QString aviso = excluiUm(idPagamento, false, c);
-    ChequeDeVariasFica(idCheque, lancamento, false, c);
+    ChequeDeVariasFica(v->idCheque, v->lancamento, false, c);
     return aviso;
+}
+
+QString AvisoExclusao(qint64 idPagamento, db::Connection& c) {
+    const std::optional<DeVarias> v = deVarias(idPagamento, c);
+    if (!v) return {};
+    return finance::AvisoDeVarias(
+        QStringLiteral("pagamento"),
+        QStringLiteral("cheque emitido %1 (%2)")
+            .arg(finance::NomeChequeEmitido(v->idCheque, c), report::currencyText(v->valor)),
+        QStringLiteral("o cheque"), cobertos(v->idCheque, idPagamento, c).second);
 }
 
 QString DesfazCheque(qint64 idCheque, db::Connection& c) {

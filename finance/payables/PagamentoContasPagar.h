@@ -74,6 +74,9 @@ int PagaVarias(const Varias& v, db::Connection& c = db::Connection::instance());
 // the other payments it made (ChequeDeVariasFica). In the caller's transaction; throws
 // "Pagamento não encontrado." and "O lançamento de contas a pagar não foi encontrado.".
 QString ExcluiPagamento(qint64 idPagamento, db::Connection& c = db::Connection::instance());
+// What the question before that deletion says first: for a payment of the one cheque of several
+// instalments, that it stays and the instalments it keeps paying; empty otherwise. Reads only.
+QString AvisoExclusao(qint64 idPagamento, db::Connection& c = db::Connection::instance());
 
 // The one issued cheque of several instalments stays whatever undoes one of them (its payment
 // deleted, the instalment cancelled or deleted, alone or with its purchase order): open, the

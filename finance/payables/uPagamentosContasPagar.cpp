@@ -48,7 +48,7 @@ const finance::Pagamentos kPagamentos{
     &pagar::ExcluiPagamento,
     "Exclusão de pagamento de contas a pagar lanç.:",
     ", fornec.:",
-    nullptr};
+    &pagar::AvisoExclusao};
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "core/controls/FormatoZk.h"
 #include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
+#include "finance/Estornos.h"
 #include "finance/MovimentoQuitacao.h"
 #include "finance/TabelaContas.h"
 #include "finance/Travas.h"
@@ -611,12 +612,6 @@ QString lancamentosDe(const std::vector<qint64>& ids, db::Connection& c) {
     return r.join(QStringLiteral(", "));
 }
 
-// "lançamento 4" or "lançamentos 4, 5".
-QString lancamentosTexto(const QStringList& l) {
-    return (l.size() > 1 ? QStringLiteral("lançamentos ") : QStringLiteral("lançamento ")) +
-           l.join(QStringLiteral(", "));
-}
-
 // The instalments and the amount the receipts of a cheque or card payment (`forma`, its key
 // `vinculo`) still hold, other than receipt `fora`.
 std::pair<Currency, QStringList> cobertos(const QString& forma, qint64 vinculo, qint64 fora,
@@ -646,7 +641,7 @@ QString cobreAgora(const QString& forma, qint64 vinculo, db::Connection& c) {
     if (lancamentos.isEmpty())
         return QStringLiteral("agora ele não cobre nenhum recebimento em Contas a Receber");
     return QStringLiteral("agora ele cobre só %1 de recebimentos em Contas a Receber (%2)")
-        .arg(report::currencyText(soma), lancamentosTexto(lancamentos));
+        .arg(report::currencyText(soma), finance::LancamentosTexto(lancamentos));
 }
 
 // Where the cash-book and bank rows of tag `modulo` over keys `ids` keep their money: "no caixa
@@ -866,19 +861,9 @@ QString AvisoExclusao(qint64 idRecebimento, db::Connection& c) {
     }
     const QString qual =
         v->cheque ? QStringLiteral("o cheque") : QStringLiteral("o lançamento do cartão");
-    const QStringList outros =
-        cobertos(v->cheque ? kCheque : kCartao, v->vinculo, idRecebimento, c).second;
-    if (outros.isEmpty())
-        return QStringLiteral(
-                   "Esse recebimento foi feito com o %1, que pagou vários lançamentos de uma vez: "
-                   "só o recebimento é excluído, e %2 fica.")
-            .arg(nome, qual);
-    return QStringLiteral(
-               "Esse recebimento foi feito com o %1, que pagou também o %2: só esse recebimento "
-               "é excluído, e %3 fica, pagando %4.")
-        .arg(nome, lancamentosTexto(outros), qual,
-             outros.size() > 1 ? QStringLiteral("esses lançamentos")
-                               : QStringLiteral("esse lançamento"));
+    return finance::AvisoDeVarias(
+        QStringLiteral("recebimento"), nome, qual,
+        cobertos(v->cheque ? kCheque : kCartao, v->vinculo, idRecebimento, c).second);
 }
 
 QString DesfazCheque(qint64 idCheque, db::Connection& c) {

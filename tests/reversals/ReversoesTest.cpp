@@ -355,6 +355,19 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
         for (const char* t : {"lancamentos_contas", "contas"})
             d[QString::fromLatin1(t)] = feito[QString::fromLatin1(t)];
     };
+    // The question "Excluir um Pagamento" asked, with what it says first of the cheque (`antes`,
+    // empty for none); every text shown on failure.
+    const auto perguntou = [&](const QString& antes) {
+        const QString pergunta = QStringLiteral("Deseja realmente excluir esse pagamento ?");
+        EXPECT_TRUE(dialogos.texts().contains(antes.isEmpty() ? pergunta : antes + u' ' + pergunta))
+            << dialogos.texts().join(u'|').toStdString();
+    };
+    const QString pagoComCheque = QStringLiteral(
+        "Esse pagamento foi feito com o cheque emitido número 000123 (R$ 300,00), que pagou ");
+    const QString ficaPagando12 = pagoComCheque + QStringLiteral(
+                                                      "também o lançamento 12: só esse pagamento "
+                                                      "é excluído, e o cheque fica, pagando esse "
+                                                      "lançamento.");
     // A purchase order by cheques, one returned, its payable paid with payable 11 or 12 by one
     // issued cheque the bank then cleared, the order deleted or cancelled: the payable goes with
     // it, named first, and the cheque stays, named after.
@@ -828,11 +841,13 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                  "foi excluído, mas o banco já o tinha compensado e esse dinheiro está com o "
                  "fornecedor: o saldo da conta PRINCIPAL no programa fica R$ 150,00 acima do "
                  "saldo do banco.");
+             dialogos.clear();
              EXPECT_EQ(excluiPagamento(11),
                        QStringLiteral("Pagamento excluído com sucesso! A baixa do cheque emitido "
                                       "número 000123 foi desfeita: R$ 150,00 voltaram à conta "
                                       "PRINCIPAL. ") +
                            compensado);
+             perguntou({});  // its own cheque: the usual question
              EXPECT_EQ(log.linhas(compensado).size(), 1);
          }},
         // Its payment deleted, the other payable it paid stays paid and the cheque cleared.
@@ -855,8 +870,10 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                      "lançamento 11 junto com outros, não foi desfeito e") +
                  baixado("R$ 300,00", QStringLiteral("cobre só R$ 150,00 de pagamentos em "
                                                      "Contas a Pagar (lançamento 12)"));
+             dialogos.clear();
              EXPECT_EQ(excluiPagamento(11),
                        QStringLiteral("Pagamento excluído com sucesso! ") + cheque);
+             perguntou(ficaPagando12);
              EXPECT_EQ(log.linhas(cheque).size(), 1);
          },
          {},
@@ -933,12 +950,17 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                      .arg(lancamento)
                      .arg(QString::fromUtf8(cobre));
              };
+             dialogos.clear();
              EXPECT_EQ(excluiPagamento(11),
                        aberto(11,
                               "cobre só R$ 150,00 de pagamentos em Contas a Pagar "
                               "(lançamento 12)"));
+             perguntou(ficaPagando12);
+             dialogos.clear();
              EXPECT_EQ(excluiPagamento(12),
                        aberto(12, "não cobre nenhum pagamento em Contas a Pagar"));
+             perguntou(pagoComCheque + QStringLiteral("vários lançamentos de uma vez: só o "
+                                                      "pagamento é excluído, e o cheque fica."));
              EXPECT_EQ(noEmitido(true), QStringLiteral("Cheque emitido cancelado com sucesso."));
          },
          {"cheques_emitidos"}},
