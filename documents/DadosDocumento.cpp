@@ -279,9 +279,9 @@ QHBoxLayout* TfDadosDocumento::montaBotoes() {
 void TfDadosDocumento::liga() {
     connect(edCodPro, &TEditZk::entered, this, [this] { edCodProEnter(); });
     connect(edQuantidade, &TEditZk::exited, this, [this] { edQuantidadeExit(); });
-    connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
-    connect(edData, &TEditZk::exited, this, [this] { edDataExit(); });
-    connect(edHora, &TEditZk::exited, this, [this] { edHoraExit(); });
+    gravaAoSair(edCodigo, [this] { edCodigoExit(); });
+    gravaAoSair(edData, [this] { edDataExit(); });
+    gravaAoSair(edHora, [this] { edHoraExit(); });
     connect(edCodCli, &TEditZk::exited, this, [this] { edCodCliExit(); });
     connect(edCodVen, &TEditZk::exited, this, [this] { edCodVenExit(); });
     connect(edCodPro, &TEditZk::exited, this, [this] { edCodProExit(); });
@@ -338,7 +338,7 @@ void TfDadosDocumento::criaDataOpcional() {
     edDataOpcional->setData(true);
     edDataOpcional->setDataRequerida(false);  // stored NULL when left empty
     poeCampo(gradeCabecalho, 0, 2, 1, d_.dataOpcional->rotulo, edDataOpcional);
-    connect(edDataOpcional, &TEditZk::exited, this, [this] { edDataOpcionalExit(); });
+    gravaAoSair(edDataOpcional, [this] { edDataOpcionalExit(); });
 }
 
 QDate TfDadosDocumento::dataOpcional() const {
@@ -775,6 +775,11 @@ void TfDadosDocumento::gravaCabecalho() {
     AtualizaGridItens();
 }
 
+QString TfDadosDocumento::gravadoSem(const QString& item) const {
+    if (d_.textos.gravadoSem.isEmpty()) return {};
+    return d_.textos.gravadoSem.arg(edCodigo->text().trimmed(), item);
+}
+
 bool TfDadosDocumento::perguntaAntesDeSair(const QString& pergunta) {
     if (PerguntaSimNao(pergunta) != ui::mrYes) return true;
     try {
@@ -1057,6 +1062,7 @@ void TfDadosDocumento::btnIncluirItemClick() {
         return;
     }
     const qint64 idProduto = core::RetornaIdProduto(codigo);
+    const bool novo = idDocumento() == 0;
     gravaCabecalho();
     if (idDocumento() == 0) return;
     // The refusal is shown only once the transaction is gone: while the clerk reads it, no
@@ -1084,7 +1090,8 @@ void TfDadosDocumento::btnIncluirItemClick() {
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(d_.area(), t.naoIncluido, e);
-        naoIncluido(core::CausaFalha(e), false);
+        naoIncluido(core::CausaFalha(e, novo ? gravadoSem(QStringLiteral("o produto")) : QString()),
+                    false);
         return;
     }
     AtualizaGridItens();
@@ -1133,6 +1140,11 @@ void TfDadosDocumento::excluiLinha(const Exclusao& x) {
     i.remove();
     i.mergeChangeLog();
     AtualizaTotalItens();
+}
+
+void TfDadosDocumento::gravaAoSair(TEditZk* e, const std::function<void()>& sai) {
+    zk::guardaAoSair(e);
+    connect(e, &TEditZk::exited, this, sai);
 }
 
 void TfDadosDocumento::saiCampo(const TEditZk* e, core::NomeSql coluna, const QString& campo,

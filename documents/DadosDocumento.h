@@ -78,9 +78,12 @@ public:
         // The header row's first write: a field missing, a code not registered, a failure, the
         // log line ("%1" the code used).
         QString semCodigo, semData, semHora, clienteNaoCadastrado, vendedorNaoCadastrado;
-        QString semCliente;      // set: a new document needs a customer
-        QString falhaCadastro;   // "Não foi possível cadastrar a venda, mensagem de erro:"
-        QString cadastrado;      // "Nova venda cadastrada, código:%1"
+        QString semCliente;     // set: a new document needs a customer
+        QString falhaCadastro;  // "Não foi possível cadastrar a venda, mensagem de erro:"
+        QString cadastrado;     // "Nova venda cadastrada, código:%1"
+        // What stays written when a press wrote the new document and its own save after it did
+        // not go ("%1" the code, "%2" what was not written): "a venda %1 foi gravada, %2 não".
+        QString gravadoSem;
         QString naoPodeAlterar;  // "A venda não pode ser alterada, ela não está em aberto."
         QString alterado;        // the log of a header column: "Venda %1 alterada." (code)
         QString falhaAlteracao;  // "Não foi possível alterar a venda, mensagem de erro:"
@@ -204,6 +207,9 @@ public:
     // would, asking the fields first; true when the window may close (not asked, "Não", or
     // written), false when nothing was written and the clerk was told why.
     bool perguntaAntesDeSair(const QString& pergunta);
+    // What stays written when the press that wrote the new document failed at its next save: the
+    // document, without `item` ("o produto"); empty when the kind declares no words for it.
+    QString gravadoSem(const QString& item) const;
     // A way out's read of what the list shows of the document (its total): a server that does
     // not answer holds it a few seconds at most, with no window and no box; empty when it could
     // not be read (logged), the list keeping what it read last. A line beyond the largest value
@@ -279,6 +285,9 @@ protected:
         bool editavel;
     };
     static void fixaCampos(std::initializer_list<Fixo> campos);
+    // A header field written by `sai` as it is left once the document has its row: a way out
+    // names it typed over and never left, as not stored.
+    void gravaAoSair(TEditZk* e, const std::function<void()>& sai);
     // A header field of the kind's own, written as it is left once the document has its row:
     // nothing when read-only or equal to the in-memory row's `campo`, the refusal of a document
     // no longer open, then the column with its log line and the in-memory row.

@@ -18,6 +18,7 @@
 #include "core/controls/LabelZk.h"
 #include "core/uHintPadrao.h"
 #include "core/usuarios/CaixaAlta.h"
+#include "documents/DadosDocumento.h"
 #include "kits/DataModuleKits.h"
 #include "kits/uDadosKits.h"
 #include "kits/uManutKits.h"
@@ -264,6 +265,7 @@ void TfKitsVenda::btnIncluirKitClick() {
         const QString servicos = d_.confereServicos(k->id);
         if (!servicos.isEmpty()) return ExibeMensagem(servicos);
     }
+    const bool novo = d_.dados && d_.dados->idDocumento() == 0;
     const qint64 id = d_.documento();
     if (id == 0) return;
     const QString log = d_.log.arg(d_.codigo().trimmed(), edCodKit->text().trimmed(), k->descricao,
@@ -279,7 +281,8 @@ void TfKitsVenda::btnIncluirKitClick() {
         }
         return;
     } catch (const std::exception& e) {
-        core::ExibeFalha(lcVendas(), core::Onde(this), d_.falha, e);
+        core::ExibeFalha(lcVendas(), core::Onde(this), d_.falha, e, core::Caixa::Mensagem,
+                         novo ? d_.dados->gravadoSem(QStringLiteral("o kit")) : QString());
         return;
     }
     d_.aposIncluir();

@@ -8,6 +8,7 @@
 
 class TEditZk;
 class TBitBtnZk;
+class TfDadosDocumento;
 
 namespace documento {
 
@@ -57,6 +58,9 @@ public:
         // In the caller's transaction; throws core::Recusa.
         std::function<void(qint64 id, qint64 idKit, qint64 kits, const QString& log)> inclui;
         std::function<void()> aposIncluir;  // the entry form's lines again
+        // The entry form: when this press wrote its new row and the kit did not go, the box says
+        // the document stays written without the kit.
+        const TfDadosDocumento* dados = nullptr;
     };
 
     explicit TfKitsVenda(const Destino& destino, QWidget* parent = nullptr);

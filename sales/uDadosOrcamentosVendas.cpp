@@ -100,6 +100,7 @@ const TfDadosDocumento::Declaracao& TfDadosOrcamentosVendas::declaracao() {
              .falhaCadastro = QStringLiteral(
                  "Não foi possível gravar o orçamento de venda, tente novamente. Mensagem:"),
              .cadastrado = QStringLiteral("Novo orçamento de venda, código:%1."),
+             .gravadoSem = QStringLiteral("o orçamento de venda %1 foi gravado, %2 não"),
              .naoPodeAlterar = naoAberto,
              .alterado = QStringLiteral("Orçamento de venda alterado, código:%1"),
              .falhaAlteracao =

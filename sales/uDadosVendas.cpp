@@ -97,6 +97,7 @@ const TfDadosDocumento::Declaracao& TfDadosVendas::declaracao() {
              .falhaCadastro =
                  QStringLiteral("Não foi possível cadastrar a venda, mensagem de erro:"),
              .cadastrado = QStringLiteral("Nova venda cadastrada, código:%1"),
+             .gravadoSem = QStringLiteral("a venda %1 foi gravada, %2 não"),
              .naoPodeAlterar =
                  QStringLiteral("A venda não pode ser alterada, ela não está em aberto."),
              .alterado = QStringLiteral("Venda %1 alterada."),

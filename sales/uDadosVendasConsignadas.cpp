@@ -93,6 +93,7 @@ const TfDadosDocumento::Declaracao& TfDadosVendasConsignadas::declaracao() {
              .falhaCadastro = QStringLiteral(
                  "Não foi possível gravar a venda consignada, tente novamente. Mensagem:"),
              .cadastrado = QStringLiteral("Nova venda consignada cadastrada, código:%1"),
+             .gravadoSem = QStringLiteral("a venda consignada %1 foi gravada, %2 não"),
              .naoPodeAlterar =
                  QStringLiteral("A venda consignada não pode ser alterada, ela não está aberto."),
              .alterado = QStringLiteral("Venda consignada %1 alterada."),

@@ -324,7 +324,8 @@ void AbreKitsVendaConsignada(TfDadosVendasConsignadas& f) {
                  [&f] {
                      f.AtualizaGridItensVendasConsignadas();
                      linhas().last();
-                 }},
+                 },
+             .dados = &f},
             &f);
         dialogo->setWindowFlags(dialogo->windowFlags() | Qt::Window);
     }

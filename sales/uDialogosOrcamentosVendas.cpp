@@ -268,7 +268,8 @@ void AbreKitsOrcamento(TfDadosOrcamentosVendas& f) {
                  [&f] {
                      f.AtualizaGridProdutosOrcamentosVendas();
                      DmOrcamentosVendas().CdsProdutosOrcamentosVendas->last();
-                 }},
+                 },
+             .dados = &f},
             &f);
         d->setWindowFlags(d->windowFlags() | Qt::Window);
     }

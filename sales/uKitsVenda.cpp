@@ -43,7 +43,8 @@ void AbreKitsVenda(TfDadosVendas& venda) {
                      venda.AtualizaGridItensVendas();
                      DmVendas().CDSItensVendas->last();
                      venda.btnFinalizarVenda->setEnabled(true);
-                 }},
+                 },
+             .dados = &venda},
             &venda);
         dialogo->setWindowFlags(dialogo->windowFlags() | Qt::Window);
     }

@@ -61,7 +61,7 @@ void TfDadosOrdem::criaCampos() {
         ForcaCaixaAlta(e);
         *rotulos[i] = poeCampo(extras, 0, i, 1, QString(), e);
         (*rotulos[i])->setObjectName(QStringLiteral("lbCampo%1").arg(i + 1));
-        connect(e, &TEditZk::exited, this, [this, e, i] {
+        gravaAoSair(e, [this, e, i] {
             saiCampo(e, kCampos[i], QStringLiteral("CAMPO%1").arg(i + 1), e->text());
         });
     }
@@ -78,7 +78,7 @@ void TfDadosOrdem::criaCampos() {
     }
     edPrazo->setMaximumWidth(110);
     poeCampo(extras, 0, 5, 1, o_.rotuloPrazo, edPrazo);
-    connect(edPrazo, &TEditZk::exited, this, [this] {
+    gravaAoSair(edPrazo, [this] {
         const db::Value v = prazo();
         // A date typed wrong is left for the user to mend.
         if (!o_.prazoEmDias && v.isNull() && !edPrazo->text().trimmed().isEmpty()) return;

@@ -113,6 +113,8 @@ const TfDadosDocumento::Declaracao& TfDadosOrcamentosOS::declaracao() {
              .falhaCadastro = QStringLiteral("Não foi possível gravar o novo orçamento de ordem "
                                              "de serviços, mensagem de erro:"),
              .cadastrado = QStringLiteral("Novo orçamento de ordem de serviços, código:%1."),
+             .gravadoSem =
+                 QStringLiteral("o orçamento de ordem de serviços %1 foi gravado, %2 não"),
              .naoPodeAlterar = QStringLiteral("O orçamento de ordem de serviços não pode ser "
                                               "alterado, o orçamento não está em aberto."),
              .alterado = alterado,

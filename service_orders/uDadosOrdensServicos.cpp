@@ -101,6 +101,7 @@ const TfDadosDocumento::Declaracao& TfDadosOrdensServicos::declaracao() {
              .falhaCadastro =
                  QStringLiteral("Não foi possível cadastrar a nova ordem de serviços. Mensagem:"),
              .cadastrado = QStringLiteral("Nova ordem de serviços cadastrada, código:%1"),
+             .gravadoSem = QStringLiteral("a ordem de serviços %1 foi gravada, %2 não"),
              .naoPodeAlterar = QStringLiteral(
                  "A ordem de serviços não pode ser alterada, ela não está em aberto."),
              .alterado = QStringLiteral("Ordem de serviços %1 alterada."),
@@ -255,11 +256,6 @@ void TfDadosOrdensServicos::naOrdemAberta(std::function<void(TfDadosOrdensServic
 void TfDadosOrdensServicos::colunasNovas(std::vector<documento::Coluna>& colunas) {
     TfDadosOrdem::colunasNovas(colunas);
     colunas.push_back({"valor_total", db::Currency()});
-}
-
-QString TfDadosOrdensServicos::gravadaSem(const QString& item) const {
-    return QStringLiteral("a ordem de serviços %1 foi gravada, %2 não")
-        .arg(edCodigo->text().trimmed(), item);
 }
 
 void TfDadosOrdensServicos::AtualizaTotalItens() {

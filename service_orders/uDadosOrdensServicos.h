@@ -34,9 +34,6 @@ public:
     // Writes the header row when the order has none; IdOrdemServicos is non-zero exactly when
     // the row exists afterwards.
     void GravarNovaOrdemServico() { gravaCabecalho(); }
-    // What stays written when a line's save fails after the same press wrote the order: the
-    // order, without `item` ("o produto").
-    QString gravadaSem(const QString& item) const;
     void AtualizaGridProdutos() { AtualizaGridItens(); }
     void AtualizaTotalItens() override;
     // The code and the rows tagged with it (the product lines' stock movements, the order's

@@ -314,7 +314,8 @@ void AbreKitsOrcamentoOS(TfDadosOrcamentosOS& f) {
                  [&f] {
                      f.AtualizaGridProdutos();
                      f.AtualizaGridServicos();
-                 }},
+                 },
+             .dados = &f},
             &f);
         d->setWindowFlags(d->windowFlags() | Qt::Window);
     }

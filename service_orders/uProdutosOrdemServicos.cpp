@@ -116,7 +116,7 @@ void TfProdutosOrdemServicos::btnIncluirProdutoClick() {
                          QStringLiteral("Não foi possível incluir o produto na ordem de serviços, "
                                         "mensagem:"),
                          e, core::Caixa::Mensagem,
-                         ordemNova ? os_.gravadaSem(QStringLiteral("o produto")) : QString());
+                         ordemNova ? os_.gravadoSem(QStringLiteral("o produto")) : QString());
         return;
     }
     os_.AtualizaGridProdutos();

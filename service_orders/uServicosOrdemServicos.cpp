@@ -125,7 +125,7 @@ void TfServicosOrdemServicos::btnIncluirServicoClick() {
                          QStringLiteral("Não foi possível incluir o serviço na ordem de serviço, "
                                         "tente novamente. Mensagem:"),
                          e, core::Caixa::Mensagem,
-                         ordemNova ? os_.gravadaSem(QStringLiteral("o serviço")) : QString());
+                         ordemNova ? os_.gravadoSem(QStringLiteral("o serviço")) : QString());
         return;
     }
     os_.AtualizaGridServicos();
@@ -179,7 +179,8 @@ void AbreKitsOrdemServicos(TfDadosOrdensServicos& ordem) {
                      ordem.AtualizaGridServicos();
                      ordem.AtualizaTotalItens();
                      ordem.btnFinalizarOrdemServico->setEnabled(true);
-                 }},
+                 },
+             .dados = &ordem},
             &ordem);
         dialogo->setWindowFlags(dialogo->windowFlags() | Qt::Window);
     }

@@ -117,6 +117,7 @@ const TfDadosDocumento::Declaracao& TfDadosPedidosCompras::declaracao() {
                  "persista entre em contato com o suporte técnico, mensagem:"),
              .cadastrado = QStringLiteral("Novo pedido de compra de fornecedores cadastradoa, "
                                           "código:%1"),
+             .gravadoSem = QStringLiteral("o pedido de compra %1 foi gravado, %2 não"),
              .naoPodeAlterar =
                  QStringLiteral("O pedido de compra não pode ser alterado, ele não está aberto."),
              .alterado = QStringLiteral("Pedido de compra %1 alterado."),
@@ -222,8 +223,8 @@ void TfDadosPedidosCompras::criaCampos() {
 }
 
 void TfDadosPedidosCompras::liga() {
-    connect(edPrazoEntrega, &TEditZk::exited, this, [this] { edPrazoEntregaExit(); });
-    connect(edDocumento, &TEditZk::exited, this, [this] { edDocumentoExit(); });
+    gravaAoSair(edPrazoEntrega, [this] { edPrazoEntregaExit(); });
+    gravaAoSair(edDocumento, [this] { edDocumentoExit(); });
     connect(btnFaturar, &QPushButton::clicked, this, [this] { btnFaturarClick(); });
     connect(btnAlterarItem, &QPushButton::clicked, this, [this] { btnAlterarItemClick(); });
     connect(btnUltimasEntradas, &QPushButton::clicked, this, [this] { btnUltimasEntradasClick(); });

@@ -13,6 +13,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/LabelZk.h"
 #include "documents/Documento.h"
+#include "kits/uKits.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/ErrorCause.h"
@@ -38,6 +39,17 @@
 using namespace test;
 
 namespace {
+
+// The entry form `F` running `escrita` once its new row is written and read back: the server goes
+// between that and the same press's next save.
+template <class F>
+struct EscritaDe : F {
+    std::function<void()> escrita;
+    void gravaCabecalho() override {
+        F::gravaCabecalho();
+        if (this->idDocumento() != 0 && escrita) std::exchange(escrita, nullptr)();
+    }
+};
 
 // Network mode, the server stopped while a code's lookup runs and started again: the key that met
 // the lost server does nothing but say so, and the same key afterwards stores what the lookup
@@ -436,14 +448,7 @@ TEST_F(BuscaInterrompida, AFailureInAFormOpenedByNovaIsToldAsTheFormsOwn) {
 TEST_F(BuscaInterrompida, AFirstLineCutAfterItsOrderWasWrittenSaysTheOrderStays) {
     LigaProdutosOrdemServicos();
     LigaServicosOrdemServicos();
-    // The server goes once the new order's row is written and read back, before its line.
-    struct Ordem : TfDadosOrdensServicos {
-        std::function<void()> escrita;
-        void gravaCabecalho() override {
-            TfDadosOrdensServicos::gravaCabecalho();
-            if (IdOrdemServicos != 0 && escrita) std::exchange(escrita, nullptr)();
-        }
-    };
+    using Ordem = EscritaDe<TfDadosOrdensServicos>;
     const struct {
         const char* nome;
         TBitBtnZk* TfDadosOrdensServicos::*botao;
@@ -506,6 +511,93 @@ TEST_F(BuscaInterrompida, AFirstLineCutAfterItsOrderWasWrittenSaysTheOrderStays)
         os.showModal();
         EXPECT_EQ(linhas(QString::fromUtf8(c.linhas)), QStringLiteral("1|1"));
     }
+}
+
+// A new sale's first F2 writes the sale, and the server is lost before its line is written: the box
+// says the sale stays written without the product, as the rows read back show; once the server is
+// back the same key writes the line into that sale.
+TEST_F(BuscaInterrompida, AFirstSaleLineCutAfterItsSaleWasWrittenSaysTheSaleStays) {
+    using Venda = EscritaDe<TfDadosVendas>;
+    Venda venda;
+    dialogos.onModal([&](QDialog& d) {
+        auto& v = static_cast<Venda&>(d);
+        ativa(&v);
+        const QString codigo = v.edCodigo->text().trimmed();
+        v.edCodPro->setFocus();
+        digita(QStringLiteral("1"));
+        tecla(Qt::Key_Tab);
+        ASSERT_EQ(v.edDescPro->text(), QStringLiteral("PRODUTO 1"));
+        v.escrita = [&] { paraServidor(); };
+        dialogos.clear();
+        tecla(Qt::Key_F2);
+        voltaServidor();
+        EXPECT_EQ(dialogos.texts(),
+                  QStringList{QStringLiteral("Não foi possível incluir o produto na venda. ") +
+                              db::lostServerText(QStringLiteral("a venda ") + codigo +
+                                                 QStringLiteral(" foi gravada, o produto não"))});
+        EXPECT_EQ(linhas(QStringLiteral("SELECT codigo, situacao FROM vendas")),
+                  codigo + QStringLiteral("|A"));
+        EXPECT_EQ(linhas(QStringLiteral("SELECT id_item_venda FROM itens_vendas")), QString());
+        dialogos.clear();
+        tecla(Qt::Key_F2);
+        EXPECT_EQ(dialogos.texts(), QStringList());
+        v.close();
+    });
+    venda.Operacao = QStringLiteral("Nova");
+    venda.showModal();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT v.codigo, i.id_produto FROM itens_vendas i JOIN vendas "
+                                    "v ON v.id_venda = i.id_venda")),
+              QStringLiteral("1|1"));
+}
+
+// The same for a new order's first kit: the box says the order stays written without the kit.
+TEST_F(BuscaInterrompida, AFirstKitCutAfterItsOrderWasWrittenSaysTheOrderStays) {
+    LigaServicosOrdemServicos();
+    db::Query::execute(
+        QStringLiteral("INSERT INTO kits (id_kit, codigo, descricao, tipo, valor_total, "
+                       "ativo_inativo_bloqueado) VALUES (1, 1, 'KIT', 'P', 20, 'A')"));
+    db::Query::execute(
+        QStringLiteral("INSERT INTO produtos_kits (id_produto_kit, id_kit, id_produto, "
+                       "quantidade, valor_unitario) VALUES (1, 1, 2, 1, 20)"));
+    using Ordem = EscritaDe<TfDadosOrdensServicos>;
+    Ordem os;
+    dialogos.onModal([&](QDialog& d) {
+        auto& f = static_cast<Ordem&>(d);
+        const QString codigo = f.edCodigo->text().trimmed();
+        f.escrita = [&] { paraServidor(); };
+        dialogos.onModal([&](QDialog& k) {
+            auto& kit = dynamic_cast<TfKitsVenda&>(k);
+            ativa(&kit);
+            kit.edCodKit->setFocus();
+            digita(QStringLiteral("1"));
+            tecla(Qt::Key_Tab);
+            ASSERT_EQ(kit.edDescKit->text(), QStringLiteral("KIT"));
+            dialogos.clear();
+            kit.btnIncluirKit->click();
+            voltaServidor();
+            EXPECT_EQ(
+                dialogos.texts(),
+                QStringList{QStringLiteral("Não foi possível incluir o kit na ordem de "
+                                           "serviços, tente novamente caso o problema "
+                                           "persista entre em contato com o suporte "
+                                           "técnico, mensagem de erro: ") +
+                            db::lostServerText(QStringLiteral("a ordem de serviços ") + codigo +
+                                               QStringLiteral(" foi gravada, o kit não"))});
+            EXPECT_EQ(linhas(QStringLiteral("SELECT COUNT(*) FROM ordens_servicos")),
+                      QStringLiteral("1"));
+            dialogos.clear();
+            kit.btnIncluirKit->click();
+            EXPECT_EQ(dialogos.texts(), QStringList());
+            if (kit.isVisible()) kit.close();
+        });
+        f.btnIncluirKit->click();
+        f.close();
+    });
+    os.Operacao = QStringLiteral("Nova");
+    os.showModal();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_ordem_servicos, id_produto FROM "
+                                    "produtos_ordens_servicos")),
+              QStringLiteral("1|2"));
 }
 
 // A stored consignment and a stored service order closed with the server away: the way out's read

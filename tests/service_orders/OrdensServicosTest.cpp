@@ -29,6 +29,7 @@
 #include "service_orders/uServicosOrdemServicos.h"
 #include "tests/sales/Vendas.h"
 #include "tests/service_orders/ComoALista.h"
+#include "tests/support/AtivaJanela.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
 #include "tests/support/Gravacao.h"
@@ -369,6 +370,53 @@ TEST_F(OrdensServicos, AFormOpenedAgainRemembersNothingTypedAtItsLastOpening) {
     EXPECT_FALSE(os.isVisible());
     EXPECT_EQ(dialogos.texts(), QStringList());
     EXPECT_EQ(cabecalho("id_vendedor"), QStringLiteral("1"));
+}
+
+// A stored order's header fields typed over and never left: Esc (which the frame's close presses)
+// and "Fechar" say what was not stored and close; the order keeps what it had.
+TEST_F(OrdensServicos, AWayOutSaysAHeaderFieldTypedOverAndNeverLeftIsNotStored) {
+    const qint64 id = ordem(1);
+    const QString antes = cabecalho("codigo, data, hora, campo1, prazo");
+    const struct {
+        TEditZk* Form::*campo;
+        const char* nome;
+        const char* texto;
+    } campos[] = {
+        {&Form::edCodigo, "Cód.O.S.", "12"},
+        {&Form::edData, "Data", "11/03/2026"},
+        {&Form::edHora, "Hora", "09:30:00"},
+        {&Form::edCampo1, "Aparelho", "OUTRO"},
+        {&Form::edPrazo, "Prazo para Entrega", "20/03/2026"},
+    };
+    const struct {
+        const char* nome;
+        std::function<void(Form&, TEditZk*)> sai;
+    } saidas[] = {
+        {"Esc", [](Form&, TEditZk* e) { QTest::keyClick(e, Qt::Key_Escape); }},
+        {"Fechar", [](Form& f, TEditZk*) { QTest::mouseClick(f.btnFechar, Qt::LeftButton); }},
+    };
+    for (const auto& c : campos) {
+        for (const auto& s : saidas) {
+            dialogos.clear();
+            continua(id, QStringLiteral("Continuar"), [&](Form& f) {
+                ASSERT_TRUE(ativaJanela(f));
+                TEditZk* e = f.*c.campo;
+                SCOPED_TRACE(e->objectName().toStdString() + ", " + s.nome);
+                e->setFocus();
+                e->selectAll();
+                QTest::keyClicks(e, QString::fromUtf8(c.texto));
+                s.sai(f, e);
+            });
+            EXPECT_FALSE(os.isVisible());
+            EXPECT_EQ(
+                dialogos.texts(),
+                QStringList{QStringLiteral("O que foi digitado em ") + QString::fromUtf8(c.nome) +
+                            QStringLiteral(" (\"") + QString::fromUtf8(c.texto) +
+                            QStringLiteral("\") não foi conferido e não foi gravado.")})
+                << s.nome;
+        }
+    }
+    EXPECT_EQ(cabecalho("codigo, data, hora, campo1, prazo"), antes);
 }
 
 // A new order's first focus is the field the settings name, and never a field they keep fixed.
