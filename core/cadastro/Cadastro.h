@@ -392,6 +392,9 @@ struct Ganchos {
     // text stops it, told and logged by the list with the record's key (an empty one stops it
     // without a word).
     std::function<std::optional<QString>(qint64 id)> recusaAlterar, recusaExcluir;
+    // What the delete undoes beyond the record (a payment and the cheque that made it), said
+    // before the list's question; empty: nothing to say.
+    std::function<QString(qint64 id)> avisoExclusao;
     // Extra validation of a save after the declared ones: false stops it.
     std::function<bool(const Registro&, ModoEntrada, qint64 id)> valida;
     // Inside the save's transaction, after the row was written.

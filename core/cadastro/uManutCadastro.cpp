@@ -13,6 +13,7 @@
 
 #include "core/Anotacoes.h"
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -811,7 +812,14 @@ void TfManutCadastro::btnExcluirClick() {
     if (def_.lista.colunaSituacao && !confereLinha(def_.lista.colunaSituacao)) return;
     if (!permite(def_.ganchos.recusaExcluir, id, QStringLiteral("Excluir"))) return;
     const Registro linha = linhaAtual();
-    if (def_.lista.perguntaAoExcluir && PerguntaSimNao(tx.confirmaExclusao) != ui::mrYes) return;
+    if (def_.lista.perguntaAoExcluir) {
+        const QString aviso =
+            def_.ganchos.avisoExclusao ? def_.ganchos.avisoExclusao(id) : QString();
+        if (PerguntaSimNao(aviso.isEmpty()
+                               ? tx.confirmaExclusao
+                               : core::Frases({aviso, tx.confirmaExclusao})) != ui::mrYes)
+            return;
+    }
     const QString onde = ondeRegistro(QStringLiteral("Excluir"), id);
     const QString vinculos = PreExclusao(id);
     if (!vinculos.isEmpty()) {

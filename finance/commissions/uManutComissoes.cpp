@@ -135,6 +135,12 @@ const cadastro::Definicao& DefinicaoComissoes() {
                 .falhaExcluir = QStringLiteral("Não foi possível excluir a comissão.{erro}"),
             },
         .ganchos = {
+            // A paid one's payment is undone with it: said before it is asked for, as for
+            // "Cancelar".
+            .avisoExclusao =
+                [](qint64 id) {
+                    return TdmComissoes::AvisoPagamentoDaComissao(id, db::Connection::instance());
+                },
             .exclui =
                 [](qint64 id, db::Connection& c) {
                     TdmComissoes::ExcluirCancelar(id, QStringLiteral("Excluir"), c);

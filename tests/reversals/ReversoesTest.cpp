@@ -1913,6 +1913,31 @@ TEST_F(Reversoes, AnAdvanceChequeReturnedAsItsOrderIsFinishedTellsWhereItsDebtWe
     }
 }
 
+// The commission list's "Excluir" undoes a paid commission's payment as its "Cancelar" does, so
+// its question says it first, naming the cheque that paid it with another; answered "Não",
+// nothing moves.
+TEST_F(Reversoes, TheCommissionListsDeleteQuestionNamesTheSharedCheque) {
+    pagaComissoesComCheque();
+    const Dinheiro antes = LeDinheiro();
+    dialogos.clear();
+    naComissoes([&](TfManutComissoes& f) {
+        ASSERT_TRUE(DmComissoes().CdsComissoes->locate(
+            QStringLiteral("ID_COMISSAO"),
+            escalar(QStringLiteral("SELECT id_comissao FROM comissoes WHERE documento = 'V1'"))
+                .toInt()));
+        dialogos.answer(ui::mrNo);
+        f.btnExcluir->click();
+    });
+    EXPECT_EQ(dialogos.texts(),
+              QStringList{QStringLiteral(
+                  "A comissão do documento V1 já foi paga ao vendedor/funcionário 30/ANA (R$ "
+                  "10,00): esse pagamento será desfeito e o cheque emitido de código 40, que o "
+                  "pagou junto com outras comissões, não é desfeito e continua em aberto: o "
+                  "vendedor/funcionário ainda pode depositá-lo. Deseja realmente excluir essa "
+                  "comissão ?")});
+    EXPECT_EQ(Diferencas(antes, LeDinheiro()), QString());
+}
+
 // One card payment of two instalments whose first card row the card company already paid: the
 // deletion of one receipt leaves the card rows and the money the card company paid where they
 // are, and says where that money is and what the card company has still to pay.
