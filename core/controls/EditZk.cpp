@@ -769,6 +769,13 @@ void TEditZk::keyPressEvent(QKeyEvent* e) {
         QLineEdit::keyPressEvent(e);
         return;
     }
+    // Alt with a key is a shortcut (a button's underlined letter): where none answers it, nothing
+    // is typed, as a letter or a refused key. AltGr's characters carry no Alt alone.
+    if (e->modifiers().testFlag(Qt::AltModifier) && !e->modifiers().testFlag(Qt::ControlModifier) &&
+        !e->text().isEmpty()) {
+        e->ignore();
+        return;
+    }
     KeyDown(e);
     QChar tecla;
     if (e->key() == Qt::Key_Backspace) {

@@ -493,9 +493,6 @@ TEST_F(TecladoNaRede, TwoScansAfterAnUnknownCodeAreBothSold) {
 TEST_F(TecladoNaRede, AShortcutTypedUnderTheWaitIsNeverALetter) {
     for (const int depoisMs : {300, 2500}) {
         SCOPED_TRACE(depoisMs);
-        if (depoisMs == 2500)
-            GTEST_SKIP() << "Alt+C typed under the waiting window (2,5 s in) is given back as the "
-                            "letter C in the barcode (3 of 3 runs); 0,3 s in it is not";
         db::Query::execute(QStringLiteral("DELETE FROM itens_vendas"));
         db::Query::execute(QStringLiteral("DELETE FROM mov_estoque"));
         db::Query::execute(QStringLiteral("DELETE FROM vendas"));
