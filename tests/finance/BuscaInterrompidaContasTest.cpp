@@ -11,6 +11,7 @@
 #include "platform/sys/LogFile.h"
 #include "platform/ui/Application.h"
 #include "tests/finance/FinanceiroFixture.h"
+#include "tests/support/PeloRelay.h"
 #include "tests/support/RelayTcp.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -34,14 +35,8 @@ protected:
             GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
         sql(QStringLiteral(
             "INSERT INTO vendedores (id_vendedor, codigo, nome) VALUES (4, 40, 'BIA')"));
-        auto& conexao = db::Connection::instance();
-        conexao.close();
-        rede_ = std::make_unique<test::RelayTcp>(servidor_.section(u'/', 1).toInt());
-        ASSERT_TRUE(rede_->inicia());
-        p_.database = QStringLiteral("127.0.0.1/%1:%2").arg(rede_->porta()).arg(banco.path());
-        p_.password = qEnvironmentVariable("CORVANE_DB_PASSWORD");
-        sys::addLogSecret(p_.password);
-        conexao.open(p_);
+        rede_ = test::conectaPeloRelay(servidor_, banco.path(), p_);
+        ASSERT_TRUE(rede_);
     }
     void TearDown() override {
         db::Connection::instance().close();

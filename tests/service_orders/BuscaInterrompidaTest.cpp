@@ -33,6 +33,7 @@
 #include "tests/sales/Vendas.h"
 #include "tests/support/ArquivoDeLog.h"
 #include "tests/support/Gravacao.h"
+#include "tests/support/PeloRelay.h"
 #include "tests/support/RelayTcp.h"
 #include "tests/support/Vigia.h"
 
@@ -75,14 +76,8 @@ protected:
             QStringLiteral("INSERT INTO servicos (id_servico, codigo, descricao, valor, unidade, "
                            "comissao, ativo_inativo_bloqueado) VALUES (1, 1, 'REVISAO', 250.25, "
                            "'UN', 0, 'A')"));
-        auto& conexao = db::Connection::instance();
-        conexao.close();
-        rede_ = std::make_unique<RelayTcp>(servidor_.section(u'/', 1).toInt());
-        ASSERT_TRUE(rede_->inicia());
-        p_.database = QStringLiteral("127.0.0.1/%1:%2").arg(rede_->porta()).arg(banco.path());
-        p_.password = qEnvironmentVariable("CORVANE_DB_PASSWORD");
-        sys::addLogSecret(p_.password);
-        conexao.open(p_);
+        rede_ = test::conectaPeloRelay(servidor_, banco.path(), p_);
+        ASSERT_TRUE(rede_);
     }
     void TearDown() override {
         db::Connection::instance().close();

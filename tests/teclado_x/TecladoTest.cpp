@@ -30,6 +30,7 @@
 #include "shell/RegistroTelas.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/AtivaJanela.h"
+#include "tests/support/PeloRelay.h"
 #include "tests/support/RelayTcp.h"
 #include "tests/support/Vigia.h"
 #include "tests/support/x/TelaX.h"
@@ -333,14 +334,8 @@ protected:
         if (servidor_.isEmpty())
             GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
         test::LimiteDeTempo(std::chrono::seconds(240));
-        auto& conexao = db::Connection::instance();
-        conexao.close();
-        rede_ = std::make_unique<RelayTcp>(servidor_.section(u'/', 1).toInt());
-        ASSERT_TRUE(rede_->inicia());
-        p_.database = QStringLiteral("127.0.0.1/%1:%2").arg(rede_->porta()).arg(banco.path());
-        p_.password = qEnvironmentVariable("CORVANE_DB_PASSWORD");
-        sys::addLogSecret(p_.password);
-        conexao.open(p_);
+        rede_ = test::conectaPeloRelay(servidor_, banco.path(), p_);
+        ASSERT_TRUE(rede_);
         ui::EsperaBanco::install();
         caixas_ = std::make_unique<CaixasNaTela>(dialogos);
     }
