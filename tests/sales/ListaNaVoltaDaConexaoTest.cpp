@@ -43,6 +43,7 @@
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ServidorProprio.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/Vigia.h"
 
 using db::Query;
@@ -423,6 +424,9 @@ protected:
             ASSERT_TRUE(verificaAte([&] { return !w->verificacaoConexao().conectada(); }));
     }
 
+    // The new password is kept in the program's folder: one of this process's own, as the list
+    // kinds run at once.
+    test::TempFolder pasta;
     test::ScriptedDialogs dialogos;
     test::ServidorProprio servidor;
     std::unique_ptr<test::RelayTcp> relay;
