@@ -1,6 +1,7 @@
 #include "finance/Estornos.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "core/Anotacoes.h"
 #include "core/usuarios/Log.h"
@@ -43,26 +44,43 @@ QString DinheiroDaLinha(db::Currency v, const QString& conta) {
              caixa ? QStringLiteral("ao caixa") : QStringLiteral("à conta ") + conta);
 }
 
+DinheiroDasLinhas LeDinheiroDasLinhas(const QString& modulo, const std::vector<qint64>& ids,
+                                      db::Connection& c) {
+    DinheiroDasLinhas r;
+    for (qint64 id : ids) {
+        db::Query caixa(
+            QStringLiteral("SELECT SUM(CASE WHEN dc = 'D' THEN -ABS(valor) ELSE ABS(valor) END) "
+                           "FROM caixa WHERE modulo = :modulo AND id_modulo = :id"),
+            c);
+        caixa.bind(QStringLiteral("modulo"), modulo).bind(QStringLiteral("id"), id);
+        if (const db::Value v = caixa.scalar(); !v.isNull()) r.caixa += v.toCurrency();
+        // Bank entries are stored signed.
+        db::Query contas(QStringLiteral("SELECT co.apelido, SUM(l.valor) FROM lancamentos_contas "
+                                        "l JOIN contas co ON co.id_conta = l.id_conta WHERE "
+                                        "l.modulo = :modulo AND l.id_modulo = :id GROUP BY "
+                                        "co.id_conta, co.apelido ORDER BY co.id_conta"),
+                         c);
+        contas.bind(QStringLiteral("modulo"), modulo).bind(QStringLiteral("id"), id);
+        contas.exec();
+        while (contas.next()) {
+            const QString conta = contas.value(0).toString().trimmed();
+            auto it = std::find_if(r.contas.begin(), r.contas.end(),
+                                   [&](const auto& x) { return x.first == conta; });
+            if (it == r.contas.end()) it = r.contas.emplace(r.contas.end(), conta, db::Currency());
+            it->second += contas.value(1).toCurrency();
+        }
+    }
+    return r;
+}
+
 QString DinheiroDosLancamentos(const QString& modulo, qint64 idModulo, db::Connection& c) {
+    const DinheiroDasLinhas d = LeDinheiroDasLinhas(modulo, {idModulo}, c);
     QStringList partes;
     const auto diz = [&](db::Currency v, const QString& conta) {
-        if (const QString d = DinheiroDaLinha(v, conta); !d.isEmpty()) partes << d;
+        if (const QString t = DinheiroDaLinha(v, conta); !t.isEmpty()) partes << t;
     };
-    db::Query caixa(
-        QStringLiteral("SELECT SUM(CASE WHEN dc = 'D' THEN -ABS(valor) ELSE ABS(valor) END) "
-                       "FROM caixa WHERE modulo = :modulo AND id_modulo = :id"),
-        c);
-    caixa.bind(QStringLiteral("modulo"), modulo).bind(QStringLiteral("id"), idModulo);
-    if (const db::Value v = caixa.scalar(); !v.isNull()) diz(v.toCurrency(), QString());
-    // Bank entries are stored signed.
-    db::Query contas(QStringLiteral("SELECT co.apelido, SUM(l.valor) FROM lancamentos_contas l "
-                                    "JOIN contas co ON co.id_conta = l.id_conta WHERE l.modulo "
-                                    "= :modulo AND l.id_modulo = :id GROUP BY co.id_conta, "
-                                    "co.apelido ORDER BY co.id_conta"),
-                     c);
-    contas.bind(QStringLiteral("modulo"), modulo).bind(QStringLiteral("id"), idModulo);
-    contas.exec();
-    while (contas.next()) diz(contas.value(1).toCurrency(), contas.value(0).toString().trimmed());
+    diz(d.caixa, QString());
+    for (const auto& [conta, valor] : d.contas) diz(valor, conta);
     return partes.join(QStringLiteral(" e "));
 }
 

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
@@ -21,6 +23,15 @@ QString LancamentosTexto(const QStringList& lancamentos);
 // "…, que pagou vários lançamentos de uma vez: só o pagamento é excluído, e <qual> fica.".
 QString AvisoDeVarias(const QString& ato, const QString& nome, const QString& qual,
                       const QStringList& outros);
+
+// The money the cash-book and bank rows of tag `modulo` over keys `ids` hold: the cash book's
+// net (a credit above zero) and each account's (signed as stored), in the accounts' order.
+struct DinheiroDasLinhas {
+    db::Currency caixa;
+    std::vector<std::pair<QString, db::Currency>> contas;
+};
+DinheiroDasLinhas LeDinheiroDasLinhas(const QString& modulo, const std::vector<qint64>& ids,
+                                      db::Connection& c);
 
 // What the cash-book and bank rows of tag `modulo` and key `idModulo` did to each place, as
 // their undoing changes it: "R$ 150,00 saíram do caixa" for a credit, "R$ 150,00 voltaram à

@@ -647,30 +647,7 @@ QString cobreAgora(const QString& forma, qint64 vinculo, db::Connection& c) {
 // Where the cash-book and bank rows of tag `modulo` over keys `ids` keep their money: "no caixa
 // (R$ 75,00) e na conta BB (R$ 10,00)"; empty when there is none.
 QString ondeEsta(const QString& modulo, const std::vector<qint64>& ids, db::Connection& c) {
-    Currency caixa;
-    std::vector<std::pair<QString, Currency>> contas;
-    for (qint64 id : ids) {
-        db::Query cx(QStringLiteral("SELECT SUM(CASE WHEN dc = 'D' THEN -ABS(valor) ELSE "
-                                    "ABS(valor) END) FROM caixa WHERE modulo = :modulo AND "
-                                    "id_modulo = :id"),
-                     c);
-        cx.bind(QStringLiteral("modulo"), modulo).bind(QStringLiteral("id"), id);
-        if (const db::Value v = cx.scalar(); !v.isNull()) caixa += v.toCurrency();
-        db::Query co(QStringLiteral("SELECT co.apelido, SUM(l.valor) FROM lancamentos_contas l "
-                                    "JOIN contas co ON co.id_conta = l.id_conta WHERE l.modulo = "
-                                    ":modulo AND l.id_modulo = :id GROUP BY co.id_conta, "
-                                    "co.apelido ORDER BY co.id_conta"),
-                     c);
-        co.bind(QStringLiteral("modulo"), modulo).bind(QStringLiteral("id"), id);
-        co.exec();
-        while (co.next()) {
-            const QString conta = co.value(0).toString().trimmed();
-            auto it = std::find_if(contas.begin(), contas.end(),
-                                   [&](const auto& x) { return x.first == conta; });
-            if (it == contas.end()) it = contas.emplace(contas.end(), conta, Currency());
-            it->second += co.value(1).toCurrency();
-        }
-    }
+    const auto [caixa, contas] = finance::LeDinheiroDasLinhas(modulo, ids, c);
     QStringList r;
     if (!caixa.isZero()) r << QStringLiteral("no caixa (%1)").arg(report::currencyText(caixa));
     for (const auto& [conta, valor] : contas)
