@@ -305,18 +305,19 @@ void DesfazCheques(const Reversao& r, const QString& modulo, db::Connection& c) 
     // A returned cheque was what the document's value was owed by: cancelled with it, that
     // value is no longer charged.
     if (!r.fornecedor && r.finalizado && r.operacao == QLatin1String("Cancelar")) {
-        db::Query q(QStringLiteral("SELECT codigo, valor FROM cheques_recebidos WHERE modulo = "
-                                   ":modulo AND id_modulo = :id_modulo AND situacao = 'V' ORDER "
-                                   "BY codigo"),
+        db::Query q(QStringLiteral("SELECT codigo, valor, numero FROM cheques_recebidos WHERE "
+                                   "modulo = :modulo AND id_modulo = :id_modulo AND situacao = "
+                                   "'V' ORDER BY codigo"),
                     c);
         q.bind(QStringLiteral("modulo"), modulo).bind(QStringLiteral("id_modulo"), r.idDocumento);
         q.exec();
         while (q.next())
             core::Anota(
-                QStringLiteral("O cheque recebido de código %1, que voltou e ficava a "
+                QStringLiteral("O cheque recebido %1, que voltou e ficava a "
                                "receber por %2, foi cancelado junto: esse valor deixa de "
                                "ser cobrado.")
-                    .arg(q.value(0).toString(), report::currencyText(q.value(1).toCurrency())),
+                    .arg(finance::NomeChequeRecebido(q.value(2).toString(), q.value(0).toString()),
+                         report::currencyText(q.value(1).toCurrency())),
                 c);
     }
     if (r.fornecedor) {

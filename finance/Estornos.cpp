@@ -89,14 +89,33 @@ QString NomeChequeEmitido(const QString& numero, const QString& codigo) {
                                       : QStringLiteral("número ") + numero.trimmed();
 }
 
-QString NomeChequeEmitido(qint64 idCheque, db::Connection& c) {
-    db::Query q(QStringLiteral("SELECT numero, codigo FROM cheques_emitidos WHERE "
-                               "id_cheque_emitido = :id"),
-                c);
+namespace {
+
+// A cheque's name read from its row (`sql` selects its number and code by :id).
+QString nomeDoCheque(const QString& sql, qint64 idCheque, db::Connection& c) {
+    db::Query q(sql, c);
     q.bind(QStringLiteral("id"), idCheque);
     q.exec();
     if (!q.next()) return {};
     return NomeChequeEmitido(q.value(0).toString(), q.value(1).toString());
+}
+
+}  // namespace
+
+QString NomeChequeEmitido(qint64 idCheque, db::Connection& c) {
+    return nomeDoCheque(QStringLiteral("SELECT numero, codigo FROM cheques_emitidos WHERE "
+                                       "id_cheque_emitido = :id"),
+                        idCheque, c);
+}
+
+QString NomeChequeRecebido(const QString& numero, const QString& codigo) {
+    return NomeChequeEmitido(numero, codigo);
+}
+
+QString NomeChequeRecebido(qint64 idCheque, db::Connection& c) {
+    return nomeDoCheque(QStringLiteral("SELECT numero, codigo FROM cheques_recebidos WHERE "
+                                       "id_cheque_recebido = :id"),
+                        idCheque, c);
 }
 
 std::optional<ChequeCompensado> ChequeEmitidoCompensado(qint64 idCheque, db::Connection& c) {

@@ -47,6 +47,9 @@ QString DinheiroDaLinha(db::Currency valor, const QString& conta);
 QString NomeChequeEmitido(const QString& numero, const QString& codigo);
 // The same, of the row `idCheque`; empty when it is gone.
 QString NomeChequeEmitido(qint64 idCheque, db::Connection& c);
+// A received cheque, named the same way as its list shows it.
+QString NomeChequeRecebido(const QString& numero, const QString& codigo);
+QString NomeChequeRecebido(qint64 idCheque, db::Connection& c);
 
 // An issued cheque the bank already cleared. Undoing the payment it made deletes or cancels it
 // with its clearing debit, though the bank paid it: the account in the program then reads that

@@ -128,22 +128,24 @@ void CancelaOuExclui(qint64 IdOrdemServicos, const QString& Operacao, const QStr
     for (qint64 id : chaves("SELECT id_cheque_recebido FROM cheques_recebidos WHERE "
                             "modulo =:modulo AND id_modulo =:id_modulo ORDER BY codigo",
                             os, IdOrdemServicos, c)) {
-        db::Query le(QStringLiteral("SELECT codigo, valor, situacao FROM cheques_recebidos WHERE "
-                                    "id_cheque_recebido = :id"),
+        db::Query le(QStringLiteral("SELECT codigo, valor, situacao, numero FROM cheques_recebidos "
+                                    "WHERE id_cheque_recebido = :id"),
                      c);
         le.bind(QStringLiteral("id"), id);
         le.exec();
         const bool existe = le.next();
-        const QString codigo = existe ? le.value(0).toString() : QString();
+        const QString codigo =
+            existe ? finance::NomeChequeRecebido(le.value(3).toString(), le.value(0).toString())
+                   : QString();
         const QString valor = existe ? report::currencyText(le.value(1).toCurrency()) : QString();
         const bool voltou = existe && le.value(2).toString().trimmed() == u"V";
         le.close();
         TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(id, QStringLiteral("Excluir"), c);
-        core::Anota(voltou ? QStringLiteral("O cheque recebido de código %1, de um adiantamento de "
+        core::Anota(voltou ? QStringLiteral("O cheque recebido %1, de um adiantamento de "
                                             "%2, que voltou e ficava a receber, foi excluído "
                                             "junto: esse valor deixa de ser cobrado.")
                                  .arg(codigo, valor)
-                           : QStringLiteral("O cheque recebido de código %1, de um adiantamento "
+                           : QStringLiteral("O cheque recebido %1, de um adiantamento "
                                             "de %2, foi excluído junto.")
                                  .arg(codigo, valor),
                     c);

@@ -185,8 +185,16 @@ QString TDmChequesEmitidos::RecusaPagamento(qint64 id, db::Connection& c, Mudanc
     return {};
 }
 
-void TDmChequesEmitidos::DesfazDaLista(qint64 id, const QString& operacao, db::Connection& c) {
-    if (const QString r = RecusaPagamento(id, c); !r.isEmpty()) throw core::Recusa(r);
+namespace {
+
+// The one cheque of several payments the bank already cleared, which pays none now: what it paid
+// and whom the bank paid.
+struct DeVariasCompensado {
+    QString pagou, quem;
+    finance::ChequeCompensado cheque;
+};
+
+std::optional<DeVariasCompensado> deVariasCompensado(qint64 id, db::Connection& c) {
     db::Query le(QStringLiteral("SELECT modulo, COALESCE(id_modulo, 0) FROM cheques_emitidos "
                                 "WHERE id_cheque_emitido = :id"),
                  c);
@@ -204,21 +212,45 @@ void TDmChequesEmitidos::DesfazDaLista(qint64 id, const QString& operacao, db::C
         }
     }
     le.close();
+    if (quem.isEmpty()) return std::nullopt;
+    const std::optional<finance::ChequeCompensado> ch = finance::ChequeEmitidoCompensado(id, c);
+    if (!ch) return std::nullopt;
+    return DeVariasCompensado{pagou, quem, *ch};
+}
+
+QString feito(const QString& operacao) {
+    return operacao.toLower() == u"cancelar" ? QStringLiteral("cancelado")
+                                             : QStringLiteral("excluído");
+}
+
+}  // namespace
+
+void TDmChequesEmitidos::DesfazDaLista(qint64 id, const QString& operacao, db::Connection& c) {
+    if (const QString r = RecusaPagamento(id, c); !r.isEmpty()) throw core::Recusa(r);
     // The program said the bank paid it when the payments it made were undone one by one.
-    const std::optional<finance::ChequeCompensado> compensado =
-        quem.isEmpty() ? std::nullopt : finance::ChequeEmitidoCompensado(id, c);
+    const std::optional<DeVariasCompensado> compensado = deVariasCompensado(id, c);
     CancelarExcluir(id, operacao, c);
     if (!compensado) return;
     const QString nota =
         QStringLiteral(
             "O cheque emitido %1, que pagou %2 de uma vez, foi %3, mas o banco já o tinha "
             "compensado e esse dinheiro está com o %4: %5.")
-            .arg(compensado->nome, pagou,
-                 operacao.toLower() == u"cancelar" ? QStringLiteral("cancelado")
-                                                   : QStringLiteral("excluído"),
-                 quem, finance::SaldoAcimaDoBanco(*compensado, QStringLiteral("fica")));
+            .arg(compensado->cheque.nome, compensado->pagou, feito(operacao), compensado->quem,
+                 finance::SaldoAcimaDoBanco(compensado->cheque, QStringLiteral("fica")));
     core::Anota(nota, c);
     GeraLog(nota, c);
+}
+
+QString TDmChequesEmitidos::AvisoDesfazer(qint64 id, const QString& operacao, db::Connection& c) {
+    // Refused before its question, a cheque whose payments stand is not asked about.
+    if (!RecusaPagamento(id, c).isEmpty()) return {};
+    const std::optional<DeVariasCompensado> compensado = deVariasCompensado(id, c);
+    if (!compensado) return {};
+    return QStringLiteral(
+               "O cheque emitido %1, que pagou %2 de uma vez, já foi compensado pelo banco e "
+               "esse dinheiro está com o %3: %4, %5.")
+        .arg(compensado->cheque.nome, compensado->pagou, compensado->quem, feito(operacao),
+             finance::SaldoAcimaDoBanco(compensado->cheque, QStringLiteral("ficará")));
 }
 
 QString TDmChequesEmitidos::RecusaVoltou(qint64 id, db::Connection& c) {

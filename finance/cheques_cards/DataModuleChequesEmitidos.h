@@ -45,6 +45,11 @@ public:
     // the program then reads that much more than the bank's, logged.
     static void DesfazDaLista(qint64 idChequeEmitido, const QString& operacao,
                               db::Connection& c = db::Connection::instance());
+    // What the list's question before that cancel or delete (`operacao`) says first: for the one
+    // cheque of several payments the bank cleared, that its money is with whom the bank paid and
+    // the account in the program will read that much more. Empty otherwise.
+    static QString AvisoDesfazer(qint64 idChequeEmitido, const QString& operacao,
+                                 db::Connection& c = db::Connection::instance());
     // The refusal to clear or reopen a cheque that paid payables, sellers or a purchase order
     // and bounced: its payments were undone, or a payable was written for the order's debt, and
     // what it paid is owed again, so its money would leave twice. Empty otherwise.

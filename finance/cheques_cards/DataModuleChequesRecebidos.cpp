@@ -28,22 +28,24 @@ void TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(qint64 idChequeRecebid
     if (!cancelar && operacao != QLatin1String("Excluir"))
         throw std::invalid_argument("operação desconhecida");
     // Held so that a clearing from another workstation cannot slip in between.
-    db::Query le(QStringLiteral("SELECT situacao, id_vendedor, codigo FROM cheques_recebidos "
-                                "WHERE id_cheque_recebido = :id_cheque_recebido WITH LOCK"),
+    db::Query le(QStringLiteral("SELECT situacao, id_vendedor, codigo, numero FROM "
+                                "cheques_recebidos WHERE id_cheque_recebido = :id_cheque_recebido "
+                                "WITH LOCK"),
                  c);
     le.bind(QStringLiteral("id_cheque_recebido"), idChequeRecebido);
     if (!finance::LeTravado(le)) throw ErroFinanceiro("Cheque não encontrado");
     const QString situacao = le.value(0).toString();
     const qint64 idVendedor = le.value(1).toInt();
-    const QString codigo = le.value(2).toString();
+    const QString nome =
+        finance::NomeChequeRecebido(le.value(3).toString(), le.value(2).toString());
     le.close();
 
     const QString chere = QStringLiteral("CHERE");
     if (situacao == QLatin1String("B")) {
         if (const QString dinheiro = finance::DinheiroDosLancamentos(chere, idChequeRecebido, c);
             !dinheiro.isEmpty())
-            core::Anota(QStringLiteral("A baixa do cheque recebido de código %1 foi desfeita: %2.")
-                            .arg(codigo, dinheiro),
+            core::Anota(QStringLiteral("A baixa do cheque recebido %1 foi desfeita: %2.")
+                            .arg(nome, dinheiro),
                         c);
         db::Query::execute(
             QStringLiteral("DELETE FROM caixa WHERE id_modulo = :id_modulo "
@@ -183,10 +185,9 @@ qint64 TDmChequesRecebidos::Grava(cheque::Operacao op, qint64 id, const ChequeRe
         // After the status, whose refusal says more.
         cheque::ConfereLido("cheques_recebidos", "id_cheque_recebido", id, ch, ColunasDigitadas(),
                             QStringLiteral("recebido"), c);
-        if (baixa) {
-            const QString voltou = RecusaBaixa(id, c);
-            if (!voltou.isEmpty()) throw cheque::Recusa(voltou, Campo::DataBaixa);
-        }
+        // Returned, what it paid was undone: neither cleared nor reopened.
+        if (const QString voltou = RecusaBaixa(id, c); !voltou.isEmpty())
+            throw cheque::Recusa(voltou, Campo::DataBaixa);
         // The value of a payment that stands is changed only by undoing the payment.
         if (const QString r = RecusaValor(id, c); !r.isEmpty()) {
             db::Query le(QStringLiteral("SELECT valor FROM cheques_recebidos WHERE "
@@ -414,8 +415,11 @@ const QString kAdiantamentoDoCheque = QStringLiteral(
 }  // namespace
 
 QString TDmChequesRecebidos::RecusaBaixa(qint64 id, db::Connection& c) {
+    // A cheque's state is its own status: one whose receipts were undone by the clerk, one by
+    // one, is still good money to clear.
     db::Query q(QStringLiteral("SELECT che.modulo FROM cheques_recebidos che WHERE "
-                               "che.id_cheque_recebido = :id AND ((che.modulo = 'CRECE' AND NOT "
+                               "che.id_cheque_recebido = :id AND che.situacao = 'V' AND "
+                               "((che.modulo = 'CRECE' AND NOT "
                                "EXISTS (SELECT 1 %1)) OR (che.modulo = 'OS' AND NOT EXISTS "
                                "(SELECT 1 %2)))")
                     .arg(kRecebimentosDoCheque, kAdiantamentoDoCheque),
@@ -426,12 +430,12 @@ QString TDmChequesRecebidos::RecusaBaixa(qint64 id, db::Connection& c) {
     if (q.value(0).toString().trimmed() == u"OS")
         return QStringLiteral(
             "Esse cheque voltou e o adiantamento pago com ele foi desfeito: a ordem de serviços "
-            "volta a cobrar esse valor. Ele não pode ser baixado; quando o cliente pagar, registre "
-            "um novo adiantamento ou receba na finalização da ordem de serviços.");
+            "volta a cobrar esse valor. Ele não pode ser baixado nem reaberto; quando o cliente "
+            "pagar, registre um novo adiantamento ou receba na finalização da ordem de serviços.");
     return QStringLiteral(
         "Esse cheque voltou e o recebimento feito com ele foi desfeito: as contas que ele pagou "
-        "estão em aberto em Contas a Receber. Ele não pode ser baixado; quando o cliente pagar, "
-        "receba as contas novamente em Contas a Receber.");
+        "estão em aberto em Contas a Receber. Ele não pode ser baixado nem reaberto; quando o "
+        "cliente pagar, receba as contas novamente em Contas a Receber.");
 }
 
 namespace {
@@ -521,6 +525,63 @@ QString dividaNoCheque(qint64 id, db::Connection& c) {
                "Esse cheque pagou %1, já finalizada: esse valor fica a receber pelo cheque que "
                "voltou, em Cheques Recebidos.")
         .arg(f->pagou);
+}
+
+// The one cheque of several instalments the clerk cleared, whose money the program told was in
+// the cash book or an account: undone from the list, its clearing goes, though that money came in.
+struct DeVariasBaixado {
+    QString nome;   // as its list shows it
+    QString conta;  // the account's nickname; empty: the cash book
+    db::Currency valor;
+    QString lugar() const {
+        return conta.isEmpty() ? QStringLiteral("no caixa") : QStringLiteral("na conta ") + conta;
+    }
+};
+
+std::optional<DeVariasBaixado> deVariasBaixado(qint64 id, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT numero, codigo FROM cheques_recebidos WHERE "
+                               "id_cheque_recebido = :id AND situacao = 'B' AND modulo = 'CRECE' "
+                               "AND COALESCE(id_modulo, 0) = 0"),
+                c);
+    q.bind(QStringLiteral("id"), id);
+    q.exec();
+    if (!q.next()) return std::nullopt;
+    DeVariasBaixado b{
+        .nome = finance::NomeChequeRecebido(q.value(0).toString(), q.value(1).toString())};
+    q.close();
+    const finance::DinheiroDasLinhas d = finance::LeDinheiroDasLinhas(kChere, {id}, c);
+    if (d.caixa > db::Currency()) {
+        b.valor = d.caixa;
+        return b;
+    }
+    for (const auto& [conta, valor] : d.contas)
+        if (valor > db::Currency()) {
+            b.conta = conta;
+            b.valor = valor;
+            return b;
+        }
+    return std::nullopt;
+}
+
+// What the program then reads less than the place holds: "o saldo do caixa no programa fica
+// R$ 150,00 abaixo do dinheiro da gaveta" (`fica`: "fica" or "ficará").
+QString abaixo(const DeVariasBaixado& b, const QString& fica) {
+    const QString valor = report::currencyText(b.valor);
+    if (b.conta.isEmpty())
+        return QStringLiteral("o saldo do caixa no programa %1 %2 abaixo do dinheiro da gaveta")
+            .arg(fica, valor);
+    return QStringLiteral("o saldo da conta %1 no programa %2 %3 abaixo do saldo do banco")
+        .arg(b.conta, fica, valor);
+}
+
+// The question's words before cancelling or deleting it (`feito`: "cancelado", "excluído").
+QString avisoBaixado(qint64 id, const QString& feito, db::Connection& c) {
+    const std::optional<DeVariasBaixado> b = deVariasBaixado(id, c);
+    if (!b) return {};
+    return QStringLiteral(
+               "O cheque recebido %1, que pagou contas a receber de uma vez, já foi baixado e "
+               "esse dinheiro está %2: %3, %4.")
+        .arg(b->nome, b->lugar(), feito, abaixo(*b, QStringLiteral("ficará")));
 }
 
 }  // namespace
@@ -634,10 +695,15 @@ QString TDmChequesRecebidos::AvisoCancelar(qint64 id, db::Connection& c) {
                     "Esse cheque voltou e fica a receber por %1, já finalizada: se for cancelado, "
                     "esse valor deixa de ser cobrado e não há como desfazer.")
                     .arg(f->pagou);
+    aviso = core::Frases({aviso, avisoBaixado(id, QStringLiteral("cancelado"), c)});
     // Its commission goes with it, and a paid one takes its payment to the seller along.
     if (o && o->situacao != u"C")
         aviso = core::Frases({aviso, TdmComissoes::AvisoPagamento(id, kChere, c)});
     return aviso;
+}
+
+QString TDmChequesRecebidos::AvisoExcluir(qint64 id, db::Connection& c) {
+    return avisoBaixado(id, QStringLiteral("excluído"), c);
 }
 
 QString TDmChequesRecebidos::ExcluiCancelaDaLista(qint64 id, const QString& operacao,
@@ -669,8 +735,22 @@ QString TDmChequesRecebidos::ExcluiCancelaDaLista(qint64 id, const QString& oper
             throw core::Recusa(r);
         }
     }
+    // Read before its clearing rows go.
+    const std::optional<DeVariasBaixado> baixado = deVariasBaixado(id, c);
     const QString desfeito = DesfazPago(id, c);
     ExcluirCancelarChequesRecebidos(id, operacao, c);
+    if (baixado) {
+        // After the clearing's own words, which say what left the program's cash book or account.
+        const QString gap =
+            QStringLiteral(
+                "O cheque recebido %1, que pagou contas a receber de uma vez, foi %2, mas ele já "
+                "tinha sido baixado e esse dinheiro está %3: %4.")
+                .arg(baixado->nome,
+                     cancelar ? QStringLiteral("cancelado") : QStringLiteral("excluído"),
+                     baixado->lugar(), abaixo(*baixado, QStringLiteral("fica")));
+        core::Anota(gap, c);
+        GeraLog(gap, c);
+    }
     return core::Frases({desfeito, nota});
 }
 

@@ -93,15 +93,19 @@ public:
     // What cancelling the cheque from the list would write off, for the question before it: a
     // returned cheque that a finished sale's or service order's value is owed by. Empty
     // otherwise.
+    // Also, for a cleared cheque of several instalments, that its money came in and the cash book
+    // or account then reads that much less than it holds (as the cancel then says).
     static QString AvisoCancelar(qint64 id, db::Connection& c = db::Connection::instance());
+    // The same words, of deleting it.
+    static QString AvisoExcluir(qint64 id, db::Connection& c = db::Connection::instance());
     // Undoes what the cheque paid that is owed again without it, before it is cancelled,
     // returned or deleted: the receipts of instalments, and the advance of an open service
     // order. Returns what to tell the clerk (empty when nothing was undone).
     static QString DesfazPago(qint64 id, db::Connection& c = db::Connection::instance());
-    // The refusal to clear a cheque that paid instalments or a service order's advance and
-    // bounced: what it paid was undone and is owed again, so its money would be counted twice.
-    // Empty otherwise, for a cheque whose receipts still stand too (written before receipts
-    // named their cheque).
+    // The refusal to clear or reopen a returned cheque ("V") that paid instalments or a service
+    // order's advance: what it paid was undone and is owed again, so its money would be counted
+    // twice. Empty otherwise: a good cheque whose receipts the clerk undid is cleared, and so is
+    // a returned one whose receipts still stand (written before receipts named their cheque).
     static QString RecusaBaixa(qint64 id, db::Connection& c = db::Connection::instance());
     // The refusal to change the value of a cheque whose payment stands (instalments, a sale, a
     // service order or its advance), naming where that payment is undone; empty otherwise.

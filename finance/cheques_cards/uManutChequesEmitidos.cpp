@@ -64,6 +64,10 @@ const cadastro::Definicao& DefinicaoChequesEmitidos() {
                 if (r.isEmpty()) return std::nullopt;
                 return r;
             },
+            .avisoExclusao =
+                [](qint64 id) {
+                    return TDmChequesEmitidos::AvisoDesfazer(id, QStringLiteral("Excluir"));
+                },
             .exclui =
                 [](qint64 id, db::Connection& c) {
                     TDmChequesEmitidos::DesfazDaLista(id, QStringLiteral("Excluir"), c);
@@ -133,6 +137,10 @@ QString TfManutChequesEmitidos::voltou(qint64 id, db::Connection& c) {
 
 QString TfManutChequesEmitidos::recusaCancelar(qint64 id) {
     return TDmChequesEmitidos::RecusaPagamento(id);
+}
+
+QString TfManutChequesEmitidos::avisoCancelar(qint64 id) {
+    return TDmChequesEmitidos::AvisoDesfazer(id, QStringLiteral("Cancelar"));
 }
 
 QString TfManutChequesEmitidos::recusaBaixa(qint64 id) {

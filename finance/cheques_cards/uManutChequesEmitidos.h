@@ -18,4 +18,5 @@ protected:
     QString voltou(qint64 id, db::Connection& c) override;
     QString recusaCancelar(qint64 id) override;
     QString recusaBaixa(qint64 id) override;
+    QString avisoCancelar(qint64 id) override;
 };

@@ -69,6 +69,7 @@ const cadastro::Definicao& DefinicaoChequesRecebidos() {
                 if (r.isEmpty()) return std::nullopt;
                 return r;
             },
+            .avisoExclusao = [](qint64 id) { return TDmChequesRecebidos::AvisoExcluir(id); },
             // What it paid is owed again, and the clerk is told which.
             .exclui =
                 [](qint64 id, db::Connection& c) {

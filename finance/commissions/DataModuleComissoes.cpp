@@ -65,6 +65,15 @@ QString saldoAcimaDoBanco(const finance::ChequeCompensado& ch, const QString& fi
            finance::SaldoAcimaDoBanco(ch, fica);
 }
 
+// A commission's document as the lists of several name it: "da venda 3", "da ordem de serviços
+// 1", "do documento 7".
+QString doDocumento(const QString& modulo, const QString& documento) {
+    const QString nome = TdmComissoes::Documentos({{modulo.trimmed(), documento.trimmed()}});
+    return (nome.startsWith(QLatin1String("documento")) ? QStringLiteral("do ")
+                                                        : QStringLiteral("da ")) +
+           nome;
+}
+
 // The paid commissions among `ids` owed ("A") again; their documents, each once.
 std::vector<TdmComissoes::DocumentoComissao> Reabre(const std::vector<qint64>& ids,
                                                     db::Connection& c) {
@@ -208,8 +217,8 @@ void TdmComissoes::GeraComissao(const Comissao& k, db::Connection& c) {
 qint64 TdmComissoes::PagaComissao(qint64 idComissao, const QDate& dataPagamento,
                                   const QString& formaPagamento, qint64 idContaCheque,
                                   const QString& pagarPendentes, db::Connection& c) {
-    db::Query le(QStringLiteral("SELECT valor, situacao, documento, id_vendedor FROM comissoes "
-                                "WHERE id_comissao = :id_comissao WITH LOCK"),
+    db::Query le(QStringLiteral("SELECT valor, situacao, documento, id_vendedor, modulo FROM "
+                                "comissoes WHERE id_comissao = :id_comissao WITH LOCK"),
                  c);
     le.bind(QStringLiteral("id_comissao"), idComissao);
     if (!finance::LeTravado(le))
@@ -218,6 +227,7 @@ qint64 TdmComissoes::PagaComissao(qint64 idComissao, const QDate& dataPagamento,
     const auto situacao = dominio::procura<dominio::SituacaoComissao>(le.value(1).toString());
     const QString documento = le.value(2).toString();
     const qint64 idVendedor = le.value(3).toInt();
+    const QString modulo = le.value(4).toString();
     le.close();
     const Vendedor v = vendedor(idVendedor, c);
 
@@ -226,9 +236,8 @@ qint64 TdmComissoes::PagaComissao(qint64 idComissao, const QDate& dataPagamento,
     // The list showed it open: another workstation paid it meanwhile.
     if (situacao == Quitada)
         throw ErroFinanceiro(
-            QStringLiteral("A comissão do documento %1, do vendedor %2, já foi paga por outra "
-                           "estação.")
-                .arg(documento.trimmed(), v.codigo + QLatin1Char('/') + v.nome));
+            QStringLiteral("A comissão %1, do vendedor %2, já foi paga por outra estação.")
+                .arg(doDocumento(modulo, documento), v.codigo + QLatin1Char('/') + v.nome));
     if (situacao == Pendente && pagarPendentes == QLatin1String("N"))
         throw ErroFinanceiro("A comissão está pendente, ou seja, o cliente ainda não pagou.");
 
@@ -288,7 +297,7 @@ void TdmComissoes::ExcluirCancelar(qint64 idComissao, const QString& operacao, d
     if (!cancelar && operacao != QLatin1String("Excluir"))
         throw std::invalid_argument("operação desconhecida");
     TravaChequeDaComissao(idComissao, c);
-    db::Query le(QStringLiteral("SELECT situacao, id_vendedor, documento FROM comissoes "
+    db::Query le(QStringLiteral("SELECT situacao, id_vendedor, documento, modulo FROM comissoes "
                                 "WHERE id_comissao = :id_comissao WITH LOCK"),
                  c);
     le.bind(QStringLiteral("id_comissao"), idComissao);
@@ -298,6 +307,7 @@ void TdmComissoes::ExcluirCancelar(qint64 idComissao, const QString& operacao, d
     const auto situacao = dominio::procura<dominio::SituacaoComissao>(le.value(0).toString());
     const qint64 idVendedor = le.value(1).toInt();
     const QString documento = le.value(2).toString();
+    const QString modulo = le.value(3).toString();
     le.close();
 
     const Vendedor v = vendedor(idVendedor, c);
@@ -316,10 +326,9 @@ void TdmComissoes::ExcluirCancelar(qint64 idComissao, const QString& operacao, d
         const QString cheque = idCheque > 0 ? finance::NomeChequeEmitido(idCheque, c) : QString();
         const std::optional<finance::ChequeCompensado> compensado = chequeCompensado(idCheque, c);
         const qint64 fica = TdmPagamentosVendedores::Excluir(idPagamento, c);
-        const QString frase = QStringLiteral(
-                                  "O pagamento da comissão do documento %1 ao "
-                                  "vendedor/funcionário %2 foi desfeito")
-                                  .arg(documento.trimmed(), textoVendedor);
+        const QString frase =
+            QStringLiteral("O pagamento da comissão %1 ao vendedor/funcionário %2 foi desfeito")
+                .arg(doDocumento(modulo, documento), textoVendedor);
         QString onde, nota;
         if (fica > 0) {
             nota = frase + QLatin1Char('.');
@@ -373,7 +382,7 @@ QString TdmComissoes::AvisoPagamento(qint64 idModulo, const QString& modulo, db:
 
 QString TdmComissoes::AvisoPagamentoDaComissao(qint64 idComissao, db::Connection& c) {
     db::Query q(QStringLiteral("SELECT c.documento, c.id_vendedor, p.id_pagamento_vendedor, "
-                               "p.valor, p.forma_pagamento FROM comissoes c JOIN "
+                               "p.valor, p.forma_pagamento, c.modulo FROM comissoes c JOIN "
                                "pagamentos_vendedores p ON p.modulo = 'COMIS' AND p.id_modulo = "
                                "c.id_comissao WHERE c.id_comissao = :id AND c.situacao = 'Q' "
                                "ORDER BY p.id_pagamento_vendedor"),
@@ -386,6 +395,7 @@ QString TdmComissoes::AvisoPagamentoDaComissao(qint64 idComissao, db::Connection
     const qint64 idPagamento = q.value(2).toInt();
     const QString valor = report::currencyText(q.value(3).toCurrency());
     const QString forma = q.value(4).toString().trimmed();
+    const QString modulo = q.value(5).toString();
     q.close();
     const Vendedor v = vendedor(idVendedor, c);
     QString volta;
@@ -429,9 +439,9 @@ QString TdmComissoes::AvisoPagamentoDaComissao(qint64 idComissao, db::Connection
                                              : QStringLiteral("ao caixa"));
     }
     return QStringLiteral(
-               "A comissão do documento %1 já foi paga ao vendedor/funcionário %2 "
+               "A comissão %1 já foi paga ao vendedor/funcionário %2 "
                "(%3): esse pagamento será desfeito e %4.")
-        .arg(documento, v.codigo + QLatin1Char('/') + v.nome, valor, volta);
+        .arg(doDocumento(modulo, documento), v.codigo + QLatin1Char('/') + v.nome, valor, volta);
 }
 
 QString TdmComissoes::Documentos(const std::vector<DocumentoComissao>& documentos) {

@@ -4,6 +4,7 @@
 
 #include "core/JurosMulta.h"
 #include "core/ambiente/Contas.h"
+#include "finance/Estornos.h"
 #include "finance/cheques_cards/DataModuleChequesRecebidos.h"
 #include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
 #include "finance/commissions/DataModuleComissoes.h"
@@ -102,7 +103,10 @@ const contas::Lado& LadoContasReceber() {
         .antes = excluiComissao,
         .marcadas = {{"cheques_recebidos", "id_cheque_recebido",
                       &TDmChequesRecebidos::ExcluirCancelarChequesRecebidos, QStringLiteral("CHE"),
-                      QStringLiteral("no cheque de código %1")},
+                      QStringLiteral("no cheque %1"),
+                      [](qint64 id, db::Connection& c) {
+                          return finance::NomeChequeRecebido(id, c);
+                      }},
                      {"lancamentos_cartoes", "id_lancamento_cartao",
                       &TdmLancamentosCartoes::ExcluirCancelar, QStringLiteral("CAR"),
                       QStringLiteral("nos lançamentos de cartão")}},

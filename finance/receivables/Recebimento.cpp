@@ -658,22 +658,22 @@ QString ondeEsta(const QString& modulo, const std::vector<qint64>& ids, db::Conn
 
 // The received cheque of several instalments, as the clerk finds it on its list.
 struct ChequeDeVarias {
-    QString codigo, situacao;
+    QString nome, situacao;
     Currency valor;
 };
 std::optional<ChequeDeVarias> leCheque(qint64 id, db::Connection& c) {
-    db::Query q(QStringLiteral("SELECT codigo, valor, situacao FROM cheques_recebidos WHERE "
-                               "id_cheque_recebido = :id"),
+    db::Query q(QStringLiteral("SELECT numero, codigo, valor, situacao FROM cheques_recebidos "
+                               "WHERE id_cheque_recebido = :id"),
                 c);
     q.bind(QStringLiteral("id"), id);
     q.exec();
     if (!q.next()) return std::nullopt;
-    return ChequeDeVarias{q.value(0).toString().trimmed(), q.value(2).toString().trimmed(),
-                          q.value(1).toCurrency()};
+    return ChequeDeVarias{finance::NomeChequeRecebido(q.value(0).toString(), q.value(1).toString()),
+                          q.value(3).toString().trimmed(), q.value(2).toCurrency()};
 }
 
 // What stays of the one cheque of several instalments once the receipt of `lancamento` is gone:
-// the cheque, where its money is, and the receipts it still makes.
+// the cheque, where its money is, the receipts it still makes, and what of its money pays none.
 QString chequeFica(qint64 id, const QString& lancamento, db::Connection& c) {
     const std::optional<ChequeDeVarias> ch = leCheque(id, c);
     // Returned or cancelled, it holds no receipt: nothing stands to be told.
@@ -690,10 +690,17 @@ QString chequeFica(qint64 id, const QString& lancamento, db::Connection& c) {
         estado = onde.isEmpty() ? QStringLiteral("continua baixado")
                                 : QStringLiteral("continua baixado: o dinheiro dele está ") + onde;
     }
+    const Currency coberto = cobertos(kCheque, id, 0, c).first;
+    const Currency sobra = ch->valor - coberto;
+    QString resto;
+    if (sobra > Currency())
+        resto = (coberto.isZero() ? QStringLiteral(", e os %1 dele não pagam nenhuma conta")
+                                  : QStringLiteral(", e os outros %1 dele não pagam nenhuma conta"))
+                    .arg(report::currencyText(sobra));
     return QStringLiteral(
-               "O cheque recebido de código %1 (%2), que pagou o lançamento %3 junto com outros, "
-               "não foi desfeito e %4; %5.")
-        .arg(ch->codigo, valor, lancamento, estado, cobreAgora(kCheque, id, c));
+               "O cheque recebido %1 (%2), que pagou o lançamento %3 junto com outros, não foi "
+               "desfeito e %4; %5%6.")
+        .arg(ch->nome, valor, lancamento, estado, cobreAgora(kCheque, id, c), resto);
 }
 
 // "a parcela 1/2" or "as parcelas 1/2, 2/2", and what they add up to.
@@ -733,9 +740,10 @@ CartaoDeVarias leCartao(qint64 primeira, db::Connection& c) {
                                "ca.id_cartao = l.id_cartao WHERE l.id_lancamento_cartao = :id"),
                 c);
     q.bind(QStringLiteral("id"), primeira);
-    k.nome = QStringLiteral("lançamento do cartão %1 (%2 em %3 parcelas)")
+    k.nome = QStringLiteral("lançamento do cartão %1 (%2 em %3 %4)")
                  .arg(q.scalar().toString().trimmed(), report::currencyText(k.total))
-                 .arg(k.parcelas);
+                 .arg(k.parcelas)
+                 .arg(k.parcelas == 1 ? QStringLiteral("parcela") : QStringLiteral("parcelas"));
     return k;
 }
 
@@ -831,8 +839,8 @@ QString AvisoExclusao(qint64 idRecebimento, db::Connection& c) {
     if (v->cheque) {
         const std::optional<ChequeDeVarias> ch = leCheque(v->vinculo, c);
         if (!ch) return {};
-        nome = QStringLiteral("cheque recebido de código %1 (%2)")
-                   .arg(ch->codigo, report::currencyText(ch->valor));
+        nome = QStringLiteral("cheque recebido %1 (%2)")
+                   .arg(ch->nome, report::currencyText(ch->valor));
     } else {
         nome = leCartao(v->vinculo, c).nome;
     }

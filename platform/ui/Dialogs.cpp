@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
 #include <utility>
@@ -72,6 +73,12 @@ private:
     bool guardou_ = false;  // characters were kept since the last Enter
 };
 
+// An amount of money reads whole on one line: the box never wraps between "(R$" and "65,00)".
+QString valoresInteiros(QString text) {
+    static const QRegularExpression valor(QStringLiteral("R\\$ (?=-?\\d)"));
+    return text.replace(valor, QStringLiteral("R$") + QChar(0x00A0));
+}
+
 class RealDialogs : public DialogSeam {
 public:
     int message(MessageKind kind, const QString& title, const QString& text) override {
@@ -80,7 +87,7 @@ public:
         auto* cedo = new SemCliqueCedo(box, kind == MessageKind::Question ? nullptr : campo);
         box.setWindowTitle(title);
         box.setTextFormat(Qt::PlainText);  // texts carry user data, never markup
-        box.setText(text);
+        box.setText(valoresInteiros(text));
         switch (kind) {
             case MessageKind::Information: box.setIcon(QMessageBox::Information); break;
             case MessageKind::Warning: box.setIcon(QMessageBox::Warning); break;

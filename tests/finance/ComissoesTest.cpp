@@ -80,7 +80,7 @@ TEST_F(Comissoes, PayingFollowsTheStatusTable) {
     // Refusals create no payment.
     // Shown open to the clerk, it was paid meanwhile: which one, and by whom.
     const QString paga2 = erroDe([&] { paga(aberta); });
-    EXPECT_TRUE(paga2.startsWith(QStringLiteral("A comissão do documento V11, do vendedor ")) &&
+    EXPECT_TRUE(paga2.startsWith(QStringLiteral("A comissão da venda V11, do vendedor ")) &&
                 paga2.endsWith(QStringLiteral(", já foi paga por outra estação.")))
         << paga2.toStdString();
     EXPECT_EQ(erroDe([&] { paga(cancelada); }), QStringLiteral("A comissão está cancelada."));

@@ -355,7 +355,7 @@ TEST_F(ComissoesLista, PayRefusalsWriteNothing) {
         forma(0);
         f.btnPagar->click();
         EXPECT_TRUE(telas.lastText().startsWith(
-            QStringLiteral("Não foi possível pagar a comissão. A comissão do documento ")))
+            QStringLiteral("Não foi possível pagar a comissão. A comissão da venda ")))
             << telas.lastText().toStdString();
     });
     EXPECT_EQ(linhas(QStringLiteral("pagamentos_vendedores")), 1);
@@ -378,8 +378,8 @@ TEST_F(ComissoesLista, CancellingAPaidOneClearsItsPaymentDate) {
         telas.answer(ui::mrYes);
         f.btnCancelar->click();
         EXPECT_EQ(telas.lastText(),
-                  QStringLiteral("Comissão cancelada com sucesso. O pagamento da comissão do "
-                                 "documento V1 ao vendedor/funcionário 30/ANA foi desfeito: R$ "
+                  QStringLiteral("Comissão cancelada com sucesso. O pagamento da comissão da "
+                                 "venda V1 ao vendedor/funcionário 30/ANA foi desfeito: R$ "
                                  "10,00 voltaram à conta RESERVA, mas esse dinheiro está com o "
                                  "vendedor/funcionário."));
         EXPECT_EQ(ds.field(QStringLiteral("SITUACAO_EXTENSO")).asString(),

@@ -142,6 +142,7 @@ protected:
         return hoje.addDays(dias).toString(QStringLiteral("dd/MM/yyyy"));
     }
 
+    const char* parcelasCartao = "2";  // the card instalments a card payment is split into
     // The dialog the form of payment opens, answered as the clerk would.
     void responde(Forma forma) {
         if (forma == Forma::Dinheiro) return;
@@ -156,7 +157,7 @@ protected:
                 ch.btnConfirmar->click();
             } else {
                 auto& k = dynamic_cast<TfQuitarCartao&>(d);
-                k.edNumeroParcelas->setText(QStringLiteral("2"));
+                k.edNumeroParcelas->setText(QString::fromLatin1(parcelasCartao));
                 k.btnConfirmar->click();
             }
         });
@@ -404,7 +405,8 @@ protected:
                                                  QStringLiteral("id_cheque_recebido"), cancela);
     }
     // The newest cheque cleared from its list: "Baixar", then a clearing date typed in
-    // "Alterar" and saved; every message shown.
+    // "Alterar" and saved, then "Alterar" saved as it is (which reopens a returned one); every
+    // message shown.
     template <class Lista>
     QStringList baixaCheque(db::DataSet& ds, const QString& tabela, const QString& chave) {
         Lista f;
@@ -415,14 +417,18 @@ protected:
                 chave.toUpper(),
                 escalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(chave, tabela)).toInt()));
             f.btnBaixar->click();
-            dialogos.onModal([&](QDialog& d) {
-                auto& e = dynamic_cast<TfDadosCheque&>(d);
-                e.edDataBaixa->setText(dia(0));
-                Q_EMIT e.edDataBaixa->exited();
-                e.btnGravar->click();
-                EXPECT_EQ(e.focusWidget(), e.edDataBaixa);
-            });
-            f.btnAlterar->click();
+            for (bool comData : {true, false}) {
+                dialogos.onModal([&](QDialog& d) {
+                    auto& e = dynamic_cast<TfDadosCheque&>(d);
+                    if (comData) {
+                        e.edDataBaixa->setText(dia(0));
+                        Q_EMIT e.edDataBaixa->exited();
+                    }
+                    e.btnGravar->click();
+                    EXPECT_EQ(e.focusWidget(), e.edDataBaixa);
+                });
+                f.btnAlterar->click();
+            }
         });
         f.showModal();
         return dialogos.texts();
@@ -432,7 +438,7 @@ protected:
                                                     QStringLiteral("cheques_recebidos"),
                                                     QStringLiteral("id_cheque_recebido"));
     }
-    // As for a received cheque, both ways (the list's "Baixar" alone is baixaEmitido()).
+    // As for a received cheque, every way (the list's "Baixar" alone is baixaEmitido()).
     QStringList baixaEmitidoDosDoisModos() {
         return baixaCheque<TfManutChequesEmitidos>(TDmChequesEmitidos::CdsChequesEmitidos(),
                                                    QStringLiteral("cheques_emitidos"),

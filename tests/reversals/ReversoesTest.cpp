@@ -198,16 +198,18 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                 const Dinheiro fica = ficaOSegundo(antesDoRecebimento);
                 const test::ArquivoDeLog log;
                 dialogos.clear();
+                // Named by its number, as its list shows it; what of its money pays none said.
                 const QString cheque =
                     QStringLiteral(
-                        "O cheque recebido de código 1 (R$ 150,00), que pagou o lançamento 1 "
+                        "O cheque recebido número 000777 (R$ 150,00), que pagou o lançamento 1 "
                         "junto com outros, não foi desfeito e %1; agora ele cobre só R$ 75,00 de "
-                        "recebimentos em Contas a Receber (lançamento 2).")
+                        "recebimentos em Contas a Receber (lançamento 2), e os outros R$ 75,00 "
+                        "dele não pagam nenhuma conta.")
                         .arg(QString::fromUtf8(estado));
                 EXPECT_EQ(excluiRecebimento(1), excluido + recibo + cheque);
                 EXPECT_TRUE(dialogos.texts().contains(
-                    QStringLiteral("Esse recebimento foi feito com o cheque recebido de código 1 "
-                                   "(R$ 150,00), que pagou também o lançamento 2: só esse "
+                    QStringLiteral("Esse recebimento foi feito com o cheque recebido número "
+                                   "000777 (R$ 150,00), que pagou também o lançamento 2: só esse "
                                    "recebimento é excluído, e o cheque fica, pagando esse "
                                    "lançamento.") +
                     pergunta))
@@ -225,6 +227,109 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
             "V"};
     };
     Dinheiro antesDaBaixa;  // a case's rows before a cheque was cleared
+    // One open cheque paid instalments 1 and 2 (R$ 150,00), and both receipts deleted: the cheque
+    // stays open, good money that pays nothing, as the clerk is told. "Baixar" then clears it into
+    // the cash book or the account (`naConta`), its one credit the only row that moves; cancelled
+    // (or, from the account, deleted) the clearing goes, and the clerk is told, in the question
+    // and after, that the money came in and the program now reads that much less.
+    const auto chequeQueNaoPaga = [&](const char* nome, bool naConta) {
+        return Caso{
+            nome,
+            [&] {
+                antesDoRecebimento = Le();
+                recebeDuas(Forma::Cheque)();
+            },
+            [&, naConta] {
+                const test::ArquivoDeLog log;
+                excluiRecebimento(1);
+                EXPECT_EQ(
+                    excluiRecebimento(2),
+                    excluido + QStringLiteral(
+                                   "O recibo de código 1 para o cliente BETO, que incluía esse "
+                                   "recebimento, também foi excluído. O cheque recebido número "
+                                   "000777 (R$ 150,00), que pagou o lançamento 2 junto com outros, "
+                                   "não foi desfeito e continua em aberto: os R$ 150,00 dele "
+                                   "entram no caixa ou na conta quando ele for baixado em Cheques "
+                                   "Recebidos; agora ele não cobre nenhum recebimento em Contas a "
+                                   "Receber, e os R$ 150,00 dele não pagam nenhuma conta."));
+                // Every receipt undone, the instalments owed as before; the cheque open.
+                Dinheiro aberto = antesDoRecebimento;
+                aberto[QStringLiteral("cheques_recebidos")] =
+                    feito[QStringLiteral("cheques_recebidos")];
+                EXPECT_EQ(Diferencas(aberto, Le()), QString());
+
+                // Its status is its own: never returned, it is cleared.
+                antesDaBaixa = Le();
+                EXPECT_EQ(baixaRecebidoHoje(naConta),
+                          QStringLiteral("Cheque recebido baixado com sucesso."));
+                const QString cheque =
+                    escalar(QStringLiteral("SELECT MAX(id_cheque_recebido) FROM cheques_recebidos"))
+                        .toString();
+                Dinheiro baixado = antesDaBaixa;
+                baixado[QStringLiteral("cheques_recebidos")] = cheque + QStringLiteral(":150.00B");
+                if (naConta) {
+                    const QString conta = escalar(QStringLiteral("SELECT id_conta FROM contas "
+                                                                 "WHERE apelido = 'PRINCIPAL'"))
+                                              .toString();
+                    baixado[QStringLiteral("lancamentos_contas")] =
+                        escalar(QStringLiteral("SELECT MAX(id_lancamento_conta) FROM "
+                                               "lancamentos_contas"))
+                            .toString() +
+                        QStringLiteral(":150.00/") + cheque;
+                    baixado[QStringLiteral("contas")].replace(conta + QStringLiteral(":0.00"),
+                                                              conta + QStringLiteral(":150.00"));
+                } else {
+                    baixado[QStringLiteral("caixa")] =
+                        QStringLiteral("%1:C150.00/%2/CHERE%3")
+                            .arg(escalar(QStringLiteral("SELECT MAX(id_caixa) FROM caixa"))
+                                     .toString(),
+                                 hoje.toString(Qt::ISODate), cheque);
+                }
+                EXPECT_EQ(Diferencas(baixado, Le()), QString());
+
+                const QString onde =
+                    naConta ? QStringLiteral("na conta PRINCIPAL") : QStringLiteral("no caixa");
+                const QString saldo =
+                    naConta ? QStringLiteral(
+                                  "o saldo da conta PRINCIPAL no programa %1 R$ 150,00 "
+                                  "abaixo do saldo do banco")
+                            : QStringLiteral(
+                                  "o saldo do caixa no programa %1 R$ 150,00 abaixo do "
+                                  "dinheiro da gaveta");
+                const QString feitoNaLista =
+                    naConta ? QStringLiteral("excluído") : QStringLiteral("cancelado");
+                const QString nota =
+                    QStringLiteral(
+                        "A baixa do cheque recebido número 000777 foi desfeita: R$ "
+                        "150,00 saíram %1. O cheque recebido número 000777, que pagou "
+                        "contas a receber de uma vez, foi %2, mas ele já tinha sido "
+                        "baixado e esse dinheiro está %3: %4.")
+                        .arg(naConta ? QStringLiteral("da conta PRINCIPAL")
+                                     : QStringLiteral("do caixa"),
+                             feitoNaLista, onde, saldo.arg(QStringLiteral("fica")));
+                const QString pergunta =
+                    QStringLiteral(
+                        "O cheque recebido número 000777, que pagou contas a receber "
+                        "de uma vez, já foi baixado e esse dinheiro está %1: %2, %3. ")
+                        .arg(onde, feitoNaLista, saldo.arg(QStringLiteral("ficará")));
+                dialogos.clear();
+                if (naConta) {
+                    const QStringList textos = excluiRecebido();
+                    EXPECT_TRUE(textos.last().endsWith(nota)) << textos.join(u'|').toStdString();
+                } else {
+                    EXPECT_EQ(noRecebido(true), nota);
+                }
+                EXPECT_TRUE(dialogos.texts().contains(
+                    pergunta +
+                    (naConta ? QStringLiteral("Excluindo o cheque todas as referências referente "
+                                              "a esse cheque serão excluídos/estornados. Deseja "
+                                              "realmente excluir esse cheque ?")
+                             : QStringLiteral("Deseja realmente cancelar esse cheque ?"))))
+                    << dialogos.texts().join(u'|').toStdString();
+                EXPECT_EQ(log.linhas(nota.mid(nota.indexOf(QStringLiteral("O cheque")))).size(), 1);
+            },
+            naConta ? std::vector<const char*>{} : std::vector<const char*>{"cheques_recebidos"}};
+    };
     // The commission of the newest received cheque.
     const auto comissaoDoCheque = [] {
         return escalar(QStringLiteral("SELECT id_comissao FROM comissoes WHERE modulo = 'CHERE' "
@@ -568,7 +673,7 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                             .arg(cheque, estado, cobre);
                     const QString texto = prefixo +
                                           QStringLiteral(
-                                              "O pagamento da comissão do documento %1 ao "
+                                              "O pagamento da comissão da venda %1 ao "
                                               "vendedor/funcionário 30/ANA foi desfeito. ")
                                               .arg(documentos[i]) +
                                           fica;
@@ -579,7 +684,7 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                             cancelaComissao(documentos[i]),
                             QStringList(
                                 {QStringLiteral(
-                                     "A comissão do documento %1 já foi paga ao "
+                                     "A comissão da venda %1 já foi paga ao "
                                      "vendedor/funcionário 30/ANA (R$ 10,00): esse pagamento "
                                      "será desfeito e o cheque emitido de código 40, que o pagou "
                                      "junto com outras comissões, não é desfeito e continua %2. "
@@ -640,6 +745,7 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                         "está com o vendedor/funcionário: o saldo da conta PRINCIPAL "
                         "no programa fica R$ 20,00 acima do saldo do banco.")
                         .arg(cheque);
+                dialogos.clear();
                 EXPECT_EQ(noEmitido(true),
                           baixado ? QStringLiteral("A baixa do cheque emitido %1 foi desfeita: R$ "
                                                    "20,00 voltaram à conta PRINCIPAL. ")
@@ -647,6 +753,17 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                                         compensado
                                   : QStringLiteral("Cheque emitido cancelado com sucesso."));
                 EXPECT_EQ(log.linhas(compensado).size(), baixado ? 1 : 0);
+                // Its question names first, for a cleared one, what the cancel then says.
+                EXPECT_TRUE(dialogos.texts().contains(
+                    (baixado ? QStringLiteral(
+                                   "O cheque emitido %1, que pagou comissões de uma vez, já foi "
+                                   "compensado pelo banco e esse dinheiro está com o "
+                                   "vendedor/funcionário: cancelado, o saldo da conta PRINCIPAL "
+                                   "no programa ficará R$ 20,00 acima do saldo do banco. ")
+                                   .arg(cheque)
+                             : QString()) +
+                    QStringLiteral("Deseja realmente cancelar esse cheque ?")))
+                    << dialogos.texts().join(u'|').toStdString();
             },
             {"comissoes", "cheques_emitidos"}};
     };
@@ -678,22 +795,25 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                        QStringLiteral("Cheque recebido excluído com sucesso."));
          }},
         // The card rows stay whatever receipt goes: the card company still pays them.
+        // In one card instalment, which its words count as one.
         {"several at once by card, each receipt deleted",
          [&] {
              antesDoRecebimento = Le();
+             parcelasCartao = "1";
              recebeDuas(Forma::Cartao)();
+             parcelasCartao = "2";
          },
          [&] {
              const Dinheiro fica = ficaOSegundo(antesDoRecebimento);
              const test::ArquivoDeLog log;
              const QString cartao = QStringLiteral(
-                 "O lançamento do cartão CARTAO (R$ 150,00 em 2 parcelas), que pagou o "
+                 "O lançamento do cartão CARTAO (R$ 150,00 em 1 parcela), que pagou o "
                  "lançamento %1 junto com outros, não foi desfeito e continua em Lançamentos de "
-                 "Cartões/Convênios: a operadora ainda vai pagar as parcelas 1/2, 2/2 (R$ "
-                 "150,00); agora ele %2.");
+                 "Cartões/Convênios: a operadora ainda vai pagar a parcela 1/1 (R$ 150,00); "
+                 "agora ele %2.");
              const QString nome = QStringLiteral(
-                 "Esse recebimento foi feito com o lançamento do cartão CARTAO (R$ 150,00 em 2 "
-                 "parcelas), que pagou ");
+                 "Esse recebimento foi feito com o lançamento do cartão CARTAO (R$ 150,00 em 1 "
+                 "parcela), que pagou ");
              dialogos.clear();
              const QString primeiro =
                  cartao.arg(1).arg(QStringLiteral("cobre só R$ 75,00 de recebimentos em Contas a "
@@ -738,6 +858,12 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                      "deleted, then returned",
                      true, true,
                      "continua baixado: o dinheiro dele está na conta PRINCIPAL (R$ 150,00)"),
+        chequeQueNaoPaga("one open cheque of two instalments, both receipts deleted, cleared into "
+                         "the cash book, then cancelled",
+                         false),
+        chequeQueNaoPaga("one open cheque of two instalments, both receipts deleted, cleared into "
+                         "the account, then deleted",
+                         true),
         {"received cheque cancelled",
          recebeUma(Forma::Cheque),
          [&] {
@@ -759,9 +885,10 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
              noRecebido(false);
              const QString recusa = QStringLiteral(
                  "Esse cheque voltou e o recebimento feito com ele foi desfeito: as contas que ele "
-                 "pagou estão em aberto em Contas a Receber. Ele não pode ser baixado; quando o "
-                 "cliente pagar, receba as contas novamente em Contas a Receber.");
-             EXPECT_EQ(baixaRecebido(), QStringList({recusa, recusa}));
+                 "pagou estão em aberto em Contas a Receber. Ele não pode ser baixado nem "
+                 "reaberto; quando o cliente pagar, receba as contas novamente em Contas a "
+                 "Receber.");
+             EXPECT_EQ(baixaRecebido(), QStringList({recusa, recusa, recusa}));
          },
          {"cheques_recebidos"},
          "V"},
@@ -902,8 +1029,8 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
          [&] {
              EXPECT_EQ(cancela(Tipo::Venda),
                        QStringLiteral("Venda cancelada com sucesso. O dinheiro foi estornado: "
-                                      "R$ 100,00 saíram do caixa. O pagamento da comissão do "
-                                      "documento %1 ao vendedor/funcionário 30/ANA foi desfeito "
+                                      "R$ 100,00 saíram do caixa. O pagamento da comissão da "
+                                      "venda %1 ao vendedor/funcionário 30/ANA foi desfeito "
                                       "e o cheque emitido número 700005 que o pagou foi "
                                       "excluído.")
                            .arg(codigoAtual()));
@@ -991,6 +1118,14 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                  compensado))
                  << textos.join(u'|').toStdString();
              EXPECT_EQ(log.linhas(compensado).size(), 1);
+             // The question named first what the deletion then says.
+             EXPECT_TRUE(textos.contains(QStringLiteral(
+                 "O cheque emitido número 000123, que pagou contas a pagar de uma vez, já foi "
+                 "compensado pelo banco e esse dinheiro está com o fornecedor: excluído, o saldo "
+                 "da conta PRINCIPAL no programa ficará R$ 300,00 acima do saldo do banco. "
+                 "Excluindo o cheque todas as referências referente a esse cheque serão "
+                 "excluídos/estornados. Deseja realmente excluir esse cheque ?")))
+                 << textos.join(u'|').toStdString();
          }},
         // A cheque's money stays what it paid while the payment stands; a cheque that returns
         // makes what it paid owed again, keeps its row and is never cleared after.
@@ -1180,7 +1315,7 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                  "Esse cheque voltou e o pagamento feito com ele foi desfeito: as contas que ele "
                  "pagou estão em aberto em Contas a Pagar. Ele não pode ser baixado nem reaberto; "
                  "pague as contas novamente em Contas a Pagar.");
-             EXPECT_EQ(baixaEmitidoDosDoisModos(), QStringList({recusa, recusa}));
+             EXPECT_EQ(baixaEmitidoDosDoisModos(), QStringList({recusa, recusa, recusa}));
          },
          {"cheques_emitidos"},
          "V"},
@@ -1207,7 +1342,7 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                  "Esse cheque voltou e o pagamento a vendedor/funcionário feito com ele foi "
                  "desfeito. Ele não pode ser baixado nem reaberto; pague novamente em Comissões "
                  "de Vendedores/Funcionários ou em Pagamentos a Vendedores/Funcionários.");
-             EXPECT_EQ(baixaEmitidoDosDoisModos(), QStringList({recusa, recusa}));
+             EXPECT_EQ(baixaEmitidoDosDoisModos(), QStringList({recusa, recusa, recusa}));
          },
          {"cheques_emitidos"},
          "V",
@@ -1253,10 +1388,10 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                        QStringLiteral("Cheque já foi colocado na situação \"Voltou\"."));
              const QString recusa = QStringLiteral(
                  "Esse cheque voltou e o adiantamento pago com ele foi desfeito: a ordem de "
-                 "serviços volta a cobrar esse valor. Ele não pode ser baixado; quando o cliente "
-                 "pagar, registre um novo adiantamento ou receba na finalização da ordem de "
-                 "serviços.");
-             EXPECT_EQ(baixaRecebido(), QStringList({recusa, recusa}));
+                 "serviços volta a cobrar esse valor. Ele não pode ser baixado nem reaberto; "
+                 "quando o cliente pagar, registre um novo adiantamento ou receba na "
+                 "finalização da ordem de serviços.");
+             EXPECT_EQ(baixaRecebido(), QStringList({recusa, recusa, recusa}));
          },
          {"cheques_recebidos"},
          "V"},
@@ -1295,30 +1430,25 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
              noRecebido(false);
          },
          [&] {
-             const QString chequeDoAdiantamento =
-                 escalar(QStringLiteral("SELECT MAX(codigo) FROM cheques_recebidos")).toString();
              const QString texto = cancela(Tipo::OrdemServicos);
              EXPECT_TRUE(
                  texto.startsWith(QStringLiteral("Ordem de serviços cancelada com sucesso.")))
                  << texto.toStdString();
              EXPECT_TRUE(texto.contains(
-                 QStringLiteral(" O cheque recebido de código %1, de um adiantamento de R$ "
+                 QStringLiteral(" O cheque recebido número 000555, de um adiantamento de R$ "
                                 "30,00, que voltou e ficava a receber, foi excluído junto: esse "
-                                "valor deixa de ser cobrado.")
-                     .arg(chequeDoAdiantamento)))
+                                "valor deixa de ser cobrado.")))
                  << texto.toStdString();
          },
          {"comissoes"}},
         {"advance by cheque, the order cancelled: the cheque named",
          [&] { adiantamentoEmCheque(); },
          [&] {
-             const QString chequeDoAdiantamento =
-                 escalar(QStringLiteral("SELECT MAX(codigo) FROM cheques_recebidos")).toString();
              const QString texto = cancela(Tipo::OrdemServicos);
-             EXPECT_TRUE(texto.contains(QStringLiteral(" O cheque recebido de código %1, de um "
-                                                       "adiantamento de R$ 30,00, foi excluído "
-                                                       "junto.")
-                                            .arg(chequeDoAdiantamento)))
+             EXPECT_TRUE(
+                 texto.contains(QStringLiteral(" O cheque recebido número 000555, de um "
+                                               "adiantamento de R$ 30,00, foi excluído "
+                                               "junto.")))
                  << texto.toStdString();
          },
          {"comissoes"}},
@@ -1541,17 +1671,13 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                        QStringLiteral("Cheque recebido baixado com sucesso."));
          },
          [&] {
-             const qint64 primeiro =
-                 escalar(QStringLiteral("SELECT MIN(codigo) FROM cheques_recebidos")).toInt();
              EXPECT_EQ(cancela(Tipo::Venda),
                        QStringLiteral("Venda cancelada com sucesso. O dinheiro foi estornado: "
-                                      "R$ 20,00 saíram do caixa. O cheque recebido de código %1, "
+                                      "R$ 20,00 saíram do caixa. O cheque recebido número 850002, "
                                       "que voltou e ficava a receber por R$ 40,00, foi cancelado "
                                       "junto: esse valor deixa de ser cobrado. A baixa do cheque "
-                                      "recebido de código %2 foi desfeita: R$ 40,00 saíram da "
-                                      "conta PRINCIPAL.")
-                           .arg(primeiro + 1)
-                           .arg(primeiro));
+                                      "recebido número 850001 foi desfeita: R$ 40,00 saíram da "
+                                      "conta PRINCIPAL."));
              // Cancelled with its sale, the cleared one keeps no clearing, as a returned one.
              EXPECT_EQ(escalar(QStringLiteral(
                                    "SELECT LIST(COALESCE(CAST(data_baixa AS "
@@ -1664,7 +1790,7 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
              // Nothing of it was given back: said so, not "estornado".
              const QString cancelou = cancela(Tipo::Venda);
              EXPECT_TRUE(cancelou.contains(QStringLiteral(
-                 "(R$ 40,00) continua no cheque de código 1, que pagou vários lançamentos de uma "
+                 "(R$ 40,00) continua no cheque número 000777, que pagou vários lançamentos de uma "
                  "vez e não foi desfeito; seus recebimentos ficam só como histórico")))
                  << cancelou.toStdString();
              EXPECT_FALSE(cancelou.contains(QStringLiteral("estornado com o cancelamento")))
@@ -1787,8 +1913,6 @@ TEST_F(Reversoes, AnOrderCancelledAfterWaitingForAReturnTellsWhatItsSaveDid) {
         escalar(QStringLiteral("SELECT MAX(id_ordem_servicos) FROM ordens_servicos")).toInt();
     const qint64 cheque =
         escalar(QStringLiteral("SELECT MAX(id_cheque_recebido) FROM cheques_recebidos")).toInt();
-    const QString codigo =
-        escalar(QStringLiteral("SELECT MAX(codigo) FROM cheques_recebidos")).toString();
     std::future<QString> cancelou;
     {
         test::GravacaoAberta t;  // the return's save, held open while the cancel waits
@@ -1804,10 +1928,11 @@ TEST_F(Reversoes, AnOrderCancelledAfterWaitingForAReturnTellsWhatItsSaveDid) {
         t.commit();
     }
     const QString texto = cancelou.get();
-    EXPECT_TRUE(texto.contains(QStringLiteral("O cheque recebido de código %1, de um adiantamento "
-                                              "de R$ 30,00, que voltou e ficava a receber, foi "
-                                              "excluído junto: esse valor deixa de ser cobrado.")
-                                   .arg(codigo)))
+    // Named by its number, as its list shows it.
+    EXPECT_TRUE(
+        texto.contains(QStringLiteral("O cheque recebido número 000555, de um adiantamento "
+                                      "de R$ 30,00, que voltou e ficava a receber, foi "
+                                      "excluído junto: esse valor deixa de ser cobrado.")))
         << texto.toStdString();
     EXPECT_EQ(escalar(QStringLiteral("SELECT situacao FROM ordens_servicos WHERE "
                                      "id_ordem_servicos = %1")
@@ -1930,7 +2055,7 @@ TEST_F(Reversoes, TheCommissionListsDeleteQuestionNamesTheSharedCheque) {
     });
     EXPECT_EQ(dialogos.texts(),
               QStringList{QStringLiteral(
-                  "A comissão do documento V1 já foi paga ao vendedor/funcionário 30/ANA (R$ "
+                  "A comissão da venda V1 já foi paga ao vendedor/funcionário 30/ANA (R$ "
                   "10,00): esse pagamento será desfeito e o cheque emitido de código 40, que o "
                   "pagou junto com outras comissões, não é desfeito e continua em aberto: o "
                   "vendedor/funcionário ainda pode depositá-lo. Deseja realmente excluir essa "

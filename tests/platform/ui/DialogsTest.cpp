@@ -35,8 +35,11 @@ void whenShown(std::function<void(QMessageBox&)> answer) {
     });
 }
 
+// An amount keeps "R$" and its figures on one line: "(R$" never ends a line before "65,00)".
 TEST(Dialogs, RealBoxesShowTheirTextAsPlainTextAndAnswer) {
-    const QString text = QStringLiteral("Cliente <b>ANA</b> & <i>Cia</i> gravado.");
+    const QString text = QStringLiteral(
+        "Cliente <b>ANA</b> & <i>Cia</i> gravado (R$ 65,00; saldo R$ -5,00; R$ em "
+        "conta).");
     QString shown;
     whenShown([&](QMessageBox& box) {
         EXPECT_EQ(box.textFormat(), Qt::PlainText);
@@ -45,7 +48,10 @@ TEST(Dialogs, RealBoxesShowTheirTextAsPlainTextAndAnswer) {
     });
     EXPECT_EQ(ui::showMessage(ui::MessageKind::Information, QStringLiteral("Corvane"), text),
               ui::mrOk);
-    EXPECT_EQ(shown, text);
+    const QString inteiro = QStringLiteral("R$") + QChar(0x00A0);
+    EXPECT_EQ(shown, QStringLiteral("Cliente <b>ANA</b> & <i>Cia</i> gravado (") + inteiro +
+                         QStringLiteral("65,00; saldo ") + inteiro +
+                         QStringLiteral("-5,00; R$ em conta)."));
 
     for (const auto& [botao, esperado] :
          {std::pair{"Sim", ui::mrYes}, std::pair{"Não", ui::mrNo}}) {
