@@ -226,6 +226,32 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
             {"cheques_recebidos"},
             "V"};
     };
+    // Paid by an open issued cheque, the document's cancellation deletes it and names it, and
+    // the commission by its document's kind (`nome`), as the lists of several do.
+    const auto comissaoComChequeProprio = [&](const char* caso, Tipo t, const char* cancelada,
+                                              const char* nome) {
+        return Caso{caso,
+                    [=, this] {
+                        documentoAberto(t);
+                        finaliza(t, F::AVista);
+                        pagaTodasComCheque("700005");
+                    },
+                    [=, this] {
+                        const QString texto = cancela(t);
+                        EXPECT_TRUE(texto.startsWith(QString::fromUtf8(cancelada) +
+                                                     QStringLiteral(" com sucesso. O dinheiro foi "
+                                                                    "estornado: ")))
+                            << texto.toStdString();
+                        EXPECT_TRUE(texto.endsWith(
+                            QStringLiteral("saíram do caixa. O pagamento da comissão da %1 %2 ao "
+                                           "vendedor/funcionário 30/ANA foi desfeito e o cheque "
+                                           "emitido número 700005 que o pagou foi excluído.")
+                                .arg(QString::fromUtf8(nome))
+                                .arg(codigoAtual())))
+                            << texto.toStdString();
+                    },
+                    {"comissoes"}};
+    };
     Dinheiro antesDaBaixa;  // a case's rows before a cheque was cleared
     // One open cheque paid instalments 1 and 2 (R$ 150,00), and both receipts deleted: the cheque
     // stays open, good money that pays nothing, as the clerk is told. "Baixar" then clears it into
@@ -1019,23 +1045,13 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                                 "another by one issued cheque the bank cleared, the order "
                                 "cancelled",
                                 true),
-        // Paid by an open issued cheque, the sale's cancellation deletes it and names it.
-        {"sale's commission paid by an open issued cheque, the sale cancelled",
-         [&] {
-             documentoAberto(Tipo::Venda);
-             finaliza(Tipo::Venda, F::AVista);
-             pagaTodasComCheque("700005");
-         },
-         [&] {
-             EXPECT_EQ(cancela(Tipo::Venda),
-                       QStringLiteral("Venda cancelada com sucesso. O dinheiro foi estornado: "
-                                      "R$ 100,00 saíram do caixa. O pagamento da comissão da "
-                                      "venda %1 ao vendedor/funcionário 30/ANA foi desfeito "
-                                      "e o cheque emitido número 700005 que o pagou foi "
-                                      "excluído.")
-                           .arg(codigoAtual()));
-         },
-         {"comissoes"}},
+        comissaoComChequeProprio("sale's commission paid by an open issued cheque, the sale "
+                                 "cancelled",
+                                 Tipo::Venda, "Venda cancelada", "venda"),
+        comissaoComChequeProprio("service order's commission paid by an open issued cheque, the "
+                                 "order cancelled",
+                                 Tipo::OrdemServicos, "Ordem de serviços cancelada",
+                                 "ordem de serviços"),
         {"payable paid by cheque; cancelling the cheque is refused",
          [&] { paga(11, Forma::Cheque); },
          [&] {
