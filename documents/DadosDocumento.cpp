@@ -154,6 +154,10 @@ void TfDadosDocumento::criaProduto() {
     edValorTotal->setAlignment(Qt::AlignRight);
     btnIncluirItem = botao(this, "btnIncluirItem", {});
     botaoLinha(*btnIncluirItem, d_.incluir, QStringLiteral("Incluir Item"));
+    // Its key includes only a product shown: after the include on leaving emptied the fields, the
+    // clerk's habitual F2 leaves the scanner in the barcode instead of a refusal that sends it to
+    // the product's code.
+    ui::teclaSoQuando(*btnIncluirItem, [this] { return !edDescPro->text().isEmpty(); });
     btnIncluirKit = botao(this, "btnIncluirKit", QStringLiteral("Incluir Kit"));
 }
 
@@ -793,7 +797,7 @@ bool TfDadosDocumento::perguntaAntesDeSair(const QString& pergunta) {
 
 std::optional<db::Value> TfDadosDocumento::leAoSair(const std::function<db::Value()>& le) {
     try {
-        const ui::EsperaBanco::Verificacao quieta;
+        const ui::EsperaBanco::LeituraAoSair quieta;
         return le();
     } catch (const core::Recusa&) {
         return db::Value();  // a line beyond the largest value: the list reads no total either

@@ -207,6 +207,9 @@ TfDialogoProdutoOrdem::TfDialogoProdutoOrdem(const DialogoLinhaTextos& t, QWidge
     edCodigoBarras->setMaxLength(t.tamanhoBarras);
     ForcaCaixaAlta(edCodigoBarras);
     edDescPro = edit("edDescPro", true);
+    // F2 includes only a product found: from an empty or unknown code it leaves the keyboard
+    // where the clerk was, never on a refusal that sends the scanner to another field.
+    ui::teclaSoQuando(*btnIncluir, [this] { return !edDescPro->text().isEmpty(); });
     edUnidade = edit("edUnidade", true);
     edQuantAtual = edit("edQuantAtual", true);
     edQuantAtual->setAlignment(Qt::AlignRight);
@@ -355,6 +358,7 @@ TfDialogoServicoOrdem::TfDialogoServicoOrdem(const DialogoLinhaTextos& t, QWidge
     edCodSer->setAlignment(Qt::AlignRight);
     ForcaCaixaAlta(edCodSer);
     edDescSer = edit("edDescSer", true);
+    ui::teclaSoQuando(*btnIncluir, [this] { return !edDescSer->text().isEmpty(); });
     edUnidade = edit("edUnidade", true);
     // F7 and the buttons' hints in this dialog's words.
     campocodigo::Liga(campocodigo::Servico(), *edCodSer, edDescSer, btnBSer, btnNSer,

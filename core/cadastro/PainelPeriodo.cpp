@@ -18,6 +18,7 @@
 #include "core/controls/FormatoZk.h"
 #include "core/controls/RadioButtonZk.h"
 #include "core/usuarios/CaixaAlta.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Teclas.h"
 
 namespace cadastro {
@@ -95,6 +96,7 @@ PainelPeriodo::PainelPeriodo(const Periodo& periodo, QWidget* dono) : QWidget(do
             .final = editData(filtro, QStringLiteral("edDataFinal") + lp.sufixo, larguraData),
             .filtrar =
                 botao(filtro, QStringLiteral("btnFiltrar") + lp.sufixo, QStringLiteral("Filtrar"))};
+        ui::soLe(*l.filtrar);
         if (lp.codigo) {
             const FiltroCodigo& fc = *lp.codigo;
             l.codigo = editDigitos(filtro, QStringLiteral("edCod") + fc.sufixo, fc.tamanho);

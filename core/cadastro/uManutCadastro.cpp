@@ -34,6 +34,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/db/Waiting.h"
 #include "platform/report/Format.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -122,6 +123,9 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
         ForcaCaixaAlta(edFiltro);
         btnFiltrar = botao(this, "btnFiltrar", QStringLiteral("Filtrar"));
         btnMostrarTodos = botao(this, "btnMostrarTodos", QStringLiteral("Mostrar Todos"));
+        for (QAbstractButton* b : {static_cast<QAbstractButton*>(btnFiltrar),
+                                   static_cast<QAbstractButton*>(btnMostrarTodos)})
+            ui::soLe(*b);
         auto* filtro = new QGroupBox(QStringLiteral("Filtro"), this);
         auto* fl = new QHBoxLayout(filtro);
         auto* topo = new QHBoxLayout;

@@ -15,6 +15,7 @@
 #include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/DataSet.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Teclas.h"
@@ -55,6 +56,7 @@ TfConsultaLogsUsuarios::TfConsultaLogsUsuarios(QWidget* parent)
         grade->addWidget(l, 0, c);
     }
     grade->addWidget(btnFiltrar = new TBitBtnZk(QStringLiteral("Filtrar")), 1, 4);
+    ui::soLe(*btnFiltrar);
     grade->setColumnStretch(3, 1);
     edDataInicial->setObjectName(QStringLiteral("edDataInicial"));
     edDataFinal->setObjectName(QStringLiteral("edDataFinal"));

@@ -137,6 +137,18 @@ std::chrono::milliseconds& callLimitHere() {
     return limit;
 }
 
+namespace {
+std::atomic<bool> givenUpFlag{false};
+}
+
+void setGivenUp(bool g) {
+    givenUpFlag.store(g);
+}
+
+bool givenUp() {
+    return givenUpFlag.load();
+}
+
 bool& quietHere() {
     thread_local bool quiet = false;
     return quiet;

@@ -78,6 +78,10 @@ int& callsUnderWayHere();
 std::chrono::milliseconds& callLimitHere();
 // A QuietCalls lives on this thread.
 bool& quietHere();
+// The link was last cut because the user gave its wait up (the waiting's "Cancelar" or Esc), not
+// because the server went: the words of its failure say so. Cleared as the link is opened again.
+void setGivenUp(bool givenUp);
+bool givenUp();
 // A limited call that has not come back after this long is shown, though the server answers.
 inline constexpr std::chrono::milliseconds ShowLimitedAfter{3000};
 
@@ -162,7 +166,7 @@ auto run(const std::optional<peer::Server>& server, const std::vector<int>& fds,
             failure = std::current_exception();
         }
     });
-    bool told = false, waited = false;
+    bool told = false, waited = false, cutHere = false;
     const auto limit = call ? callLimitHere() : std::chrono::milliseconds(0);
     const auto start = std::chrono::steady_clock::now();
     while (!runner->waitFor(work ? std::chrono::milliseconds(20) : std::chrono::milliseconds(50))) {
@@ -188,7 +192,10 @@ auto run(const std::optional<peer::Server>& server, const std::vector<int>& fds,
         // Once shown, the count goes on from the call's start, also after the server answers
         // again while this call still waits on its own link.
         told = true;
-        if (!waiting->proceed(WaitKind::Server, std::max(silent, waited))) call->cut();
+        if (!waiting->proceed(WaitKind::Server, std::max(silent, waited))) {
+            call->cut();
+            cutHere = true;
+        }
     }
     if (told) {
         waiting->done();
@@ -201,7 +208,10 @@ auto run(const std::optional<peer::Server>& server, const std::vector<int>& fds,
         if (std::chrono::steady_clock::now() - work->lastTold >= Work::TellEvery)
             work->tell(*waiting);
     }
-    if (failure) std::rethrow_exception(failure);
+    if (failure) {
+        if (cutHere) setGivenUp(true);
+        std::rethrow_exception(failure);
+    }
     if constexpr (std::is_void_v<R>)
         return;
     else

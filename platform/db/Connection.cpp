@@ -447,6 +447,7 @@ void Connection::open(const ConnectionParams& p) {
         throw fb::toError(e);
     }
     ++d_->generation;
+    watch::setGivenUp(false);
     if (std::exchange(d_->lost, false))
         qCInfo(lcConexao).noquote() << "Conexão com o banco de dados restabelecida:" << p.database;
     if (peer::serverOf(p.database)) endLeftOnServer();
@@ -813,6 +814,18 @@ thread_local std::exception_ptr ultimaFalhaGravacao;
 
 std::uint64_t commitsDone() {
     return commitsNestaThread;
+}
+
+namespace {
+thread_local std::uint64_t gravacoesNestaThread = 0;
+}
+
+std::uint64_t savesBegun() {
+    return gravacoesNestaThread;
+}
+
+void detail::countSaveBegun() noexcept {
+    ++gravacoesNestaThread;
 }
 
 void detail::countOwnCommit() noexcept {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/db/CallWatch.h"
 #include "platform/db/FbApi.h"
 
 namespace db {
@@ -107,7 +108,19 @@ QString volta() {
 }
 }  // namespace
 
+// The clerk gave the wait up, and the program cut the link the server left unanswered.
+QString desistiu() {
+    return QStringLiteral(
+        "A espera pelo servidor do banco de dados foi cancelada e a conexão com ele foi "
+        "interrompida");
+}
+
 QString lostServerText(const QString& feito) {
+    if (watch::givenUp())
+        return desistiu() + QStringLiteral("; ") + feito + QStringLiteral(".") +
+               QStringLiteral(
+                   " O programa se reconecta sozinho quando o servidor responder. "
+                   "Depois tente de novo.");
     return QStringLiteral("A conexão com o servidor do banco de dados foi perdida; ") + feito +
            QStringLiteral(".") + volta() + QStringLiteral(" Depois tente de novo.");
 }
@@ -117,11 +130,20 @@ QString lostServerText(SaveEnd end) {
         case SaveEnd::None: break;
         case SaveEnd::Undone: return lostServerText(QStringLiteral("nada foi gravado"));
         case SaveEnd::Unknown:
+            if (watch::givenUp())
+                return desistiu() + QStringLiteral(
+                                        " enquanto a gravação era confirmada: ela pode ter sido "
+                                        "gravada ou não. Depois confira se foi gravada antes de "
+                                        "repetir.");
             return QStringLiteral(
                        "A conexão com o servidor do banco de dados foi perdida enquanto a "
                        "gravação era confirmada: ela pode ter sido gravada ou não.") +
                    volta() + QStringLiteral(" Depois confira se foi gravada antes de repetir.");
     }
+    if (watch::givenUp())
+        return desistiu() + QStringLiteral(
+                                ". O programa se reconecta sozinho quando o servidor responder. "
+                                "Depois tente de novo.");
     return causeText(Cause::ConnectionLost) +
            QStringLiteral(
                " Aguarde o servidor voltar: o programa se reconecta sozinho. Depois tente de "

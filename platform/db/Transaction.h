@@ -74,8 +74,12 @@ SaveEnd saveEndOf(const std::exception& e);
 // How many transactions this thread has committed: an action compares it before and after, to
 // tell whether anything of it was written.
 std::uint64_t commitsDone();
+// How many saves (outermost transact() calls) this thread has begun: an action that began none
+// only read, and its failure wrote nothing it needs to say.
+std::uint64_t savesBegun();
 
 namespace detail {
+void countSaveBegun() noexcept;
 // A statement run outside any transaction committed its own (a write): counted in commitsDone().
 void countOwnCommit() noexcept;
 
@@ -122,6 +126,7 @@ auto transact(Connection& c, F&& work) {
     };
     using R = decltype(run(std::declval<Transaction&>()));
     if (Transaction* outer = c.activeTransaction()) return run(*outer);
+    detail::countSaveBegun();
     detail::Attempts attempts;
     // Whatever comes out ended the save without a commit (or with one lost on its way).
     try {

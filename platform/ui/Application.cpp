@@ -71,6 +71,7 @@ bool pressionaBotao(QObject* receiver, QEvent* event) {
 struct FalhaDeAcao {
     QString palavras;  // the button's words
     bool gravou;       // a transaction committed on its way
+    bool tentou;       // a save began on its way
 };
 
 std::optional<FalhaDeAcao>& falhaDeAcao() {
@@ -103,8 +104,9 @@ QString keptPasswordRefusedText(const std::optional<FalhaDeAcao>& acao) {
     if (acao->gravou)
         return textoSenhaRecusada(QStringLiteral(" depois que \"") + acao->palavras +
                                   kFicouGravado);
-    return textoSenhaRecusada(QStringLiteral(": não foi possível concluir \"") + acao->palavras +
-                              QStringLiteral("\"; nada foi gravado."));
+    return textoSenhaRecusada(
+        QStringLiteral(": não foi possível concluir \"") + acao->palavras +
+        (acao->tentou ? QStringLiteral("\"; nada foi gravado.") : QStringLiteral("\".")));
 }
 
 // The button whose press `event` is part of, if any: the release of a click, Space or Enter on
@@ -208,6 +210,7 @@ AcaoEmCurso::AcaoEmCurso(const QAbstractButton& botao)
     : botao_(botao),
       excecoes_(std::uncaught_exceptions()),
       commits_(db::commitsDone()),
+      gravacoes_(db::savesBegun()),
       anterior_(std::exchange(acaoAtual, this)) {
     janelasDasAcoes().push_back({botao.window(), QThread::currentThread()->loopLevel()});
 }
@@ -217,7 +220,7 @@ AcaoEmCurso::~AcaoEmCurso() {
     janelasDasAcoes().pop_back();
     // Unwinding a failure: the innermost action it leaves is the one told.
     if (std::uncaught_exceptions() > excecoes_ && !falhaDeAcao())
-        falhaDeAcao() = FalhaDeAcao{palavras(), gravou()};
+        falhaDeAcao() = FalhaDeAcao{palavras(), gravou(), tentouGravar()};
 }
 
 const AcaoEmCurso* AcaoEmCurso::atual() {
@@ -263,6 +266,18 @@ bool AcaoEmCurso::gravou() const {
     return db::commitsDone() != commits_;
 }
 
+namespace {
+constexpr const char* kSoLe = "ui.soLe";
+}
+
+void soLe(QAbstractButton& botao) {
+    botao.setProperty(kSoLe, true);
+}
+
+bool AcaoEmCurso::tentouGravar() const {
+    return !botao_.property(kSoLe).toBool() || db::savesBegun() != gravacoes_ || gravou();
+}
+
 void setExceptionLog(ExceptionLog log) {
     exceptionLog = log;
 }
@@ -274,7 +289,7 @@ QString lostServerText() {
 void showException(const std::exception& e) {
     std::optional<FalhaDeAcao> acao = std::exchange(falhaDeAcao(), std::nullopt);
     if (const AcaoEmCurso* emCurso = AcaoEmCurso::atual(); !acao && emCurso)
-        acao = FalhaDeAcao{emCurso->palavras(), emCurso->gravou()};
+        acao = FalhaDeAcao{emCurso->palavras(), emCurso->gravou(), emCurso->tentouGravar()};
     QString text = QString::fromUtf8(e.what());
     // The engine speaks English: its cause goes first in Portuguese. A server that cannot be
     // reached again while the program runs means the connection to it was lost, told in the
@@ -288,10 +303,12 @@ void showException(const std::exception& e) {
             text = keptPasswordRefusedText(acao);
         } else if (cause == db::Cause::ConnectionLost && acao && fim == db::SaveEnd::None) {
             // A read on the action's way, before its save or after it: which one, told.
+            // An action that only read had nothing to write: no "nada foi gravado" after it.
             text = acao->gravou ? lostAfterSaveText(acao->palavras)
                                 : QStringLiteral("Não foi possível concluir \"") + acao->palavras +
                                       QStringLiteral("\": ") +
-                                      lowerFirst(db::lostServerText(db::SaveEnd::Undone));
+                                      lowerFirst(db::lostServerText(
+                                          acao->tentou ? db::SaveEnd::Undone : db::SaveEnd::None));
         } else if (cause == db::Cause::ConnectionLost) {
             text = db::lostServerText(fim);
         } else if (cause != db::Cause::Other) {

@@ -37,13 +37,21 @@ public:
     static const AcaoEmCurso* atual();
     QString palavras() const;
     bool gravou() const;
+    // Whether it may have written: a button declared to only read (soLe: a list's "Filtrar") that
+    // began no save had nothing to write.
+    bool tentouGravar() const;
 
 private:
     const QAbstractButton& botao_;
     int excecoes_;
     std::uint64_t commits_;
+    std::uint64_t gravacoes_;
     const AcaoEmCurso* anterior_;
 };
+
+// `botao`'s work only reads (a list's "Filtrar"): its failure does not say that nothing was
+// written, as if something could have been.
+void soLe(QAbstractButton& botao);
 
 // Runs f; an exception becomes the standard error box. For code outside notify() (timers, posted
 // calls).

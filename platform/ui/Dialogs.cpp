@@ -79,12 +79,18 @@ QString valoresInteiros(QString text) {
     return text.replace(valor, QStringLiteral("R$") + QChar(0x00A0));
 }
 
+// Whether the box being shown tells the refused password (the password window follows it).
+bool senhaDitaAgora();
+
 class RealDialogs : public DialogSeam {
 public:
     int message(MessageKind kind, const QString& title, const QString& text) override {
-        QWidget* campo = QApplication::focusWidget();
+        // The box that tells the refused password comes before the window that asks the new
+        // one: nothing typed into it is the field's.
+        const bool paraCampo = kind != MessageKind::Question && !senhaDitaAgora();
+        QWidget* campo = paraCampo ? QApplication::focusWidget() : nullptr;
         QMessageBox box;
-        auto* cedo = new SemCliqueCedo(box, kind == MessageKind::Question ? nullptr : campo);
+        auto* cedo = new SemCliqueCedo(box, campo);
         box.setWindowTitle(title);
         box.setTextFormat(Qt::PlainText);  // texts carry user data, never markup
         box.setText(valoresInteiros(text));
@@ -143,6 +149,9 @@ DialogSeam* setDialogs(DialogSeam* seam) {
 namespace {
 SenhaRecusada senhaRecusada = nullptr;
 bool senhaDita = false;  // the next box tells the refusal
+bool senhaDitaAgora() {
+    return senhaDita;
+}
 }  // namespace
 
 void setSenhaRecusada(SenhaRecusada pede) {

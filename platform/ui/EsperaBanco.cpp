@@ -152,7 +152,7 @@ public:
         // A key can reach both the window and its widget: kept once, where it first arrives.
         QWidget* janela = janelaDe(o);
         if (!janela || janela == e_.janela_) janela = e_.destino_ ? e_.destino_->window() : nullptr;
-        e_.guardadas_.push_back({k->key(), k->modifiers(), k->text(), janela});
+        e_.poe({k->key(), k->modifiers(), k->text(), janela});
         return true;
     }
 
@@ -248,10 +248,29 @@ void EsperaBanco::desligaGuardiaoSeLivre() {
 
 void EsperaBanco::leFila() {
     ligaGuardiao();
-    {
-        const QScopedValueRollback<bool> lendo(lendo_, true);
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // Read inside a key given back: what waits was typed during that key's own work, kept by the
+    // same rules, never let through live.
+    const QScopedValueRollback<bool> repassando(repassando_, false);
+    const QScopedValueRollback<bool> lendo(lendo_, true);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void EsperaBanco::poe(const Tecla& t) {
+    // A clerk leaning on the keyboard through a long wait: past the bound the keys are counted,
+    // and named with the rest.
+    if (guardadas_.size() >= kMaxGuardadas) {
+        ++excedentes_;
+        return;
     }
+    guardadas_.push_back(t);
+}
+
+QString EsperaBanco::tiraPalavras() {
+    QString p = palavras(guardadas_);
+    if (excedentes_) p += QStringLiteral(" … e mais %1 tecla(s)").arg(excedentes_);
+    guardadas_.clear();
+    excedentes_ = 0;
+    return p;
 }
 
 bool EsperaBanco::proceed(db::WaitKind kind, std::chrono::milliseconds elapsed) {
@@ -334,7 +353,7 @@ void EsperaBanco::agendaEntrega() {
 void EsperaBanco::guarda(const Tecla& t, QWidget* destino) {
     Tecla k = t;
     if (!k.janela) k.janela = destino ? destino->window() : nullptr;
-    guardadas_.push_back(k);
+    poe(k);
 }
 
 void EsperaBanco::entregaGuardadas() {
@@ -351,8 +370,7 @@ QString EsperaBanco::naoUsadas() {
         desligaGuardiaoSeLivre();
         return {};
     }
-    const QString p = palavras(guardadas_);
-    guardadas_.clear();
+    const QString p = tiraPalavras();
     desligaGuardiaoSeLivre();
     qCWarning(lcEspera).noquote()
         << "teclas digitadas enquanto o programa aguardava, não usadas (uma mensagem surgiu):" << p;
@@ -360,10 +378,12 @@ QString EsperaBanco::naoUsadas() {
 }
 
 void EsperaBanco::antesDeAbrir() {
-    if (!qApp || QThread::currentThread() != qApp->thread()) return;
-    if (!armada_ || chamada_) return;
-    leFila();
-    armada_ = false;
+    if (!qApp || QThread::currentThread() != qApp->thread() || chamada_) return;
+    if (armada_) {
+        leFila();
+        armada_ = false;
+    }
+    // Also the rest of the keys given back, when one of them opens the window.
     if (guardadas_.empty())
         desligaGuardiaoSeLivre();
     else
@@ -371,8 +391,7 @@ void EsperaBanco::antesDeAbrir() {
 }
 
 void EsperaBanco::avisaNaoUsadas(const QString& motivo) {
-    const QString p = palavras(guardadas_);
-    guardadas_.clear();
+    const QString p = tiraPalavras();
     ativando_.invalidate();
     desligaGuardiaoSeLivre();
     qCWarning(lcEspera).noquote() << "teclas digitadas não usadas (" + motivo + "):" << p;
@@ -392,9 +411,12 @@ void EsperaBanco::repassa(const Tecla& t) {
 
 void EsperaBanco::entrega() {
     // A key given back whose own work runs the event loop finds the rest here: they go after it,
-    // from the loop below, never in the middle of it.
-    if (entregando_) return;
-    const QScopedValueRollback<bool> entregando(entregando_, true);
+    // from the loop below, never in the middle of it. A window that key opened runs a loop of its
+    // own: what its own calls kept, and what the covered window can no longer take, is dealt with
+    // there, while it is open.
+    const int nivel = QThread::currentThread()->loopLevel();
+    if (nivelEntrega_ >= nivel) return;
+    const QScopedValueRollback<int> entregando(nivelEntrega_, nivel);
     // The keys go once the clerk's window has the keyboard again, as if typed then, to the field
     // that has its focus; a call or its window up, the end of the call comes back here.
     if (!guardadas_.empty()) ligaGuardiao();  // what comes meanwhile goes after them
@@ -435,6 +457,25 @@ EsperaBanco::Verificacao::Verificacao()
 
 EsperaBanco::Verificacao::~Verificacao() {
     instancia().verificando_ = antes_;
+}
+
+EsperaBanco::LeituraAoSair::LeituraAoSair() {
+    EsperaBanco& e = instancia();
+    if (!qApp || QThread::currentThread() != qApp->thread()) return;
+    e.ligaGuardiao();
+    if (QWidget* j = QApplication::activeWindow(); j && j != e.janela_) e.destino_ = j;
+}
+
+EsperaBanco::LeituraAoSair::~LeituraAoSair() {
+    EsperaBanco& e = instancia();
+    if (!qApp || QThread::currentThread() != qApp->thread()) return;
+    // The calls showed nothing and let nothing through: what was typed waits in the window
+    // system's queue, aimed at a window about to close.
+    e.leFila();
+    if (e.guardadas_.empty())
+        e.desligaGuardiaoSeLivre();
+    else
+        e.agendaEntrega();
 }
 
 QDialog* EsperaBanco::janela() const {

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 #include <deque>
+#include <utility>
 
 #include "platform/db/Waiting.h"
 
@@ -56,6 +57,20 @@ public:
         bool antes_;
     };
 
+    // A way out's short read (a document's closing total): quiet and limited as a check, but
+    // the clerk waits on it: what they type meanwhile is kept for the window they typed it in,
+    // and named once that window has closed, never dropped unsaid.
+    class LeituraAoSair {
+    public:
+        LeituraAoSair();
+        ~LeituraAoSair();
+        LeituraAoSair(const LeituraAoSair&) = delete;
+        LeituraAoSair& operator=(const LeituraAoSair&) = delete;
+
+    private:
+        Verificacao quieta_;
+    };
+
     // What the clerk types while a call of theirs waits is kept, from the call's start, in one
     // queue, each key with the window it was typed in; the wait window, once up, takes Esc
     // alone. A call that ended well gives the keys back in order, through the window system's
@@ -100,6 +115,10 @@ private:
     void entrega();
     void avisaNaoUsadas(const QString& motivo);
     void repassa(const Tecla& t);
+    // Keeps a key, within the bound.
+    void poe(const Tecla& t);
+    // The kept keys' words (those past the bound counted), the queue emptied.
+    QString tiraPalavras();
 
     QPointer<QDialog> janela_;
     QLabel* texto_ = nullptr;
@@ -112,8 +131,10 @@ private:
     bool repassandoAntes_ = false;
     bool lendo_ = false;  // the queue is read before a box or a window
     std::deque<Tecla> guardadas_;
-    bool entregando_ = false;
-    QElapsedTimer ativando_;  // since the keys wait for their window to have the keyboard
+    static constexpr std::size_t kMaxGuardadas = 2000;
+    std::size_t excedentes_ = 0;  // keys past the bound
+    int nivelEntrega_ = -1;       // the event loop level the keys are being given back from
+    QElapsedTimer ativando_;      // since the keys wait for their window to have the keyboard
     static constexpr std::chrono::milliseconds kEsperaTeclado{5000};
     QPointer<QWidget> destino_;  // the window the call was made from
     Guardiao* guardiao_ = nullptr;

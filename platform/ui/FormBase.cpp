@@ -386,17 +386,35 @@ bool saiDoCampo(QWidget& form, QAbstractButton& destino) {
     return form.isVisible() && form.focusWidget() != campo;
 }
 
-// A key is a press of its button, not a move of the focus: once the button acted, the keyboard
-// is back where the clerk was, unless the button's work sent it elsewhere (the next line's code)
-// or the field is gone. Left on the button, the next scan's Return would press it again.
-void voltaAoCampo(QWidget& form, const QPointer<QWidget>& campo, const QAbstractButton& botao) {
-    if (!campo || campo == &botao || !form.isVisible() || campo->window() != &form) return;
-    QWidget* agora = form.focusWidget();
-    if (agora && agora != &botao) return;
-    if (!campo->isVisible() || !campo->isEnabled() || !(campo->focusPolicy() & Qt::TabFocus))
-        return;
-    campo->setFocus(Qt::OtherFocusReason);
-}
+// A key is a press of its button, not a move of the focus: however its action ends (done,
+// refused, failed, given up at the wait), the keyboard is back where the clerk was, unless the
+// button's work sent it elsewhere (a refusal to its field, the next line's code) or the field is
+// gone. Left on the button, the next scan's Return would press it again. Given back as the key's
+// handling unwinds, so a failure's box, shown after, returns the keyboard there too.
+class VoltaAoCampo {
+public:
+    VoltaAoCampo(QWidget& form, QWidget* campo, const QAbstractButton* botao)
+        : form_(&form), campo_(campo), botao_(botao) {}
+    ~VoltaAoCampo() {
+        if (!form_ || !campo_ || campo_ == botao_ || !form_->isVisible() ||
+            campo_->window() != form_)
+            return;
+        // Still in the field (a form whose keys do not leave it): nothing to give back.
+        QWidget* agora = form_->focusWidget();
+        if (agora && agora != botao_) return;
+        if (!campo_->isVisible() || !campo_->isEnabled() || !(campo_->focusPolicy() & Qt::TabFocus))
+            return;
+        // As Tab brings it back: a line edit's text selected, so the next scan replaces it.
+        campo_->setFocus(Qt::ShortcutFocusReason);
+    }
+    VoltaAoCampo(const VoltaAoCampo&) = delete;
+    VoltaAoCampo& operator=(const VoltaAoCampo&) = delete;
+
+private:
+    QPointer<QWidget> form_;
+    QPointer<QWidget> campo_;
+    QPointer<const QAbstractButton> botao_;
+};
 
 }  // namespace
 
@@ -433,13 +451,12 @@ bool FormBase::eventFilter(QObject* watched, QEvent* e) {
     }
     QAbstractButton* b = buttonForKey(tecla);
     if (!b) return tecla == Qt::Key_Escape;  // Esc without "Fechar" does nothing
-    const QPointer<QWidget> campo = focusWidget();
+    const VoltaAoCampo volta(*this, focusWidget(), b);
     if (tecla != Qt::Key_Escape && saemDoCampo(*this) && !saiDoCampo(*this, *b)) return true;
-    {
-        const AcaoEmCurso acao(*b);
-        b->click();
-    }
-    voltaAoCampo(*this, campo, *b);
+    // Leaving the field may have shown what makes the key pointless (no product found).
+    if (!teclaPode(*b)) return true;
+    const AcaoEmCurso acao(*b);
+    b->click();
     return true;
 }
 

@@ -131,6 +131,17 @@ private:
     QPointer<QAbstractButton> cliqueDe_;
 };
 
+// When a form's key may press its button (teclaSoQuando).
+class CondicaoDaTecla : public QObject {
+public:
+    static constexpr const char* kNome = "ui.condicaoDaTecla";
+    CondicaoDaTecla(QAbstractButton& botao, std::function<bool()> pode)
+        : QObject(&botao), pode(std::move(pode)) {
+        setObjectName(QLatin1String(kNome));
+    }
+    std::function<bool()> pode;
+};
+
 QString legendaCom(int tecla, const QString& junta, const QString& palavras) {
     return tecla ? nomeDaTecla(tecla) + junta + palavras : palavras;
 }
@@ -192,6 +203,18 @@ void teclaDoForm(QAbstractButton& botao, int tecla, const QString& palavras, con
     botao.setProperty(kTeclaDoForm, tecla);
     botao.setProperty(kJunta, junta);
     botao.setText(legendaCom(tecla, junta, palavras));
+}
+
+void teclaSoQuando(QAbstractButton& botao, std::function<bool()> pode) {
+    delete botao.findChild<CondicaoDaTecla*>(QLatin1String(CondicaoDaTecla::kNome),
+                                             Qt::FindDirectChildrenOnly);
+    new CondicaoDaTecla(botao, std::move(pode));
+}
+
+bool teclaPode(const QAbstractButton& botao) {
+    const auto* c = botao.findChild<CondicaoDaTecla*>(QLatin1String(CondicaoDaTecla::kNome),
+                                                      Qt::FindDirectChildrenOnly);
+    return !c || !c->pode || c->pode();
 }
 
 void legenda(QAbstractButton& botao, const QString& palavras) {

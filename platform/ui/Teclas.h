@@ -32,6 +32,12 @@ QString nomeDaTecla(int tecla);
 // words alone. Declared again, the later declaration holds.
 void teclaDoForm(QAbstractButton& botao, int tecla, const QString& palavras,
                  const QString& junta = QStringLiteral(" - "));
+// The form's key presses `botao` only when `pode` says so once the field the clerk was in was
+// committed ("Incluir Item" while a product is shown): otherwise the key does nothing, and the
+// keyboard stays where the clerk was. A click on the button is not asked.
+void teclaSoQuando(QAbstractButton& botao, std::function<bool()> pode);
+// Whether the form's key may press `botao` now.
+bool teclaPode(const QAbstractButton& botao);
 // A new caption for the button, its key kept and named as declared ("F10 - Forma de Pagamento").
 void legenda(QAbstractButton& botao, const QString& palavras);
 // A form built on another that gives the button no key: it answers none and its caption is the

@@ -145,11 +145,15 @@ TEST(FalhaServidor, ASaveThatLosesItsServerSaysNothingWasWrittenAndThatItComesBa
         QStringLiteral(
             "A conexão com o servidor do banco de dados foi perdida; nada foi gravado.") +
         volta + QStringLiteral(" Depois tente de novo.");
-    const QString talvez =
-        QStringLiteral(
-            "A conexão com o servidor do banco de dados foi perdida enquanto a gravação era "
-            "confirmada: ela pode ter sido gravada ou não.") +
-        volta + QStringLiteral(" Depois confira se foi gravada antes de repetir.");
+    // The clerk gave the wait up: the program cut the link, the server was not lost.
+    const QString desistida = QStringLiteral(
+        "A espera pelo servidor do banco de dados foi cancelada e a conexão com ele foi "
+        "interrompida; nada foi gravado. O programa se reconecta sozinho quando o servidor "
+        "responder. Depois tente de novo.");
+    const QString desistidaTalvez = QStringLiteral(
+        "A espera pelo servidor do banco de dados foi cancelada e a conexão com ele foi "
+        "interrompida enquanto a gravação era confirmada: ela pode ter sido gravada ou não. "
+        "Depois confira se foi gravada antes de repetir.");
     db::Connection outra;
     std::optional<db::Transaction> segura;  // the other workstation's hold on the row
     const struct {
@@ -195,7 +199,7 @@ TEST(FalhaServidor, ASaveThatLosesItsServerSaysNothingWasWrittenAndThatItComesBa
              insere(6);
          },
          desiste,
-         nada},
+         desistida},
         {"servidor mudo além do tempo",
          {},
          [&] {
@@ -212,7 +216,7 @@ TEST(FalhaServidor, ASaveThatLosesItsServerSaysNothingWasWrittenAndThatItComesBa
              rede.silencia();
          },
          desiste,
-         talvez},
+         desistidaTalvez},
     };
     const QString frase = QStringLiteral("Não foi possível gravar, tente novamente.");
     for (const auto& caso : casos) {

@@ -239,6 +239,11 @@ TEST_F(ChequesTelas, AnIssuedChequeActionThatLosesTheServerSaysNothingWasWritten
         " A conexão com o servidor do banco de dados foi perdida; nada foi gravado. Aguarde o "
         "servidor voltar (verifique a rede e se o servidor está ligado): o programa se reconecta "
         "sozinho. Depois tente de novo.");
+    // The silent forwarder's wait given up: the clerk cut the link.
+    const QString desistido = QStringLiteral(
+        " A espera pelo servidor do banco de dados foi cancelada e a conexão com ele foi "
+        "interrompida; nada foi gravado. O programa se reconecta sozinho quando o servidor "
+        "responder. Depois tente de novo.");
     TfManutChequesEmitidos f;
     db::DataSet& ds = TDmChequesEmitidos::CdsChequesEmitidos();
     const struct {
@@ -290,7 +295,8 @@ TEST_F(ChequesTelas, AnIssuedChequeActionThatLosesTheServerSaysNothingWasWritten
                     ui::guarded(a.acao);  // as the event loop does
                     EXPECT_TRUE(some.sumiu());
                 }
-                EXPECT_TRUE(dialogos.texts().contains(a.sentenca + perdido))
+                EXPECT_TRUE(
+                    dialogos.texts().contains(a.sentenca + (silencia ? desistido : perdido)))
                     << dialogos.texts().join(u'|').toStdString();
                 // The rows and totals the list showed, which nothing changed.
                 EXPECT_EQ(ds.recordCount(), 2);

@@ -147,12 +147,22 @@ TEST_F(TelasRecebimento, ASettlementThatLosesTheServerWhileWaitingSaysNothingWas
                 if (e.isVisible()) e.btnFechar->click();
             });
             f.btnQuitar->click();
-            EXPECT_EQ(dialogos.texts(),
-                      QStringList{QStringLiteral(
-                          "Não foi possível quitar o lançamento de contas a receber. A conexão "
-                          "com o servidor do banco de dados foi perdida; nada foi gravado. "
-                          "Aguarde o servidor voltar (verifique a rede e se o servidor está "
-                          "ligado): o programa se reconecta sozinho. Depois tente de novo.")});
+            // Given up on the silent forwarder, the clerk cut the link: said so.
+            EXPECT_EQ(
+                dialogos.texts(),
+                QStringList{
+                    silencia ? QStringLiteral(
+                                   "Não foi possível quitar o lançamento de contas a receber. A "
+                                   "espera pelo servidor do banco de dados foi cancelada e a "
+                                   "conexão com ele foi interrompida; nada foi gravado. O "
+                                   "programa se reconecta sozinho quando o servidor responder. "
+                                   "Depois tente de novo.")
+                             : QStringLiteral(
+                                   "Não foi possível quitar o lançamento de contas a receber. A "
+                                   "conexão com o servidor do banco de dados foi perdida; nada "
+                                   "foi gravado. Aguarde o servidor voltar (verifique a rede e "
+                                   "se o servidor está ligado): o programa se reconecta sozinho. "
+                                   "Depois tente de novo.")});
             EXPECT_EQ(DmContasReceber().CdsContasReceber->recordCount(), linhasLista);
             EXPECT_EQ(f.lbTotalDevido->text(), devido);
             t.rollback();

@@ -68,7 +68,7 @@ protected:
         AmbVendas().AMB_Vendas_IncluirProdutoSair = true;
         AmbVendas().AMB_Vendas_FocoCodProCodBar = FocoItem::CodigoBarras;
         for (int id = 1; id <= 12; ++id) {
-            produto(id, "100");
+            produto(id, "100", id == 11 ? "900000000" : "10");
             db::Query::execute(QStringLiteral("UPDATE produtos SET codigo_barras = :c WHERE "
                                               "id_produto = :id"),
                                {{QStringLiteral("c"), codigoDe(id)}, {QStringLiteral("id"), id}});
@@ -102,7 +102,9 @@ protected:
                 auto& v = static_cast<TfDadosVendas&>(d);
                 ASSERT_TRUE(ativaJanela(v));
                 f(v);
-                // Nothing the clerk typed is still kept to be given back to the closing form.
+                // Nothing the clerk typed is still on its way, or kept to be given back to the
+                // closing form (which would name it).
+                EXPECT_TRUE(teclado.espera());
                 EXPECT_TRUE(QTest::qWaitFor(
                     [] { return !ui::EsperaBanco::instancia().guardando(); }, 10000));
                 if (v.isVisible()) v.close();
@@ -111,6 +113,72 @@ protected:
             lista.close();
         });
         lista.showModal();
+    }
+
+    // The service order's product lines, in the order they were stored.
+    static QString daOrdem() {
+        return linhas(QStringLiteral(
+            "SELECT id_produto FROM produtos_ordens_servicos ORDER BY id_produto_ordem_servicos"));
+    }
+    static testing::AssertionResult ordemTem(const QString& esperado) {
+        if (QTest::qWaitFor([&] { return daOrdem() == esperado; }, 30000))
+            return testing::AssertionSuccess();
+        fotografaTela();
+        return testing::AssertionFailure()
+               << "lines " << daOrdem().toStdString() << ", expected " << esperado.toStdString();
+    }
+    // A new service order of products 1 to 3, each scanned into "Incluir Produto", its form
+    // `f` then run with the keyboard on the products' grid.
+    void naOrdemDeTres(const std::function<void(TfDadosOrdem&)>& f) {
+        ordens_servicos::RegistraTelas();
+        AmbOrdemServico().AMB_OrdemServico_DeixarVenderSemEstoque = true;
+        for (const char* tabela : {"produtos_ordens_servicos", "mov_estoque", "ordens_servicos"})
+            db::Query::execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
+        DmOrdensServicos().CdsOrdensServicos->close();
+        DmOrdensServicos().CdsProdutosOrdemServicos->close();
+        TfDadosOrdensServicos os;
+        dialogos.onModal([&](QDialog& d) {
+            auto& o = static_cast<TfDadosOrdem&>(d);
+            ASSERT_TRUE(ativaJanela(o));
+            o.edCodCli->setText(QStringLiteral("5"));
+            sai(o.edCodCli);
+            QStringList feitos;
+            for (int id = 1; id <= 3; ++id) {
+                escaneiaNaOrdem(id);
+                feitos << QString::number(id);
+                ASSERT_TRUE(ordemTem(feitos.join(u' ')));
+            }
+            o.dbgLinhas->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return naGrade(o); }, 10000));
+            f(o);
+            EXPECT_TRUE(teclado.espera());
+            o.close();
+        });
+        os.Operacao = QStringLiteral("Nova");
+        os.showModal();
+    }
+    static bool naGrade(const TfDadosOrdem& o) {
+        return QApplication::activeWindow() == &o && o.dbgLinhas->hasFocus();
+    }
+    // "Incluir Produto" as the clerk uses it: F2 opens it, the code scanned, F2, the dialog
+    // closed by its Esc.
+    void escaneiaNaOrdem(int id) {
+        dialogos.onModal([&, id](QDialog& d) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return QApplication::activeWindow() == &d && QApplication::focusWidget() &&
+                           QApplication::focusWidget()->window() == &d;
+                },
+                10000));
+            // The dialog starts at the product's code: Tab to its barcode.
+            teclado.digita(QStringLiteral("{Tab}") + leitura(id) + QStringLiteral("{F2}{Escape}"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000));
+        });
+        teclado.digita(QStringLiteral("{F2}"));
+    }
+    static std::string foco() {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                           : "nothing";
     }
 
     test::Teclado teclado;
@@ -196,16 +264,6 @@ TEST_F(Teclado, ASaleLineKeyLeavesTheNextScanToTheBarcode) {
 // once and gave the keyboard back to the grid, so the Enter removes or reopens nothing and the
 // code is included.
 TEST_F(Teclado, AServiceOrderKeyLeavesTheNextScanToItsProductDialog) {
-    ordens_servicos::RegistraTelas();
-    AmbOrdemServico().AMB_OrdemServico_DeixarVenderSemEstoque = true;
-    const struct {
-        const char* nome;
-        std::function<std::unique_ptr<TfDadosOrdem>()> cria;
-        const char *tabela, *chave;
-    } formas[] = {
-        {"service order", [] { return std::make_unique<TfDadosOrdensServicos>(); },
-         "produtos_ordens_servicos", "id_produto_ordem_servicos"},
-    };
     const struct {
         const char* nome;
         QString tecla;
@@ -217,87 +275,30 @@ TEST_F(Teclado, AServiceOrderKeyLeavesTheNextScanToItsProductDialog) {
         {"F6 opens the notes", QStringLiteral("{F6}"), true, QStringLiteral("1 2 3 4")},
         {"F10 opens the payment", QStringLiteral("{F10}"), true, QStringLiteral("1 2 3 4")},
     };
-    for (const auto& forma : formas)
-        for (const auto& c : casos) {
-            SCOPED_TRACE(std::string(forma.nome) + ": " + c.nome);
-            const auto produtos = [&] {
-                return linhas(QStringLiteral("SELECT id_produto FROM %1 ORDER BY %2")
-                                  .arg(QLatin1String(forma.tabela), QLatin1String(forma.chave)));
-            };
-            const auto sao = [&](const QString& esperado) {
-                const bool ok = QTest::qWaitFor([&] { return produtos() == esperado; }, 20000);
-                if (!ok) fotografaTela();
-                return ok ? testing::AssertionSuccess()
-                          : testing::AssertionFailure() << "lines " << produtos().toStdString()
-                                                        << ", expected " << esperado.toStdString();
-            };
-            for (const char* tabela :
-                 {"produtos_ordens_servicos", "mov_estoque", "ordens_servicos"})
-                db::Query::execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
-            DmOrdensServicos().CdsOrdensServicos->close();
-            DmOrdensServicos().CdsProdutosOrdemServicos->close();
-            // "Incluir Produto" as the clerk uses it: the code scanned, F2, the dialog closed.
-            const auto escaneia = [&](int id) {
-                dialogos.onModal([&, id](QDialog& d) {
-                    ASSERT_TRUE(QTest::qWaitFor(
-                        [&] {
-                            return QApplication::activeWindow() == &d &&
-                                   QApplication::focusWidget() &&
-                                   QApplication::focusWidget()->window() == &d;
-                        },
-                        10000));
-                    // The dialog starts at the product's code: Tab to its barcode.
-                    teclado.digita(QStringLiteral("{Tab}") + leitura(id) +
-                                   QStringLiteral("{F2}{Escape}"));
-                    EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        naOrdemDeTres([&](TfDadosOrdem& f) {
+            const size_t antes = dialogos.modalClasses.size();
+            if (c.janela)
+                dialogos.onModal([&](QDialog& j) {
+                    teclado.digita(QStringLiteral("{Escape}"));
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return !j.isVisible(); }, 20000));
                 });
-            };
-            const std::unique_ptr<TfDadosOrdem> os = forma.cria();
-            dialogos.onModal([&](QDialog& d) {
-                auto& f = static_cast<TfDadosOrdem&>(d);
-                ASSERT_TRUE(ativaJanela(f));
-                f.edCodCli->setText(QStringLiteral("5"));
-                sai(f.edCodCli);
-                QStringList feitos;
-                for (int id = 1; id <= 3; ++id) {
-                    escaneia(id);
-                    teclado.digita(QStringLiteral("{F2}"));
-                    feitos << QString::number(id);
-                    ASSERT_TRUE(sao(feitos.join(u' ')));
-                }
-                f.dbgLinhas->setFocus();
-                const auto naGrade = [&] {
-                    return QApplication::activeWindow() == &f && f.dbgLinhas->hasFocus();
-                };
-                ASSERT_TRUE(QTest::qWaitFor(naGrade, 10000));
-                const size_t antes = dialogos.modalClasses.size();
-                if (c.janela)
-                    dialogos.onModal([&](QDialog& j) {
-                        teclado.digita(QStringLiteral("{Escape}"));
-                        EXPECT_TRUE(QTest::qWaitFor([&] { return !j.isVisible(); }, 20000));
-                    });
-                teclado.digita(c.tecla);
-                ASSERT_TRUE(teclado.espera());
-                if (!c.janela) {
-                    ASSERT_TRUE(sao(QStringLiteral("1 2")));
-                }
-                ASSERT_TRUE(QTest::qWaitFor(naGrade, 10000))
-                    << "focus on "
-                    << (QApplication::focusWidget()
-                            ? qPrintable(QApplication::focusWidget()->objectName())
-                            : "nothing");
-                teclado.digita(QStringLiteral("{Return}"));
-                escaneia(4);
-                teclado.digita(QStringLiteral("{F2}"));
-                EXPECT_TRUE(sao(c.esperado));
-                EXPECT_EQ(dialogos.modalClasses.size() - antes, c.janela ? 2u : 1u)
-                    << "a window opened again";
-                f.close();
-            });
-            os->Operacao = QStringLiteral("Nova");
-            os->showModal();
-            EXPECT_EQ(produtos(), c.esperado);
-        }
+            teclado.digita(c.tecla);
+            ASSERT_TRUE(teclado.espera());
+            if (!c.janela) {
+                ASSERT_TRUE(ordemTem(QStringLiteral("1 2")));
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return naGrade(f); }, 10000))
+                << "focus on " << foco();
+            teclado.digita(QStringLiteral("{Return}"));
+            escaneiaNaOrdem(4);
+            EXPECT_TRUE(ordemTem(c.esperado));
+            EXPECT_EQ(dialogos.modalClasses.size() - antes, c.janela ? 2u : 1u)
+                << "a window opened again";
+        });
+        EXPECT_EQ(daOrdem(), c.esperado);
+    }
 }
 
 // Boxes shown for real at the display, answered by the keys typed there, and recorded as the
@@ -522,6 +523,261 @@ TEST_F(TecladoNaRede, AShortcutTypedUnderTheWaitIsNeverALetter) {
             if (!db::Connection::instance().isOpen()) voltaServidor();
         });
     }
+}
+
+// F2 on an empty barcode, where the include on leaving already sold the scan: the key presses
+// nothing, so no refusal sends the scanner to the product's code, and the next scan is sold.
+TEST_F(Teclado, F2OnAnEmptyBarcodeLeavesTheScannerThere) {
+    naNovaVenda([&](TfDadosVendas& v) {
+        v.edCodigoBarras->setFocus();
+        teclado.digita(leitura(1));
+        ASSERT_TRUE(linhasSao(QStringLiteral("1")));
+        teclado.digita(QStringLiteral("{F2}") + leitura(2));
+        EXPECT_TRUE(linhasSao(QStringLiteral("1 2")));
+        EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(v.edCodigoBarras->hasFocus());
+        EXPECT_EQ(v.edCodPro->text(), QString());
+    });
+    EXPECT_EQ(vendidos(), QStringLiteral("1 2"));
+}
+
+// A line key whose work fails (the server lost, or the clerk's Esc on the waiting window) or is
+// refused, its box closed by the clerk's Return, then the next code scanned: the keyboard is back
+// where the clerk was (a refusal: the field it names), so the code is looked up as a scan, and
+// nothing the box called not stored is stored by the scanner's Return.
+TEST_F(TecladoNaRede, ALineKeyThatFailsLeavesTheNextScanToTheBarcode) {
+    enum class Fim { Perdido, Esc, Recusa };
+    const struct {
+        const char* nome;
+        QString tecla;
+        Fim fim;
+        QString palavras;  // in the box
+    } casos[] = {
+        {"F2, server lost", QStringLiteral("{F2}"), Fim::Perdido, QStringLiteral("Incluir Item")},
+        {"F2, Esc on the wait", QStringLiteral("{F2}"), Fim::Esc, QStringLiteral("Incluir Item")},
+        {"F2, line past the largest value refused", QStringLiteral("{F2}"), Fim::Recusa,
+         QStringLiteral("Quantidade")},
+        {"F3, server lost", QStringLiteral("{F3}"), Fim::Perdido, QStringLiteral("Excluir Item")},
+        {"F3, Esc on the wait", QStringLiteral("{F3}"), Fim::Esc, QStringLiteral("Excluir Item")},
+        {"F8, server lost", QStringLiteral("{F8}"), Fim::Perdido, QStringLiteral("Alterar Item")},
+        {"F8, Esc on the wait", QStringLiteral("{F8}"), Fim::Esc, QStringLiteral("Alterar Item")},
+        {"F10, server lost", QStringLiteral("{F10}"), Fim::Perdido,
+         QStringLiteral("Finalizar Venda")},
+        {"F10, Esc on the wait", QStringLiteral("{F10}"), Fim::Esc,
+         QStringLiteral("Finalizar Venda")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const char* tabela : {"itens_vendas", "mov_estoque", "vendas"})
+            db::Query::execute(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
+        dialogos.clear();
+        const bool f2 = c.tecla == u"{F2}";
+        AmbVendas().AMB_Vendas_IncluirProdutoSair = true;
+        naNovaVenda([&](TfDadosVendas& v) {
+            QTimer guarda;
+            fechaCaixaApos(guarda, 90000);
+            v.edCodigoBarras->setFocus();
+            teclado.digita(leitura(1) + leitura(2) + leitura(3));
+            ASSERT_TRUE(linhasSao(QStringLiteral("1 2 3")));
+            const size_t janelas = dialogos.modalClasses.size();
+            if (f2) {
+                // The product shown, not yet included; the keyboard back at its barcode. Two of
+                // the dearest pass the largest value a line may hold.
+                AmbVendas().AMB_Vendas_IncluirProdutoSair = false;
+                v.edCodigoBarras->setFocus();
+                const bool recusa = c.fim == Fim::Recusa;
+                teclado.digita(leitura(recusa ? 11 : 5) +
+                               (recusa ? QStringLiteral("2{F4}") : QStringLiteral("{F4}")));
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] { return !v.edDescPro->text().isEmpty() && v.edCodigoBarras->hasFocus(); },
+                    10000));
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return v.edCodigoBarras->hasFocus(); }, 10000));
+            QWidget* campo = c.fim == Fim::Recusa ? static_cast<QWidget*>(v.edQuantidade)
+                                                  : static_cast<QWidget*>(v.edCodigoBarras);
+            if (c.fim == Fim::Perdido) rede_->para();
+            if (c.fim == Fim::Esc) rede_->silencia();
+            // The clerk gives the wait up with Esc once "Aguarde" shows, and presses Return on
+            // the box that follows: from timers, since the key's work runs loops of its own.
+            QTimer esc;
+            bool escDado = false;
+            QObject::connect(&esc, &QTimer::timeout, [&] {
+                if (!escDado && ui::EsperaBanco::instancia().janela()) {
+                    escDado = true;
+                    teclado.digita(QStringLiteral("{Escape}"));
+                }
+            });
+            if (c.fim == Fim::Esc) esc.start(100);
+            QTimer leitor;
+            leCaixas(leitor);
+            teclado.digita(c.tecla);
+            const bool lida = QTest::qWaitFor(
+                [&] {
+                    return caixas().contains(c.palavras) && teclado.terminou() &&
+                           !QApplication::activeModalWidget();
+                },
+                60000);
+            if (!lida) fotografaTela();
+            ASSERT_TRUE(lida) << caixas().toStdString();
+            leitor.stop();
+            EXPECT_EQ(escDado, c.fim == Fim::Esc);
+            if (c.fim != Fim::Recusa) {
+                EXPECT_TRUE(caixas().contains(QStringLiteral("nada foi gravado")))
+                    << caixas().toStdString();
+            }
+            if (c.fim == Fim::Esc) {
+                EXPECT_TRUE(caixas().contains(QStringLiteral("espera pelo servidor")))
+                    << caixas().toStdString();
+            }
+            if (c.fim == Fim::Perdido) {
+                ASSERT_NO_FATAL_FAILURE(voltaServidor());
+            } else if (c.fim == Fim::Esc) {
+                // The server answers again; the link the give-up cut is opened anew.
+                rede_->retoma();
+                db::Connection::instance().close();
+                db::Connection::instance().open(p_);
+            }
+            // Where the clerk was, or where the refusal sent it, with the window's keyboard.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return QApplication::activeWindow() == &v && campo->hasFocus(); }, 10000))
+                << "focus on "
+                << (QApplication::focusWidget()
+                        ? qPrintable(QApplication::focusWidget()->objectName())
+                        : "nothing");
+            AmbVendas().AMB_Vendas_IncluirProdutoSair = true;
+            // From the quantity the refusal named, the clerk's F4 goes back to the barcode.
+            if (c.fim == Fim::Recusa) teclado.digita(QStringLiteral("1{F4}"));
+            teclado.digita(leitura(4));
+            EXPECT_TRUE(linhasSao(QStringLiteral("1 2 3 4"), 30000));
+            // Nothing opened by the key, nor by the scanner's Return on its button.
+            EXPECT_EQ(dialogos.modalClasses.size(), janelas);
+        });
+        EXPECT_EQ(vendidos(), QStringLiteral("1 2 3 4"));
+    }
+}
+
+// The service order's line keys, pressed where the clerk selected a product line, their work
+// failed by a lost server or given up by Esc on the waiting window, the box closed by the
+// clerk's Return; then the Enter the clerk pressed next and a code scanned into "Incluir
+// Produto": the keyboard is back on the grid, so the Enter removes or reopens nothing and the
+// code is included.
+TEST_F(TecladoNaRede, AServiceOrderKeyThatFailsLeavesTheKeyboardOnTheGrid) {
+    for (const bool esc : {false, true})
+        for (const QString& tecla : {QStringLiteral("{F2}"), QStringLiteral("{F3}"),
+                                     QStringLiteral("{F8}"), QStringLiteral("{F10}")}) {
+            SCOPED_TRACE(
+                QString(tecla + (esc ? u" Esc on the wait" : u" server lost")).toStdString());
+            dialogos.clear();
+            naOrdemDeTres([&](TfDadosOrdem& f) {
+                const size_t janelas = dialogos.modalClasses.size();
+                QTimer guarda;
+                fechaCaixaApos(guarda, 90000);
+                QTimer desiste;
+                bool escDado = false;
+                QObject::connect(&desiste, &QTimer::timeout, [&] {
+                    if (!escDado && ui::EsperaBanco::instancia().janela()) {
+                        escDado = true;
+                        teclado.digita(QStringLiteral("{Escape}"));
+                    }
+                });
+                if (esc) {
+                    rede_->silencia();
+                    desiste.start(100);
+                } else {
+                    rede_->para();
+                }
+                QTimer leitor;
+                leCaixas(leitor);
+                teclado.digita(tecla);
+                const bool lida = QTest::qWaitFor(
+                    [&] {
+                        return caixas().contains(QStringLiteral("servidor do banco de dados")) &&
+                               teclado.terminou() && !QApplication::activeModalWidget();
+                    },
+                    60000);
+                if (!lida) fotografaTela();
+                ASSERT_TRUE(lida) << caixas().toStdString();
+                leitor.stop();
+                EXPECT_EQ(escDado, esc);
+                if (esc) {
+                    rede_->retoma();
+                    db::Connection::instance().close();
+                    db::Connection::instance().open(p_);
+                } else {
+                    ASSERT_NO_FATAL_FAILURE(voltaServidor());
+                }
+                ASSERT_TRUE(QTest::qWaitFor([&] { return naGrade(f); }, 10000))
+                    << "focus on " << foco();
+                teclado.digita(QStringLiteral("{Return}"));
+                escaneiaNaOrdem(4);
+                EXPECT_TRUE(ordemTem(QStringLiteral("1 2 3 4")));
+                EXPECT_EQ(dialogos.modalClasses.size() - janelas, 1u) << "a window opened";
+            });
+            EXPECT_EQ(daOrdem(), QStringLiteral("1 2 3 4"));
+        }
+}
+
+// The box that tells the refused password comes before the window that asks the new one: what
+// the clerk types into it ("1", Tab, and the Return that closes it) is the box's own, never kept
+// for the field it rose over, so nothing is named over the password's window or typed there.
+TEST_F(Teclado, WhatIsTypedIntoTheRefusedPasswordBoxIsItsOwn) {
+    const CaixasNaTela reais(dialogos);
+    naNovaVenda([&](TfDadosVendas& v) {
+        v.edCodigoBarras->setFocus();
+        QTimer clerk;
+        bool digitado = false;
+        QObject::connect(&clerk, &QTimer::timeout, [&] {
+            if (!digitado && qobject_cast<QMessageBox*>(QApplication::activeWindow())) {
+                digitado = true;
+                teclado.digita(QStringLiteral("1{Tab}{Return}"));
+            }
+        });
+        clerk.start(50);
+        QTimer guarda;
+        QObject::connect(&guarda, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->reject();
+        });
+        guarda.start(30000);
+        ui::showMessage(ui::MessageKind::Warning, QStringLiteral("Aviso"),
+                        ui::textoSenhaRecusada(QStringLiteral(".")));
+        EXPECT_TRUE(digitado);
+        EXPECT_TRUE(teclado.espera());
+        EXPECT_TRUE(
+            QTest::qWaitFor([] { return !ui::EsperaBanco::instancia().guardando(); }, 10000));
+        EXPECT_EQ(dialogos.shown.size(), 1u) << dialogos.texts().join(u'\n').toStdString();
+        EXPECT_EQ(v.edCodigoBarras->text(), QString());
+    });
+}
+
+// A stored sale closed by Esc while the server hangs reads its closing total for a few seconds,
+// showing nothing: a code scanned meanwhile is neither sold nor dropped unsaid, but named once
+// the window it was typed in has closed.
+TEST_F(TecladoNaRede, AScanTypedWhileAWayOutReadsIsNamed) {
+    naNovaVenda([&](TfDadosVendas& v) {
+        v.edCodigoBarras->setFocus();
+        teclado.digita(leitura(1));
+        ASSERT_TRUE(linhasSao(QStringLiteral("1")));
+        ASSERT_TRUE(teclado.espera());
+        QTimer guarda;
+        fechaCaixaApos(guarda, 60000);
+        QTimer leitor;
+        leCaixas(leitor);
+        rede_->silencia();
+        teclado.digita(QStringLiteral("{Escape}{300ms}") + leitura(4));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return caixas().contains(QStringLiteral("fechou")) && teclado.terminou() &&
+                       !QApplication::activeModalWidget();
+            },
+            60000))
+            << caixas().toStdString();
+        EXPECT_TRUE(caixas().contains(codigoDe(4) + QStringLiteral(" Enter")))
+            << caixas().toStdString();
+        EXPECT_FALSE(v.isVisible());
+        rede_->retoma();
+    });
+    EXPECT_EQ(vendidos(), QStringLiteral("1"));
 }
 
 }  // namespace
