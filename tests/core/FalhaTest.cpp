@@ -382,5 +382,20 @@ TEST(FalhaServidor, AnActionCutBeforeOrAfterItsSaveSaysWhatWasWritten) {
                   .scalar()
                   .toInt(),
               1);
+    // A button that only reads (a list's "Filtrar") had nothing to write: its failure says what
+    // failed, and no "nada foi gravado".
+    ui::soLe(*f.gravar);
+    f.trabalho = [&] {
+        rede.rede.para();
+        le();
+    };
+    dialogos.clear();
+    QTest::mouseClick(f.gravar, Qt::LeftButton);
+    EXPECT_EQ(dialogos.texts(),
+              QStringList{QStringLiteral("Não foi possível concluir \"Gravar\": a conexão com o "
+                                         "servidor do banco de dados foi perdida. Aguarde o "
+                                         "servidor voltar: o programa se reconecta sozinho. "
+                                         "Depois tente de novo.")});
+    volta();
     c.close();
 }
