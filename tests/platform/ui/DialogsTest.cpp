@@ -4,9 +4,11 @@
 #include <QAbstractProxyModel>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -19,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/db/Waiting.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EscolheArquivo.h"
 #include "platform/ui/EsperaBanco.h"
@@ -118,6 +121,72 @@ TEST(Dialogs, KeysKeptForAWindowThatClosedAreNamedAsTyped) {
     EXPECT_EQ(aviso,
               QStringLiteral("O que foi digitado não foi usado: a janela em que era digitado "
                              "fechou (\"ABC12 Enter\")."));
+}
+
+// Keys kept while a call waited, given back once it ended: one of them (F8) opens a window. That
+// window runs the giving back in its own loop while it is open: the keys typed for the window it
+// covers are named as it opens, and what its own call kept reaches it there, not once it closed.
+TEST(Dialogs, AWindowAKeyGivenBackOpensTakesItsOwnKeysWhileOpen) {
+    ui::EsperaBanco& espera = ui::EsperaBanco::instancia();
+    QWidget janela;
+    auto* campo = new QLineEdit(&janela);
+    QDialog dialogo(&janela);
+    auto* seu = new QLineEdit(&dialogo);
+    QString noDialogo, aviso;
+    bool chamou = false;
+    // The dialog's own call, once it is up with nothing over it: "12" typed meanwhile is kept.
+    QTimer vigia;
+    QElapsedTimer relogio;
+    relogio.start();
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        // Its keys never came: the dialog is closed, so the test fails instead of hanging.
+        if (relogio.elapsed() > 8000 && dialogo.isVisible()) dialogo.reject();
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            aviso = box->text();
+            box->button(QMessageBox::Ok)->click();
+            return;
+        }
+        if (!dialogo.isVisible() || QApplication::activeModalWidget() != &dialogo) return;
+        if (!chamou) {
+            chamou = true;
+            seu->setFocus();
+            espera.proceed(db::WaitKind::Server, std::chrono::milliseconds(0));
+            QTest::keyClicks(seu, QStringLiteral("12"));
+            EXPECT_EQ(seu->text(), QString()) << "kept while the call runs";
+            espera.settled();
+        } else if (seu->text() == u"12") {
+            noDialogo = seu->text();
+            dialogo.accept();
+        }
+    });
+    vigia.start(20);
+    struct F8Abre : QObject {
+        QDialog& d;
+        explicit F8Abre(QDialog& dd) : d(dd) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F8)
+                return false;
+            ui::execModal(d);
+            return true;
+        }
+    } f8(dialogo);
+    campo->installEventFilter(&f8);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    campo->setFocus();
+    // The clerk's call: F8, then "5" and Enter for the field, all typed while it waits.
+    espera.proceed(db::WaitKind::Server, std::chrono::milliseconds(0));
+    QTest::keyClick(campo, Qt::Key_F8);
+    QTest::keyClicks(campo, QStringLiteral("5"));
+    QTest::keyClick(campo, Qt::Key_Return);
+    espera.settled();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chamou && !dialogo.isVisible(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !espera.guardando(); }, 5000));
+    EXPECT_EQ(noDialogo, QStringLiteral("12"));
+    EXPECT_EQ(aviso, QStringLiteral("O que foi digitado não foi usado: outra janela se abriu "
+                                    "sobre a janela em que era digitado (\"5 Enter\")."));
+    EXPECT_EQ(campo->text(), QString());
 }
 
 // A click that reaches a question as it shows was aimed at the window it took the place of (the
