@@ -58,12 +58,14 @@ namespace {
 // keeper holds the rest for the window they were typed for). It blocks the clerk's windows
 // through the keeper, not as a modal window: Qt drops a key aimed at a window a modal one
 // blocks, and the window system sends the keyboard to the new window only a moment after it
-// rose.
+// rose. Being no modal window, a window manager stacks the program's modal forms above it when
+// a click raises one of them or the main window (openbox does): it stays on top instead, for as
+// long as it is shown, which is while a call waits.
 class JanelaEspera final : public QDialog {
 public:
     explicit JanelaEspera(QWidget* parent)
         : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowCloseButtonHint) {
+                              Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
         setFocusPolicy(Qt::StrongFocus);
     }
 
@@ -115,6 +117,9 @@ public:
     bool eventFilter(QObject* o, QEvent* ev) override {
         if (e_.repassando_) return false;
         const QEvent::Type t = ev->type();
+        // The window manager answers a click with an activation of the window clicked, though
+        // the click itself goes nowhere.
+        if (t == QEvent::WindowActivate) e_.trazDeVolta(o);
         // Qt asks before a key may be a shortcut, in an event of its own making: no shortcut acts
         // now, the key press follows and is kept (the wait window's Esc excepted).
         if (t == QEvent::ShortcutOverride) {
@@ -216,6 +221,25 @@ void EsperaBanco::cria() {
     // Esc and the title bar's close button give up too, as in the report's preparation window.
     QObject::connect(d, &QDialog::rejected, d, desiste);
     janela_ = d;
+}
+
+void EsperaBanco::trazDeVolta(QObject* ativada) {
+    if (!chamada_ || !janela_ || !janela_->isVisible() || !ativada->isWidgetType()) return;
+    auto* w = static_cast<QWidget*>(ativada);
+    if (!w->isWindow() || w == janela_) return;
+    // Once this activation is over; the keyboard stays with another program that took it.
+    QTimer::singleShot(0, janela_, [this, titulo = w->windowTitle()] {
+        if (!chamada_ || !janela_->isVisible() || !QApplication::activeWindow() ||
+            QApplication::activeWindow() == janela_)
+            return;
+        janela_->raise();
+        janela_->activateWindow();
+        qCInfo(lcEspera).noquote()
+            << QStringLiteral(
+                   "janela de espera trazida de volta à frente: \"%1\" foi ativada "
+                   "(um clique) durante a espera")
+                   .arg(titulo);
+    });
 }
 
 void EsperaBanco::arma() {

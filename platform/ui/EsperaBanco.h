@@ -104,6 +104,9 @@ private:
     class Guardiao;
     EsperaBanco() = default;
     void cria();
+    // Another window of the program was activated while the wait window is up (a click): the
+    // wait window takes the keyboard back, and the log says so.
+    void trazDeVolta(QObject* ativada);
     void arma();
     void ligaGuardiao();
     void desligaGuardiaoSeLivre();

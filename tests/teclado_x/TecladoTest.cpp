@@ -3,12 +3,16 @@
 // what the forms did is read back from the database.
 #include <gtest/gtest.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -28,12 +32,17 @@
 #include "service_orders/Telas.h"
 #include "service_orders/uDadosOrdensServicos.h"
 #include "shell/RegistroTelas.h"
+#include "shell/uPrincipal.h"
 #include "tests/sales/Vendas.h"
+#include "tests/support/ArquivoDeLog.h"
 #include "tests/support/AtivaJanela.h"
 #include "tests/support/PeloRelay.h"
 #include "tests/support/RelayTcp.h"
 #include "tests/support/Vigia.h"
 #include "tests/support/x/TelaX.h"
+
+// Last: the display's events as the program reads them.
+#include <xcb/xcb.h>
 
 using namespace test;
 
@@ -47,7 +56,8 @@ QString leitura(int id) {
     return codigoDe(id) + QStringLiteral("{Return}");
 }
 
-// With CORVANE_TELAS_PNG naming a folder, the display as it is when a wait failed.
+// With CORVANE_TELAS_PNG naming a folder, the display as it is when a wait failed, or once a wait
+// window was seen in sight.
 void fotografaTela() {
     const QString pasta = qEnvironmentVariable("CORVANE_TELAS_PNG");
     static int n = 0;
@@ -94,9 +104,14 @@ protected:
                << "lines " << vendidos().toStdString() << ", expected " << esperado.toStdString();
     }
 
-    // A new sale from the sales list's "Nova", `f` run while its form is open and active.
-    void naNovaVenda(const std::function<void(TfDadosVendas&)>& f) {
-        TfManutVendas lista;
+    // A new sale from the sales list's "Nova", `f` run while its form is open and active. Given
+    // the main window, the list belongs to it and both windows are modal, as the menu opens them.
+    void naNovaVenda(const std::function<void(TfDadosVendas&)>& f, QWidget* principal = nullptr) {
+        TfManutVendas lista(principal);
+        if (principal) {
+            lista.setWindowModality(Qt::ApplicationModal);
+            lista.dados->setWindowModality(Qt::ApplicationModal);
+        }
         dialogos.onModal([&](QDialog&) {
             dialogos.onModal([&](QDialog& d) {
                 auto& v = static_cast<TfDadosVendas&>(d);
@@ -778,6 +793,399 @@ TEST_F(TecladoNaRede, AScanTypedWhileAWayOutReadsIsNamed) {
         rede_->retoma();
     });
     EXPECT_EQ(vendidos(), QStringLiteral("1"));
+}
+
+// The clicks the display delivers to the program, counted as they arrive, before any of its
+// filters sees them: once one arrived, the window manager has done what it does with it.
+class CliquesQueChegam final : public QAbstractNativeEventFilter {
+public:
+    CliquesQueChegam() { qApp->installNativeEventFilter(this); }
+    ~CliquesQueChegam() override { qApp->removeNativeEventFilter(this); }
+    CliquesQueChegam(const CliquesQueChegam&) = delete;
+    CliquesQueChegam& operator=(const CliquesQueChegam&) = delete;
+    bool nativeEventFilter(const QByteArray& tipo, void* mensagem, qintptr*) override {
+        if (tipo != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(mensagem);
+        const int t = e->response_type & 0x7f;
+        // A press, plain or through the input extension Qt reads the mouse with (XI_ButtonPress).
+        if (t == XCB_BUTTON_PRESS ||
+            (t == XCB_GE_GENERIC &&
+             reinterpret_cast<const xcb_ge_generic_event_t*>(e)->event_type == 4))
+            ++n;
+        return false;
+    }
+    int n = 0;
+};
+
+// Whether the wait window is in sight, read from the display: the window manager stacks its
+// frame above the frame of every other window of the program, and the screen where it lies
+// shows what it draws (its text, "Cancelar").
+testing::AssertionResult emVista(QWidget* espera) {
+    if (!espera) return testing::AssertionFailure() << "no wait window";
+    const std::vector<unsigned long> pilha = pilhaDaTela();
+    const auto nivel = [&](QWidget& w) -> long {
+        const auto it = std::find(pilha.begin(), pilha.end(), molduraDe(w.winId()));
+        return it == pilha.end() ? -1 : long(it - pilha.begin());
+    };
+    const long nivelEspera = nivel(*espera);
+    if (nivelEspera < 0) return testing::AssertionFailure() << "the wait window is not on screen";
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != espera && w->isVisible() && nivel(*w) > nivelEspera)
+            return testing::AssertionFailure()
+                   << '"' << w->windowTitle().toStdString() << "\" lies over the wait window";
+    const QRect area = espera->geometry();
+    const QImage naTela = QGuiApplication::primaryScreen()
+                              ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    const QImage propria = espera->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (naTela.size() != propria.size())
+        return testing::AssertionFailure() << "the screen's grab is not the window's size";
+    qint64 diferentes = 0;
+    for (int y = 0; y < naTela.height(); ++y)
+        for (int x = 0; x < naTela.width(); ++x) {
+            const QRgb a = naTela.pixel(x, y), b = propria.pixel(x, y);
+            if (qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)) >
+                24)
+                ++diferentes;
+        }
+    // The seconds may have counted on between the two grabs: a few characters, not a window.
+    if (diferentes * 50 > qint64(naTela.width()) * naTela.height())
+        return testing::AssertionFailure()
+               << diferentes << " of " << naTela.width() * naTela.height()
+               << " pixels where the wait window lies are not its own";
+    return testing::AssertionSuccess();
+}
+
+// Steps run one after another from the event loop, each tick a look that returns at once: a call
+// that waits runs the loop between steps of its own, and a test waiting inside it would hold that
+// call, and its wait window, still. A step returns true once done. Past `ms`, the steps stop and
+// `depois` runs all the same (the server back, so the test never hangs).
+class Roteiro {
+public:
+    void passo(const char* nome, std::function<bool()> f) {
+        passos_.push_back({nome, std::move(f)});
+    }
+    void inicia(std::function<void()> depois, int ms = 20000) {
+        depois_ = std::move(depois);
+        prazo_.start();
+        QObject::connect(&timer_, &QTimer::timeout, [this, ms] {
+            while (i_ < passos_.size() && passos_[i_].second()) ++i_;
+            if (i_ < passos_.size() && prazo_.elapsed() < ms) return;
+            timer_.stop();
+            if (i_ < passos_.size()) {
+                parado_ = passos_[i_].first + ": " +
+                          emVista(ui::EsperaBanco::instancia().janela()).message();
+                fotografaTela();
+            }
+            if (depois_) std::exchange(depois_, nullptr)();
+        });
+        timer_.start(10);
+    }
+    bool terminou() const { return !timer_.isActive() && !depois_; }
+    // The step that did not end in time; empty when all did.
+    std::string parado() const { return parado_; }
+
+private:
+    std::vector<std::pair<std::string, std::function<bool()>>> passos_;
+    size_t i_ = 0;
+    std::function<void()> depois_;
+    QElapsedTimer prazo_;
+    QTimer timer_;
+    std::string parado_;
+};
+
+// The sales list and a sale in front of the main window, as the menu opens them, and a scan whose
+// lookup waits for a hung server.
+class TecladoEsperaNaTela : public TecladoNaRede {
+protected:
+    void SetUp() override {
+        TecladoNaRede::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        principal_ = std::make_unique<TfPrincipal>();
+        {
+            // Its start-up's words are not this test's.
+            ui::DialogSeam* antes = ui::setDialogs(&dialogos);
+            principal_->show();
+            ui::setDialogs(antes);
+        }
+        principal_->TimerConexao->stop();
+        // The start-up read the settings: the sale's again.
+        AmbVendas().AMB_Vendas_IncluirProdutoSair = true;
+        AmbVendas().AMB_Vendas_FocoCodProCodBar = FocoItem::CodigoBarras;
+        ASSERT_TRUE(ativaJanela(*principal_));
+        dialogos.clear();
+    }
+    void TearDown() override {
+        ui::EsperaBanco::instancia().setMostraApos(ui::EsperaBanco::MostraApos);
+        principal_.reset();
+        TecladoNaRede::TearDown();
+    }
+    static void limpa() {
+        for (const char* tabela : {"itens_vendas", "mov_estoque", "vendas"})
+            db::Query::execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
+    }
+    // Product `id` scanned while the server hangs: `roteiro` runs during the lookup's wait, and
+    // the server answers once it ended. The lines are `linhas` after it.
+    void escaneiaNaEspera(Roteiro& roteiro, int id = 1,
+                          const QString& linhas = QStringLiteral("12 1")) {
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return !ui::EsperaBanco::instancia().guardando(); }, 10000));
+        rede_->silencia();
+        teclado.digita(leitura(id));
+        // The lookup is under way once everything was typed and the keeper watches.
+        bool esperando = false;
+        QTimer olha;
+        QObject::connect(&olha, &QTimer::timeout, [&] {
+            if (esperando || !teclado.terminou() || !ui::EsperaBanco::instancia().guardando())
+                return;
+            esperando = true;
+            olha.stop();
+            roteiro.inicia([this] { rede_->retoma(); });
+        });
+        olha.start(5);
+        EXPECT_TRUE(linhasSao(linhas, 90000));
+        olha.stop();
+        EXPECT_TRUE(esperando) << "the lookup never waited";
+        if (!esperando) rede_->retoma();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return roteiro.terminou(); }, 60000));
+        EXPECT_EQ(roteiro.parado(), std::string());
+    }
+    // The steps that see the wait window in sight and keep it so for half a second of the
+    // window manager's and the program's doing.
+    static void continuaEmVista(Roteiro& r, const char* quem) {
+        auto desde = std::make_shared<QElapsedTimer>();
+        r.passo(quem, [desde] {
+            QWidget* espera = ui::EsperaBanco::instancia().janela();
+            if (!emVista(espera)) {
+                desde->invalidate();
+                return false;
+            }
+            if (!desde->isValid()) desde->start();
+            if (desde->elapsed() < 500) return false;
+            fotografaTela();
+            return true;
+        });
+    }
+
+    std::unique_ptr<TfPrincipal> principal_;
+    CliquesQueChegam cliques_;
+    ArquivoDeLog log_;
+};
+
+const QString kTrazida = QStringLiteral("janela de espera trazida de volta");
+
+// A click during a wait, on the main window's toolbar or menu, on the list behind the sale or on
+// the sale itself, before the wait window rises or after: the wait window is in sight afterwards,
+// above every window of the program, and the click did nothing.
+TEST_F(TecladoEsperaNaTela, AClickDuringAWaitLeavesTheWaitInSight) {
+    enum class Alvo { Barra, Menu, Lista, Venda };
+    const struct {
+        const char* nome;
+        Alvo alvo;
+        bool antes;  // the click is made before the wait window rises
+    } casos[] = {
+        {"the main window's toolbar, before the wait window", Alvo::Barra, true},
+        {"the main window's toolbar, under the wait window", Alvo::Barra, false},
+        {"the main window's menu, before the wait window", Alvo::Menu, true},
+        {"the main window's menu, under the wait window", Alvo::Menu, false},
+        {"the list behind the sale, before the wait window", Alvo::Lista, true},
+        {"the list behind the sale, under the wait window", Alvo::Lista, false},
+        {"the sale's F3 button, before the wait window", Alvo::Venda, true},
+        {"the sale's F3 button, under the wait window", Alvo::Venda, false},
+    };
+    auto& espera = ui::EsperaBanco::instancia();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        limpa();
+        dialogos.clear();
+        naNovaVenda(
+            [&](TfDadosVendas& v) {
+                QTimer guarda;
+                fechaCaixaApos(guarda, 60000);
+                v.edCodigoBarras->setFocus();
+                teclado.digita(leitura(12));
+                ASSERT_TRUE(linhasSao(QStringLiteral("12"))) << caixas().toStdString();
+                QWidget* onde = nullptr;
+                switch (c.alvo) {
+                    case Alvo::Barra:
+                        // The first button of the toolbar ("Clientes"): it opens a register.
+                        for (QAction* a : principal_->ToolBar1->actions())
+                            if (a->isVisible() && !a->isSeparator() &&
+                                (onde = principal_->ToolBar1->widgetForAction(a)))
+                                break;
+                        break;
+                    case Alvo::Menu: onde = principal_->menuBar(); break;
+                    case Alvo::Lista: onde = v.parentWidget(); break;
+                    case Alvo::Venda: onde = v.btnExcluirItem; break;
+                }
+                ASSERT_TRUE(onde);
+                // A point of it the sale does not cover: the menu's first title, the list's
+                // left edge.
+                const QPoint ponto =
+                    c.alvo == Alvo::Menu ? onde->mapToGlobal(QPoint(25, onde->height() / 2))
+                    : c.alvo == Alvo::Lista
+                        ? QPoint(onde->geometry().left() + 10, onde->geometry().center().y())
+                        : onde->mapToGlobal(onde->rect().center());
+                ASSERT_EQ(QApplication::widgetAt(ponto) ? QApplication::widgetAt(ponto)->window()
+                                                        : nullptr,
+                          onde->window())
+                    << "the point clicked is not on the window meant";
+                const size_t abertas = dialogos.modalClasses.size();
+                // Before it rises: the window waits long enough for the click to be made first.
+                espera.setMostraApos(c.antes ? std::chrono::milliseconds(3000)
+                                             : ui::EsperaBanco::MostraApos);
+                const int chegados = cliques_.n;
+                const qsizetype trazidas = log_.linhas(kTrazida).size();
+                Roteiro r;
+                if (c.antes) {
+                    r.passo("click", [&] {
+                        teclado.digita(test::Teclado::clique(ponto));
+                        return true;
+                    });
+                    r.passo("the click made", [&] {
+                        if (!teclado.terminou()) return false;
+                        EXPECT_FALSE(espera.janela()) << "the wait window rose before the click";
+                        return true;
+                    });
+                } else {
+                    continuaEmVista(r, "the wait window in sight before the click");
+                    r.passo("click", [&] {
+                        teclado.digita(test::Teclado::clique(ponto));
+                        return true;
+                    });
+                }
+                r.passo("the click reached the program",
+                        [&] { return espera.janela() && cliques_.n > chegados; });
+                continuaEmVista(r, "the wait window in sight after the click");
+                escaneiaNaEspera(r);
+                if (HasFailure()) {
+                    fotografaTela();
+                    ADD_FAILURE() << emVista(espera.janela()).message();
+                }
+                // The click did nothing: no line removed, no window or menu opened.
+                EXPECT_EQ(vendidos(), QStringLiteral("12 1"));
+                EXPECT_EQ(dialogos.modalClasses.size(), abertas);
+                EXPECT_FALSE(QApplication::activePopupWidget());
+                // The click activated another window, and the wait window took the keyboard
+                // back: the log says so.
+                if (!c.antes) {
+                    EXPECT_GT(log_.linhas(kTrazida).size(), trazidas);
+                }
+            },
+            principal_.get());
+        EXPECT_EQ(vendidos(), QStringLiteral("12 1"));
+    }
+}
+
+// Another program brought to the front by a click on it: between two waits (the clerk then
+// clicks back into the sale and scans), as the lookup waits before the wait window rises, or under
+// the wait window (the clerk then clicks back into the sale, which is waiting). Each wait window
+// shows above every window of the program, the later wait's too, though the window manager may
+// leave the keyboard with the other program.
+TEST_F(TecladoEsperaNaTela, AWaitAfterAnotherProgramCameToTheFrontIsInSight) {
+    enum class Quando { Entre, AntesDaJanela, SobAJanela };
+    const struct {
+        const char* nome;
+        Quando quando;
+    } casos[] = {
+        {"another program in front between two waits", Quando::Entre},
+        {"another program in front as the lookup waits, before its window", Quando::AntesDaJanela},
+        {"another program in front under the wait window, the clerk back", Quando::SobAJanela},
+    };
+    auto& espera = ui::EsperaBanco::instancia();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        limpa();
+        dialogos.clear();
+        naNovaVenda(
+            [&](TfDadosVendas& v) {
+                QTimer guarda;
+                fechaCaixaApos(guarda, 60000);
+                v.edCodigoBarras->setFocus();
+                teclado.digita(leitura(12));
+                ASSERT_TRUE(linhasSao(QStringLiteral("12"))) << caixas().toStdString();
+                // Where the wait window rises, below the barcode the clerk clicks back into.
+                const QRect area(300, 300, 700, 350);
+                const QPoint codigo =
+                    v.edCodigoBarras->mapToGlobal(v.edCodigoBarras->rect().center());
+                std::unique_ptr<OutroPrograma> outro;
+                // The other program asked to the front until the window manager gives it the
+                // keyboard, then clicked, as the clerk does.
+                const auto naFrente = [&] {
+                    if (outro->temFoco()) return true;
+                    outro->trazParaFrente();
+                    return false;
+                };
+                const auto outroClicado = [&] { return teclado.terminou() && outro->temFoco(); };
+                const auto abreOutro = [&](Roteiro& r) {
+                    r.passo("another program opened", [&] {
+                        outro = std::make_unique<OutroPrograma>(area);
+                        return true;
+                    });
+                    r.passo("it has the keyboard", naFrente);
+                    r.passo("it is clicked", [&] {
+                        teclado.digita(test::Teclado::clique(area.center()));
+                        return true;
+                    });
+                    r.passo("the click made", outroClicado);
+                };
+                Roteiro primeira;
+                int chegados = 0;
+                switch (c.quando) {
+                    case Quando::Entre:
+                        continuaEmVista(primeira, "the wait window in sight");
+                        break;
+                    case Quando::AntesDaJanela:
+                        // The window waits long enough for the other program to come first.
+                        espera.setMostraApos(std::chrono::milliseconds(3000));
+                        abreOutro(primeira);
+                        primeira.passo("it is in front", [&] {
+                            if (!outro->naFrente()) return false;
+                            EXPECT_FALSE(espera.janela())
+                                << "the wait window rose before the other program";
+                            return true;
+                        });
+                        continuaEmVista(primeira, "the wait window in sight");
+                        break;
+                    case Quando::SobAJanela:
+                        continuaEmVista(primeira, "the wait window in sight");
+                        abreOutro(primeira);
+                        continuaEmVista(primeira,
+                                        "the wait window in sight, another program in front");
+                        primeira.passo("the clerk clicks back into the sale", [&] {
+                            chegados = cliques_.n;
+                            teclado.digita(test::Teclado::clique(codigo));
+                            return true;
+                        });
+                        primeira.passo("the click reached the program",
+                                       [&] { return cliques_.n > chegados; });
+                        continuaEmVista(primeira, "the wait window in sight, the clerk back");
+                        break;
+                }
+                escaneiaNaEspera(primeira);
+                espera.setMostraApos(ui::EsperaBanco::MostraApos);
+                if (c.quando == Quando::Entre) {
+                    outro = std::make_unique<OutroPrograma>(area);
+                    ASSERT_TRUE(QTest::qWaitFor(naFrente, 10000));
+                    teclado.digita(test::Teclado::clique(area.center()));
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return outroClicado() && outro->naFrente(); },
+                                                10000));
+                }
+                // The clerk clicks back into the barcode, and scans again.
+                teclado.digita(test::Teclado::clique(codigo));
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        return QApplication::activeWindow() == &v && v.edCodigoBarras->hasFocus();
+                    },
+                    10000));
+                Roteiro depois;
+                continuaEmVista(depois, "the later wait's window in sight");
+                escaneiaNaEspera(depois, 2, QStringLiteral("12 1 2"));
+            },
+            principal_.get());
+        EXPECT_EQ(vendidos(), QStringLiteral("12 1 2"));
+    }
 }
 
 }  // namespace

@@ -9,9 +9,12 @@
 
 #include <QCoreApplication>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "tests/support/Preparo.h"
@@ -21,6 +24,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -156,6 +160,7 @@ struct Tecla {
     KeySym simbolo;
     std::vector<KeySym> modificadores;
     std::chrono::milliseconds pausa{0};
+    std::optional<QPoint> clique;
 };
 
 std::vector<Tecla> teclasDe(const QString& roteiro) {
@@ -168,6 +173,11 @@ std::vector<Tecla> teclasDe(const QString& roteiro) {
         const qsizetype fim = roteiro.indexOf(u'}', i);
         QString nome = roteiro.mid(i + 1, fim - i - 1);
         i = fim;
+        if (nome.startsWith(QLatin1String("Clique:"))) {
+            const QStringList xy = nome.mid(7).split(u',');
+            r.push_back({NoSymbol, {}, {}, QPoint(xy.value(0).toInt(), xy.value(1).toInt())});
+            continue;
+        }
         if (nome.endsWith(QLatin1String("ms"))) {
             r.push_back({NoSymbol, {}, std::chrono::milliseconds(nome.chopped(2).toInt())});
             continue;
@@ -189,6 +199,14 @@ std::vector<Tecla> teclasDe(const QString& roteiro) {
 }
 
 void envia(Display* d, const Tecla& t, std::chrono::milliseconds intervalo) {
+    if (t.clique) {
+        XTestFakeMotionEvent(d, -1, t.clique->x(), t.clique->y(), CurrentTime);
+        XTestFakeButtonEvent(d, Button1, True, CurrentTime);
+        XTestFakeButtonEvent(d, Button1, False, CurrentTime);
+        XFlush(d);
+        std::this_thread::sleep_for(intervalo);
+        return;
+    }
     if (t.simbolo == NoSymbol) {
         std::this_thread::sleep_for(t.pausa);
         return;
@@ -239,6 +257,10 @@ void Teclado::digita(const QString& roteiro, std::chrono::milliseconds intervalo
     cv_.notify_all();
 }
 
+QString Teclado::clique(QPoint ponto) {
+    return QStringLiteral("{Clique:%1,%2}").arg(ponto.x()).arg(ponto.y());
+}
+
 bool Teclado::terminou() {
     std::lock_guard l(m_);
     return !ocupado_;
@@ -269,6 +291,112 @@ void Teclado::executa() {
         ocupado_ = !fila_.empty();
     }
     if (d) XCloseDisplay(d);
+}
+
+std::vector<unsigned long> pilhaDaTela() {
+    std::vector<unsigned long> r;
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return r;
+    // The frames of the windows the window manager manages (it lists their clients), leaving
+    // out its own windows.
+    std::vector<unsigned long> molduras;
+    Atom tipo = None;
+    int formato = 0;
+    unsigned long n = 0, resto = 0;
+    unsigned char* dados = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_CLIENT_LIST", False), 0,
+                           4096, False, XA_WINDOW, &tipo, &formato, &n, &resto,
+                           &dados) == Success &&
+        tipo == XA_WINDOW)
+        for (unsigned long i = 0; i < n; ++i)
+            molduras.push_back(molduraDe(reinterpret_cast<Window*>(dados)[i]));
+    if (dados) XFree(dados);
+    Window raiz = 0, pai = 0, *filhas = nullptr;
+    unsigned int m = 0;
+    if (XQueryTree(d, DefaultRootWindow(d), &raiz, &pai, &filhas, &m))
+        for (unsigned int i = 0; i < m; ++i) {
+            XWindowAttributes a;
+            if (std::find(molduras.begin(), molduras.end(), filhas[i]) != molduras.end() &&
+                XGetWindowAttributes(d, filhas[i], &a) && a.map_state == IsViewable)
+                r.push_back(filhas[i]);
+        }
+    if (filhas) XFree(filhas);
+    XCloseDisplay(d);
+    return r;
+}
+
+unsigned long molduraDe(unsigned long janela) {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return 0;
+    Window atual = janela, raiz = 0, pai = 0, *filhas = nullptr;
+    unsigned int n = 0;
+    while (XQueryTree(d, atual, &raiz, &pai, &filhas, &n)) {
+        if (filhas) XFree(filhas);
+        filhas = nullptr;
+        if (pai == raiz || pai == 0) break;
+        atual = pai;
+    }
+    XCloseDisplay(d);
+    return pai == raiz ? atual : 0;
+}
+
+OutroPrograma::OutroPrograma(const QRect& area) {
+    Display* d = XOpenDisplay(nullptr);
+    tela_ = d;
+    if (!d) return;
+    const int s = DefaultScreen(d);
+    janela_ = XCreateSimpleWindow(d, RootWindow(d, s), area.x(), area.y(), area.width(),
+                                  area.height(), 0, BlackPixel(d, s), 0x2e7d32);
+    XStoreName(d, janela_, "Outro programa");
+    // Where it asks to be, as a program that remembers its place.
+    XSizeHints dica{};
+    dica.flags = USPosition | USSize;
+    dica.x = area.x();
+    dica.y = area.y();
+    dica.width = area.width();
+    dica.height = area.height();
+    XSetWMNormalHints(d, janela_, &dica);
+    XMapRaised(d, janela_);
+    XSync(d, False);
+    // Once the window manager framed it (a request before is lost).
+    for (int i = 0; i < 1000 && molduraDe(janela_) == janela_; ++i) ::usleep(10000);
+    trazParaFrente();
+}
+
+void OutroPrograma::trazParaFrente() {
+    auto* d = static_cast<Display*>(tela_);
+    if (!d) return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = janela_;
+    e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2;  // asked by the user (a pager, a taskbar)
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &e);
+    XSync(d, False);
+}
+
+OutroPrograma::~OutroPrograma() {
+    if (auto* d = static_cast<Display*>(tela_)) {
+        if (janela_) XDestroyWindow(d, janela_);
+        XCloseDisplay(d);
+    }
+}
+
+bool OutroPrograma::naFrente() const {
+    const std::vector<unsigned long> pilha = pilhaDaTela();
+    return janela_ && !pilha.empty() && pilha.back() == molduraDe(janela_);
+}
+
+bool OutroPrograma::temFoco() const {
+    auto* d = static_cast<Display*>(tela_);
+    if (!d) return false;
+    Window foco = 0;
+    int volta = 0;
+    XGetInputFocus(d, &foco, &volta);
+    return foco == janela_;
 }
 
 }  // namespace test
