@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <cerrno>
 #include <chrono>
@@ -781,8 +782,9 @@ TEST(BackupServidor, RoundTripThroughTheServer) {
 // A restore through the screen of the database a server owns, the server lost on the way:
 // stopped before the press, killed or hung half way, or its link silenced by a forwarder in the
 // way (a tunnel, a VPN). The clerk is told in Portuguese that nothing changed, a hung server
-// given up once at the dead-peer time; with the server back the database holds the rows it held and
-// the next restore goes through. The server's copy of the backup (it lies in a folder of the
+// given up once at the dead-peer time; with the server back the database holds the rows it held,
+// what the server makes of the restore given up once it answers again is swept, and the next
+// restore goes through. The server's copy of the backup (it lies in a folder of the
 // clerk's alone) goes, named in the log. The first row, the server up, is the control.
 TEST(BackupServidor, ARestoreThroughTheScreenOfALostServerLeavesTheDatabaseAsItWas) {
     if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
@@ -942,9 +944,35 @@ TEST(BackupServidor, ARestoreThroughTheScreenOfALostServerLeavesTheDatabaseAsItW
         }
         EXPECT_LT(ditoEm, 14000);
         ASSERT_TRUE(volta());
-        EXPECT_FALSE(QFile::exists(backup::ArquivoRestaurando(fdb)));
         EXPECT_FALSE(QFile::exists(backup::ArquivoMarcaRestauracao(fdb)));
         EXPECT_EQ(anteriores(), anterioresAntes);
+        // A server that answers again goes on with the restore given up, into the half-built
+        // file, which never takes the database's place. It made that file before reading the
+        // backup's data, so once it has read the whole backup (the file closed) it makes no
+        // other; what it leaves, the next start sweeps.
+        const QString restaurando = backup::ArquivoRestaurando(fdb);
+        QElapsedTimer servidorLe;
+        servidorLe.start();
+        while (servidor.temAberto({copiaDoServidor}) && servidorLe.elapsed() < 120000)
+            QThread::msleep(50);
+        ASSERT_FALSE(servidor.temAberto({copiaDoServidor}))
+            << "the server still reads the backup two minutes after it answered again";
+        // Its last steps may close the file and open it again a moment later: done once the
+        // file is left alone for half a second.
+        for (int fechado = 0; fechado < 10 && servidorLe.elapsed() < 120000; QThread::msleep(50))
+            fechado = servidor.temAberto({restaurando}) ? 0 : fechado + 1;
+        const bool deixou = QFile::exists(restaurando);
+        std::printf("%s: the server read the rest of the backup %lld ms after it answered; %s\n",
+                    caso.caso, static_cast<long long>(servidorLe.elapsed()),
+                    deixou ? "it left its file" : "no file left");
+        const QString sobra = backup::RestauracaoInterrompida(servidor.params);
+        if (deixou) {
+            EXPECT_TRUE(sobra.contains(QStringLiteral("o banco de dados não foi alterado")))
+                << sobra.toStdString();
+        } else {
+            EXPECT_EQ(sobra, QString());
+        }
+        EXPECT_FALSE(QFile::exists(restaurando));
         // The program reconnects by itself, to the database as it was.
         EXPECT_EQ(linhas(), emUso);
         grava(QStringLiteral("EM USO"), {QStringLiteral("TESTE_B"), QStringLiteral("TESTE_C")});

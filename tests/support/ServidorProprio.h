@@ -4,9 +4,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "platform/db/Connection.h"
@@ -51,6 +53,23 @@ public:
                          .arg(relay.porta())
                          .arg(pasta.filePath(QStringLiteral("corvane.fdb")));
         return p;
+    }
+    // Whether the server holds one of `arquivos` open, deleted or not: work it goes on with
+    // (a service whose client gave up) reads or writes its files until it ends.
+    bool temAberto(const QStringList& arquivos) const {
+        if (pid <= 0) return false;
+        const QString pastaFd = QStringLiteral("/proc/%1/fd").arg(pid);
+        for (const QString& fd :
+             QDir(pastaFd).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            char alvo[4096];
+            const ssize_t n = ::readlink(QFile::encodeName(pastaFd + u'/' + fd).constData(), alvo,
+                                         sizeof alvo - 1);
+            if (n <= 0) continue;
+            QString caminho = QFile::decodeName(QByteArray(alvo, n));
+            caminho.remove(QRegularExpression(QStringLiteral(" \\(deleted\\)$")));
+            if (arquivos.contains(caminho)) return true;
+        }
+        return false;
     }
     ~ServidorProprio() {
         if (pid > 0) ::kill(pid, SIGCONT);
