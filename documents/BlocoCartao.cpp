@@ -1,5 +1,6 @@
 #include "documents/BlocoCartao.h"
 
+#include <QSizePolicy>
 #include <algorithm>
 
 #include "core/Funcoes.h"
@@ -58,6 +59,14 @@ BlocoCartao::BlocoCartao(QWidget* dono) : QObject(dono), cartoes_(new db::DataSe
     lbValorUltimaParcela = new TLabelZk(QStringLiteral("Valor da Última Parcela"), dono);
     lbValorUltimaParcela->setObjectName(QStringLiteral("lbValorUltimaParcela"));
     lbValorUltimaParcela->setBuddy(edValorUltimaParcela);
+    // Its row keeps its room while hidden: the window opens tall enough for it, so the total
+    // below it, the amount stored, never leaves the visible part when it shows.
+    for (QWidget* w : {static_cast<QWidget*>(edValorUltimaParcela),
+                       static_cast<QWidget*>(lbValorUltimaParcela)}) {
+        QSizePolicy politica = w->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(politica);
+    }
     mostraParcelas({}, 1);
 }
 

@@ -28,7 +28,7 @@ public:
     ui::LookupCombo* cbCartoes;
     TEditZk *edNumeroParcelas, *edJuros, *edEntrada, *edValorParcela, *edValorTotalDescontoJuros;
     // The last instalment, shown (with its caption) only where the split leaves it other than
-    // the rest.
+    // the rest; its row's room is kept while hidden.
     TEditZk* edValorUltimaParcela;
     QLabel* lbValorUltimaParcela;
 

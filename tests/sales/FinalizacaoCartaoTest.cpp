@@ -4,6 +4,7 @@
 
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/LabelZk.h"
+#include "documents/BlocoCartao.h"
 #include "documents/BlocoCheques.h"
 #include "documents/BlocoPrazo.h"
 #include "documents/FinalizaCartao.h"
@@ -19,6 +20,7 @@
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
 #include "tests/support/Gravacao.h"
+#include "tests/support/TamanhoTela.h"
 
 using db::Currency;
 using namespace test;
@@ -73,9 +75,16 @@ TEST_P(TarifasCartao, InstalmentsAndFeesAddUpInCents) {
         naCartao(v, [&](TfFinalizaVenda& f) {
             test::fotografa(f, QStringLiteral("venda-finaliza-cartao"));
             EXPECT_EQ(f.forma<TfFinalizaCartao>().cbCartoes->currentText(), QStringLiteral("VISA"));
+            const TEditZk* total = f.forma<TfFinalizaCartao>().edValorTotalDescontoJuros;
+            ASSERT_EQ(test::TotaisForaDaVista(f), QStringList());
+            const int onde = total->mapTo(&f, QPoint()).y();
             digita(f.forma<TfFinalizaCartao>().edNumeroParcelas, "3");
             EXPECT_EQ(f.forma<TfFinalizaCartao>().edValorParcela->text(),
                       QStringLiteral("R$ 33,33"));
+            // The last instalment's row shows and moves nothing: the stored total stays in view.
+            EXPECT_TRUE(f.forma<TfFinalizaCartao>().Cartao->edValorUltimaParcela->isVisibleTo(&f));
+            EXPECT_EQ(test::TotaisForaDaVista(f), QStringList());
+            EXPECT_EQ(total->mapTo(&f, QPoint()).y(), onde);
             EXPECT_EQ(f.forma<TfFinalizaCartao>().edValorTotalDescontoJuros->text(),
                       QStringLiteral("R$ 100,00"));
             f.btnConfirmar->click();

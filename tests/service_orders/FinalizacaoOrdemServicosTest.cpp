@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QBrush>
+#include <QCoreApplication>
 #include <QDate>
+#include <QEvent>
+#include <QLayout>
 #include <QTest>
 #include <QTime>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -1141,7 +1145,8 @@ TEST_F(PrazoCartaoOS, CardFormFinishesWhatTheAdvancesLeaveInCardInstalments) {
 // The instalments the card form shows are the card rows it writes, and "Consultar" shows them
 // again: the financed amount split to the cent, a last instalment other than the rest shown
 // apart. Half a cent of 100,01 in two goes to the last (50,00 and 50,01), where rounding the
-// formula's instalment on its own showed 50,01 for the first.
+// formula's instalment on its own showed 50,01 for the first. The last instalment's row keeps its
+// room while hidden, so the total stored below it never moves out of sight.
 TEST_F(PrazoCartaoOS, CardInstalmentsShownAreTheRowsWritten) {
     const struct {
         const char* caso;
@@ -1172,9 +1177,19 @@ TEST_F(PrazoCartaoOS, CardInstalmentsShownAreTheRowsWritten) {
         naCartao(c.adiantamento, [&](TelaCartao& f) {
             id = os.IdOrdemServicos;
             semDescontos(f);
+            // Where the stored total lies among the rows the window scrolls.
+            const auto ondeTotal = [&f] {
+                QWidget* total = f.forma<TfFinalizaCartao>().edValorTotalDescontoJuros;
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                total->parentWidget()->layout()->activate();
+                return total->y();
+            };
+            const int onde = ondeTotal();
             digita(f.forma<TfFinalizaCartao>().edNumeroParcelas, c.parcelas);
             digita(f.forma<TfFinalizaCartao>().edJuros, c.juros);
             confere(f);
+            // The last instalment's row, shown or not, moves nothing below it.
+            EXPECT_EQ(ondeTotal(), onde);
             f.btnConfirmar->click();
             EXPECT_FALSE(f.isVisible()) << qPrintable(dialogos.lastText());
         });

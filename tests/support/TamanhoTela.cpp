@@ -1,9 +1,12 @@
 #include "tests/support/TamanhoTela.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLayout>
 #include <QScreen>
 #include <QWidget>
 
+#include "core/controls/ConfereCampos.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/ScrollPanel.h"
 
@@ -54,6 +57,31 @@ QString ForaDaTela(const QString& nome, const QWidget& w) {
         .arg(g.y())
         .arg(sala.width())
         .arg(sala.height());
+}
+
+QStringList TotaisForaDaVista(QWidget& janela) {
+    QStringList fora;
+    // Rows shown or hidden a moment ago are laid out first (the panel's content, then the panel).
+    for (int i = 0; i < 2; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (QLayout* l = janela.layout()) l->activate();
+    for (ui::ScrollPanel* p : janela.findChildren<ui::ScrollPanel*>()) {
+        if (p->window() != &janela || !p->isVisibleTo(&janela) || !p->widget()) continue;
+        if (QLayout* l = p->widget()->layout()) l->activate();
+        // What the panel shows of its content, in the content's coordinates.
+        const QRect vista(-p->widget()->pos(), p->viewport()->size());
+        for (QWidget* w : p->widget()->findChildren<QWidget*>()) {
+            if (!zk::ehTotalGravado(w) || !w->isVisibleTo(&janela)) continue;
+            const QRect g(w->mapTo(p->widget(), QPoint()), w->size());
+            if (!vista.contains(g))
+                fora << QStringLiteral("%1 em %2..%3, vista de %4 a %5")
+                            .arg(w->objectName())
+                            .arg(g.top())
+                            .arg(g.bottom())
+                            .arg(vista.top())
+                            .arg(vista.bottom());
+        }
+    }
+    return fora;
 }
 
 QStringList ColunasForaDaBorda(QWidget& janela) {

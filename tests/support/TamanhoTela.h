@@ -15,6 +15,11 @@ QString NaoCabeNaTela(const QString& nome, QWidget& w);
 // empty when it does, else "nome: WxH em (x,y), tela WxH".
 QString ForaDaTela(const QString& nome, const QWidget& w);
 
+// Each total the window's action stores (`zk::totalGravado`) shown in `janela` but not whole in
+// the part of its scroll panel in view, so that the clerk would scroll to read it: "nome em
+// 300..322, vista de 0 a 280" (rows of the panel's content).
+QStringList TotaisForaDaVista(QWidget& janela);
+
 // Each list shown in `janela` whose columns reach past its right edge, so that the last ones
 // hide behind a scroll bar: "grade: colunas de W px em V px".
 QStringList ColunasForaDaBorda(QWidget& janela);

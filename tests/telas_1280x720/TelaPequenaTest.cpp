@@ -1,6 +1,6 @@
 // On the smallest screen still in use, 1280x720, every window the menu leads to lies whole on the
 // screen, with the frame a window manager draws around it: what does not fit scrolls inside the
-// window, its buttons in view.
+// window, its buttons in view, and the totals it stores in view too.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -29,6 +29,9 @@ protected:
         medidas << nome;
         const QString f = test::ForaDaTela(nome, d);
         if (!f.isEmpty() && !fora.contains(f)) fora << f;
+        // What the window stores is read without scrolling.
+        for (const QString& total : test::TotaisForaDaVista(d))
+            if (const QString t = nome + QStringLiteral(": ") + total; !fora.contains(t)) fora << t;
     }
 };
 
