@@ -273,6 +273,11 @@ std::optional<QString> TfManutCadastro::busca(const QString& chave, bool declara
 }
 
 void TfManutCadastro::formShow() {
+    // The filters take this showing's opening values before anything reads: a showing the
+    // server cuts on any read leaves them as the clerk would see them read, and the read on the
+    // connection's return reads whole with them.
+    preparaFiltros();
+    mostraPorLer_ = true;
     // The register's own reads on the way (a chooser's list) are the list's as much as its
     // rows: a server lost on any of them leaves the list what it was, said to be old, and read
     // again whole once the server is back.
@@ -282,7 +287,7 @@ void TfManutCadastro::formShow() {
             return;
         }
         if (ganchosTela.antesDeMostrar) ganchosTela.antesDeMostrar();
-        mostra();
+        leAoMostrar();
     } catch (const std::exception& e) {
         const std::optional<Motivo> motivo = motivoDe(std::current_exception());
         if (motivo) marcaDesatualizada(*motivo);
@@ -321,18 +326,30 @@ void TfManutCadastro::naoAbriu(Motivo motivo, const std::exception& e) {
     ExibeErro(texto);
 }
 
-void TfManutCadastro::mostra() {
+void TfManutCadastro::preparaFiltros() {
     const bool busca = modo == ModoLista::Busca;
     btnNovo->setVisible(!busca && !def_.lista.soConsulta && def_.lista.temNovo);
     if (btnSelecionar) btnSelecionar->setVisible(busca);
     if (periodo) {
-        mostraPeriodo();
+        preparaPeriodo();
         return;
     }
     if (!def_.lista.mantemTextoFiltro) edFiltro->clear();
     if (!radios.empty() && (!def_.lista.mantemFiltroEscolhido || !mostrado_))
         radios[size_t(def_.filtroPadrao)]->setChecked(true);
     mostrado_ = true;
+    edFiltro->setFocus();
+}
+
+void TfManutCadastro::leAoMostrar() {
+    if (periodo) {
+        filtra(ultimo_);
+        if (!ordenaAoLer_.isEmpty())
+            grid->sortByColumn(std::max(grid->columnOf(ordenaAoLer_), 0), false);
+        ds_->first();
+        mostraPorLer_ = false;
+        return;
+    }
     if (def_.ganchos.antesDePreencher) def_.ganchos.antesDePreencher(*this);
     const int inicial = std::max(grid->columnOf(def_.colunaOrdemInicial), 0);
     if (!def_.ganchos.preencheAoMostrar || def_.ganchos.preencheAoMostrar()) {
@@ -341,14 +358,18 @@ void TfManutCadastro::mostra() {
         ds_->close();
         grid->setSortColumn(inicial, false);
         Filtrar(true);
-    } else if (!ds_->isActive()) {
-        ds_->setCommandText(def_.consulta + QStringLiteral("WHERE 1 = 0"));
-        ds_->open();
+    } else {
+        // Filled when the clerk filters: what it holds is what its showing leaves, not old.
+        if (!ds_->isActive()) {
+            ds_->setCommandText(def_.consulta + QStringLiteral("WHERE 1 = 0"));
+            ds_->open();
+        }
+        lido();
     }
     grid->sortByColumn(inicial, false);
     ds_->first();
     if (def_.ganchos.aposPreencher) def_.ganchos.aposPreencher(*this);
-    edFiltro->setFocus();
+    mostraPorLer_ = false;
 }
 
 int TfManutCadastro::filtroEscolhido() const {
@@ -371,7 +392,7 @@ void TfManutCadastro::insereAcimaDoFiltro(QWidget* w) {
     layout_->insertWidget(0, w);
 }
 
-void TfManutCadastro::mostraPeriodo() {
+void TfManutCadastro::preparaPeriodo() {
     const Periodo& p = *def_.periodo;
     const bool lembrete = Modulo == u"Inicializacao";
     // A list that keeps its filter sets it only at its first showing since start-up.
@@ -392,14 +413,11 @@ void TfManutCadastro::mostraPeriodo() {
         if (auto* w = findChild<QWidget*>(nome)) w->setVisible(!lembrete);
     // The reminder is the period's list, whatever was last searched.
     if (lembrete) ultimo_ = 0;
-    filtra(ultimo_);
-    if (p.ordemBanco.empty() && (inicia || lembrete)) {
-        const QString coluna = lembrete ? p.ordemLembrete : def_.colunaOrdemInicial;
-        grid->sortByColumn(std::max(grid->columnOf(coluna), 0), false);
-    }
+    ordenaAoLer_ = p.ordemBanco.empty() && (inicia || lembrete)
+                       ? (lembrete ? p.ordemLembrete : def_.colunaOrdemInicial)
+                       : QString();
     if (p.primeiroAcesso) AmbListas().*p.primeiroAcesso = false;
     if (lembrete) Modulo.clear();
-    ds_->first();
     // On its rows each time, as a list with a text filter opens on the filter: never where the
     // last closing left it ("Fechar" clicked), for an Enter to press.
     grid->setFocus();
@@ -693,7 +711,18 @@ void TfManutCadastro::leAoVoltar() {
     }
     const qint64 atual = chaveAtual();
     const QScopedValueRollback<bool> repetindo(repetindo_, true);
-    if (releSemEsperar([this] { Filtrar(periodo ? false : Todos); }) && atual != 0)
+    // A showing that never read reads now as it would have.
+    const bool mostra = mostraPorLer_;
+    if (!releSemEsperar([this, mostra] {
+            if (mostra)
+                leAoMostrar();
+            else
+                Filtrar(periodo ? false : Todos);
+        }))
+        return;
+    if (mostra)
+        alarga(*this, *grid);
+    else if (atual != 0)
         ds_->locate(def_.chave.texto().toUpper(), atual);
 }
 

@@ -158,7 +158,13 @@ private:
     void lido();
     // The connection is back: the list reads again, once nothing is over it.
     void leAoVoltar();
-    void mostra();
+    // A showing's opening values of the filters (dates, boxes, choices, the text filter): no
+    // read, so that every read after them finds them set.
+    void preparaFiltros();
+    void preparaPeriodo();
+    // A showing's read of the rows; on the connection's return when the showing's did not go
+    // through.
+    void leAoMostrar();
     void mostraEntrada(ModoEntrada modoEntrada, qint64 id);
     // Where an action on a record is met, for its refusals' lines: "Excluir, id_cliente 12".
     QString ondeRegistro(const QString& acao, qint64 id) const;
@@ -169,13 +175,14 @@ private:
     void aposGravar(ModoEntrada modo, const Registro& r);
     Registro linhaAtual() const;
     bool abreEntrada(ModoEntrada modo, const QString& permissao, const QString& semLinha);
-    void mostraPeriodo();
     void atualizaTotais();
     void leAntes();  // ganchosTela.antesDeLer
     bool mostrado_ = false;
     bool repetindo_ = false;  // a query repeated, not asked for: an empty search is not told
     bool desatualizada_ = false;
     Motivo motivo_ = Motivo::Outro;
+    bool mostraPorLer_ = false;  // the last showing's read has not gone through
+    QString ordenaAoLer_;        // the column a period list's showing sorts its rows on
     bool aguardaVolta_ = false;  // a read on the connection's return waits for the windows over it
     int ultimo_ = 0;             // the period list's last query asked for
     size_t ordem_ = 0;

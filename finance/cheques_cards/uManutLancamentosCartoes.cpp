@@ -196,10 +196,8 @@ TfManutLancamentosCartoes::TfManutLancamentosCartoes(QWidget* parent)
     connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
     connect(btnExcluirSoRecebimento, &QPushButton::clicked, this,
             [this] { btnExcluirSoRecebimentoClick(); });
-    ganchosTela.antesDeMostrar = [this] {
-        abreCdsCartoes();
-        primeiraVez_ = false;
-    };
+    // The card chosen is the query's: the cards as they stand at each read of the rows.
+    ganchosTela.antesDeLer = [this] { abreCdsCartoes(); };
 }
 
 qint64 TfManutLancamentosCartoes::cartaoEscolhido() const {
@@ -207,15 +205,19 @@ qint64 TfManutLancamentosCartoes::cartaoEscolhido() const {
 }
 
 void TfManutLancamentosCartoes::abreCdsCartoes() {
-    const qint64 antes = primeiraVez_ ? -1 : cartaoEscolhido();
-    cbCartoes->clear();
+    // Never read yet: every card.
+    const qint64 antes = cartaoEscolhido();
     db::DataSet& c = *DmLancamentosCartoes().CdsCartoes;
     c.close();
+    // The cards shown are replaced only by a read that went through.
     c.open();
+    std::vector<std::pair<QString, qint64>> cartoes;
     for (c.first(); !c.eof(); c.next())
-        cbCartoes->addItem(c.field(QStringLiteral("NOME")).asString(),
-                           qint64(c.field(QStringLiteral("ID_CARTAO")).value().toInt()));
+        cartoes.emplace_back(c.field(QStringLiteral("NOME")).asString(),
+                             qint64(c.field(QStringLiteral("ID_CARTAO")).value().toInt()));
     c.close();
+    cbCartoes->clear();
+    for (const auto& [nome, id] : cartoes) cbCartoes->addItem(nome, id);
     cbCartoes->addItem(QString(), qint64(-1));  // every card
     const int i = cbCartoes->findData(antes);
     cbCartoes->setCurrentIndex(i >= 0 ? i : cbCartoes->count() - 1);

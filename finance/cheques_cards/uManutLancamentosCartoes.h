@@ -44,6 +44,7 @@ public:
 
     // The chosen card's key; -1 for every card.
     qint64 cartaoEscolhido() const;
+    // Reads the cards again; the chosen one stays chosen while it is listed, else every card.
     void abreCdsCartoes();
     void CalculaTotais();
     void btnReceberClick();
@@ -57,5 +58,4 @@ private:
                          const std::vector<std::pair<QString, QString>>& recusasPorSituacao);
     // Runs the work in one transaction; false after the rollback, told with the sentence.
     bool executa(const QString& falha, const std::function<void(db::Connection&)>& trabalho);
-    bool primeiraVez_ = true;
 };

@@ -18,13 +18,16 @@
 
 #include "core/ambiente/Listas.h"
 #include "core/ambiente/Vendas.h"
+#include "core/cadastro/PainelPeriodo.h"
 #include "core/cadastro/uManutCadastro.h"
 #include "core/controls/BitBtnZk.h"
+#include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "core/startup/uConfigBancoDados.h"
 #include "finance/cash_bank/ContasBancarias.h"
 #include "finance/cash_bank/uLancamentosContas.h"
 #include "finance/cash_bank/uManutCaixa.h"
+#include "finance/cheques_cards/uManutLancamentosCartoes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -33,11 +36,13 @@
 #include "platform/ui/FormBase.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/VerificaConexao.h"
+#include "registers/Clientes.h"
 #include "sales/DataModuleVendas.h"
 #include "sales/uManutVendas.h"
 #include "shell/uPrincipal.h"
 #include "stock/telas/UManutMovEstoque.h"
 #include "tests/support/AmbienteTeste.h"
+#include "tests/support/CapturaTela.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/RelayTcp.h"
 #include "tests/support/SchemaDatabase.h"
@@ -52,8 +57,9 @@ namespace {
 
 // When the list is shown, against the outage: open before it and still open through it, shown
 // while it stands (its own read meets it), shown once the connection is back (shown and closed
-// before the outage each time).
-enum class Momento { Antes, Durante, Depois };
+// before the outage each time), or shown for the first time on the counter while it stands
+// (never read there: its filters never set, its choosers never read).
+enum class Momento { Antes, Durante, Depois, PrimeiraVez };
 // What happened to the server, and so how the connection comes back.
 enum class Queda {
     Senha,  // its password changed and its links dropped: the password window
@@ -85,6 +91,8 @@ struct TipoLista {
     std::function<std::unique_ptr<Lista>()> cria;
     std::function<void()> prepara;       // the rows read before the outage
     std::function<void()> outraEstacao;  // another counter's work while this one idles
+    // The clerk's answer to a window a button of the list opens; unset: closed.
+    std::function<void(QDialog&)> janela;
     std::function<QString(const Lista&)> linhas;
     std::function<QString(const Lista&)> totais;
     std::function<QString(const Lista&)> somas;  // of the rows shown
@@ -303,6 +311,120 @@ const TipoLista kMovEstoque{
     .noBanco = QStringLiteral("1:EE:2,00 2:SS:1,00 3:SS:1,00"),
 };
 
+// Two cards; an open instalment of R$ 100,00 on the first. The other counter adds one received
+// (R$ 50,00) on the second and a cancelled one (R$ 20,00): every "Mostrar" box ticked and the
+// period of the last 30 days show them all, the cards' chooser with both and "every card".
+const TipoLista kCartoes{
+    .nome = "cartoes",
+    .cria = [] { return std::make_unique<TfManutLancamentosCartoes>(); },
+    .prepara =
+        [] {
+            executa("DELETE FROM lancamentos_cartoes");
+            executa("DELETE FROM cartoes");
+            executa(
+                "INSERT INTO cartoes (id_cartao, nome, tarifa_r, tarifa_p, nro_max_parcelas, "
+                "dividir_tarifa, quitar, ai, local_credito) VALUES (1, 'VISA', 0, 0, 12, 'S', "
+                "'N', 'A', 'CAI')");
+            executa(
+                "INSERT INTO cartoes (id_cartao, nome, tarifa_r, tarifa_p, nro_max_parcelas, "
+                "dividir_tarifa, quitar, ai, local_credito) VALUES (2, 'MASTER', 0, 0, 12, 'S', "
+                "'N', 'A', 'CAI')");
+            executa(
+                "INSERT INTO lancamentos_cartoes (id_lancamento_cartao, modulo, id_modulo, "
+                "situacao, data, valor, tarifa_r, tarifa_p, parcela, numero_parcelas, id_cartao, "
+                "local_credito) VALUES (1, 'VENDA', 0, 'A', CURRENT_DATE, 100, 0, 0, 1, 1, 1, "
+                "'CAI')");
+            AmbListas().AMB_LancamentosCartoes_PrimeiroAcessoManut = true;
+        },
+    .outraEstacao =
+        [] {
+            executa(
+                "INSERT INTO lancamentos_cartoes (id_lancamento_cartao, modulo, id_modulo, "
+                "situacao, data, data_pagamento, valor, tarifa_r, tarifa_p, parcela, "
+                "numero_parcelas, id_cartao, local_credito) VALUES (2, 'VENDA', 0, 'P', "
+                "CURRENT_DATE - 3, CURRENT_DATE, 50, 0, 0, 1, 1, 2, 'CAI')");
+            executa(
+                "INSERT INTO lancamentos_cartoes (id_lancamento_cartao, modulo, id_modulo, "
+                "situacao, data, valor, tarifa_r, tarifa_p, parcela, numero_parcelas, id_cartao, "
+                "local_credito) VALUES (3, 'VENDA', 0, 'C', CURRENT_DATE - 29, 20, 0, 0, 1, 1, "
+                "1, 'CAI')");
+        },
+    // "Receber" and "Receber Todos" ask for the date: today, confirmed.
+    .janela =
+        [](QDialog& d) {
+            auto* data = dynamic_cast<TfTelaDataRecebimentoLancamentoCartoes*>(&d);
+            ASSERT_NE(data, nullptr);
+            QTest::mouseClick(data->btnConfirmar, Qt::LeftButton);
+        },
+    // The cards to choose among (the one chosen), then each row's key, status and value.
+    .linhas = [](const Lista& l) -> QString {
+        const auto& c = static_cast<const TfManutLancamentosCartoes&>(l);
+        const db::DataSet& ds = *l.grid->dataSet();
+        QStringList r;
+        for (int i = 0; ds.isActive() && i < ds.recordCount(); ++i)
+            r << texto(ds, i, "ID_LANCAMENTO_CARTAO") + u':' + texto(ds, i, "SITUACAO") + u':' +
+                     moeda(ds, i, "VALOR").toString(2);
+        r.sort();
+        return QString::number(c.cbCartoes->count()) + u'/' + c.cbCartoes->currentText() + u'|' +
+               r.join(u' ');
+    },
+    .totais = [](const Lista& l) -> QString {
+        const auto& c = static_cast<const TfManutLancamentosCartoes&>(l);
+        return c.lbTotalAbertos->text() + u'|' + c.lbTotalRecebidos->text() + u'|' +
+               c.lbTotalCancelados->text() + u'|' + c.lbTotal->text();
+    },
+    .somas = [](const Lista& l) -> QString {
+        const db::DataSet& ds = *l.grid->dataSet();
+        std::map<QString, db::Currency> soma;
+        db::Currency total;
+        for (int i = 0; ds.isActive() && i < ds.recordCount(); ++i) {
+            soma[texto(ds, i, "SITUACAO")] += moeda(ds, i, "VALOR");
+            total += moeda(ds, i, "VALOR");
+        }
+        return report::currencyText(soma[QStringLiteral("A")]) + u'|' +
+               report::currencyText(soma[QStringLiteral("P")]) + u'|' +
+               report::currencyText(soma[QStringLiteral("C")]) + u'|' + report::currencyText(total);
+    },
+    .lidas = QStringLiteral("3/|1:A:100,00"),
+    .noBanco = QStringLiteral("3/|1:A:100,00 2:P:50,00 3:C:20,00"),
+    .totaisLidos = QStringLiteral("R$ 100,00|R$ 0,00|R$ 0,00|R$ 100,00"),
+    .totaisNoBanco = QStringLiteral("R$ 100,00|R$ 50,00|R$ 20,00|R$ 170,00"),
+};
+
+// A register with a text filter, whose showing counts the customers before it reads them: one,
+// and the other counter registers two more.
+const TipoLista kClientes{
+    .nome = "clientes",
+    .cria = [] { return std::make_unique<TfManutClientes>(); },
+    .prepara =
+        [] {
+            executa("DELETE FROM clientes");
+            executa(
+                "INSERT INTO clientes (id_cliente, codigo, nome, ativo_inativo_bloqueado) VALUES "
+                "(1, 1, 'ANA', 'A')");
+        },
+    .outraEstacao =
+        [] {
+            executa(
+                "INSERT INTO clientes (id_cliente, codigo, nome, ativo_inativo_bloqueado) VALUES "
+                "(2, 2, 'BRUNO', 'A')");
+            executa(
+                "INSERT INTO clientes (id_cliente, codigo, nome, ativo_inativo_bloqueado) VALUES "
+                "(3, 3, 'CARLA', 'I')");
+        },
+    .linhas = [](const Lista& l) -> QString {
+        const db::DataSet& ds = *l.grid->dataSet();
+        QStringList r;
+        for (int i = 0; ds.isActive() && i < ds.recordCount(); ++i)
+            r << texto(ds, i, "CODIGO") + u':' + texto(ds, i, "NOME");
+        return r.join(u' ');  // in the order shown: by name
+    },
+    .totais = [](const Lista&) -> QString { return QString(); },
+    .somas = [](const Lista&) -> QString { return QString(); },
+    .lidas = QStringLiteral("1:ANA"),
+    .noBanco = QStringLiteral("1:ANA 2:BRUNO 3:CARLA"),
+};
+
 class ListaNaVolta : public testing::Test {
 protected:
     void SetUp() override {
@@ -395,10 +517,12 @@ protected:
                 continue;
             SCOPED_TRACE(b->text().toStdString());
             dialogos.handlers.clear();
+            if (t.janela) dialogos.onModal(t.janela);
             QTest::mouseClick(b, Qt::LeftButton);
             EXPECT_TRUE(lista->isVisible());
             EXPECT_EQ(t.totais(*lista), t.somas(*lista));
         }
+        dialogos.handlers.clear();  // an answer no window took is no later window's
         dialogos.defaultAnswer = resposta;
     }
 
@@ -442,6 +566,9 @@ class ListaNaVoltaPorTipo : public ListaNaVolta,
 const QString kNaoRespondeu = QStringLiteral(
     "A lista não pôde ser lida de novo: o servidor do banco de dados não respondeu. Ela mostra o "
     "que foi lido antes e é lida de novo assim que o servidor voltar.");
+const QString kNaoLida = QStringLiteral(
+    "A lista não pôde ser lida: o servidor do banco de dados não respondeu. Ela é lida assim que "
+    "o servidor voltar.");
 const QString kSenhaRecusada = QStringLiteral(
     "A lista não pôde ser lida de novo: o servidor do banco de dados recusou a senha guardada "
     "nesta estação. Ela mostra o que foi lido antes e é lida de novo assim que a nova senha for "
@@ -452,8 +579,10 @@ const QString kSenhaRecusada = QStringLiteral(
 // stored), its totals their sums, with nothing left saying otherwise; the status line and the
 // title's warning go as the connection comes back, with no idle tick. On the way, rows kept from
 // an earlier read are said to be old, with the true cause, and their totals stay theirs; a list
-// shown over the lost server says in its box what it could not do. Back, it has the buttons it
-// has over a live server, and none of them ends the program.
+// shown over the lost server says in its box what it could not do. Shown for the first time on
+// the counter over the lost server, it opens with its filters as any showing sets them and reads
+// whole by itself once back (its choosers too), with no box of its own. Back, it has the buttons
+// it has over a live server, and none of them ends the program.
 TEST_P(ListaNaVoltaPorTipo, EveryListReadsTheDatabasesRowsOnceTheConnectionIsBack) {
     const TipoLista& t = *GetParam();
     const struct {
@@ -467,13 +596,15 @@ TEST_P(ListaNaVoltaPorTipo, EveryListReadsTheDatabasesRowsOnceTheConnectionIsBac
         {"aberta antes, servidor cortado", Momento::Antes, Queda::Corte},
         {"mostrada durante, servidor cortado", Momento::Durante, Queda::Corte},
         {"mostrada depois, servidor cortado", Momento::Depois, Queda::Corte},
+        {"primeira vez durante, senha trocada", Momento::PrimeiraVez, Queda::Senha},
+        {"primeira vez durante, servidor cortado", Momento::PrimeiraVez, Queda::Corte},
     };
+    QStringList aoVivo;  // the buttons of the list shown over the live server
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         t.prepara();
         lista = t.cria();
         dialogos.clear();
-        QStringList aoVivo;  // the buttons of the list shown over the live server
         const auto linhas = [&] { return t.linhas(*lista); };
         const auto totais = [&] { return t.totais(*lista); };
         const auto lidasNaTela = [&] {
@@ -487,6 +618,13 @@ TEST_P(ListaNaVoltaPorTipo, EveryListReadsTheDatabasesRowsOnceTheConnectionIsBac
         };
         const auto confere = [&] {
             EXPECT_EQ(linhas(), t.noBanco);
+            // Its period as a showing opens it: the query's dates are those the clerk sees.
+            if (lista->periodo) {
+                for (const auto& l : lista->periodo->linhas)
+                    EXPECT_TRUE(l.inicial->dataDigitada().isValid() &&
+                                l.final->dataDigitada().isValid())
+                        << QString(l.inicial->text() + u'|' + l.final->text()).toStdString();
+            }
             EXPECT_EQ(totais(), t.somas(*lista));
             EXPECT_EQ(totais(), t.totaisNoBanco);
             EXPECT_FALSE(lista->lbDesatualizada->isVisible())
@@ -521,9 +659,11 @@ TEST_P(ListaNaVoltaPorTipo, EveryListReadsTheDatabasesRowsOnceTheConnectionIsBac
                     EXPECT_TRUE(QTest::qWaitFor(
                         [&] { return lista->lbDesatualizada->text() == kSenhaRecusada; }, 5000))
                         << lista->lbDesatualizada->text().toStdString();
-                    // "Filtrar" meets the refusal: its box, then the password window.
+                    // "Filtrar" meets the refusal: its box, then the password window ("Mostrar
+                    // Todos" where an empty filter reads nothing).
                     daSenhaNova();
-                    QTest::mouseClick(lista->btnFiltrar, Qt::LeftButton);
+                    QTest::mouseClick(lista->periodo ? lista->btnFiltrar : lista->btnMostrarTodos,
+                                      Qt::LeftButton);
                     ASSERT_EQ(dialogos.texts().size(), 1);
                     EXPECT_TRUE(
                         dialogos.texts().front().contains(QStringLiteral("recusou a senha")))
@@ -533,6 +673,42 @@ TEST_P(ListaNaVoltaPorTipo, EveryListReadsTheDatabasesRowsOnceTheConnectionIsBac
                     ASSERT_TRUE(verificaAte([&] { return w->verificacaoConexao().conectada(); }));
                 }
                 EXPECT_TRUE(lidaNoBanco());
+                confere();
+            });
+            continue;
+        }
+
+        if (c.momento == Momento::PrimeiraVez) {
+            // A counter that never read it: the rows of no earlier read.
+            lista->grid->dataSet()->close();
+            outraEstacaoEQueda(t, c.queda);
+            quedaVista(c.queda);
+            if (c.queda == Queda::Senha) daSenhaNova();
+            naLista([&] {
+                ASSERT_EQ(dialogos.texts().size(), 1);
+                const QString caixa = dialogos.texts().front();
+                // It says the list was never read, not that it shows an earlier read.
+                if (c.queda == Queda::Corte) {
+                    EXPECT_TRUE(caixa.contains(
+                        QStringLiteral("foi perdida. Ela é lida assim que o servidor voltar")))
+                        << caixa.toStdString();
+                    EXPECT_EQ(lista->lbDesatualizada->text(), kNaoLida);
+                    EXPECT_EQ(botoes(), aoVivo);
+                    ASSERT_TRUE(relay->inicia());
+                    ASSERT_TRUE(verificaAte([&] { return w->verificacaoConexao().conectada(); }));
+                } else {
+                    EXPECT_TRUE(caixa.contains(QStringLiteral(
+                        "\" não pôde ser lida; ela é lida assim que a nova senha for aceita")))
+                        << caixa.toStdString();
+                }
+                EXPECT_TRUE(lidaNoBanco());
+                // Read by itself: no box of its own ("Data inválida.", an empty search).
+                EXPECT_EQ(dialogos.texts().size(), 1) << dialogos.texts().join(u'|').toStdString();
+                test::fotografa(*lista,
+                                QStringLiteral("lista-%1-primeira-vez-%2")
+                                    .arg(QLatin1String(t.nome), c.queda == Queda::Corte
+                                                                    ? QStringLiteral("corte")
+                                                                    : QStringLiteral("senha")));
                 confere();
             });
             continue;
@@ -595,7 +771,8 @@ TEST_P(ListaNaVoltaPorTipo, EveryListReadsTheDatabasesRowsOnceTheConnectionIsBac
 }
 
 INSTANTIATE_TEST_SUITE_P(Listas, ListaNaVoltaPorTipo,
-                         testing::Values(&kVendas, &kContas, &kCaixa, &kMovEstoque),
+                         testing::Values(&kVendas, &kContas, &kCaixa, &kMovEstoque, &kCartoes,
+                                         &kClientes),
                          [](const testing::TestParamInfo<const TipoLista*>& info) {
                              return std::string(info.param->nome);
                          });
