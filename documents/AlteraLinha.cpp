@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/Falha.h"
+#include "core/Frases.h"
 #include "core/Funcoes.h"
 #include "core/LimiteValor.h"
 #include "core/Log.h"
@@ -18,6 +19,7 @@
 #include "core/controls/LabelZk.h"
 #include "documents/DadosDocumento.h"
 #include "documents/Documento.h"
+#include "documents/Linhas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Teclas.h"
@@ -55,13 +57,13 @@ TfAlteraLinha::TfAlteraLinha(const Declaracao& d, QWidget* parent) : ui::FormBas
     edUnid = edit(this, "edUnid", true);
     edQuantAtual = edit(this, "edQuantAtual", true);
     edQuantNova = edit(this, "edQuantNova", false);
-    edQuantNova->setNumero(true);
+    documento::CampoQuantidade(*edQuantNova);
     edValorUnitario = edit(this, "edValorUnitario", false);
     edValorUnitario->setNumero(true);
     edValorUnitario->setMoeda(true);
     edValorUnitario->setCasaDecimal(2);
     edValorTotal = edit(this, "edValorTotal", true);
-    for (TEditZk* e : {edQuantAtual, edQuantNova, edValorUnitario, edValorTotal})
+    for (TEditZk* e : {edQuantAtual, edValorUnitario, edValorTotal})
         e->setAlignment(Qt::AlignRight);
     btnGravar = new TBitBtnZk(QStringLiteral("Gravar"), this);
     btnGravar->setObjectName(QStringLiteral("btnGravar"));
@@ -140,31 +142,35 @@ void TfAlteraLinha::btnGravarClick() {
     // A quantity that is no number is told as such, not as one below 1.
     if (!zk::camposAceitos(this)) return;
     const Currency nova = core::ConverteTextoMoeda(edQuantNova->text());
-    if (nova <= Currency()) {
-        zk::recusaCampo(edQuantNova, QStringLiteral("A nova quantidade deve ser maior que 0."));
+    const QString campo = zk::nomeCampo(edQuantNova);
+    // Refused by the field the clerk typed, before anything is written.
+    const auto recusaNova = [this](const QString& texto) {
+        zk::recusaCampo(edQuantNova, texto);
         edQuantNova->setFocus();
-        return;
-    }
+    };
+    if (nova <= Currency())
+        return recusaNova(QStringLiteral("A nova quantidade deve ser maior que 0."));
+    const Currency unitario = core::ConverteTextoMoeda(edValorUnitario->text())
+                                  .rounded(4, db::Rounding::HalfAwayFromZero);
+    if (const auto r = core::RecusaProduto(nova, campo, unitario, zk::nomeCampo(edValorUnitario)))
+        return recusaNova(*r);
     db::DataSet& i = *doc.linhas;
     const qint64 idLinha = i.field(doc.campoChaveLinha).asInteger();
     const qint64 idProduto = i.field(QStringLiteral("ID_PRODUTO")).asInteger();
     const QString log =
         d_.log.arg(documento->edCodigo->text().trimmed(), edCodPro->text().trimmed(),
                    edDescPro->text(), edQuantNova->text());
+    const QString falha = QStringLiteral("Não foi possível gravar a alteração:Mensagem:");
     try {
+        if (const auto r = documento::RecusaTroca(
+                *doc.documento, i.field(QStringLiteral("QUANTIDADE")).asCurrency(),
+                {idProduto, nova, campo}))
+            return recusaNova(core::Frases({falha, *r}));
         db::transact(db::Connection::instance(), [&] {
-            d_.grava(documento->idDocumento(), idLinha, idProduto, nova,
-                     core::ConverteTextoMoeda(edValorUnitario->text())
-                         .rounded(4, db::Rounding::HalfAwayFromZero),
-                     log);
+            d_.grava(documento->idDocumento(), idLinha, idProduto, nova, unitario, log);
         });
     } catch (const std::exception& e) {
-        const QString texto = dynamic_cast<const core::Recusa*>(&e)
-                                  ? static_cast<const core::Recusa&>(e).texto()
-                                  : core::CausaFalha(e);
-        core::RegistraFalha(documento->declaracaoDocumento().area(),
-                            QStringLiteral("Não foi possível gravar a alteração"), e);
-        ExibeMensagem(QStringLiteral("Não foi possível gravar a alteração:Mensagem:") + texto);
+        core::ExibeFalha(doc.area(), core::Onde(this, campo), falha, e);
         return;
     }
     documento->AtualizaGridItens();

@@ -142,9 +142,7 @@ void TfDadosDocumento::criaProduto() {
     edQuantAtual = somenteLeitura(this, "edQuantAtual");
     edQuantAtual->setAlignment(Qt::AlignRight);
     edQuantidade = edit(this, "edQuantidade", 18);
-    edQuantidade->setNumero(true);
-    edQuantidade->setDigitosInteiros(documento::kDigitosQuantidade);
-    edQuantidade->setAlignment(Qt::AlignRight);
+    documento::CampoQuantidade(*edQuantidade);
     edValorUnitario = edit(this, "edValorUnitario", 18);
     edValorUnitario->setNumero(true);
     edValorUnitario->setMoeda(true);
@@ -969,11 +967,10 @@ void TfDadosDocumento::buscaProduto(bool porBarras) {
                              : documento::ProdutoPor("codigo", campo->text());
     // Looked up to the end, found or refused; a refused product is refused again by the writer.
     if (!porBarras) produtoBuscado_ = core::FormataCodigoProduto(campo->text());
-    // The refused code stays selected: the scanner's next code takes its place, never joins it.
+    // The refused code stays selected (recusaCampo): the scanner's next code takes its place.
     auto recusa = [campo](const QString& texto) {
         zk::recusaCampo(campo, texto);
         campo->setFocus();
-        campo->selectAll();
     };
     if (!p)
         return recusa(porBarras
@@ -1061,8 +1058,9 @@ void TfDadosDocumento::btnIncluirItemClick() {
     const Currency unitario = core::ConverteTextoMoeda(edValorUnitario->text());
     if (const auto r = core::RecusaProduto(quantidade, QStringLiteral("Quantidade"), unitario,
                                            QStringLiteral("Valor Unitário"))) {
-        recusa(*r);
+        recusa(*r);  // the document's refusal, logged with it
         edQuantidade->setFocus();
+        edQuantidade->selectAll();  // as a field's refusal leaves it: the next scan replaces it
         return;
     }
     const qint64 idProduto = core::RetornaIdProduto(codigo);

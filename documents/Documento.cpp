@@ -332,6 +332,11 @@ namespace {
 
 // `nova` is what leaves stock again at once, the stock's value checked after it; none for a
 // line merged into a new one, which takes all of it out again.
+// What goes back to stock when a line of `antes` becomes the same product's `nova`.
+Currency devolvida(const Definicao& d, Currency antes, const Reposicao& nova) {
+    return antes - nova.quantidade.rounded(d.casasQuantidade, Rounding::HalfAwayFromZero);
+}
+
 void excluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrado,
                  const std::optional<Reposicao>& nova, db::Connection& c) {
     if (idLinha == 0) recusa(naoEncontrado);
@@ -353,12 +358,11 @@ void excluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrad
     if (d.movimentaEstoque()) {
         const bool saida = d.tipoLinha == TipoLinha::SaidaEstoque;
         if (nova) {
-            const Currency volta =
-                nova->idProduto == idProduto
-                    ? quantidade -
-                          nova->quantidade.rounded(d.casasQuantidade, Rounding::HalfAwayFromZero)
-                    : quantidade;
-            TDmMovEstoque::ConfereVariacao(idProduto, saida ? volta : -volta, c);
+            // Another product's line: what goes back is the old line's, not what was typed.
+            const bool mesmo = nova->idProduto == idProduto;
+            const Currency volta = mesmo ? devolvida(d, quantidade, *nova) : quantidade;
+            TDmMovEstoque::ConfereVariacao(idProduto, saida ? volta : -volta, c,
+                                           mesmo ? nova->campo : QString());
         }
         db::Query::execute(
             QStringLiteral("DELETE FROM mov_estoque WHERE id_modulo = :id_modulo "
@@ -389,6 +393,14 @@ void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrad
 void ExcluiParaTrocar(const Definicao& d, qint64 idLinha, const QString& naoEncontrado,
                       const Reposicao& nova, db::Connection& c) {
     excluiLinha(d, idLinha, naoEncontrado, nova, c);
+}
+
+std::optional<QString> RecusaTroca(const Definicao& d, Currency antes, const Reposicao& nova,
+                                   db::Connection& c) {
+    if (!d.movimentaEstoque()) return std::nullopt;
+    const Currency volta = devolvida(d, antes, nova);
+    return TDmMovEstoque::RecusaVariacao(
+        nova.idProduto, d.tipoLinha == TipoLinha::SaidaEstoque ? volta : -volta, nova.campo, c);
 }
 
 std::vector<LinhaKit> LinhasKit(qint64 idKit, qint64 kits, bool servicos, db::Connection& c) {

@@ -170,12 +170,19 @@ void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrad
                  db::Connection& c = db::Connection::instance());
 // As ExcluiLinha for an item change whose new line (product and quantity) the caller writes
 // right after: the stock's value is checked as that line will leave it, not in between.
+// `campo`: the form's field of the new quantity, named by a stock refusal it causes.
 struct Reposicao {
     qint64 idProduto = 0;
     db::Currency quantidade;
+    QString campo = {};
 };
 void ExcluiParaTrocar(const Definicao& d, qint64 idLinha, const QString& naoEncontrado,
                       const Reposicao& nova, db::Connection& c = db::Connection::instance());
+// What ExcluiParaTrocar would refuse of the stock for the line of `antes` replaced by `nova`,
+// read before the save (no lock) so the form names its field before writing; nothing when it
+// fits or the kind moves no stock.
+std::optional<QString> RecusaTroca(const Definicao& d, db::Currency antes, const Reposicao& nova,
+                                   db::Connection& c = db::Connection::instance());
 
 // A line's quantity replaced under its own key, inside the caller's transaction: its stock
 // movement undone and written again for the new quantity (a return when smaller, more goods out

@@ -4,6 +4,7 @@
 
 #include "core/LimiteValor.h"
 #include "core/ambiente/Decimais.h"
+#include "core/controls/EditZk.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataSetModel.h"
@@ -23,6 +24,12 @@ std::optional<db::Currency> valorDaLinha(const db::RowRef& r) {
 }
 
 }  // namespace
+
+void CampoQuantidade(TEditZk& e) {
+    e.setNumero(true);
+    e.setDigitosInteiros(kDigitosQuantidade);
+    e.setAlignment(Qt::AlignRight);
+}
 
 void PreparaLinhas(db::DataSet& i, const QString& chave, const QString& select,
                    const GradeLinhas& g) {

@@ -6,6 +6,7 @@
 #include "core/cadastro/Cadastro.h"
 #include "platform/db/Currency.h"
 
+class TEditZk;
 namespace db {
 class DataSet;
 }
@@ -18,6 +19,10 @@ namespace documento {
 // The whole digits a line's quantity field takes: a larger count is refused by name as it is
 // left, never read as zero or as another.
 inline constexpr int kDigitosQuantidade = 10;
+// A line's quantity field, as every document's form and line dialog declares it: a number,
+// right-aligned, of kDigitosQuantidade whole digits; its decimals are the settings', set as its
+// window shows.
+void CampoQuantidade(TEditZk& e);
 
 // How a lines grid of a document captions its item and formats its quantity.
 struct GradeLinhas {

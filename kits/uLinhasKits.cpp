@@ -18,6 +18,7 @@
 #include "core/controls/EditZk.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
+#include "documents/Linhas.h"
 #include "kits/DataModuleKits.h"
 #include "kits/uDadosKits.h"
 #include "platform/db/DataSet.h"
@@ -100,6 +101,7 @@ TfLinhaKit::TfLinhaKit(const Tipo& tipo, TfDadosKits* kit)
     edUnidade = somenteLeitura(edit(this, "edUnidade"));
     edUnidade->setMaximumWidth(60);
     edQuantidade = edit(this, "edQuantidade");
+    documento::CampoQuantidade(*edQuantidade);
     edValorUnitario = edit(this, "edValorUnitario");
     numero(edValorUnitario, 2, true);
     edValorTotal = somenteLeitura(edit(this, "edValorTotal"));

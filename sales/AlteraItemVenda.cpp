@@ -18,6 +18,9 @@ namespace vendas {
 
 namespace {
 
+// The item change's field of the new quantity: its stock refusal names it.
+const QString kNovaQuantidade = QStringLiteral("Nova Quantidade");
+
 void gravaLinha(qint64 idVenda, qint64 idItem, qint64 idProduto, Currency quantidade,
                 Currency valorUnitario, db::Connection& c) {
     documento::GravaLinha(TDmVendas::Documento(),
@@ -48,7 +51,7 @@ void AlteraItem(qint64 idVenda, qint64 idItem, qint64 idProduto, Currency quanti
             QStringLiteral("Não é possível alterar o item da venda, a venda não está em aberto."));
     documento::ExcluiParaTrocar(TDmVendas::Documento(), idItem,
                                 QStringLiteral("Item de venda não encontrado."),
-                                {idProduto, quantidade}, c);
+                                {idProduto, quantidade, kNovaQuantidade}, c);
     gravaLinha(idVenda, idItem, idProduto, quantidade,
                valorUnitario.rounded(4, db::Rounding::HalfAwayFromZero), c);
     GeraLog(log, c);

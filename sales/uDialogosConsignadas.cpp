@@ -22,6 +22,7 @@
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/usuarios/Log.h"
+#include "documents/Linhas.h"
 #include "kits/uKits.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
@@ -91,8 +92,8 @@ TfAlteraQuantidadeItemVendaConsignada::TfAlteraQuantidadeItemVendaConsignada(QWi
     edUnid = edit(this, "edUnid", true);
     edQuantAtual = edit(this, "edQuantAtual", true);
     edQuantNova = edit(this, "edQuantNova", false);
-    edQuantNova->setNumero(true);
-    for (TEditZk* e : {edQuantAtual, edQuantNova}) e->setAlignment(Qt::AlignRight);
+    documento::CampoQuantidade(*edQuantNova);
+    edQuantAtual->setAlignment(Qt::AlignRight);
     btnGravar = botao(this, "btnGravar", QStringLiteral("Gravar"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
     ui::teclaEsc(*btnFechar);

@@ -29,9 +29,7 @@ TfDialogoLinhaOrdem::TfDialogoLinhaOrdem(const QString& nomeObjeto, QWidget* par
     : ui::FormBase(parent) {
     setObjectName(nomeObjeto);
     edQuantidade = edit("edQuantidade", false);
-    edQuantidade->setNumero(true);
-    edQuantidade->setDigitosInteiros(documento::kDigitosQuantidade);
-    edQuantidade->setAlignment(Qt::AlignRight);
+    documento::CampoQuantidade(*edQuantidade);
     edValorUnitario = edit("edValorUnitario", false);
     edValorUnitario->setNumero(true);
     edValorUnitario->setMoeda(true);

@@ -292,7 +292,7 @@ qint64 TDmOrdensServicos::AlterarProdutoOrdemServicos(qint64 IdOrdemServicos,
         throw core::Recusa(Produtos().naoAbertoLinha);
     documento::ExcluiParaTrocar(Produtos(), IdProdutoOrdemServicos,
                                 QStringLiteral("Nenhum item foi selecionado para excluir"),
-                                {IdProduto, Quantidade}, c);
+                                {IdProduto, Quantidade, QStringLiteral("Quantidade")}, c);
     GravarProdutoOrdemServicos(IdOrdemServicos, nova, IdProduto, Quantidade, ValorUnitario, c);
     return nova;
 }

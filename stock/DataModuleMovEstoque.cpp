@@ -43,29 +43,51 @@ struct Produto {
     Currency quantidade, pcusto, margem, pvenda, porcentagem;
 };
 
-// Among many products (an invoice's), the refusal names the one.
-void confereValorEstoque(const Produto& p, Currency quantidade, Currency custo) {
-    if (const auto r = RecusaValorEstoque(quantidade, custo))
-        throw ErroEstoque(QStringLiteral("Produto ") + p.codigo.trimmed() + QLatin1Char('/') +
-                          p.descricao + QStringLiteral(": ") + *r);
+QString quantidadeTexto(Currency q);
+
+// Among many products (an invoice's), the refusal names the one; a quantity the clerk typed in
+// `campo` is named for what it would do, not by the product register's fields.
+std::optional<QString> recusaValorEstoque(const Produto& p, Currency quantidade, Currency custo,
+                                          const QString& campo) {
+    if (!RecusaValorEstoque(quantidade, custo)) return std::nullopt;
+    const QString produto =
+        QStringLiteral("Produto ") + p.codigo.trimmed() + QLatin1Char('/') + p.descricao;
+    if (campo.isEmpty())
+        return produto + QStringLiteral(": ") + *RecusaValorEstoque(quantidade, custo);
+    return produto + QStringLiteral(
+                         ": com essa %1, o estoque ficaria em %2, e o seu valor ao preço de "
+                         "custo passaria de %3, o maior valor aceito. Corrija o campo %1.")
+                         .arg(campo, quantidadeTexto(quantidade), core::TextoMaiorValor());
+}
+
+void confereValorEstoque(const Produto& p, Currency quantidade, Currency custo,
+                         const QString& campo = {}) {
+    if (const auto r = recusaValorEstoque(p, quantidade, custo, campo)) throw ErroEstoque(*r);
 }
 
 // A change of the quantity by `variacao` at `custo` that takes the stock further from nothing is
 // refused past the largest value, as an entry or an exit below nothing is; one back towards
 // nothing passes, so a stock stored beyond it by hand may still come down.
-void confereVariacao(const Produto& p, Currency variacao, Currency custo) {
+std::optional<QString> recusaVariacao(const Produto& p, Currency variacao, Currency custo,
+                                      const QString& campo = {}) {
     const Currency nova = p.quantidade + variacao;
     if ((variacao > Currency() && nova > Currency()) ||
         (variacao < Currency() && nova < Currency()))
-        confereValorEstoque(p, nova, custo);
+        return recusaValorEstoque(p, nova, custo, campo);
+    return std::nullopt;
 }
 
-// Locks the product's row for the rest of the caller's transaction and reads it as it stands
-// after any other workstation's commit. False when there is no such product.
-bool leProdutoTravado(qint64 idProduto, Produto& p, db::Connection& c) {
+void confereVariacao(const Produto& p, Currency variacao, Currency custo,
+                     const QString& campo = {}) {
+    if (const auto r = recusaVariacao(p, variacao, custo, campo)) throw ErroEstoque(*r);
+}
+
+// Locks the product's row for the rest of the caller's transaction (`trava`) and reads it as it
+// stands after any other workstation's commit. False when there is no such product.
+bool leProduto(qint64 idProduto, Produto& p, db::Connection& c, bool trava) {
     db::Query q(QStringLiteral("SELECT codigo, descricao, quantidade, pcusto, margem, pvenda, "
-                               "porcentagem_pcusto FROM produtos WHERE id_produto = :id_produto "
-                               "WITH LOCK"),
+                               "porcentagem_pcusto FROM produtos WHERE id_produto = :id_produto") +
+                    (trava ? QStringLiteral(" WITH LOCK") : QString()),
                 c);
     q.bind(QStringLiteral("id_produto"), idProduto);
     q.exec();
@@ -79,6 +101,10 @@ bool leProdutoTravado(qint64 idProduto, Produto& p, db::Connection& c) {
     p.porcentagem = q.value(6).toCurrency();
     q.close();
     return true;
+}
+
+bool leProdutoTravado(qint64 idProduto, Produto& p, db::Connection& c) {
+    return leProduto(idProduto, p, c, true);
 }
 
 }  // namespace
@@ -430,9 +456,17 @@ qint64 TDmMovEstoque::SaidaEstoque(const Manual& m, db::Connection& c) {
     });
 }
 
-void TDmMovEstoque::ConfereVariacao(qint64 idProduto, Currency variacao, db::Connection& c) {
+void TDmMovEstoque::ConfereVariacao(qint64 idProduto, Currency variacao, db::Connection& c,
+                                    const QString& campo) {
     Produto p;
-    if (leProdutoTravado(idProduto, p, c)) confereVariacao(p, variacao, p.pcusto);
+    if (leProdutoTravado(idProduto, p, c)) confereVariacao(p, variacao, p.pcusto, campo);
+}
+
+std::optional<QString> TDmMovEstoque::RecusaVariacao(qint64 idProduto, Currency variacao,
+                                                     const QString& campo, db::Connection& c) {
+    Produto p;
+    if (!leProduto(idProduto, p, c, false)) return std::nullopt;
+    return recusaVariacao(p, variacao, p.pcusto, campo);
 }
 
 QString TDmMovEstoque::RecusaReversao(const QString& modulo, const QString& oper,

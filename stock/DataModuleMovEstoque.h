@@ -77,9 +77,16 @@ public:
     // For a writer changing the stock itself: refuses (ErroEstoque naming the product, as a
     // movement does) a change of the quantity by `variacao` at the cost the product holds that
     // takes its value further from nothing past the largest value. Locks the product's row; a
-    // product that is gone passes, for the caller to refuse.
+    // product that is gone passes, for the caller to refuse. `campo`: the field where the clerk
+    // typed the quantity that makes the change, named in place of the register's fields.
     static void ConfereVariacao(qint64 idProduto, db::Currency variacao,
-                                db::Connection& c = db::Connection::instance());
+                                db::Connection& c = db::Connection::instance(),
+                                const QString& campo = {});
+    // That refusal read before a save, without a lock, so the form tells it by its field before
+    // writing; nothing when it fits.
+    static std::optional<QString> RecusaVariacao(qint64 idProduto, db::Currency variacao,
+                                                 const QString& campo,
+                                                 db::Connection& c = db::Connection::instance());
 
     // The margin, price and markup an entry screen shows, stored after the entry's cost.
     struct Precos {

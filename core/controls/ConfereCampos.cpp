@@ -151,10 +151,13 @@ void esvaziaAoMudar(TEditZk* codigo, const std::vector<QWidget*>& preenchidos) {
 
 void recusaCampo(QWidget* campo, const QString& texto, core::Caixa caixa) {
     const QString nome = nomeCampo(campo);
+    const QPointer<QWidget> guardado(campo);
     core::ExibeRecusa(
         lcSistema(),
         core::Onde(campo, QStringLiteral("campo ") + (nome.isEmpty() ? campo->objectName() : nome)),
         texto, caixa);
+    // The refused text stays selected: the next code typed or scanned replaces it, never joins it.
+    if (auto* e = qobject_cast<QLineEdit*>(guardado.data()); e && !e->isReadOnly()) e->selectAll();
 }
 
 void recusaHora(TEditZk* campo, QTime guardada) {

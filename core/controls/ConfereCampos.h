@@ -62,7 +62,8 @@ struct Recusa {
 std::optional<Recusa> primeiraRecusa(const QWidget* raiz);
 
 // Tells the clerk why the field's text is refused and keeps it in the log, one line with the
-// form and the field, in the box asked for.
+// form and the field, in the box asked for; an edit's text is left selected, so the next code
+// typed or scanned replaces it.
 void recusaCampo(QWidget* campo, const QString& texto, core::Caixa caixa = core::Caixa::Mensagem);
 
 // What an action that writes checks first: the first refusal under `raiz` told as leaving its

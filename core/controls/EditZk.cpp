@@ -615,16 +615,20 @@ bool TEditZk::sai() {
             clear();  // an optional date left empty stays empty
         } else if (!zk::dataValida(text())) {
             // A date that does not exist gets back what the field held; a required date left
-            // empty, today's, as it says.
-            zk::recusaCampo(this, MensagemDataInvalida);
-            recusado = true;
+            // empty, today's, as it says. Put back before the message: the clerk reads it beside
+            // what stays, selected.
             const QString anterior = aoEntrar_.trimmed();
             setText(zk::dataValida(anterior) ? anterior
                     : dataRequerida_         ? QDate::currentDate().toString(zk::FormatoData)
                                              : QString());
+            zk::recusaCampo(this, MensagemDataInvalida);
+            recusado = true;
             devolveFoco = true;
         }
     }
+    // Committed where it stands (Enter, a key), the number keeps the focus selected from its
+    // start: the next code typed or scanned replaces it, never lands in front of it.
+    if (numero_ && !recusado && hasFocus()) setSelection(int(text().size()), -int(text().size()));
     if (!recusado) Q_EMIT exited();
     if (devolveFoco) setFocus();
     return !recusado;
@@ -656,8 +660,8 @@ QChar TEditZk::KeyPress(QChar tecla) {
         if (!controle && !core::EhDigito(tecla) && tecla != u',' && tecla != u'.')
             return teclaRecusada(tecla, QStringLiteral("somente os números da data"));
         if (text().size() == 10 && !zk::dataValida(text())) {
-            zk::recusaCampo(this, MensagemDataInvalida);
             setText(zk::dataValida(aoEntrar_.trimmed()) ? aoEntrar_.trimmed() : QString());
+            zk::recusaCampo(this, MensagemDataInvalida);
             setFocus();
             return {};
         }

@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "core/Recusa.h"
 #include "core/ambiente/Vendas.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
@@ -9,10 +10,12 @@
 #include "documents/Documento.h"
 #include "kits/uKits.h"
 #include "platform/ui/DbGrid.h"
+#include "sales/AlteraItemVenda.h"
 #include "sales/uAlteraItemVenda.h"
 #include "sales/uKitsVenda.h"
 #include "sales/uManutVendas.h"
 #include "tests/sales/Vendas.h"
+#include "tests/support/AtivaJanela.h"
 #include "tests/support/Gravacao.h"
 
 using namespace test;
@@ -211,6 +214,121 @@ TEST_F(ItensVenda, AnItemStoredBeyondTheLargestValueIsShownSoAndCorrectedBeforeF
     static_cast<cadastro::TfManutCadastro&>(lista).abre();
     EXPECT_EQ(itens(), QStringLiteral("1|1,5000|50,0000"));
     EXPECT_EQ(estoque(1), R("8.5"));
+}
+
+// What the clerk typed in "Nova Quantidade" is refused by that name and left selected, so the
+// next code scanned replaces it: eleven whole digits (the sale's quantity refuses them too), a
+// quantity whose line or whose stock would pass the largest value, named before anything is
+// written. A quantity committed by its Enter is selected too, never left with the cursor before
+// it.
+TEST_F(ItensVenda, TheItemChangeRefusesByNovaQuantidadeAndTheNextScanReplacesIt) {
+    naVendaAberta([&](TfDadosVendas& f) {
+        const QString antes = itens();
+        const db::Currency estoqueAntes = estoque(1);
+        dialogos.onModal([&](QDialog& d) {
+            auto& a = dynamic_cast<TfAlteraItemVenda&>(d);
+            ASSERT_TRUE(ativaJanela(a));
+            ASSERT_TRUE(a.edQuantNova->hasFocus());
+            const auto selecionado = [&a] {
+                return a.edQuantNova->hasSelectedText() &&
+                       a.edQuantNova->selectedText() == a.edQuantNova->text();
+            };
+            // Committed by Enter: selected, so a scan replaces it.
+            QTest::keyClicks(a.edQuantNova, QStringLiteral("3"));
+            QTest::keyClick(a.edQuantNova, Qt::Key_Return);
+            EXPECT_EQ(a.edQuantNova->text(), QStringLiteral("3,000"));
+            EXPECT_TRUE(selecionado());
+            QTest::keyClicks(a.edQuantNova, QStringLiteral("2"));
+            EXPECT_EQ(a.edQuantNova->text(), QStringLiteral("2"));
+
+            const struct {
+                const char* nome;
+                const char* quantidade;
+                const char* preco;
+                const char* diz;  // what the box says, after naming the field
+            } casos[] = {
+                {"eleven whole digits", "12345678901", "50,00", "Nova Quantidade"},
+                {"the line past the largest value", "9999999999", "50,00",
+                 "Nova Quantidade × Valor Unitário passa de R$ 999.999.999,99"},
+                {"the stock past the largest value", "9999999999", "0,01",
+                 "Não foi possível gravar a alteração:Mensagem: Produto 1/PRODUTO 1: com essa Nova "
+                 "Quantidade, o estoque ficaria em -9.999.999.989,000, e o seu valor ao preço de "
+                 "custo passaria de R$ 999.999.999,99, o maior valor aceito. Corrija o campo Nova "
+                 "Quantidade."},
+            };
+            for (const auto& c : casos) {
+                SCOPED_TRACE(c.nome);
+                dialogos.clear();
+                a.edValorUnitario->setText(QString::fromUtf8(c.preco));
+                a.edQuantNova->setFocus();
+                a.edQuantNova->selectAll();
+                QTest::keyClicks(a.edQuantNova, QString::fromUtf8(c.quantidade));
+                QTest::keyClick(a.edQuantNova, Qt::Key_Return);
+                a.btnGravar->click();
+                ASSERT_FALSE(dialogos.texts().isEmpty());
+                EXPECT_TRUE(dialogos.lastText().contains(QString::fromUtf8(c.diz)))
+                    << dialogos.lastText().toStdString();
+                EXPECT_TRUE(a.edQuantNova->hasFocus());
+                EXPECT_TRUE(selecionado()) << a.edQuantNova->text().toStdString();
+                QTest::keyClicks(a.edQuantNova, QStringLiteral("789"));
+                EXPECT_EQ(a.edQuantNova->text(), QStringLiteral("789"));
+            }
+            a.close();
+        });
+        f.btnAlteraritem->click();
+        EXPECT_EQ(itens(), antes);
+        EXPECT_EQ(estoque(1), estoqueAntes);
+
+        // The writer names the field too, should the stock change between the check and the
+        // save.
+        DmVendas().CDSItensVendas->first();
+        const qint64 idItem =
+            DmVendas().CDSItensVendas->field(QStringLiteral("ID_ITEM_VENDA")).asInteger();
+        try {
+            test::Grava([&] {
+                vendas::AlteraItem(1, idItem, 1, R("9999999999"), R("0.01"), QStringLiteral("x"));
+            });
+            ADD_FAILURE() << "the stock past the largest value was written";
+        } catch (const core::Recusa& e) {
+            EXPECT_TRUE(e.texto().contains(QStringLiteral("Corrija o campo Nova Quantidade.")))
+                << e.texto().toStdString();
+        }
+        EXPECT_EQ(itens(), antes);
+    });
+}
+
+// A quantity the sale refuses keeps its text selected, so the next code scanned takes its place
+// instead of joining it: eleven whole digits and a quantity of nothing, each pressed by F2.
+TEST_F(ItensVenda, ARefusedQuantityIsSelectedForTheNextScan) {
+    produto(1, "10", "50");
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& f) {
+        ASSERT_TRUE(ativaJanela(f));
+        const struct {
+            const char* quantidade;
+            const char* diz;
+        } casos[] = {
+            {"12345678901", "Quantidade"},
+            {"0", "O campo da quantidade deve ser preenchido."},
+        };
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.quantidade);
+            dialogos.clear();
+            f.edCodPro->setText(QStringLiteral("1"));
+            sai(f.edCodPro);
+            f.edQuantidade->setFocus();
+            f.edQuantidade->selectAll();
+            QTest::keyClicks(f.edQuantidade, QString::fromUtf8(c.quantidade));
+            QTest::keyClick(f.edQuantidade, Qt::Key_F2);
+            ASSERT_FALSE(dialogos.texts().isEmpty());
+            EXPECT_TRUE(dialogos.lastText().contains(QString::fromUtf8(c.diz)))
+                << dialogos.lastText().toStdString();
+            EXPECT_TRUE(f.edQuantidade->hasFocus());
+            EXPECT_EQ(f.edQuantidade->selectedText(), f.edQuantidade->text());
+            QTest::keyClicks(f.edQuantidade, QStringLiteral("2"));
+            EXPECT_EQ(f.edQuantidade->text(), QStringLiteral("2"));
+        }
+        EXPECT_EQ(itens(), QString());
+    });
 }
 
 }  // namespace
