@@ -20,13 +20,14 @@ bool terminada(const QString& r) {
 }  // namespace
 
 QString Frases(const QStringList& partes) {
-    QString r;
+    QString r, anterior;
     for (const QString& parte : partes) {
         qsizetype i = 0, f = parte.size();
         while (i < f && parte[i] == u' ') ++i;
         while (f > i && parte[f - 1] == u' ') --f;
         const QString p = parte.mid(i, f - i);
-        if (p.isEmpty()) continue;
+        if (p.isEmpty() || p == anterior) continue;
+        anterior = p;
         if (r.isEmpty() || quebra(r.back()) || quebra(p.front()))
             r += p;
         else

@@ -127,8 +127,9 @@ void TfLancamentoManual::btnGravarClick() {
         ExibeMensagem(e.texto());
         return;
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcFinanceiro(), falha(), e);
-        ExibeAviso(falha());
+        // The cause after the sentence, as every save tells it: a lost server, and whether
+        // anything was written. The cash writer's own sentence is this one: said once.
+        core::ExibeFalha(lcFinanceiro(), core::Onde(this), falha(), e, core::Caixa::Aviso);
         return;
     }
     aposGravar();

@@ -33,6 +33,10 @@ TEST(Frases, EachSentenceAfterTheOneBeforeWithOneSpace) {
         {{"Não foi possível gravar.", "", " "}, "Não foi possível gravar."},
         {{"", "Só a causa"}, "Só a causa"},
         {{}, ""},
+        // A writer's sentence that is also its form's is said once.
+        {{"Não foi possível gerar o lançamento de caixa.",
+          " Não foi possível gerar o lançamento de caixa."},
+         "Não foi possível gerar o lançamento de caixa."},
     };
     for (const CasoFrases& c : casos) {
         const QString r = core::Frases(c.partes);

@@ -18,6 +18,7 @@
 #include "documents/BlocoPrazo.h"
 #include "documents/FinalizaCartao.h"
 #include "finance/Telas.h"
+#include "finance/cash_bank/uLancamentosManuais.h"
 #include "finance/cheques_cards/DataModuleChequesEmitidos.h"
 #include "finance/cheques_cards/DataModuleChequesRecebidos.h"
 #include "finance/cheques_cards/uDadosChequesEmitidos.h"
@@ -363,6 +364,17 @@ const Salva kSalvas[] = {
                                                      if (a.isVisible()) a.close();
                                                  });
              os.close();
+         });
+     }},
+    {"CashEntry", "UPDATE controle SET valor = valor WHERE campo = 'TRAVA_CAIXA'",
+     "SELECT LIST(modulo || dc || valor) FROM caixa WHERE modulo = 'CAIXA'",
+     [](SalvaSemServidor& t, const Aperta& aperta) {
+         TfDadosCaixa f;
+         t.mostra<TfDadosCaixa>(f, [&](TfDadosCaixa& f) {
+             f.edDescricao->setText(QStringLiteral("QUEDA"));
+             f.edValor->setText(QStringLiteral("R$ 12,00"));
+             aperta(f.btnGravar);
+             f.close();
          });
      }},
     {"StockEntry", "UPDATE controle SET valor = valor WHERE campo = 'TRAVA_CAIXA'",
