@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QMap>
 #include <QSysInfo>
+#include <chrono>
+#include <utility>
 #include <vector>
 
 #include "core/Log.h"
@@ -23,6 +25,9 @@
 #include "platform/ui/Signals.h"
 
 namespace {
+
+// Longer than a copy's end with its server hung: the connection's last call has 5 s.
+constexpr std::chrono::seconds kEsperaEncerramento(20);
 
 std::vector<std::pair<QString, std::function<void()>>>& registro() {
     static std::vector<std::pair<QString, std::function<void()>>> r;
@@ -88,6 +93,16 @@ QString TextoSistemaJaAberto() {
         "O sistema já está aberto, acesse o sistema já aberto na barra de tarefas.");
 }
 
+QString TextoAguardandoEncerramento() {
+    return QStringLiteral("Aguardando o encerramento do sistema fechado há pouco...");
+}
+
+QString TextoSistemaAindaEncerrando() {
+    return QStringLiteral(
+        "O sistema fechado há pouco ainda está sendo encerrado. Aguarde alguns segundos e abra o "
+        "sistema de novo.");
+}
+
 void RegistraPartida() {
     const db::Connection& c = db::Connection::instance();
     qCInfo(lcSistema).noquote()
@@ -100,11 +115,26 @@ void RegistraPartida() {
 QWidget* IniciaPrograma(TfAbertura& abertura, const std::function<QWidget*()>& criaPrincipal,
                         const QString& nomeInstancia) {
     // Before the database: the running copy may hold it, and its engine would refuse a second one.
-    if (!sys::claimSingleInstance(nomeInstancia)) {
-        ExibeMensagem(TextoSistemaJaAberto());
+    // A copy whose windows were just closed is still ending (its last call to a hung server takes
+    // a few seconds): it is waited for, said on the splash, not taken for one open.
+    bool aguardou = false;
+    const QString legenda = abertura.Label1->text();
+    const sys::Claim copia =
+        sys::claimSingleInstance(nomeInstancia, kEsperaEncerramento, [&abertura, &aguardou] {
+            if (!std::exchange(aguardou, true)) {
+                qCInfo(lcSistema).noquote() << TextoAguardandoEncerramento();
+                abertura.Label1->setText(TextoAguardandoEncerramento());
+                abertura.Exibe();
+            }
+            QApplication::processEvents();
+        });
+    if (copia != sys::Claim::Claimed) {
+        ExibeMensagem(copia == sys::Claim::Open ? TextoSistemaJaAberto()
+                                                : TextoSistemaAindaEncerrando());
         ui::requestTermination();
         return nullptr;
     }
+    if (aguardou) abertura.Label1->setText(legenda);
     core::MarcaEtapaPartida("cópia única");
     // The engine attaches on another thread while the splash paints and the main window, which
     // needs no database, is built.
@@ -155,6 +185,9 @@ int ExecutaPrograma(int argc, char** argv, const std::function<QWidget*()>& cria
     }
     delete principal;
     delete abertura;
+    // No window left: a start from now on waits for this end instead of being refused.
+    sys::leavingSingleInstance(nomeInstancia);
+    qCInfo(lcSistema, "Janelas fechadas; o sistema está sendo encerrado.");
     // Released with no event run meanwhile: the display gone, one would end the process inside
     // the release, and its exit would release the connection again. A link that does not
     // answer holds the end a few seconds at most.

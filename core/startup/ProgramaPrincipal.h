@@ -20,14 +20,19 @@ void ConfiguraAplicacao();
 
 // "O sistema já está aberto, ..."
 QString TextoSistemaJaAberto();
+// The splash's words while a copy closed just before is still ending, and the box's when it
+// has not ended after the wait.
+QString TextoAguardandoEncerramento();
+QString TextoSistemaAindaEncerrando();
 
 // The log's start-up line: version, database, single or network mode, workstation.
 void RegistraPartida();
 
 // The start-up up to the event loop: refuses a second running copy (before touching the
-// database), shows and paints the splash, connects through it, then creates the main window and
-// the program's forms group by group. Returns the main window; null when a second copy was
-// refused (the program's end is then requested).
+// database; one whose windows are closed and that is ending is waited for), shows and paints the
+// splash, connects through it, then creates the main window and the program's forms group by group.
+// Returns the main window; null when a second copy was refused (the program's end is then
+// requested).
 QWidget* IniciaPrograma(TfAbertura& abertura, const std::function<QWidget*()>& criaPrincipal,
                         const QString& nomeInstancia = QStringLiteral("Corvane"));
 

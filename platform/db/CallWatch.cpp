@@ -37,11 +37,13 @@ struct Watched {
     std::atomic<bool> stalled{false};
     std::mutex m;  // a cut never reaches a socket of a call that has ended
     bool active = true;
+    bool cut = false;  // its link was cut: whatever the call returned, the server never answered
 
     void cutNow() {
         std::lock_guard l(m);
         if (!active) return;
         active = false;
+        cut = true;
         // The library's blocked read or write returns at once, as on a link the peer closed.
         const std::vector<int> targets = fds.empty() ? peer::connectedTo(server, before) : fds;
         for (const int fd : targets) ::shutdown(fd, SHUT_RDWR);
@@ -164,9 +166,11 @@ Call::Call(const peer::Server& server, std::vector<int> fds, std::vector<ino_t> 
 }
 
 Call::~Call() {
+    bool cut;
     {
         std::lock_guard l(w_->m);
         w_->active = false;
+        cut = w_->cut;
     }
     Watchdog::instance().remove(w_);
     // A wait that ended well leaves its line too: the log tells a stall from a lost server.
@@ -174,7 +178,9 @@ Call::~Call() {
     const qint64 s = std::chrono::duration_cast<std::chrono::seconds>(
                          std::chrono::steady_clock::now() - w_->start)
                          .count();
-    if (std::uncaught_exceptions() > failing_)
+    // A call whose link was cut may still return as if done (a detach takes a closed link for
+    // an end): the server never answered it.
+    if (std::uncaught_exceptions() > failing_ || cut)
         qCWarning(lcConexao).noquote()
             << QStringLiteral(
                    "A chamada ao servidor do banco de dados %1 terminou sem resposta depois de "

@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QTemporaryDir>
+#include <QUuid>
 #include <algorithm>
 #include <iostream>
 #include <map>
@@ -23,10 +27,13 @@
 #include "core/schema/CriaBanco.h"
 #include "core/schema/Versoes.h"
 #include "core/startup/DataModuleConexao.h"
+#include "core/startup/ProgramaPrincipal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/sys/IniFile.h"
 #include "tests/support/Catalogo.h"
 #include "tests/support/MataFilho.h"
+#include "tests/support/RelayTcp.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/TempFolder.h"
 
@@ -317,6 +324,98 @@ TEST(SaidaDoPrograma, IsNonZeroWhenTheStartStopsAndZeroAfterANormalStart) {
             e.mensagens.contains(QStringLiteral("M ") + schema::MensagemBancoNaoReconhecido()))
             << e.mensagens.join('\n').toStdString();
     }
+}
+
+// "Fechar Sistema" with its server hung: the windows are gone at once, while the copy's last call
+// to the server takes seconds. A start meanwhile waits for that end and opens, instead of saying
+// that a copy is open; and the ending copy's log says its call ended unanswered, never that the
+// server answered again.
+TEST(SaidaDoPrograma, AStartWhileTheLastCopyEndsUnderAHungServerWaitsForItAndOpens) {
+    const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");  // "host/port"
+    if (servidor.isEmpty())
+        GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
+    test::LimiteDeTempo(std::chrono::seconds(420));
+    db::Connection::instance().close();
+    // Both copies claim the same name in the same runtime folder, as two starts of the program.
+    const QTemporaryDir execucao;
+    const QString instancia =
+        QStringLiteral("corvane-teste-") + QUuid::createUuid().toString(QUuid::Id128);
+    const auto ambiente = [&](const QString& pasta, const char* fecha) {
+        QProcessEnvironment env = ambientePrograma(pasta);
+        env.insert(QStringLiteral("CORVANE_FILHO_FECHA"), QLatin1String(fecha));
+        env.insert(QStringLiteral("CORVANE_FILHO_INSTANCIA"), instancia);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), execucao.path());
+        return env;
+    };
+    const QString modelo = test::SchemaDatabase::modelo(test::SchemaDatabase::Nivel::Atual);
+
+    // The first copy, in network mode through a relay the test silences.
+    const QTemporaryDir dados, primeira, travas;
+    ASSERT_TRUE(QFile::copy(modelo, dados.filePath(QStringLiteral("corvane.fdb"))));
+    QFile(dados.filePath(QStringLiteral("corvane.fdb")))
+        .setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    test::RelayTcp rede(servidor.section(u'/', 1).toInt());
+    ASSERT_TRUE(rede.inicia());
+    sys::IniFile(primeira.filePath(QStringLiteral("Config.ini")))
+        .writeString(QStringLiteral("PASTA"), QStringLiteral("PATH"),
+                     QStringLiteral("127.0.0.1/%1:%2").arg(rede.porta()).arg(dados.path()));
+    QProcessEnvironment envA = ambiente(primeira.path(), "espera");
+    envA.insert(QStringLiteral("TMPDIR"), travas.path());
+    envA.insert(QStringLiteral("FIREBIRD_LOCK"), travas.path());
+    QProcess a;
+    a.setProcessEnvironment(envA);
+    a.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    a.start(programaFilho(), {QStringLiteral("programa")});
+    ASSERT_TRUE(a.waitForStarted());
+    const pid_t pidA = pid_t(a.processId());
+    test::RegistraFilho(pidA);
+    const auto fim = qScopeGuard([&] {
+        if (a.state() != QProcess::NotRunning) a.kill();
+        a.waitForFinished(10000);
+        test::EsqueceFilho(pidA);
+    });
+    QDeadlineTimer prazo(std::chrono::minutes(3));
+    QByteArray saidaA;
+    while (!saidaA.contains("P mostrada") && a.state() == QProcess::Running &&
+           !prazo.hasExpired()) {
+        a.waitForReadyRead(1000);
+        saidaA += a.readAllStandardOutput();
+    }
+    ASSERT_TRUE(saidaA.contains("P mostrada")) << saidaA.toStdString();
+
+    // The server hangs; the clerk closes the program, whose windows go at once.
+    rede.silencia();
+    a.write("\n");
+    const auto janelasFechadas = [&] {
+        return registro(primeira.path()).contains(QStringLiteral("Janelas fechadas"));
+    };
+    prazo = QDeadlineTimer(std::chrono::minutes(2));
+    while (!janelasFechadas() && a.state() == QProcess::Running && !prazo.hasExpired())
+        a.waitForFinished(20);
+    ASSERT_TRUE(janelasFechadas()) << registro(primeira.path()).toStdString();
+    const bool aindaEncerrando = a.state() == QProcess::Running;
+
+    // The clerk starts it again at once, in a program folder of its own.
+    test::TempFolder segunda;
+    ASSERT_TRUE(QFile::copy(modelo, segunda.file(QStringLiteral("corvane.fdb"))));
+    QFile(segunda.file(QStringLiteral("corvane.fdb")))
+        .setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    segunda.touch(QStringLiteral("single"));
+    const Execucao b = test::rodaFilho(programaFilho(), {QStringLiteral("programa")}, 0,
+                                       ambiente(segunda.path(), "1"));
+    EXPECT_EQ(b.rc, 0) << b.mensagens.join(u'\n').toStdString();
+    EXPECT_FALSE(b.mensagens.join(u'\n').contains(QStringLiteral("já está aberto")))
+        << b.mensagens.join(u'\n').toStdString();
+    const QString logB = registro(segunda.path());
+    std::printf("the first copy was %s as the second started; the second %s\n",
+                aindaEncerrando ? "still ending" : "gone",
+                logB.contains(TextoAguardandoEncerramento()) ? "waited for it" : "did not wait");
+
+    ASSERT_TRUE(a.waitForFinished(60000));
+    EXPECT_EQ(a.exitCode(), 0);
+    const QString logA = registro(primeira.path());
+    EXPECT_FALSE(logA.contains(QStringLiteral("voltou a responder"))) << logA.toStdString();
+    EXPECT_TRUE(logA.contains(QStringLiteral("terminou sem resposta"))) << logA.toStdString();
 }
 
 }  // namespace

@@ -16,13 +16,17 @@
 //   corvane-filho finaliza-os-prazo CAMINHO ID  the same in 20 equal instalments on credit
 //   corvane-filho finaliza-os-deposito CAMINHO ID  the same by one deposit on account 1
 //   corvane-filho programa         the program's main routine on CORVANE_HOME; with
-//                                  CORVANE_FILHO_FECHA=1 it ends once the main window is shown
+//                                  CORVANE_FILHO_FECHA=1 it ends once the main window is shown,
+//                                  with CORVANE_FILHO_FECHA=espera once shown it prints
+//                                  "P mostrada" and ends when a line comes on its input;
+//                                  CORVANE_FILHO_INSTANCIA names its single-copy claim
 // Prints "P <stage>" for each progress stage and "M <text>" for each message box (answered
 // "OK"/"Sim"), each line flushed at once, so that the parent can kill it at a chosen stage.
 #include <unistd.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 
@@ -67,18 +71,37 @@ public:
 };
 
 struct AoMostrar : QObject {
-    using QObject::QObject;
+    AoMostrar(QObject* dono, bool espera) : QObject(dono), espera_(espera) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Show && !feito) {
             feito = true;
-            QTimer::singleShot(0, [] {
-                ui::requestTermination();
-                QCoreApplication::quit();
+            if (!espera_) {
+                QTimer::singleShot(0, [] { fecha(); });
+                return false;
+            }
+            // The start-up the first showing runs (and the work it queues) ends before the
+            // parent is told: its calls wait in loops of their own, which the timer waits out.
+            auto* t = new QTimer(this);
+            connect(t, &QTimer::timeout, this, [t] {
+                if (QThread::currentThread()->loopLevel() != 1) return;
+                t->stop();
+                // The parent does what it needs (a server hung) before the window closes.
+                linha('P', QStringLiteral("mostrada"));
+                char c;
+                while (::read(STDIN_FILENO, &c, 1) == 1 && c != '\n') {
+                }
+                fecha();
             });
+            t->start(200);
         }
         return false;
     }
+    static void fecha() {
+        ui::requestTermination();
+        QCoreApplication::quit();
+    }
     bool feito = false;
+    bool espera_;
 };
 
 }  // namespace
@@ -92,15 +115,18 @@ int main(int argc, char** argv) {
     schema::DefineObservadorProgresso([](const QString& etapa) { linha('P', etapa); });
 
     if (modo == QLatin1String("programa")) {
-        const bool fecha = qEnvironmentVariable("CORVANE_FILHO_FECHA") == QLatin1String("1");
+        const QString fecha = qEnvironmentVariable("CORVANE_FILHO_FECHA");
+        const QString instancia = qEnvironmentVariable("CORVANE_FILHO_INSTANCIA");
         return ExecutaPrograma(
             argc, argv,
             [fecha] {
                 auto* w = new TfPrincipal;
-                if (fecha) w->installEventFilter(new AoMostrar(w));
+                if (fecha == QLatin1String("1") || fecha == QLatin1String("espera"))
+                    w->installEventFilter(new AoMostrar(w, fecha == QLatin1String("espera")));
                 return w;
             },
-            QStringLiteral("corvane-filho-") + QString::number(::getpid()));
+            instancia.isEmpty() ? QStringLiteral("corvane-filho-") + QString::number(::getpid())
+                                : instancia);
     }
 
     QApplication app(argc, argv);
