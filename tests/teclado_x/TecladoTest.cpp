@@ -38,6 +38,7 @@
 #include "tests/support/AtivaJanela.h"
 #include "tests/support/PeloRelay.h"
 #include "tests/support/RelayTcp.h"
+#include "tests/support/ServidorProprio.h"
 #include "tests/support/Vigia.h"
 #include "tests/support/x/TelaX.h"
 
@@ -346,10 +347,19 @@ protected:
     void SetUp() override {
         Teclado::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        servidor_ = qEnvironmentVariable("CORVANE_TEST_SERVER");  // "host/port"
-        if (servidor_.isEmpty())
-            GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
         test::LimiteDeTempo(std::chrono::seconds(240));
+        servidor_ = qEnvironmentVariable("CORVANE_TEST_SERVER");  // "host/port"
+        if (servidor_.isEmpty()) {
+            // Run alone (a bare ctest), the row starts a loopback server of its own, as the test
+            // command starts one for the whole suite: it runs all the same, or fails saying why.
+            proprio_ = std::make_unique<test::ServidorProprio>();
+            ASSERT_TRUE(proprio_->inicia())
+                << "CORVANE_TEST_SERVER not set and no server of the test's own started "
+                   "(scripts/fbserver.sh; scripts/deps.sh installs firebird3.0-server)";
+            servidor_ = QStringLiteral("127.0.0.1/%1").arg(proprio_->porta);
+            senhaAntes_ = qgetenv("CORVANE_DB_PASSWORD");
+            qputenv("CORVANE_DB_PASSWORD", proprio_->params.password.toUtf8());
+        }
         rede_ = test::conectaPeloRelay(servidor_, banco.path(), p_);
         ASSERT_TRUE(rede_);
         ui::EsperaBanco::install();
@@ -361,6 +371,10 @@ protected:
         db::setWaiting(nullptr);
         db::Connection::instance().close();
         rede_.reset();
+        if (proprio_) {
+            qputenv("CORVANE_DB_PASSWORD", senhaAntes_);
+            proprio_.reset();
+        }
         Teclado::TearDown();
     }
     // The server back and the program's connection on it, as its keep-alive does it.
@@ -405,6 +419,8 @@ protected:
     }
 
     QString servidor_;
+    std::unique_ptr<test::ServidorProprio> proprio_;  // when the test command gave none
+    QByteArray senhaAntes_;
     std::unique_ptr<RelayTcp> rede_;
     db::ConnectionParams p_;
     std::unique_ptr<CaixasNaTela> caixas_;
