@@ -1188,11 +1188,16 @@ TEST_F(TecladoEsperaNaTela, AWaitAfterAnotherProgramCameToTheFrontIsInSight) {
                     ASSERT_TRUE(QTest::qWaitFor([&] { return outroClicado() && outro->naFrente(); },
                                                 10000));
                 }
-                // The clerk clicks back into the barcode, and scans again.
+                // The clerk clicks back into the barcode, and scans again once the click reached
+                // the program and the window system took the keyboard from the other program
+                // (the toolkit's own view may still be the one from before).
+                const int antes = cliques_.n;
                 teclado.digita(test::Teclado::clique(codigo));
                 ASSERT_TRUE(QTest::qWaitFor(
                     [&] {
-                        return QApplication::activeWindow() == &v && v.edCodigoBarras->hasFocus();
+                        return cliques_.n > antes && teclado.terminou() && outro &&
+                               !outro->temFoco() && QApplication::activeWindow() == &v &&
+                               v.edCodigoBarras->hasFocus();
                     },
                     10000));
                 Roteiro depois;
