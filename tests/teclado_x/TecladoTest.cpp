@@ -418,6 +418,45 @@ protected:
         t.start(500);
     }
 
+    enum class Fim { Perdido, Esc, Recusa };
+    // `tecla` typed with the server lost, or hung and given up by the clerk's Esc once "Aguarde"
+    // shows, or refused as it is; the box that says `palavras` read and closed by the clerk's
+    // Return, from timers, since the key's work runs loops of its own; then the server back.
+    void teclaQueFalha(const QString& tecla, Fim fim, const QString& palavras) {
+        if (fim == Fim::Perdido) rede_->para();
+        if (fim == Fim::Esc) rede_->silencia();
+        QTimer esc;
+        bool escDado = false;
+        QObject::connect(&esc, &QTimer::timeout, [&] {
+            if (!escDado && ui::EsperaBanco::instancia().janela()) {
+                escDado = true;
+                teclado.digita(QStringLiteral("{Escape}"));
+            }
+        });
+        if (fim == Fim::Esc) esc.start(100);
+        QTimer leitor;
+        leCaixas(leitor);
+        teclado.digita(tecla);
+        const bool lida = QTest::qWaitFor(
+            [&] {
+                return caixas().contains(palavras) && teclado.terminou() &&
+                       !QApplication::activeModalWidget();
+            },
+            60000);
+        if (!lida) fotografaTela();
+        ASSERT_TRUE(lida) << caixas().toStdString();
+        leitor.stop();
+        EXPECT_EQ(escDado, fim == Fim::Esc);
+        if (fim == Fim::Perdido) {
+            ASSERT_NO_FATAL_FAILURE(voltaServidor());
+        } else if (fim == Fim::Esc) {
+            // The server answers again; the link the give-up cut is opened anew.
+            rede_->retoma();
+            db::Connection::instance().close();
+            db::Connection::instance().open(p_);
+        }
+    }
+
     QString servidor_;
     std::unique_ptr<test::ServidorProprio> proprio_;  // when the test command gave none
     QByteArray senhaAntes_;
@@ -577,7 +616,6 @@ TEST_F(Teclado, F2OnAnEmptyBarcodeLeavesTheScannerThere) {
 // where the clerk was (a refusal: the field it names), so the code is looked up as a scan, and
 // nothing the box called not stored is stored by the scanner's Return.
 TEST_F(TecladoNaRede, ALineKeyThatFailsLeavesTheNextScanToTheBarcode) {
-    enum class Fim { Perdido, Esc, Recusa };
     const struct {
         const char* nome;
         QString tecla;
@@ -626,32 +664,7 @@ TEST_F(TecladoNaRede, ALineKeyThatFailsLeavesTheNextScanToTheBarcode) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return v.edCodigoBarras->hasFocus(); }, 10000));
             QWidget* campo = c.fim == Fim::Recusa ? static_cast<QWidget*>(v.edQuantidade)
                                                   : static_cast<QWidget*>(v.edCodigoBarras);
-            if (c.fim == Fim::Perdido) rede_->para();
-            if (c.fim == Fim::Esc) rede_->silencia();
-            // The clerk gives the wait up with Esc once "Aguarde" shows, and presses Return on
-            // the box that follows: from timers, since the key's work runs loops of its own.
-            QTimer esc;
-            bool escDado = false;
-            QObject::connect(&esc, &QTimer::timeout, [&] {
-                if (!escDado && ui::EsperaBanco::instancia().janela()) {
-                    escDado = true;
-                    teclado.digita(QStringLiteral("{Escape}"));
-                }
-            });
-            if (c.fim == Fim::Esc) esc.start(100);
-            QTimer leitor;
-            leCaixas(leitor);
-            teclado.digita(c.tecla);
-            const bool lida = QTest::qWaitFor(
-                [&] {
-                    return caixas().contains(c.palavras) && teclado.terminou() &&
-                           !QApplication::activeModalWidget();
-                },
-                60000);
-            if (!lida) fotografaTela();
-            ASSERT_TRUE(lida) << caixas().toStdString();
-            leitor.stop();
-            EXPECT_EQ(escDado, c.fim == Fim::Esc);
+            ASSERT_NO_FATAL_FAILURE(teclaQueFalha(c.tecla, c.fim, c.palavras));
             if (c.fim != Fim::Recusa) {
                 EXPECT_TRUE(caixas().contains(QStringLiteral("nada foi gravado")))
                     << caixas().toStdString();
@@ -659,14 +672,6 @@ TEST_F(TecladoNaRede, ALineKeyThatFailsLeavesTheNextScanToTheBarcode) {
             if (c.fim == Fim::Esc) {
                 EXPECT_TRUE(caixas().contains(QStringLiteral("espera pelo servidor")))
                     << caixas().toStdString();
-            }
-            if (c.fim == Fim::Perdido) {
-                ASSERT_NO_FATAL_FAILURE(voltaServidor());
-            } else if (c.fim == Fim::Esc) {
-                // The server answers again; the link the give-up cut is opened anew.
-                rede_->retoma();
-                db::Connection::instance().close();
-                db::Connection::instance().open(p_);
             }
             // Where the clerk was, or where the refusal sent it, with the window's keyboard.
             ASSERT_TRUE(QTest::qWaitFor(
@@ -703,40 +708,9 @@ TEST_F(TecladoNaRede, AServiceOrderKeyThatFailsLeavesTheKeyboardOnTheGrid) {
                 const size_t janelas = dialogos.modalClasses.size();
                 QTimer guarda;
                 fechaCaixaApos(guarda, 90000);
-                QTimer desiste;
-                bool escDado = false;
-                QObject::connect(&desiste, &QTimer::timeout, [&] {
-                    if (!escDado && ui::EsperaBanco::instancia().janela()) {
-                        escDado = true;
-                        teclado.digita(QStringLiteral("{Escape}"));
-                    }
-                });
-                if (esc) {
-                    rede_->silencia();
-                    desiste.start(100);
-                } else {
-                    rede_->para();
-                }
-                QTimer leitor;
-                leCaixas(leitor);
-                teclado.digita(tecla);
-                const bool lida = QTest::qWaitFor(
-                    [&] {
-                        return caixas().contains(QStringLiteral("servidor do banco de dados")) &&
-                               teclado.terminou() && !QApplication::activeModalWidget();
-                    },
-                    60000);
-                if (!lida) fotografaTela();
-                ASSERT_TRUE(lida) << caixas().toStdString();
-                leitor.stop();
-                EXPECT_EQ(escDado, esc);
-                if (esc) {
-                    rede_->retoma();
-                    db::Connection::instance().close();
-                    db::Connection::instance().open(p_);
-                } else {
-                    ASSERT_NO_FATAL_FAILURE(voltaServidor());
-                }
+                ASSERT_NO_FATAL_FAILURE(
+                    teclaQueFalha(tecla, esc ? Fim::Esc : Fim::Perdido,
+                                  QStringLiteral("servidor do banco de dados")));
                 ASSERT_TRUE(QTest::qWaitFor([&] { return naGrade(f); }, 10000))
                     << "focus on " << foco();
                 teclado.digita(QStringLiteral("{Return}"));
